@@ -1,0 +1,28 @@
+# kelva_subsystem(<name> SOURCES ... [DEPS ...])
+# One static library per folder under src/, named kelva_<name>, with src/ on its include path.
+function(kelva_subsystem name)
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(kelva_${name} STATIC ${K_SOURCES})
+  target_include_directories(kelva_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(kelva_${name} PUBLIC ${K_DEPS})
+endfunction()
+
+# kelva_test(<name> SOURCES ... [LIBS ...] [DISPLAY] [TIMEOUT s])
+# A QtTest executable under CTest. Plain tests run offscreen; DISPLAY ones (web views,
+# real windows, terminals, drag and drop) run under xvfb-run.
+function(kelva_test name)
+  cmake_parse_arguments(K "DISPLAY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${K_SOURCES})
+  target_link_libraries(${name} PRIVATE kelva_testsupport ${K_LIBS} Qt5::Test)
+  if(K_DISPLAY)
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES LABELS display)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(NOT K_TIMEOUT)
+    set(K_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${K_TIMEOUT})
+endfunction()
