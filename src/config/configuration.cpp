@@ -1,0 +1,322 @@
+#include "config/configuration.h"
+
+#include "core/programdir.h"
+#include "core/pystr.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace kelva::config {
+
+namespace {
+
+QString programFolder()
+{
+    QString dir = Configuration::checkPath(QString::fromStdString(core::programDir()));
+    while (dir.size() > 1 && dir.endsWith('/'))
+        dir.chop(1);
+    return dir;
+}
+
+struct Template
+{
+    const char *label;
+    const char *value;
+};
+
+// The command tables per desktop label, in their written order.
+const Template kRun[] = {
+    {"mate", R"(mate-terminal -x sh -c "python3 {}; exec bash")"},
+    {"pardus", R"(xfce4-terminal -x sh -c "python3 {}; exec bash")"},
+    {"gnome", R"(gnome-terminal -- sh -c "python3 {}; exec bash")"},
+    {"kde", R"(konsole --hold -e "python3 {}")"},
+    {"xterm", R"(xterm -hold -e "python3 {}")"},
+    {"windows", R"(start cmd.exe /k "TITLE KELVA CALISTIR & color 0F & prompt $G & python {} & echo. &(Pause >nul | echo Devam icin bir tusa basiniz...) & exit")"},
+    {"mac", R"(open -a Terminal ./python3 {})"},
+};
+const Template kTerminal[] = {
+    {"mate", "mate-terminal"},
+    {"pardus", "xfce4-terminal"},
+    {"gnome", "gnome-terminal"},
+    {"kde", "konsole"},
+    {"xterm", "xterm"},
+    {"windows", "start cmd"},
+    {"mac", "open -a Terminal ./"},
+};
+const Template kInterpreter[] = {
+    {"mate", R"(mate-terminal -x "python3")"},
+    {"pardus", R"(xfce4-terminal -x "python3")"},
+    {"gnome", R"(gnome-terminal -- "python3")"},
+    {"kde", "konsole -e python3"},
+    {"xterm", "xterm python3"},
+    {"windows", R"(start cmd /K "TITLE PYTHON YORUMLAYICI & python")"},
+    {"mac", "open -a Terminal ./python3"},
+};
+
+struct Default
+{
+    const char *section;
+    const char *key;
+    const char *value;
+};
+
+const Default kDefaults[] = {
+    {"System", "system", ""},
+    {"System", "installed_pythons_versions", ""},
+    {"System", "installed_pythons_exes", ""},
+    {"System", "selected_python_version", ""},
+    {"System", "selected_python_exe", ""},
+    {"System", "automatic_selection", "True"},
+    {"Tab", "tab", "6"},
+    {"Size", "size", "16"},
+    {"Size", "editorsize", "10"},
+    {"JsonFiles", "recentjson", "Data/recents.json"},
+    {"PreferenceRecent", "prefrecent", "first"},
+    {"TreeMenuFiles", "tree_menu_path", "Data/TreeMenuFiles/"},
+    {"HtmlHelpFiles", "html_help_path", "Data/HtmlHelpFiles/"},
+    {"HtmlChatbot", "html_chatbot", "Data/HtmlChatbot/"},
+    {"HtmlExam", "html_exam", "Data/HtmlExam/"},
+    {"LicenseFiles", "license_files", "Data/LicenseFiles/"},
+    {"Logging", "logging", "True"},
+    {"Logging", "log_folder", "Log"},
+    {"ExamLogging", "examLogging", "True"},
+    {"ExamLogging", "ExamLog_folder", "Log"},
+    {"ChatbotStatus", "chatbotStatus", "True"},
+    {"Font", "code_font", "Consolas"},
+    {"Font", "editor_font", "Segoe UI"},
+    {"OnK", "autoclose", "True"},
+    {"OnK", "statusbar", "True"},
+};
+
+template <size_t N>
+void addTable(IniDocument *doc, const char *section, const Template (&table)[N])
+{
+    doc->addSection(QString::fromLatin1(section));
+    for (const Template &t : table)
+        doc->set(QString::fromLatin1(section), QString::fromLatin1(t.label),
+                 QString::fromUtf8(t.value));
+}
+
+} // namespace
+
+Configuration::Configuration()
+{
+    readFile(&config);
+}
+
+QString Configuration::getHomeDir() { return programFolder() + '/'; }
+
+QString Configuration::getDir() { return programFolder() + QStringLiteral("/Config/kelva.ini"); }
+
+QString Configuration::checkPath(const QString &path)
+{
+    QString out = path;
+    return out.replace('\\', '/');
+}
+
+bool Configuration::readFile(IniDocument *doc)
+{
+    QFile file(getDir());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *doc = IniDocument::parseUtf8(file.readAll());
+    return true;
+}
+
+void Configuration::writeFile(const IniDocument &doc)
+{
+    const QString path = getDir();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    const QByteArray bytes = doc.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw ConfigError(ConfigError::Kind::Write,
+                          QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+}
+
+void Configuration::updateConfig(const QString &selector, const QString &param,
+                                 const QString &value)
+{
+    // Checks against this copy first, so a missing section or a bad value fails before
+    // the file is touched.
+    IniDocument updated = config;
+    updated.set(selector, param, value);
+
+    // Another instance may have written since this one was built: start from what the
+    // file holds now and change only this one key.
+    IniDocument onDisk;
+    if (readFile(&onDisk)) {
+        onDisk.set(selector, param, value);
+        writeFile(onDisk);
+    } else {
+        writeFile(updated);
+    }
+    config = updated;
+}
+
+QString Configuration::getParam(const QString &selector, const QString &param) const
+{
+    return config.get(selector, param);
+}
+
+bool Configuration::getShell() const { return getSystem() == QLatin1String("windows"); }
+
+IniDocument Configuration::setStandard()
+{
+    IniDocument doc;
+    addTable(&doc, "Run", kRun);
+    addTable(&doc, "Terminal", kTerminal);
+    addTable(&doc, "Interpreter", kInterpreter);
+    for (const Default &d : kDefaults) {
+        doc.addSection(QString::fromLatin1(d.section));
+        doc.set(QString::fromLatin1(d.section), QString::fromLatin1(d.key),
+                QString::fromUtf8(d.value));
+    }
+    return doc;
+}
+
+QString Configuration::escapePercent(const QString &value)
+{
+    QString out = value;
+    return out.replace('%', QLatin1String("%%"));
+}
+
+int Configuration::toInt(const QString &section, const QString &key) const
+{
+    // Python's int(): surrounding white space, a sign and "_" between digits are fine.
+    const QString text = core::pystr::strip(config.get(section, key));
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+(_[0-9]+)*$"));
+    bool ok = whole.match(text).hasMatch();
+    const int n = ok ? QString(text).remove('_').toInt(&ok) : 0;
+    if (!ok)
+        throw ConfigError(ConfigError::Kind::NumberFormat,
+                          QStringLiteral("invalid literal for int() with base 10: '%1'").arg(text));
+    return n;
+}
+
+QString Configuration::getSystem() const { return config.get("System", "system"); }
+QString Configuration::getTab() const { return config.get("Tab", "tab"); }
+QString Configuration::getFontSize() const { return config.get("Size", "size"); }
+int Configuration::getEditorFontSize() const { return toInt("Size", "editorsize"); }
+int Configuration::getHistoryMenuFontSize() const { return toInt("Size", "historymenusize"); }
+QString Configuration::getLogEnabled() const { return config.get("Logging", "logging"); }
+QString Configuration::getLogFolder() const { return config.get("Logging", "Log_folder"); }
+QString Configuration::getExamLogEnabled() const { return config.get("ExamLogging", "examLogging"); }
+QString Configuration::getExamLogFolder() const
+{
+    return config.get("ExamLogging", "ExamLog_folder");
+}
+QString Configuration::getChatbotStatusEnabled() const
+{
+    return config.get("ChatbotStatus", "chatbotStatus");
+}
+QString Configuration::getCodeFont() const { return config.get("Font", "code_font"); }
+QString Configuration::getEditorFont() const { return config.get("Font", "editor_font"); }
+QString Configuration::getHistoryMenuFont() const { return config.get("Font", "editor_font"); }
+QString Configuration::getServerAddress() const
+{
+    return config.get("ServerAddress", "server_address");
+}
+QString Configuration::getDurationExamsRefresh() const
+{
+    return config.get("DurationExamsRefresh", "duration_exams_refresh");
+}
+QString Configuration::getReleaseInfo() const { return config.get("releaseInfo", "release"); }
+QString Configuration::getAutoCloseOnK() const { return config.get("OnK", "autoclose"); }
+QString Configuration::getStatusBarOnK() const { return config.get("OnK", "statusbar"); }
+QString Configuration::getInstalledPythonsVersions() const
+{
+    return config.get("System", "installed_pythons_versions");
+}
+QString Configuration::getInstalledPythonsExes() const
+{
+    return config.get("System", "installed_pythons_exes");
+}
+QString Configuration::getSelectedPythonVersion() const
+{
+    return config.get("System", "selected_python_version");
+}
+QString Configuration::getSelectedPythonExe() const
+{
+    return config.get("System", "selected_python_exe");
+}
+QString Configuration::getAutoSelectState() const
+{
+    return config.get("System", "automatic_selection");
+}
+
+QString Configuration::getRun(const QString &system) const { return config.get("Run", system); }
+QString Configuration::getTerminal(const QString &system) const
+{
+    return config.get("Terminal", system);
+}
+QString Configuration::getInterpreter(const QString &system) const
+{
+    return config.get("Interpreter", system);
+}
+QString Configuration::getHtmlChatbotPath(const QString &param) const
+{
+    return config.get("HtmlChatbot", param);
+}
+QString Configuration::getHtmlExamPath(const QString &param) const
+{
+    return config.get("HtmlExam", param);
+}
+QString Configuration::getDataDirPath(const QString &param) const
+{
+    return config.get("Data", param);
+}
+QString Configuration::getJsonPath(const QString &param) const
+{
+    return config.get("JsonFiles", param);
+}
+QString Configuration::getTreeMenuPath(const QString &param) const
+{
+    return config.get("TreeMenuFiles", param);
+}
+QString Configuration::getHtmlHelpPath(const QString &param) const
+{
+    return config.get("HtmlHelpFiles", param);
+}
+QString Configuration::getLicenseFiles(const QString &param) const
+{
+    return config.get("LicenseFiles", param);
+}
+
+void Configuration::setCodeFont(const QString &font)
+{
+    updateConfig("Font", "code_font", escapePercent(font));
+}
+void Configuration::setEditorFont(const QString &font)
+{
+    updateConfig("Font", "editor_font", escapePercent(font));
+}
+void Configuration::setSystem(const QString &system)
+{
+    updateConfig("System", "system", escapePercent(system));
+}
+void Configuration::setInstalledPythonsVersions(const QString &param)
+{
+    updateConfig("System", "installed_pythons_versions", escapePercent(param));
+}
+void Configuration::setInstalledPythonsExes(const QString &param)
+{
+    updateConfig("System", "installed_pythons_exes", escapePercent(param));
+}
+void Configuration::setSelectedPythonVersion(const QString &param)
+{
+    updateConfig("System", "selected_python_version", escapePercent(param));
+}
+void Configuration::setSelectedPythonExe(const QString &param)
+{
+    updateConfig("System", "selected_python_exe", escapePercent(param));
+}
+void Configuration::setAutoSelectState(const QString &param)
+{
+    updateConfig("System", "automatic_selection", escapePercent(param));
+}
+
+} // namespace kelva::config

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace kelva::config {
+
+// One section of a settings file: keys (held in lower case) with their raw, not yet
+// interpolated values, in the order they were first read or set.
+class IniSection
+{
+public:
+    explicit IniSection(const QString &name = {}) : m_name(name) {}
+
+    QString name() const { return m_name; }
+    QStringList keys() const;
+    bool contains(const QString &key) const;     // key is lowered first
+    QString raw(const QString &key) const;       // empty when absent
+    void setRaw(const QString &key, const QString &value); // appends a new key
+    bool operator==(const IniSection &other) const;
+
+private:
+    int indexOf(const QString &lowerKey) const;
+
+    QString m_name;
+    std::vector<std::pair<QString, QString>> m_items;
+};
+
+// The whole settings file as an ordered map of sections, with the reading and writing
+// rules of our INI dialect: section names are exact, keys are case-free, "%%" and
+// "%(key)s" are escapes resolved on get, every line of the written form is
+// "key = value".
+class IniDocument
+{
+public:
+    // Throws ConfigError(Parse) when the text breaks the reading rules.
+    static IniDocument parse(const QString &text);
+    // Decodes strictly as UTF-8 first; a byte-order mark is not skipped.
+    static IniDocument parseUtf8(const QByteArray &bytes);
+
+    QByteArray toUtf8() const;
+
+    QStringList sectionNames() const;
+    bool hasSection(const QString &name) const;
+    void addSection(const QString &name); // no-op when it exists
+    const IniSection *section(const QString &name) const;
+    IniSection *section(const QString &name);
+
+    // The interpolated value. Throws ConfigError(MissingSection / MissingKey /
+    // Interpolation).
+    QString get(const QString &section, const QString &key) const;
+    // Stores a raw value after checking its "%" escapes. Throws ConfigError
+    // (MissingSection / BadValue).
+    void set(const QString &section, const QString &key, const QString &value);
+
+    bool isEmpty() const { return m_sections.empty(); }
+    bool operator==(const IniDocument &other) const { return m_sections == other.m_sections; }
+    bool operator!=(const IniDocument &other) const { return !(*this == other); }
+
+    // Checks "%" escapes the way set() does; false for a lone "%".
+    static bool isValidValue(const QString &value);
+
+private:
+    std::vector<IniSection> m_sections;
+};
+
+} // namespace kelva::config

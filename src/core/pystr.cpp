@@ -1,0 +1,129 @@
+#include "core/pystr.h"
+
+#include <QVector>
+
+namespace kelva::core::pystr {
+
+namespace {
+
+QVector<uint> points(const QString &s) { return s.toUcs4(); }
+
+QString fromPoints(const QVector<uint> &p, int from, int to)
+{
+    return QString::fromUcs4(p.constData() + from, to - from);
+}
+
+bool isLineBreak(uint c)
+{
+    switch (c) {
+    case '\n': case '\r': case 0x0b: case 0x0c: case 0x1c: case 0x1d: case 0x1e:
+    case 0x85: case 0x2028: case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <typename Pred>
+QString stripWith(const QString &s, bool left, bool right, Pred inSet)
+{
+    const QVector<uint> p = points(s);
+    int from = 0;
+    int to = p.size();
+    if (left)
+        while (from < to && inSet(p[from]))
+            ++from;
+    if (right)
+        while (to > from && inSet(p[to - 1]))
+            --to;
+    return fromPoints(p, from, to);
+}
+
+} // namespace
+
+bool isSpace(char32_t c)
+{
+    switch (c) {
+    case 0x09: case 0x0a: case 0x0b: case 0x0c: case 0x0d:
+    case 0x1c: case 0x1d: case 0x1e: case 0x1f: case 0x20:
+    case 0x85: case 0xa0: case 0x1680:
+    case 0x2028: case 0x2029: case 0x202f: case 0x205f: case 0x3000:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200a;
+    }
+}
+
+int length(const QString &s)
+{
+    int n = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i;
+        ++n;
+    }
+    return n;
+}
+
+QStringList split(const QString &s)
+{
+    const QVector<uint> p = points(s);
+    QStringList out;
+    int i = 0;
+    while (i < p.size()) {
+        while (i < p.size() && isSpace(p[i]))
+            ++i;
+        const int start = i;
+        while (i < p.size() && !isSpace(p[i]))
+            ++i;
+        if (i > start)
+            out << fromPoints(p, start, i);
+    }
+    return out;
+}
+
+QStringList split(const QString &s, const QString &sep)
+{
+    return s.split(sep, Qt::KeepEmptyParts);
+}
+
+QStringList splitlines(const QString &s)
+{
+    const QVector<uint> p = points(s);
+    QStringList out;
+    int start = 0;
+    int i = 0;
+    while (i < p.size()) {
+        if (!isLineBreak(p[i])) {
+            ++i;
+            continue;
+        }
+        out << fromPoints(p, start, i);
+        if (p[i] == '\r' && i + 1 < p.size() && p[i + 1] == '\n')
+            ++i;
+        start = ++i;
+    }
+    if (start < p.size())
+        out << fromPoints(p, start, p.size());
+    return out;
+}
+
+QString strip(const QString &s) { return stripWith(s, true, true, isSpace); }
+QString lstrip(const QString &s) { return stripWith(s, true, false, isSpace); }
+QString rstrip(const QString &s) { return stripWith(s, false, true, isSpace); }
+
+QString strip(const QString &s, const QString &chars)
+{
+    const QVector<uint> set = points(chars);
+    return stripWith(s, true, true, [&set](uint c) { return set.contains(c); });
+}
+
+long long floorDiv(long long a, long long b)
+{
+    long long q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+} // namespace kelva::core::pystr
