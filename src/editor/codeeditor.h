@@ -1,0 +1,156 @@
+#pragma once
+
+#include "editor/commenting.h"
+#include "editor/editorsettings.h"
+#include "editor/helpkeywords.h"
+#include "editor/livecheck.h"
+#include "editor/pythonlexer.h"
+
+#include <Qsci/qsciapis.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QFont>
+#include <QPointer>
+#include <QStringList>
+
+#include <optional>
+
+class QsciLexer;
+class QsciPrinter;
+
+namespace kelva::editor {
+
+class EditorHost;
+
+// The Python source editor of one tab: margins with line numbers and a breakpoint arrow,
+// folding, the Python colours, completion from a rebuilt word list, auto-closing of
+// brackets and quotes, comment toggling over all selections, a context menu, and the live
+// checks that mark help keywords, unmatched brackets and unclosed quotes after every
+// change of the text.
+//
+// It reaches its window only through EditorHost (which may be null: then nothing is
+// shown or refreshed). Every position handed to Scintilla is a UTF-8 byte offset. GUI
+// thread only; no exception leaves a slot or an event handler (each prints one line).
+class CodeEditor : public QsciScintilla
+{
+    Q_OBJECT
+
+public:
+    static constexpr char comment_string[] = "#";
+    static constexpr char line_ending[] = "\n";
+    static constexpr int BreakpointMarker = 8;
+    static constexpr int KeywordIndicator = 0;
+    static constexpr int ProblemIndicator = 2;
+
+    explicit CodeEditor(EditorHost *host, QWidget *parent = nullptr);
+    ~CodeEditor() override;
+
+    EditorHost *host() const { return m_host; }
+
+    // The file shown, or nothing for a new program that was never saved.
+    std::optional<QString> filename() const { return m_filename; }
+    void setFilename(const std::optional<QString> &filename) { m_filename = filename; }
+
+    // Set by the outline while a check-result list for this editor is open.
+    bool debugging() const { return m_debugging; }
+    void setDebugging(bool on) { m_debugging = on; }
+
+    int pointSize() const { return m_pointSize; }
+    int tabWidth() const { return m_tabWidth; }
+    QFont editorFont() const { return m_font; }      // the configured code font
+    QString lookName() const { return m_style; }     // "Python" once styled
+
+    bool hasBreakpoint() const { return m_breakpoint; }
+    std::optional<int> breakpointLine() const { return m_breakpointLine; } // 1-based
+
+    PythonLexer *getLexer() const { return m_lexer; }
+    ::QsciAPIs *autocomplete() const { return m_autocomplete; }
+    QStringList keywordList() const { return m_keywords; }
+
+    const HelpKeywords &valueList() const { return m_valueList; }
+    const KeywordMarks &wordDict() const { return m_wordDict; }
+
+    void setText(const QString &text) override;
+
+    static QString checkPath(QString path);
+
+    // Looks.
+    void setPythonStyle();
+    void setPythonPrintStyle();
+    void resetPythonPrintStyle(QsciLexer *lexer);
+    void setFold();
+    void unsetFold();
+
+    // Completion word list.
+    void setPythonAutocomplete();
+    void updateAutoComplete(const QString &text = QString());
+    void setNoneAutocomplete();
+
+    // Live checks.
+    void indicatorFill();
+    Unmatched findUnmatched(char openChar, char closeChar);
+
+    // Comment toggling over every selection, as one undo step.
+    void toggle_commenting();
+    LineRanges get_selections();
+
+    void resetBreakpoint();
+    void updateCodeView(const QString &text = QString());
+
+    // Hands a text to the usage log. The window's editor class overrides it.
+    virtual void messenger(const QString &text);
+
+public slots:
+    void onFocusIn();
+    void onTextChanged();
+    void onMarginClicked(int margin, int line, Qt::KeyboardModifiers modifiers);
+    void onIndicatorReleased(int line, int index, Qt::KeyboardModifiers keys);
+
+    void undoContext();
+    void redoContext();
+    void cutContext();
+    void copyContext();
+    void pasteContext();
+    void getContext();
+    void breakpointContext();
+    void termContext();
+    void commentUncommentContext();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void on_k(const QString &id);
+
+private:
+    void initUi();
+    void buildContextMenu();
+    void installLexer(PythonLexer *lexer);
+    void replaceAutocomplete(::QsciAPIs *apis);
+    void set_commenting(int fromLine, int toLine);
+    void showStatus(const QString &text, int timeout);
+    void setStatusStyle(const QString &sheet);
+    void showWarning(const QString &text); // red bar, 3000 ms
+    QFont codeFontAt(int pointSize) const;
+
+    EditorHost *m_host;
+    EditorSettings m_settings;
+    std::optional<QString> m_filename;
+    bool m_debugging = false;
+    int m_pointSize = 16;
+    int m_tabWidth = 6;
+    QFont m_font;
+    bool m_breakpoint = false;
+    std::optional<int> m_breakpointLine;
+    QString m_style;
+    QPointer<PythonLexer> m_lexer;
+    QPointer<::QsciAPIs> m_autocomplete;
+    QStringList m_keywords;
+    HelpKeywords m_valueList;
+    KeywordMarks m_wordDict;
+};
+
+// Prints the whole document in the print look and then puts the normal look back, also
+// when printing fails (the failure is printed as one line). Returns whether it printed.
+bool printInPrintStyle(CodeEditor &editor, QsciPrinter &printer);
+
+} // namespace kelva::editor

@@ -1,0 +1,144 @@
+// The live checks of CodeEditor: the tab mark, the help-keyword marks, the bracket and
+// quote squiggles with their status messages, and the click on a help keyword.
+
+#include "editor/codeeditor.h"
+
+#include "editor/editorhost.h"
+#include "editor/guard.h"
+
+#include <QColor>
+#include <QFileInfo>
+#include <QStatusBar>
+#include <QTabWidget>
+
+namespace kelva::editor {
+
+namespace {
+
+const QString RedStatus = QStringLiteral(
+    "QStatusBar{padding-left:8px;background:rgba(255,0,0,255);color:white;font-weight:bold;}");
+
+} // namespace
+
+void CodeEditor::showStatus(const QString &text, int timeout)
+{
+    if (QStatusBar *bar = m_host ? m_host->editorStatusBar() : nullptr)
+        bar->showMessage(text, timeout);
+}
+
+void CodeEditor::setStatusStyle(const QString &sheet)
+{
+    // Setting a style sheet re-polishes the bar; skip it when nothing changes.
+    QStatusBar *bar = m_host ? m_host->editorStatusBar() : nullptr;
+    if (bar && bar->styleSheet() != sheet)
+        bar->setStyleSheet(sheet);
+}
+
+void CodeEditor::showWarning(const QString &text)
+{
+    setStatusStyle(RedStatus);
+    showStatus(text, 3000);
+}
+
+void CodeEditor::onTextChanged()
+{
+    guarded("text change", [&] {
+        if (m_host && !m_host->isNewPythonFile()) {
+            QTabWidget *notebook = m_host->notebook();
+            if (notebook && notebook->currentIndex() != 0) {
+                if (m_debugging)
+                    showStatus(QStringLiteral("Kod Editördeki  satırları silerseniz veya "
+                                              "değiştirirseniz Kod Ekranını güncellemeyi unutmayın!"),
+                               3000);
+                if (!notebook->currentWidget())
+                    return;
+            }
+            // The mark goes on this editor's own tab, which is the current one whenever
+            // the learner types.
+            const int index = notebook ? notebook->indexOf(this) : -1;
+            if (index >= 0 && !notebook->tabText(index).contains(QLatin1Char('*'))) {
+                const QString title = m_filename ? QFileInfo(*m_filename).fileName()
+                                                 : notebook->tabText(index);
+                notebook->setTabText(index, title + QLatin1Char('*'));
+            }
+        }
+        indicatorFill();
+    });
+}
+
+Unmatched CodeEditor::findUnmatched(char openChar, char closeChar)
+{
+    const QByteArray text = QsciScintilla::text().toUtf8();
+    Unmatched found;
+    for (int i = 0; i < text.size(); ++i) {
+        if (SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(i)) == CommentStyle)
+            continue;
+        if (text[i] == openChar) {
+            found.open.push_back(std::size_t(i));
+        } else if (text[i] == closeChar) {
+            if (found.open.empty())
+                found.close.push_back(std::size_t(i));
+            else
+                found.open.pop_back();
+        }
+    }
+    return found;
+}
+
+void CodeEditor::indicatorFill()
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    // Styles are computed lazily; bring them up to date so that a bracket typed into a
+    // fresh comment is already known to be inside it.
+    const long endStyled = SendScintilla(SCI_GETENDSTYLED);
+    if (endStyled < length)
+        SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(endStyled), -1L);
+    const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    const std::string_view text(bytes ? bytes : "", bytes ? std::size_t(length) : 0);
+
+    indicatorDefine(RoundBoxIndicator, KeywordIndicator);
+    setIndicatorForegroundColor(QColor("#acd33b"), KeywordIndicator);
+    setIndicatorHoverForegroundColor(QColor("#00acea"), KeywordIndicator);
+    setIndicatorDrawUnder(true);
+    SendScintilla(SCI_SETINDICATORCURRENT, KeywordIndicator);
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, length);
+    const auto hits = m_valueList.find(text);
+    for (const auto &hit : hits)
+        SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(hit.offset),
+                      long(m_valueList.byteLength(hit.keyword)));
+    m_wordDict = markKeywords(hits);
+
+    const BracketScan scan = scanBrackets(text, [this](std::size_t i) {
+        return int(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(i)));
+    });
+
+    SendScintilla(SCI_SETINDICATORCURRENT, ProblemIndicator);
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, length);
+    indicatorDefine(SquiggleIndicator, ProblemIndicator);
+    setIndicatorForegroundColor(QColor("#ff0000"), ProblemIndicator);
+    setIndicatorHoverForegroundColor(QColor("#ff0000"), ProblemIndicator);
+    setIndicatorDrawUnder(true);
+
+    setStatusStyle(QString());
+    showStatus(QString(), 1);
+    for (std::size_t offset : squiggleOffsets(scan))
+        SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(offset), 1L);
+    const QString message = liveCheckMessage(text, scan);
+    if (!message.isEmpty())
+        showWarning(message);
+}
+
+void CodeEditor::onIndicatorReleased(int line, int index, Qt::KeyboardModifiers)
+{
+    guarded("help keyword", [&] {
+        const int position = positionFromLineIndex(line, index);
+        if (position < 0)
+            return;
+        const auto keyword = keywordAt(m_valueList, m_wordDict, std::size_t(position));
+        if (!keyword || !m_host)
+            return;
+        m_host->openHelpPage(helpPageUrl(currentHelpFolder(), m_valueList.page(*keyword)));
+    });
+}
+
+} // namespace kelva::editor

@@ -1,0 +1,224 @@
+// Key handling, comment toggling, the breakpoint margin and the context menu of
+// CodeEditor.
+
+#include "editor/codeeditor.h"
+
+#include "editor/editorhost.h"
+#include "editor/guard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStatusBar>
+
+namespace kelva::editor {
+
+void CodeEditor::keyPressEvent(QKeyEvent *event)
+{
+    QsciScintilla::keyPressEvent(event);
+    guarded("key press", [&] {
+        if (event->key() == Qt::Key_K && QApplication::keyboardModifiers() == Qt::ControlModifier)
+            toggle_commenting();
+        on_k(event->text());
+    });
+}
+
+void CodeEditor::on_k(const QString &id)
+{
+    if (isReadOnly())
+        return;
+    const KeySwitches switches = KeySwitches::current();
+    if (switches.autoClose && id.size() == 1) {
+        static const QString openers = QStringLiteral("('\"[{");
+        static const QString closers = QStringLiteral(")'\"]}");
+        const int which = openers.indexOf(id[0]);
+        if (which >= 0)
+            insert(QString(closers[which]));
+    }
+    if (switches.statusBar) {
+        QStatusBar *bar = m_host ? m_host->editorStatusBar() : nullptr;
+        if (bar && bar->currentMessage().isEmpty()) {
+            int line = 0;
+            int index = 0;
+            getCursorPosition(&line, &index);
+            bar->showMessage(QStringLiteral("Satır: %1 Sütun: %2").arg(line + 1).arg(index));
+        }
+    }
+}
+
+void CodeEditor::keyReleaseEvent(QKeyEvent *event)
+{
+    guarded("key release", [&] {
+        updateCodeView(text());
+        if (event->key() == Qt::Key_Return)
+            updateAutoComplete();
+        if (event->key() == Qt::Key_Backspace)
+            resetBreakpoint();
+    });
+}
+
+LineRanges CodeEditor::get_selections()
+{
+    LineRanges ranges;
+    const long count = SendScintilla(SCI_GETSELECTIONS);
+    for (long i = 0; i < count; ++i) {
+        const long start = SendScintilla(SCI_GETSELECTIONNSTART, static_cast<unsigned long>(i));
+        const long end = SendScintilla(SCI_GETSELECTIONNEND, static_cast<unsigned long>(i));
+        ranges.emplace_back(int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(start))),
+                            int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end))));
+    }
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
+void CodeEditor::set_commenting(int fromLine, int toLine)
+{
+    // Whole lines without the last line's break. Byte positions from Scintilla itself, so
+    // a character outside the BMP (an emoji) cannot shift the end into the next line.
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(fromLine));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(toLine));
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), end);
+    const QStringList lines = selectedText().split(QLatin1Char('\n'));
+    replaceSelectedText(toggleBlock(lines).join(QLatin1String(line_ending)));
+}
+
+void CodeEditor::toggle_commenting()
+{
+    const LineRanges ranges = mergeRanges(get_selections());
+    beginUndoAction();
+    for (const auto &[from, to] : ranges)
+        set_commenting(from, to);
+    SendScintilla(SCI_CLEARSELECTIONS);
+    bool first = true;
+    for (const auto &[from, to] : ranges) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(from));
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(to));
+        SendScintilla(first ? SCI_SETSELECTION : SCI_ADDSELECTION, static_cast<unsigned long>(start), end);
+        first = false;
+    }
+    endUndoAction();
+}
+
+void CodeEditor::onMarginClicked(int, int line, Qt::KeyboardModifiers)
+{
+    guarded("margin click", [&] {
+        if (markersAtLine(line) != 0) {
+            markerDelete(line, BreakpointMarker);
+            m_breakpoint = false;
+            m_breakpointLine.reset();
+            showStatus(QStringLiteral("Hata Ayıklayıcı Silindi"), 3000);
+        } else if (!m_breakpoint) {
+            markerAdd(line, BreakpointMarker);
+            m_breakpoint = true;
+            m_breakpointLine = line + 1;
+            showStatus(QStringLiteral("Hata ayıklayıcı atandı ") + QString::number(line + 1), 3000);
+        }
+    });
+}
+
+void CodeEditor::resetBreakpoint()
+{
+    markerDeleteAll();
+    m_breakpoint = false;
+    m_breakpointLine.reset();
+}
+
+void CodeEditor::buildContextMenu()
+{
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto entry = [this](const QString &text, void (CodeEditor::*slot)()) {
+        auto *action = new QAction(text, this);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    auto separator = [this] {
+        auto *action = new QAction(this);
+        action->setSeparator(true);
+        addAction(action);
+    };
+    entry(QStringLiteral("Geri Al"), &CodeEditor::undoContext);
+    entry(QStringLiteral("İleri Al"), &CodeEditor::redoContext);
+    separator();
+    entry(QStringLiteral("Kes"), &CodeEditor::cutContext);
+    entry(QStringLiteral("Kopyala"), &CodeEditor::copyContext);
+    entry(QStringLiteral("Yapıştır"), &CodeEditor::pasteContext);
+    separator();
+    entry(QStringLiteral("Tümünü Seç"), &CodeEditor::getContext);
+    separator();
+    entry(QStringLiteral("Gereksiz Kod Analizi"), &CodeEditor::breakpointContext);
+    separator();
+    entry(QStringLiteral("Terminal Aç"), &CodeEditor::termContext);
+    entry(QStringLiteral("Yorum işareti ekle/sil                 Ctrl+K"),
+          &CodeEditor::commentUncommentContext);
+}
+
+void CodeEditor::undoContext()
+{
+    resetBreakpoint();
+    undo();
+}
+
+void CodeEditor::redoContext()
+{
+    resetBreakpoint();
+    redo();
+}
+
+void CodeEditor::cutContext()
+{
+    resetBreakpoint();
+    cut();
+}
+
+void CodeEditor::copyContext()
+{
+    resetBreakpoint();
+    copy();
+}
+
+void CodeEditor::pasteContext()
+{
+    resetBreakpoint();
+    paste();
+}
+
+void CodeEditor::getContext()
+{
+    selectAll();
+}
+
+void CodeEditor::breakpointContext()
+{
+    guarded("dead-code analysis", [&] {
+        if (m_host)
+            m_host->onCode();
+    });
+}
+
+void CodeEditor::termContext()
+{
+    guarded("terminal", [&] {
+        const auto command = terminalCommand();
+        if (!command) {
+            showWarning(QStringLiteral("Bu sistem için terminal komutu bulunamadı!"));
+            return;
+        }
+        if (m_host)
+            m_host->startShellCommand(*command);
+    });
+}
+
+void CodeEditor::commentUncommentContext()
+{
+    guarded("comment toggling", [&] { toggle_commenting(); });
+}
+
+void CodeEditor::onFocusIn()
+{
+    guarded("focus", [&] {
+        if (m_host)
+            m_host->refresh(this);
+    });
+}
+
+} // namespace kelva::editor

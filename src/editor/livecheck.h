@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <deque>
+#include <string_view>
+#include <vector>
+
+namespace kelva::editor {
+
+// The lexer style of a one-hash Python comment; the only style the live checks skip.
+constexpr int CommentStyle = 1;
+
+// Unmatched brackets of one pair: openers never closed and closers that came while no
+// opener was waiting. Both hold UTF-8 byte offsets in ascending order.
+struct Unmatched
+{
+    std::deque<std::size_t> open;
+    std::deque<std::size_t> close;
+};
+
+// Counted quotes of one kind: not in a comment and not directly after a backslash.
+struct QuoteCount
+{
+    std::size_t count = 0;
+    std::size_t last = 0; // offset of the last counted quote; valid when count > 0
+    bool odd() const { return count % 2 == 1; }
+};
+
+struct BracketScan
+{
+    Unmatched paren;   // ( )
+    Unmatched bracket; // [ ]
+    Unmatched brace;   // { }
+    QuoteCount single;
+    QuoteCount dbl;
+};
+
+// One pass over the text for all three bracket pairs and both quote kinds. styleAt(i)
+// gives the lexer style of byte i; it is asked only at bracket and quote bytes, so the
+// caller may fetch styles lazily.
+template<class StyleAt>
+BracketScan scanBrackets(std::string_view text, StyleAt &&styleAt)
+{
+    BracketScan r;
+    auto opener = [](Unmatched &u, std::size_t i) { u.open.push_back(i); };
+    auto closer = [](Unmatched &u, std::size_t i) {
+        if (u.open.empty())
+            u.close.push_back(i);
+        else
+            u.open.pop_back();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        switch (ch) {
+        case '(': case ')': case '[': case ']': case '{': case '}': case '\'': case '"':
+            break;
+        default:
+            continue;
+        }
+        if (styleAt(i) == CommentStyle)
+            continue;
+        switch (ch) {
+        case '(': opener(r.paren, i); break;
+        case ')': closer(r.paren, i); break;
+        case '[': opener(r.bracket, i); break;
+        case ']': closer(r.bracket, i); break;
+        case '{': opener(r.brace, i); break;
+        case '}': closer(r.brace, i); break;
+        default: {
+            if (i > 0 && text[i - 1] == '\\')
+                break;
+            QuoteCount &q = ch == '\'' ? r.single : r.dbl;
+            ++q.count;
+            q.last = i;
+        }
+        }
+    }
+    return r;
+}
+
+// The status texts naming unmatched brackets. Each list holds offsets into text; the
+// characters there are named once each, in the order first met.
+QString openBracketsMessage(std::string_view text, const std::deque<std::size_t> &paren,
+                            const std::deque<std::size_t> &bracket,
+                            const std::deque<std::size_t> &brace);
+QString closeBracketsMessage(std::string_view text, const std::deque<std::size_t> &paren,
+                             const std::deque<std::size_t> &bracket,
+                             const std::deque<std::size_t> &brace);
+
+// The whole status text of a scan: the bracket message, replaced by the single-quote and
+// then the double-quote message when those counts are odd. Empty when nothing is wrong.
+QString liveCheckMessage(std::string_view text, const BracketScan &scan);
+
+// Every offset the squiggle goes under: each unmatched bracket and the last counted quote
+// of each odd kind.
+std::vector<std::size_t> squiggleOffsets(const BracketScan &scan);
+
+} // namespace kelva::editor
