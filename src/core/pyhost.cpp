@@ -4,6 +4,9 @@
 
 #include "core/pyhost.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -346,9 +349,13 @@ void start()
     std::atexit(finalizeAtExit);
 }
 
-// Starts the interpreter on first use and refuses foreign threads.
+// Starts the interpreter on first use and refuses foreign threads: once the
+// application exists, any thread but its own; before that, any but the first user's.
 void enter()
 {
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        throw std::logic_error("the Python host is used from the GUI thread only");
     std::call_once(s_startOnce, start);
     if (std::this_thread::get_id() != s_owner)
         throw std::logic_error("the Python host is used from the GUI thread only");

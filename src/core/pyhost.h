@@ -46,12 +46,14 @@ struct CompileResult
 // Isolation: sys.path is fixed to the standard library, its lib-dynload and the
 // distribution's dist-packages; neither the working folder nor the user's site folder
 // is on it, site is not imported (no .pth files), PYTHON* variables are ignored,
-// bytecode is never written, Qt keeps its signal handlers, and UTF-8 mode is on so that
+// imports write no bytecode caches, Qt keeps its signal handlers, and UTF-8 mode is on so that
 // files and standard streams read and write UTF-8 whatever the locale.
 //
-// Threads: the GUI thread only. The first use fixes the owning thread; a call from any
-// other thread throws std::logic_error before touching the interpreter. Between calls
-// the GIL is released, so threads that Python code itself starts keep running.
+// Threads: the GUI thread only. A call from another thread throws std::logic_error
+// before touching the interpreter: once a QCoreApplication exists, from any thread but
+// the application's; before that, from any thread but the one that used the host
+// first. Between calls the GIL is released, so threads that Python code itself starts
+// keep running.
 //
 // Lifetime: the interpreter is finalized by an atexit handler when the process exits
 // on the owning thread (flushing Python's streams, running Python's atexit hooks).
