@@ -1,0 +1,276 @@
+#include "editortestkit.h"
+
+#include <QtTest>
+
+using kelva::editor::CodeEditor;
+using kelva::editor::HelpKeywords;
+
+namespace {
+
+const QString Red = QStringLiteral(
+    "QStatusBar{padding-left:8px;background:rgba(255,0,0,255);color:white;font-weight:bold;}");
+
+const QByteArray Keywords = R"({
+    "print(": "print.html",
+    "if": "if.html",
+    "aa": "aa.html",
+    "değer": "deger.html",
+    "": "bos.html",
+    "sayi": 12,
+    "in": "in.html#liste"
+})";
+
+QMap<int, QString> marksOf(const CodeEditor &e)
+{
+    QMap<int, QString> out;
+    for (const auto &[offset, keyword] : e.wordDict())
+        out.insert(int(offset), e.valueList().keyword(keyword));
+    return out;
+}
+
+using Marks = QMap<int, QString>;
+
+} // namespace
+
+class LiveCheckTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void brackets_and_quotes_data();
+    void brackets_and_quotes();
+    void freshCommentIsKnownAtOnce();
+    void keywordMarks_data();
+    void keywordMarks();
+    void keywordFileRules();
+    void brokenKeywordFileStillBuilds_data();
+    void brokenKeywordFileStillBuilds();
+    void helpClick_data();
+    void helpClick();
+    void tabMark_data();
+    void tabMark();
+};
+
+void LiveCheckTest::brackets_and_quotes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("squiggles");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("first of two openers") << "print((1)" << QList<int>{5} << "( Parantezini kapatınız. ";
+    QTest::newRow("closer without opener") << "a)" << QList<int>{1}
+                                           << ") Parantezinin açma parantezini ekleyiniz. ";
+    QTest::newRow("closer before opener")
+        << ")(" << QList<int>{0, 1}
+        << "( Parantezini kapatınız. ) Parantezinin açma parantezini ekleyiniz. ";
+    QTest::newRow("same opener twice") << "((" << QList<int>{0, 1} << "( Parantezini kapatınız. ";
+    QTest::newRow("three kinds") << "([{" << QList<int>{0, 1, 2} << "(, [, { Parantezlerini kapatınız. ";
+    QTest::newRow("kinds balanced on their own") << "([)]" << QList<int>{} << "";
+    QTest::newRow("one-hash comment") << "x = 1  # (" << QList<int>{} << "";
+    QTest::newRow("comment block counts") << "## (" << QList<int>{3} << "( Parantezini kapatınız. ";
+    QTest::newRow("inside a string counts") << "print(\"(\")" << QList<int>{5} << "( Parantezini kapatınız. ";
+    QTest::newRow("multibyte letters before") << "şğü = (1" << QList<int>{9} << "( Parantezini kapatınız. ";
+    QTest::newRow("apostrophe") << "it's" << QList<int>{2} << "Tek Tırnak kapatılmadı!";
+    QTest::newRow("escaped quote") << "s = 'it\\'s'" << QList<int>{} << "";
+    QTest::newRow("escaped backslash before the quote")
+        << "s = 'a\\\\'" << QList<int>{4} << "Tek Tırnak kapatılmadı!";
+    QTest::newRow("triple quotes") << "\"\"\"doc\"\"\"" << QList<int>{} << "";
+    QTest::newRow("quote in comment") << "x = 1  # it's" << QList<int>{} << "";
+    QTest::newRow("both kinds odd") << "a = \"x'" << QList<int>{4, 6} << "Çift Tırnak kapatılmadı!";
+    QTest::newRow("bracket and odd double quote") << "f((\"x)" << QList<int>{1, 3}
+                                                  << "Çift Tırnak kapatılmadı!";
+    QTest::newRow("empty") << "" << QList<int>{} << "";
+}
+
+void LiveCheckTest::brackets_and_quotes()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, squiggles);
+    QFETCH(QString, message);
+
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    host.tabs.addTab(&e, QStringLiteral("Program*"));
+    host.bar.showMessage(QStringLiteral("eski"));
+    host.bar.setStyleSheet(Red);
+    e.setText(text);
+
+    const std::vector<int> found = kelva::test::indicatorOffsets(e, CodeEditor::ProblemIndicator);
+    QCOMPARE(QList<int>(found.begin(), found.end()), squiggles);
+    QCOMPARE(host.bar.currentMessage(), message);
+    QCOMPARE(host.bar.styleSheet(), message.isEmpty() ? QString() : Red);
+    host.tabs.removeTab(0);
+}
+
+void LiveCheckTest::freshCommentIsKnownAtOnce()
+{
+    // The check runs inside the change notification, before Scintilla has styled the new
+    // bytes; a closer typed into a new comment must not flash a warning.
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    e.setText(QStringLiteral("x = 1  "));
+    e.setCursorPosition(0, 7);
+    for (QChar c : QStringLiteral("# )")) {
+        e.insert(QString(c));
+        e.setCursorPosition(0, e.text().size());
+        QCOMPARE(host.bar.currentMessage(), QString());
+    }
+    QVERIFY(kelva::test::indicatorOffsets(e, CodeEditor::ProblemIndicator).empty());
+}
+
+void LiveCheckTest::keywordMarks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Marks>("marks");
+
+    using M = Marks;
+    QTest::newRow("inside a longer word") << "elif x:" << M{{2, "if"}};
+    QTest::newRow("in a comment") << "# print(1)" << M{{2, "print("}, {4, "in"}};
+    QTest::newRow("case-sensitive") << "PRINT(1) IF" << M{};
+    QTest::newRow("multibyte before") << "şif" << M{{2, "if"}};
+    QTest::newRow("non-ASCII keyword") << "x = değer" << M{{4, "değer"}};
+    QTest::newRow("repeated without gap") << "ifif" << M{{0, "if"}, {2, "if"}};
+    QTest::newRow("one keyword never overlaps itself") << "aaa" << M{{0, "aa"}};
+    QTest::newRow("different keywords overlap") << "print(" << M{{0, "print("}, {2, "in"}};
+    QTest::newRow("empty") << "" << M{};
+}
+
+void LiveCheckTest::keywordMarks()
+{
+    QFETCH(QString, text);
+    QFETCH(Marks, marks);
+
+    kelva::test::EditorFolder folder;
+    folder.write(QStringLiteral("Data/HtmlHelpFiles/HelpKeyValueList.json"), Keywords);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    e.setText(text);
+
+    QCOMPARE(marksOf(e), marks);
+    QList<int> expectedBytes;
+    for (auto it = marks.begin(); it != marks.end(); ++it) {
+        for (int i = 0; i < it.value().toUtf8().size(); ++i)
+            if (!expectedBytes.contains(it.key() + i))
+                expectedBytes << it.key() + i;
+    }
+    std::sort(expectedBytes.begin(), expectedBytes.end());
+    const auto found = kelva::test::indicatorOffsets(e, CodeEditor::KeywordIndicator);
+    QCOMPARE(QList<int>(found.begin(), found.end()), expectedBytes);
+}
+
+void LiveCheckTest::keywordFileRules()
+{
+    // File order is kept, a repeated keyword keeps its place and takes its last page, and
+    // empty keywords or pages that are not text are left out.
+    const HelpKeywords k = HelpKeywords::fromJson(
+        R"({"if": "a.html", "": "x.html", "in": "in.html", "if": "b.html", "for": 3})");
+    QCOMPARE(k.size(), 2);
+    QCOMPARE(k.keyword(0), QStringLiteral("if"));
+    QCOMPARE(k.page(0), QStringLiteral("b.html"));
+    QCOMPARE(k.keyword(1), QStringLiteral("in"));
+}
+
+void LiveCheckTest::brokenKeywordFileStillBuilds_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("present");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("not JSON") << QByteArray("{\"if\": ") << true;
+    QTest::newRow("not an object") << QByteArray("[\"if\"]") << true;
+}
+
+void LiveCheckTest::brokenKeywordFileStillBuilds()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, present);
+
+    kelva::test::EditorFolder folder;
+    const QString path = folder.file(QStringLiteral("Data/HtmlHelpFiles/HelpKeyValueList.json"));
+    QFile::remove(path);
+    if (present)
+        folder.write(QStringLiteral("Data/HtmlHelpFiles/HelpKeyValueList.json"), json);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    e.setText(QStringLiteral("if x: print(x)"));
+    QCOMPARE(e.valueList().size(), 0);
+    QVERIFY(e.wordDict().empty());
+}
+
+void LiveCheckTest::helpClick_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("page"); // empty: nothing opens
+
+    // "x = print(" : print( at 4..9, in at 6..7
+    QTest::newRow("first byte of a keyword") << 4 << "print.html";
+    QTest::newRow("overlap: last in file order") << 6 << "in.html#liste";
+    QTest::newRow("last byte") << 9 << "print.html";
+    QTest::newRow("byte after the keyword") << 10 << "";
+    QTest::newRow("outside every keyword") << 1 << "";
+}
+
+void LiveCheckTest::helpClick()
+{
+    QFETCH(int, offset);
+    QFETCH(QString, page);
+
+    kelva::test::EditorFolder folder;
+    folder.write(QStringLiteral("Data/HtmlHelpFiles/HelpKeyValueList.json"), Keywords);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    e.setText(QStringLiteral("x = print(\n"));
+    int line = 0;
+    int index = 0;
+    e.lineIndexFromPosition(offset, &line, &index);
+    e.onIndicatorReleased(line, index, Qt::NoModifier);
+
+    if (page.isEmpty()) {
+        QVERIFY(host.helpPages.isEmpty());
+        return;
+    }
+    QCOMPARE(host.helpPages.size(), 1);
+    QCOMPARE(host.helpPages[0].toString(),
+             QStringLiteral("file://") + folder.path() + "Data/HtmlHelpFiles/" + page);
+}
+
+void LiveCheckTest::tabMark_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("filename");
+    QTest::addColumn<bool>("opening");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("saved file") << "deneme.py" << "/tmp/a/deneme.py" << false << "deneme.py*";
+    QTest::newRow("already marked") << "deneme.py*" << "/tmp/a/deneme.py" << false << "deneme.py*";
+    QTest::newRow("new program") << "Program*" << "" << false << "Program*";
+    QTest::newRow("while a file is opened") << "deneme.py" << "/tmp/a/deneme.py" << true << "deneme.py";
+}
+
+void LiveCheckTest::tabMark()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, filename);
+    QFETCH(bool, opening);
+    QFETCH(QString, expected);
+
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor first(&host);
+    CodeEditor e(&host);
+    host.tabs.addTab(&first, QStringLiteral("ilk.py"));
+    host.tabs.addTab(&e, title);
+    if (!filename.isEmpty())
+        e.setFilename(filename);
+    host.newPythonFile = opening;
+    e.setText(QStringLiteral("x = 1"));
+    e.setText(QStringLiteral("x = 2"));
+    // The mark lands on the changed editor's tab even when another tab is current.
+    QCOMPARE(host.tabs.tabText(1), expected);
+    QCOMPARE(host.tabs.tabText(0), QStringLiteral("ilk.py"));
+    host.tabs.clear();
+}
+
+QTEST_MAIN(LiveCheckTest)
+#include "tst_livecheck.moc"
