@@ -1,0 +1,76 @@
+#pragma once
+
+#include "chatbot/answerer.h"
+#include "chatbot/pattern.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace kelva::chatbot {
+
+class KnowledgeBaseReader;
+
+// A question pattern of the knowledge base and its answer templates.
+struct PatternPair
+{
+    QString question;
+    QStringList answers;
+};
+
+// The answer given when nothing else answers.
+QString generalAnswer();
+
+// Tables filled once at start-up and only read afterwards.
+const std::vector<PatternPair> &pairs();
+const QHash<QString, QString> &reflections();
+
+// Reads the question patterns with their answers and the word reflections. Never
+// throws: a failure prints "Error: {0}" and keeps what was read before it.
+void LoadChatbotPairs_Reflection();
+void LoadPairs(const KnowledgeBaseReader &kb);
+void LoadReflections(const KnowledgeBaseReader &kb);
+// The position in pairs() of the question equal to `sentence`, or none.
+std::optional<int> Search(const QString &sentence);
+
+// The matcher over a list of pairs: the first pattern that matches the start of a text
+// gives one of its answers at random, its "%d" markers filled with the reflected groups.
+// A pattern that does not compile is left out with one printed line.
+class Chat
+{
+public:
+    explicit Chat(const std::vector<PatternPair> &pairs);
+
+    std::optional<QString> respond(const QString &text) const;
+    // Lower-cases the text (default mapping), replaces each word found in `table` and
+    // joins the words with single blanks.
+    static QString translate(const QString &text, const QHash<QString, QString> &table);
+
+private:
+    std::vector<std::unique_ptr<Pattern>> m_keys;
+    std::vector<QStringList> m_values;
+};
+
+// Seeds the random choice among a question's answers, for repeatable tests.
+void seedAnswerChoice(unsigned seed);
+
+// One answer request of the pattern engine; it never offers option buttons.
+class ChatbotEngine : public Answerer
+{
+public:
+    explicit ChatbotEngine(QString pUserMessage) : user_message(std::move(pUserMessage)) {}
+
+    // Never none: the fallback text when no pattern answers.
+    std::optional<QString> robotBalloonMessage() override;
+    std::optional<ButtonOptions> robotButtonOptions() override { return std::nullopt; }
+
+    QString user_message;
+};
+
+namespace detail {
+void clearPairsAndReflections();
+}
+
+} // namespace kelva::chatbot
