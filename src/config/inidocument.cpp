@@ -128,8 +128,11 @@ bool IniSection::operator==(const IniSection &other) const
 IniDocument IniDocument::parseUtf8(const QByteArray &bytes)
 {
     QTextCodec::ConverterState state;
-    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(),
-                                                                      bytes.size(), &state);
+    QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(),
+                                                                bytes.size(), &state);
+    // The codec drops a byte-order mark silently; the reading rules do not.
+    if (bytes.startsWith("\xEF\xBB\xBF") && !text.startsWith(QChar(0xFEFF)))
+        text.prepend(QChar(0xFEFF));
     if (state.invalidChars > 0)
         throw ConfigError(ConfigError::Kind::Parse,
                           QStringLiteral("settings file is not valid UTF-8"));

@@ -8,9 +8,20 @@ namespace {
 
 QVector<uint> points(const QString &s) { return s.toUcs4(); }
 
+// Not QString::fromUcs4: it would take a leading U+FEFF for a byte-order mark and drop it.
 QString fromPoints(const QVector<uint> &p, int from, int to)
 {
-    return QString::fromUcs4(p.constData() + from, to - from);
+    QString out;
+    out.reserve(to - from);
+    for (int i = from; i < to; ++i) {
+        if (QChar::requiresSurrogates(p[i])) {
+            out += QChar(QChar::highSurrogate(p[i]));
+            out += QChar(QChar::lowSurrogate(p[i]));
+        } else {
+            out += QChar(static_cast<ushort>(p[i]));
+        }
+    }
+    return out;
 }
 
 bool isLineBreak(uint c)

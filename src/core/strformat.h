@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+// The part of Python's str.format that command templates use: "{}" takes the next value,
+// "{0}", "{1}" take a value by index, "{{" and "}}" stand for single braces, values
+// without a place are dropped. Everything else cannot be filled.
+namespace kelva::core {
+
+class FormatError : public std::runtime_error
+{
+public:
+    explicit FormatError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Fills the places with the values as they are. Throws FormatError.
+QString formatFill(const QString &templ, const QStringList &values);
+
+// Fills a shell command template so that each value stays one word, whatever it holds:
+// - a place outside quotes gets the value in single quotes;
+// - a place that is a whole quoted word ("{}" or '{}') gets the value escaped for that
+//   quote;
+// - a place inside a longer quoted text (a script for an inner "sh -c") gets the value
+//   single-quoted for the inner shell and escaped for the outer quote.
+// Inside double quotes the outer shell still expands "$", "`" and "\", so a value holding
+// one of those, a '"' or a line break is refused there. Throws FormatError.
+QString shellFill(const QString &templ, const QStringList &values);
+
+} // namespace kelva::core

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "config/configerror.h"
+
+#include <QtTest>
+
+#include <functional>
+
+// Checks that the call throws ConfigError of the given kind.
+inline bool throwsConfigError(const std::function<void()> &call,
+                              kelva::config::ConfigError::Kind kind)
+{
+    try {
+        call();
+    } catch (const kelva::config::ConfigError &e) {
+        if (e.kind() != kind)
+            qWarning() << "wrong kind of ConfigError:" << e.message();
+        return e.kind() == kind;
+    }
+    return false;
+}
+
+#define QVERIFY_CONFIG_ERROR(call, kind)                                                   \
+    QVERIFY(throwsConfigError([&] { (void)(call); }, kelva::config::ConfigError::Kind::kind))
