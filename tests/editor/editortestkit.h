@@ -5,6 +5,7 @@
 #include "editor/editorhost.h"
 #include "support/testenv.h"
 
+#include <QAction>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
