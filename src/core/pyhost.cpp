@@ -385,10 +385,11 @@ PyRef compileText(const std::string &source, const std::string &filename, const 
     return PyRef(PyObject_CallFunction(compileFunction, "OOsii", text.get(), name.get(), mode, 0, 1));
 }
 
-Json evaluateIn(const std::string &code, const char *mode)
+Json evaluateIn(const std::string &code, const char *mode, const std::string &filename,
+               PyObject *globals)
 {
-    const PyRef compiled = checked(compileText(code, "<kelva>", mode).release());
-    const PyRef result = checked(PyEval_EvalCode(compiled.get(), mainNamespace(), mainNamespace()));
+    const PyRef compiled = checked(compileText(code, filename, mode).release());
+    const PyRef result = checked(PyEval_EvalCode(compiled.get(), globals, globals));
     return fromPython(result.get());
 }
 
@@ -428,14 +429,28 @@ void PyHost::run(const std::string &code)
 {
     enter();
     GilScope gil;
-    evaluateIn(code, "exec");
+    evaluateIn(code, "exec", "<kelva>", mainNamespace());
+}
+
+void PyHost::defineModule(const std::string &name, const std::string &source)
+{
+    enter();
+    GilScope gil;
+    const PyRef moduleName = decodeUtf8(name);
+    const PyRef module = checked(PyModule_NewObject(moduleName.get()));
+    PyObject *globals = PyModule_GetDict(module.get()); // borrowed
+    if (PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins()) < 0)
+        throwPending();
+    evaluateIn(source, "exec", "<" + name + ">", globals);
+    if (PyDict_SetItem(PyImport_GetModuleDict(), moduleName.get(), module.get()) < 0)
+        throwPending();
 }
 
 nlohmann::ordered_json PyHost::evaluate(const std::string &expression)
 {
     enter();
     GilScope gil;
-    return evaluateIn(expression, "eval");
+    return evaluateIn(expression, "eval", "<kelva>", mainNamespace());
 }
 
 } // namespace kelva::core

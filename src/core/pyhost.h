@@ -75,6 +75,11 @@ public:
     // process: a function defined here can later be reached by call("__main__", name).
     static void run(const std::string &code);
 
+    // Makes a module of the given source, importable under `name` from then on (for
+    // call(name, ...)); a module of that name made before is replaced. When the source
+    // fails, nothing is registered and PythonError is raised.
+    static void defineModule(const std::string &name, const std::string &source);
+
     // Evaluates one expression in the __main__ namespace.
     static nlohmann::ordered_json evaluate(const std::string &expression);
 

@@ -248,6 +248,20 @@ private slots:
         QCOMPARE(PyHost::evaluate("double('ab')"), Json("abab"));
     }
 
+    void definedModulesAreCallable()
+    {
+        PyHost::defineModule("_kelva_test_helpers", "import sys\n"
+                                                     "def where():\n"
+                                                     "    return __name__\n");
+        QCOMPARE(PyHost::call("_kelva_test_helpers", "where"), Json("_kelva_test_helpers"));
+        PyHost::defineModule("_kelva_test_helpers", "def where():\n    return 'replaced'\n");
+        QCOMPARE(PyHost::call("_kelva_test_helpers", "where"), Json("replaced"));
+
+        QVERIFY_EXCEPTION_THROWN(PyHost::defineModule("_kelva_test_broken", "x = 1 / 0\n"),
+                                 PythonError);
+        QVERIFY_EXCEPTION_THROWN(PyHost::call("_kelva_test_broken", "x"), PythonError);
+    }
+
     void otherThreadsAreRefused()
     {
         bool refused = false;
