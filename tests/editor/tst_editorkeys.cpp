@@ -1,0 +1,154 @@
+#include "editortestkit.h"
+
+#include <QtTest>
+
+using kelva::editor::CodeEditor;
+
+class EditorKeysTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void autoClose_data();
+    void autoClose();
+    void ctrlK_data();
+    void ctrlK();
+    void positionText_data();
+    void positionText();
+    void keyRelease();
+};
+
+void EditorKeysTest::autoClose_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");     // -1: select all
+    QTest::addColumn<QString>("setting"); // [OnK] autoclose
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("cursorAfter");
+
+    QTest::newRow("parenthesis") << "" << 0 << "True" << false << "(" << "()" << 1;
+    QTest::newRow("square bracket") << "" << 0 << "True" << false << "[" << "[]" << 1;
+    QTest::newRow("curly brace") << "" << 0 << "True" << false << "{" << "{}" << 1;
+    QTest::newRow("single quote") << "" << 0 << "True" << false << "'" << "''" << 1;
+    QTest::newRow("double quote") << "" << 0 << "True" << false << "\"" << "\"\"" << 1;
+    QTest::newRow("no look at the neighbour") << ")" << 0 << "True" << false << "(" << "())" << 1;
+    QTest::newRow("closers are not skipped") << "" << 0 << "True" << false << "()" << "())" << 2;
+    QTest::newRow("selection replaced, not wrapped") << "abc" << -1 << "True" << false << "(" << "()" << 1;
+    QTest::newRow("quote inside a string") << "s = ''" << 5 << "True" << false << "'" << "s = ''''" << 6;
+    QTest::newRow("switched off") << "" << 0 << "False" << false << "(" << "(" << 1;
+    QTest::newRow("read-only") << "x" << 0 << "True" << true << "(" << "x" << 0;
+}
+
+void EditorKeysTest::autoClose()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    QFETCH(QString, setting);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(int, cursorAfter);
+
+    kelva::test::EditorFolder folder;
+    folder.set(QStringLiteral("OnK"), QStringLiteral("autoclose"), setting);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    e.setText(text);
+    if (cursor < 0)
+        e.selectAll();
+    else
+        e.setCursorPosition(0, cursor);
+    e.setReadOnly(readOnly);
+
+    QTest::keyClicks(&e, typed);
+
+    QCOMPARE(e.text(), expected);
+    int line = 0;
+    int index = 0;
+    e.getCursorPosition(&line, &index);
+    QCOMPARE(index, cursorAfter);
+    if (readOnly)
+        QCOMPARE(host.bar.currentMessage(), QString());
+}
+
+void EditorKeysTest::ctrlK_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Ctrl+K") << int(Qt::ControlModifier) << "#a = 1";
+    QTest::newRow("Ctrl+Shift+K") << int(Qt::ControlModifier | Qt::ShiftModifier) << "a = 1";
+    QTest::newRow("Ctrl+Alt+K") << int(Qt::ControlModifier | Qt::AltModifier) << "a = 1";
+    QTest::newRow("K alone") << int(Qt::NoModifier) << "ka = 1";
+}
+
+void EditorKeysTest::ctrlK()
+{
+    QFETCH(int, modifiers);
+    QFETCH(QString, expected);
+
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    e.setText(QStringLiteral("a = 1"));
+    e.setCursorPosition(0, 0);
+    // The text a real keyboard gives: a control character whenever Ctrl is held.
+    const QString text = modifiers & Qt::ControlModifier ? QStringLiteral("\x0b") : QStringLiteral("k");
+    QTest::sendKeyEvent(QTest::Click, &e, Qt::Key_K, text, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(e.text(), expected);
+}
+
+void EditorKeysTest::positionText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("setting"); // [OnK] statusbar
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("first line, first column") << "" << "True" << int(Qt::Key_Home) << "Satır: 1 Sütun: 0";
+    QTest::newRow("typed on the second line") << "a\n" << "True" << int(Qt::Key_X) << "Satır: 2 Sütun: 1";
+    QTest::newRow("a warning stays") << "(" << "True" << int(Qt::Key_End) << "( Parantezini kapatınız. ";
+    QTest::newRow("switched off") << "" << "False" << int(Qt::Key_Home) << "";
+}
+
+void EditorKeysTest::positionText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, setting);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+
+    kelva::test::EditorFolder folder;
+    folder.set(QStringLiteral("OnK"), QStringLiteral("statusbar"), setting);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    e.setText(text);
+    e.setCursorPosition(e.lines() - 1, 0);
+    QTest::keyClick(&e, Qt::Key(key));
+    QCOMPARE(host.bar.currentMessage(), expected);
+}
+
+void EditorKeysTest::keyRelease()
+{
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    e.setText(QStringLiteral("def f():\n    pass\n"));
+    e.onMarginClicked(1, 0, Qt::NoModifier);
+    QVERIFY(e.hasBreakpoint());
+
+    QTest::keyClick(&e, Qt::Key_Right);
+    QCOMPARE(host.outlineText, e.text());
+    QVERIFY(e.hasBreakpoint());
+
+    e.setCursorPosition(1, 8);
+    QTest::keyClick(&e, Qt::Key_Backspace);
+    QVERIFY(!e.hasBreakpoint());
+    QCOMPARE(e.breakpointLine(), std::nullopt);
+    QCOMPARE(e.markersAtLine(0), 0u);
+}
+
+QTEST_MAIN(EditorKeysTest)
+#include "tst_editorkeys.moc"
