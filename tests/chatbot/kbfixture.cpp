@@ -42,3 +42,43 @@ QString sqlText(const QString &text)
 }
 
 } // namespace kelva::test
+
+#include <QDir>
+#include <QUuid>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kelva::test {
+
+StdoutCapture::StdoutCapture()
+    : m_path(QDir::tempPath() + "/kelva-stdout-" + QUuid::createUuid().toString(QUuid::Id128))
+{
+    std::fflush(stdout);
+    m_saved = ::dup(STDOUT_FILENO);
+    const int fd = ::open(m_path.toUtf8().constData(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+}
+
+StdoutCapture::~StdoutCapture()
+{
+    std::fflush(stdout);
+    ::dup2(m_saved, STDOUT_FILENO);
+    ::close(m_saved);
+    QFile::remove(m_path);
+}
+
+QStringList StdoutCapture::lines()
+{
+    std::fflush(stdout);
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList out = QString::fromUtf8(f.readAll()).split('\n');
+    if (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
+    return out;
+}
+
+} // namespace kelva::test

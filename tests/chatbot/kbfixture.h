@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kelva::test {
 
@@ -13,5 +14,26 @@ QString knowledgeBaseSchema();
 
 // `text` as a single-quoted SQL literal.
 QString sqlText(const QString &text);
+
+} // namespace kelva::test
+
+namespace kelva::test {
+
+// Collects what the code under test prints to standard output while it lives.
+class StdoutCapture
+{
+public:
+    StdoutCapture();
+    ~StdoutCapture();
+    StdoutCapture(const StdoutCapture &) = delete;
+    StdoutCapture &operator=(const StdoutCapture &) = delete;
+
+    // The lines printed so far.
+    QStringList lines();
+
+private:
+    int m_saved = -1;
+    QString m_path;
+};
 
 } // namespace kelva::test
