@@ -1,0 +1,123 @@
+#include "widgets/messagebox.h"
+
+#include "config/configuration.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QFont>
+#include <QMessageBox>
+#include <QTextStream>
+
+#include <stdexcept>
+#include <utility>
+
+namespace kelva::widgets {
+
+namespace {
+
+struct ButtonTitle
+{
+    QMessageBox::StandardButton button;
+    QString title;
+};
+
+QString readMessageBoxStyleSheet(const QString &homeDir)
+{
+    const QString path = homeDir + QStringLiteral("qssfiles/qmessagebox.qss");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error("cannot read " + path.toStdString() + ": "
+                                 + file.errorString().toStdString());
+    // The style sheet is a text file in the system locale's encoding.
+    QTextStream in(&file);
+    return in.readAll();
+}
+
+// Builds a box up to its buttons; the callers only decide how it is run.
+std::unique_ptr<QMessageBox> buildBox(const QString &message, const QString &icon,
+                                      const QList<ButtonTitle> &buttons)
+{
+    const config::Configuration settings;
+    auto box = std::make_unique<QMessageBox>();
+    box->setText(messageBoxText(message, icon));
+    box->setWindowFlags(box->windowFlags() | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+
+    QMessageBox::StandardButtons standard;
+    for (const ButtonTitle &b : buttons)
+        standard |= b.button;
+    box->setStandardButtons(standard);
+
+    const QFont font(settings.getEditorFont(), settings.getEditorFontSize());
+    box->setFont(font);
+    // Set before the style sheet so that its [state=...] selectors apply from the start.
+    box->setProperty("state", stateForKind(icon));
+    box->setStyleSheet(readMessageBoxStyleSheet(settings.getHomeDir()));
+
+    for (int i = 0; i < buttons.size(); ++i) {
+        QAbstractButton *button = box->button(buttons[i].button);
+        button->setText(buttons[i].title);
+        button->setFont(font);
+        if (i == 0)
+            button->setCursor(Qt::PointingHandCursor);
+    }
+    return box;
+}
+
+} // namespace
+
+QString stateForKind(const QString &icon)
+{
+    if (icon == QLatin1String("critical"))
+        return QStringLiteral("critical");
+    if (icon == QLatin1String("warning") || icon == QLatin1String("question"))
+        return QStringLiteral("question");
+    return QStringLiteral("normal");
+}
+
+QString messageBoxText(const QString &message, const QString &icon)
+{
+    return QStringLiteral("<table cellpadding='2'><tr valign='middle'><td ><img src=':icon/images/")
+           + icon + QStringLiteral(".png'/></td><td>") + message
+           + QStringLiteral("</td></tr></table>");
+}
+
+std::unique_ptr<QMessageBox> CustomizeMessageBox_Ok(const QString &message, const QString &icon,
+                                                    bool control)
+{
+    auto box = buildBox(message, icon, {{QMessageBox::Ok, QStringLiteral("Tamam")}});
+    if (control)
+        return box;
+    box->exec();
+    return nullptr;
+}
+
+void CustomizeMessageBox_Yes_No(const QString &message, const YesNoOptions &options)
+{
+    auto box = buildBox(message, options.icon,
+                        {{QMessageBox::Ok, options.yes}, {QMessageBox::Cancel, options.no}});
+    if (options.clickAccept)
+        QObject::connect(box.get(), &QMessageBox::accepted, box.get(), options.clickAccept);
+    if (options.clickCancel)
+        QObject::connect(box.get(), &QMessageBox::rejected, box.get(), options.clickCancel);
+    box->exec();
+}
+
+void CustomizeMessageBox_Yes_No(const QString &message, std::function<void()> clickAccept,
+                                std::function<void()> clickCancel)
+{
+    YesNoOptions options;
+    options.clickAccept = std::move(clickAccept);
+    options.clickCancel = std::move(clickCancel);
+    CustomizeMessageBox_Yes_No(message, options);
+}
+
+std::unique_ptr<QMessageBox> CustomizeMessageBox_Yes_No_Cancel(const QString &message,
+                                                               const QString &icon)
+{
+    return buildBox(message, icon,
+                    {{QMessageBox::Yes, QStringLiteral("Evet")},
+                     {QMessageBox::No, QStringLiteral("Hayır")},
+                     {QMessageBox::Cancel, QStringLiteral("Vazgeç")}});
+}
+
+} // namespace kelva::widgets
