@@ -132,7 +132,10 @@ void Configuration::writeFile(const IniDocument &doc)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     const QByteArray bytes = doc.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Unbuffered, so that a short write shows in write()'s result: a buffered QSaveFile
+    // can commit a truncated file when the last flush comes up short.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || file.write(bytes) != bytes.size() || !file.commit())
         throw ConfigError(ConfigError::Kind::Write,
                           QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
 }

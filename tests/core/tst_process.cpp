@@ -1,0 +1,115 @@
+#include "core/process.h"
+#include "core/tempdir.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using kelva::core::runProcess;
+
+class TestProcess : public QObject
+{
+    Q_OBJECT
+private slots:
+    void capturesOutputsAndStatus()
+    {
+        const auto r = runProcess("sh", {"-c", "printf 'out\\n'; printf 'err' >&2; exit 3"}, 5000);
+        QVERIFY(r.started);
+        QVERIFY(!r.timedOut);
+        QCOMPARE(r.exitCode, 3);
+        QVERIFY(!r.succeeded());
+        QCOMPARE(r.stdOut, QByteArray("out\n"));
+        QCOMPARE(r.stdErr, QByteArray("err"));
+    }
+
+    void decodesLeniently()
+    {
+        const auto r = runProcess("printf", {"a\\377b"}, 5000);
+        QVERIFY(r.succeeded());
+        QCOMPARE(r.outText(), QString::fromUtf8("a\uFFFDb"));
+    }
+
+    void missingProgramIsNotStarted()
+    {
+        QVERIFY(!runProcess("/nonexistent/python3", {"-V"}, 5000).started);
+        QVERIFY(!runProcess(QString(), {}, 5000).started);
+        QVERIFY(!runProcess("no-such-program-here", {}, 5000).started);
+    }
+
+    void timeOutEndsTheWholeGroup()
+    {
+        QTemporaryDir dir;
+        const QString marker = dir.filePath("late");
+        QElapsedTimer clock;
+        clock.start();
+        // The shell's child keeps the pipes open; it must go too.
+        const auto r = runProcess("sh", {"-c", "(sleep 1; touch " + marker + ") & sleep 30"}, 300);
+        QVERIFY(r.timedOut);
+        QVERIFY(!r.succeeded());
+        QVERIFY(clock.elapsed() < 1000);
+        QThread::msleep(1500);
+        QVERIFY(!QFile::exists(marker));
+    }
+
+    void runsOnWorkerThreads()
+    {
+        bool ok = false;
+        QThread *t = QThread::create([&ok] { ok = runProcess("true", {}, 5000).succeeded(); });
+        t->start();
+        QVERIFY(t->wait(10000));
+        delete t;
+        QVERIFY(ok);
+    }
+
+    void tempDirLookupOrder()
+    {
+        QTemporaryDir a;
+        QTemporaryDir b;
+        const QString missing = a.path() + "/missing";
+        QCOMPARE(kelva::core::findTempDir({missing, b.path(), a.path()}), b.path());
+        // Relative and untidy names come back absolute and clean.
+        QVERIFY(QDir::setCurrent(a.path()));
+        QCOMPARE(kelva::core::findTempDir({"missing", "./sub/..//"}), a.path());
+        QDir::setCurrent(QDir::rootPath());
+
+        qputenv("TMPDIR", "");
+        qputenv("TEMP", "/t1");
+        qputenv("TMP", "/t2");
+        const QStringList c = kelva::core::tempDirCandidates();
+        QCOMPARE(c.mid(0, 5), (QStringList{"/t1", "/t2", "/tmp", "/var/tmp", "/usr/tmp"}));
+        QCOMPARE(c.last(), QDir::currentPath());
+        qunsetenv("TEMP");
+        qunsetenv("TMP");
+    }
+
+    void userRunDirIsPrivate()
+    {
+        QTemporaryDir base;
+        const QString mine = base.path() + "/kelva-" + QString::number(getuid());
+        QCOMPARE(kelva::core::makeUserRunDir(base.path()), mine);
+        struct stat st;
+        QCOMPARE(lstat(QFile::encodeName(mine).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0700u);
+        QCOMPARE(kelva::core::makeUserRunDir(base.path()), mine); // reused
+
+        // A name taken by a symbolic link or an open folder is never used.
+        QTemporaryDir other;
+        QDir(mine).removeRecursively();
+        QVERIFY(QFile::link(other.path(), mine));
+        const QString fresh = kelva::core::makeUserRunDir(base.path());
+        QVERIFY(!fresh.isEmpty());
+        QVERIFY(fresh != mine);
+        QVERIFY(fresh.startsWith(mine + "-"));
+        QFile::remove(mine);
+        QVERIFY(QDir().mkdir(mine));
+        chmod(QFile::encodeName(mine).constData(), 0777);
+        QVERIFY(kelva::core::makeUserRunDir(base.path()) != mine);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProcess)
+#include "tst_process.moc"
