@@ -2,32 +2,31 @@
 
 #include "chatbot/knowledgebase.h"
 
-#ifdef KELVA_CHATBOT_PYTHON_RE
 #include "core/pyhost.h"
-#endif
-
 
 namespace kelva::chatbot {
 
 namespace {
 
-#ifdef KELVA_CHATBOT_PYTHON_RE
-
 using kelva::core::PyHost;
-using kelva::core::PythonError;
+
+const char kModule[] = "kelva_chat_patterns";
 
 // Compiled patterns stay in the interpreter; C++ holds their numbers.
-const char kHelpers[] = R"(
-import re as _kelva_re
-_kelva_chat_patterns = []
-def _kelva_chat_compile(pattern):
+const char kModuleSource[] = R"(
+import re
+
+_patterns = []
+
+def compile_pattern(pattern):
     try:
-        _kelva_chat_patterns.append(_kelva_re.compile(pattern, _kelva_re.IGNORECASE))
-    except (_kelva_re.error, OverflowError, RecursionError, ValueError) as e:
+        _patterns.append(re.compile(pattern, re.IGNORECASE))
+    except (re.error, OverflowError, RecursionError, ValueError) as e:
         return [False, str(e)]
-    return [True, len(_kelva_chat_patterns) - 1]
-def _kelva_chat_match(index, text):
-    m = _kelva_chat_patterns[index].match(text)
+    return [True, len(_patterns) - 1]
+
+def match_start(index, text):
+    m = _patterns[index].match(text)
     if m is None:
         return None
     return [m.group(0)] + list(m.groups())
@@ -45,7 +44,7 @@ public:
 
     std::optional<QStringList> matchStart(const QString &text) const override
     {
-        const auto result = PyHost::call("__main__", "_kelva_chat_match", {m_index, text.toStdString()});
+        const auto result = PyHost::call(kModule, "match_start", {m_index, text.toStdString()});
         if (result.is_null())
             return std::nullopt;
         QStringList groups;
@@ -63,7 +62,7 @@ class PyPatternCompiler : public PatternCompiler
 public:
     std::unique_ptr<Pattern> compile(const QString &pattern, QString *error) const override
     {
-        const auto result = PyHost::call("__main__", "_kelva_chat_compile", {pattern.toStdString()});
+        const auto result = PyHost::call(kModule, "compile_pattern", {pattern.toStdString()});
         if (!result.at(0).get<bool>()) {
             if (error)
                 *error = fromJson(result.at(1));
@@ -73,11 +72,11 @@ public:
     }
 };
 
-std::shared_ptr<const PatternCompiler> defaultCompiler()
+// The interpreter's `re` when the interpreter starts, otherwise Qt's engine; decided once.
+std::shared_ptr<const PatternCompiler> makeDefaultCompiler()
 {
     try {
-        PyHost::ensureStarted();
-        PyHost::run(kHelpers);
+        PyHost::defineModule(kModule, kModuleSource);
         return std::make_shared<PyPatternCompiler>();
     } catch (const std::exception &e) {
         printLine(QStringLiteral("Error: %1").arg(QString::fromStdString(e.what())));
@@ -85,14 +84,11 @@ std::shared_ptr<const PatternCompiler> defaultCompiler()
     }
 }
 
-#else
-
 std::shared_ptr<const PatternCompiler> defaultCompiler()
 {
-    return qtPatternCompiler();
+    static const std::shared_ptr<const PatternCompiler> compiler = makeDefaultCompiler();
+    return compiler;
 }
-
-#endif
 
 std::shared_ptr<const PatternCompiler> &current()
 {
