@@ -170,9 +170,12 @@ void CodeEditor::installLexer(PythonLexer *lexer)
     m_lexer = lexer;
     setLexer(lexer);
     applyColourTable(lexer);
-    // The replaced lexer takes its completion list with it.
-    if (old && old != lexer)
+    if (old && old != lexer) {
+        // A list still being prepared on its worker thread reads its lexer; end it while
+        // the lexer is whole, not from the lexer's own destructor.
+        qDeleteAll(old->findChildren<::QsciAPIs *>(QString(), Qt::FindDirectChildrenOnly));
         delete old;
+    }
 }
 
 void CodeEditor::setPythonStyle()
