@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTextStream>
 
+#include <exception>
 #include <stdexcept>
 #include <utility>
 
@@ -95,11 +96,25 @@ void CustomizeMessageBox_Yes_No(const QString &message, const YesNoOptions &opti
 {
     auto box = buildBox(message, options.icon,
                         {{QMessageBox::Ok, options.yes}, {QMessageBox::Cancel, options.no}});
-    if (options.clickAccept)
-        QObject::connect(box.get(), &QMessageBox::accepted, box.get(), options.clickAccept);
-    if (options.clickCancel)
-        QObject::connect(box.get(), &QMessageBox::rejected, box.get(), options.clickCancel);
+    // The callbacks run inside Qt's signal delivery, which an exception must not cross:
+    // a failure is held and passed on to the caller once the box has closed.
+    std::exception_ptr failure;
+    auto connectGuarded = [&](auto signal, const std::function<void()> &callback) {
+        if (!callback)
+            return;
+        QObject::connect(box.get(), signal, box.get(), [&failure, callback]() {
+            try {
+                callback();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    };
+    connectGuarded(&QMessageBox::accepted, options.clickAccept);
+    connectGuarded(&QMessageBox::rejected, options.clickCancel);
     box->exec();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void CustomizeMessageBox_Yes_No(const QString &message, std::function<void()> clickAccept,

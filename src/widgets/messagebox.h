@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-#include <QMessageBox>
 
 namespace kelva::widgets {
 
@@ -41,7 +40,8 @@ struct YesNoOptions
 };
 
 // A two-button question, run modally; the answer reaches the caller only through the
-// callbacks, which have run to their end when this returns.
+// callbacks, which have run to their end when this returns. A callback's exception is
+// passed on to the caller after the box has closed.
 void CustomizeMessageBox_Yes_No(const QString &message, const YesNoOptions &options = {});
 void CustomizeMessageBox_Yes_No(const QString &message, std::function<void()> clickAccept,
                                 std::function<void()> clickCancel = {});

@@ -145,6 +145,15 @@ private slots:
         QCOMPARE(ran, QStringList{expected});
     }
 
+    void callbackFailureReachesTheCaller()
+    {
+        YesNoOptions options;
+        options.clickAccept = []() { throw std::runtime_error("kaydedilemedi"); };
+        testing::answerNextModal("Evet");
+        QVERIFY_EXCEPTION_THROWN(CustomizeMessageBox_Yes_No("Kaydet?", options), std::runtime_error);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     void yesNoWithoutCallbacksJustCloses()
     {
         testing::answerNextModal("Hayır");
