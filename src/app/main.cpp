@@ -1,11 +1,100 @@
-#include <QApplication>
-#include <QLabel>
+// Kelva's start-up: settings and detection, Qt's scaling variables, the chat assistant's
+// tables, the application with its style sheet, the splash, the hidden main window,
+// Qt's own translations, the start page and the event loop.
+
+#include "config/startup.h"
+#include "config/configuration.h"
+#include "editor/runthread.h"
+#include "mainwindow/guardedapplication.h"
+#include "mainwindow/mainwindow.h"
+#include "startpage/startpage.h"
+#include "widgets/splashscreen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+void suppress_qt_warnings()
+{
+    qputenv("QT_DEVICE_PIXEL_RATIO", "0");
+    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
+    qputenv("QT_SCREEN_SCALE_FACTORS", "1");
+    qputenv("QT_SCALE_FACTOR", "1");
+}
+
+void loadChatbotTables()
+{
+    // The chat assistant's tables are read here, once, when the chatbot engine provides
+    // its loaders; until then the chat panel has nothing to answer with.
+}
+
+QString readStyleSheet()
+{
+    QFile file(kelva::config::Configuration::getHomeDir() + QStringLiteral("qssfiles/style.qss"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(
+            QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()).toStdString());
+    return QString::fromLocal8Bit(file.readAll());
+}
+
+int start(int &argc, char **argv)
+{
+    // Taken before the main window makes the user's home folder the working folder, so a
+    // relative path given on the command line is found where it was typed.
+    const QString launchDir = QDir::currentPath();
+
+    const QString problem = kelva::config::prepareAtStartup();
+    if (!problem.isEmpty())
+        throw std::runtime_error(problem.toStdString());
+    suppress_qt_warnings();
+    loadChatbotTables();
+
+    // Help pages and the exam use web views; they share one GL context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web engine's sandbox cannot run as root (school images and CI run so).
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+
+    kelva::mainwindow::GuardedApplication app(argc, argv);
+    app.setStyleSheet(readStyleSheet());
+
+    kelva::widgets::UcSplashScreen splashscreen;
+    splashscreen.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    splashscreen.show();
+    QTimer::singleShot(2000, &splashscreen, &kelva::widgets::UcSplashScreen::closeScreen);
+
+    kelva::mainwindow::MainWindow main;
+
+    auto *translator = new QTranslator(&app);
+    translator->load(QStringLiteral("qtbase_%1").arg(QLocale::system().name()),
+                     QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    app.installTranslator(translator);
+
+    kelva::startpage::StartPage sp(&main, QCoreApplication::arguments(), launchDir);
+    const int status = app.exec();
+    // Terminals started from the program are waited for before the process ends.
+    kelva::editor::RunThread::waitForAll();
+    return status;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QLabel label("Kelva");
-    label.resize(400, 200);
-    label.show();
-    return app.exec();
+    try {
+        return start(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Kelva başlatılamadı: %s\n", e.what());
+        return 1;
+    }
 }

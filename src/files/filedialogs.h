@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace kelva::files {
+
+// The program folder of the file dialogs: "KelvaKutu" in the user's documents folder
+// (as `xdg-user-dir DOCUMENTS` names it), created with its parents when missing.
+QString kelvaKutuFolder();
+
+// The standard file dialogs of the file commands, with a seam so that tests can give
+// the answer instead of a person. Filters are "Python scripts (*.py)".
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &start);
+QString getOpenFileName(QWidget *parent, const QString &caption, const QString &start);
+QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &start);
+
+namespace testing {
+// While set, every dialog above returns what `answer` gives (an empty list = cancelled)
+// instead of opening. Pass an empty function to restore the real dialogs.
+void setFileDialogAnswer(std::function<QStringList()> answer);
+} // namespace testing
+
+} // namespace kelva::files

@@ -1,0 +1,154 @@
+#include "mainwindow/codeview.h"
+
+#include "core/pystr.h"
+#include "editor/codeeditor.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/tabwidget.h"
+
+#include <QMenu>
+#include <QScrollBar>
+#include <QStatusBar>
+
+#include <cstdio>
+#include <exception>
+
+namespace kelva::mainwindow {
+
+CodeView::CodeView(MainWindow *parent, TabWidget *tabs)
+    : QListWidget(nullptr)
+    , notebook(tabs)
+    , mainWindow(parent)
+{
+    setObjectName(QStringLiteral("codeViewMainWidget"));
+    verticalScrollBar()->setObjectName(QStringLiteral("codeViewScrollBarV"));
+    horizontalScrollBar()->setObjectName(QStringLiteral("codeViewScrollBarH"));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &CodeView::openMenu);
+
+    popMenu = new QMenu(this);
+    popMenu->setObjectName(QStringLiteral("codeViewPopMenu"));
+    auto *dead = new QAction(QStringLiteral("Geçersiz dosya bulundu "), this);
+    auto *style = new QAction(
+        QStringLiteral("Kod Stil Kontrolü Yap (pyton yazım denetleyicisi kullanarak)"), this);
+    auto *compile = new QAction(QStringLiteral("Derle"), this);
+    connect(dead, &QAction::triggered, this, &CodeView::onCode);
+    connect(style, &QAction::triggered, this, &CodeView::onCodeCheck);
+    connect(compile, &QAction::triggered, this, &CodeView::onCompile);
+    popMenu->addAction(dead);
+    popMenu->addSeparator();
+    popMenu->addAction(style);
+    popMenu->addSeparator();
+    popMenu->addAction(compile);
+
+    connect(this, &QListWidget::itemDoubleClicked, this, &CodeView::gotoPos);
+}
+
+void CodeView::openMenu(const QPoint &position)
+{
+    popMenu->exec(mapToGlobal(position));
+}
+
+Outline CodeView::makeDictForCodeView(const QString &text)
+{
+    Outline outline;
+    const QStringList lines = core::pystr::splitlines(text);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = core::pystr::strip(lines.at(i));
+        if (line.startsWith(QLatin1String("class ")) || line.startsWith(QLatin1String("def ")))
+            outline.emplace_back(i + 1, line);
+    }
+    return outline;
+}
+
+void CodeView::updateCodeView(const Outline &codeViewDict)
+{
+    clear();
+    code.clear();
+    linenumbers.clear();
+    for (const auto &[line, text] : codeViewDict) {
+        linenumbers.append(line);
+        code.append(text);
+    }
+    for (const QString &entry : qAsConst(code))
+        addItem(entry);
+}
+
+void CodeView::gotoPos()
+{
+    const int row = currentRow();
+    editor::CodeEditor *editor = notebook ? notebook->textPad.data() : nullptr;
+    if (editor && row >= 0 && row < linenumbers.size()) {
+        const int line = linenumbers.at(row) - 1;
+        editor->setCursorPosition(line, editor->lineLength(line) - 1);
+        editor->setFocus();
+    }
+    clearSelection();
+}
+
+void CodeView::refresh()
+{
+    clearSelection();
+}
+
+bool CodeView::prepareCheck(const QString &unsaved, QString *fileName)
+{
+    clearSelection();
+    if (!notebook || !notebook->textPad || !mainWindow)
+        return false;
+    mainWindow->save();
+    editor::CodeEditor *editor = notebook->textPad;
+    if (!editor || !editor->filename()) {
+        mainWindow->mainStatusBar()->showMessage(unsaved, 3000);
+        return false;
+    }
+    *fileName = *editor->filename();
+    return true;
+}
+
+void CodeView::onCode()
+{
+    QString fileName;
+    const bool ready = prepareCheck(QStringLiteral("Dosya adı olmadan kullanılmayan kod bulunamıyor!"),
+                                    &fileName);
+    if (ready) {
+        editor::CodeEditor *editor = notebook->textPad;
+        try {
+            editor->setDebugging(true);
+            mainWindow->runDeadCodeCheck(editor, this);
+        } catch (const std::exception &e) {
+            std::printf("Ölü kod bulunurken hata oluştu: %s\n", e.what());
+            std::fflush(stdout);
+        }
+    }
+    if (notebook && notebook->textPad)
+        notebook->textPad->setDebugging(false);
+}
+
+void CodeView::onCodeCheck()
+{
+    QString fileName;
+    const bool ready = prepareCheck(QStringLiteral("dosya adı olmadan kodu kontrol edemez!"),
+                                    &fileName);
+    if (ready) {
+        editor::CodeEditor *editor = notebook->textPad;
+        try {
+            editor->setDebugging(true);
+            mainWindow->runStyleCheck(editor, this);
+        } catch (const std::exception &e) {
+            mainWindow->mainStatusBar()->showMessage(QString::fromUtf8(e.what()), 3000);
+        }
+    }
+    if (notebook && notebook->textPad)
+        notebook->textPad->setDebugging(false);
+}
+
+void CodeView::onCompile()
+{
+    QString fileName;
+    if (!prepareCheck(QStringLiteral("dosya adı olmadan derlenemez!"), &fileName))
+        return;
+    mainWindow->compileToByteCode(fileName);
+    mainWindow->mainStatusBar()->showMessage(QStringLiteral("Bitti !"), 3000);
+}
+
+} // namespace kelva::mainwindow

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QListWidget>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+class QMenu;
+
+namespace kelva::mainwindow {
+
+class MainWindow;
+class TabWidget;
+
+// The outline of the current program: one entry per line that begins a class or a
+// function, keyed by its 1-based line number, in line order.
+using Outline = std::vector<std::pair<int, QString>>;
+
+// The code outline. The main window keeps one but never shows it: what matters is the
+// outline data, the dead-code command that the editor's context menu reaches, and the
+// position from which the check dialogs place themselves. GUI thread only.
+class CodeView : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    CodeView(MainWindow *parent = nullptr, TabWidget *notebook = nullptr);
+
+    // Lines split as Python's str.splitlines does, each stripped of white space at both
+    // ends; entries are the lines that then begin with "class " or "def ".
+    static Outline makeDictForCodeView(const QString &text = QString());
+    void updateCodeView(const Outline &codeViewDict);
+
+    void onCode();
+    void onCodeCheck();
+    void onCompile();
+    void gotoPos();
+    void refresh();
+
+    QList<QString> code;
+    QList<int> linenumbers;
+
+private:
+    void openMenu(const QPoint &position);
+    // The frame of the three checks: clears the selection, saves the program and gives
+    // the file name, or shows `unsaved` in the status bar and gives nothing.
+    bool prepareCheck(const QString &unsaved, QString *fileName);
+
+    QPointer<TabWidget> notebook;
+    QPointer<MainWindow> mainWindow;
+    QMenu *popMenu = nullptr;
+};
+
+} // namespace kelva::mainwindow

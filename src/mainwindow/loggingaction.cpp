@@ -1,0 +1,39 @@
+#include "mainwindow/loggingaction.h"
+
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/usagelog.h"
+
+#include <QToolButton>
+
+namespace kelva::mainwindow {
+
+LoggingAction::LoggingAction(MainWindow *window, const QString &text)
+    : QAction(text, window)
+    , a(window)
+{
+    connect(this, &QAction::triggered, this, &LoggingAction::log_action);
+}
+
+void LoggingAction::log_action()
+{
+    if (text() == QLatin1String("Aç"))
+        return;
+    logfunc(QStringLiteral("Eylem: ") + text(), QString(), std::nullopt, a);
+}
+
+LoggingMenus::LoggingMenus(MainWindow *window, QWidget *parent)
+    : snippets::UcLMMenus(parent)
+    , main(window)
+{
+}
+
+void LoggingMenus::MenuActionClick(const QString &jsonFile, int index, bool clean)
+{
+    snippets::UcLMMenus::MenuActionClick(jsonFile, index, clean);
+    QString text;
+    if (index >= 0 && index < toolButtons.size())
+        text = toolButtons.at(index)->text().remove(QLatin1Char('\n'));
+    logfunc(QStringLiteral("Solmenü_Tıkla: ") + text, QString(), std::nullopt, main);
+}
+
+} // namespace kelva::mainwindow

@@ -1,0 +1,196 @@
+#include "mainwindow/loggingeditor.h"
+
+#include "mainwindow/loggingaction.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/tabmenu.h"
+#include "mainwindow/toolbar.h"
+#include "mainwindow/usagelog.h"
+#include "run/writelog.h"
+#include "widgets/messagebox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include <cstdio>
+#include <exception>
+
+namespace kelva::mainwindow {
+
+namespace {
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Control
+           || key == Qt::Key_Meta;
+}
+
+bool changesLines(int key)
+{
+    return key == Qt::Key_Enter || key == Qt::Key_Return || key == Qt::Key_Delete
+           || key == Qt::Key_Backspace;
+}
+
+void printFailure(const char *where, const std::exception &e)
+{
+    std::printf("error %s: %s\n", where, e.what());
+    std::fflush(stdout);
+}
+} // namespace
+
+LoggingEditor::LoggingEditor(MainWindow *parent, run::writeLog *log, LoggingMenus *snippetMenu)
+    : editor::CodeEditor(parent, parent)
+    , m_parent(parent)
+    , logAndInd(log)
+    , menus(snippetMenu)
+{
+}
+
+LoggingEditor::~LoggingEditor() = default;
+
+QString LoggingEditor::keyName(int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    static const struct {
+        int key;
+        const char *name;
+    } names[] = {
+        {Qt::Key_Tab, "TAB"},       {Qt::Key_Enter, "ENTER"},    {Qt::Key_Return, "ENTER"},
+        {Qt::Key_Space, "SPC"},     {Qt::Key_Alt, "ALT"},        {Qt::Key_Home, "HOME"},
+        {Qt::Key_Insert, "INSERT"}, {Qt::Key_End, "END"},        {Qt::Key_Delete, "DELETE"},
+        {Qt::Key_Control, "CTRL"},  {Qt::Key_Up, "UP"},          {Qt::Key_Down, "DOWN"},
+        {Qt::Key_Left, "LEFT"},     {Qt::Key_Right, "RIGHT"},    {Qt::Key_Escape, "ESC"},
+        {Qt::Key_Backspace, "BCKSPC"},
+    };
+    QString name = text;
+    for (const auto &entry : names) {
+        if (entry.key == key) {
+            name = QLatin1String(entry.name);
+            break;
+        }
+    }
+    const int mods = static_cast<int>(modifiers);
+    const int sequenceBits = Qt::CTRL | Qt::ALT | Qt::META;
+    if (mods != 0 && (mods & ~sequenceBits) == 0 && key > 0 && !isModifierKey(key))
+        name = QKeySequence(mods + key).toString(QKeySequence::PortableText);
+    return name;
+}
+
+void LoggingEditor::keyPressEvent(QKeyEvent *event)
+{
+    try {
+        int lineBefore = 0;
+        int indexBefore = 0;
+        getCursorPosition(&lineBefore, &indexBefore);
+        const int linesBefore = lines();
+        editor::CodeEditor::keyPressEvent(event);
+        int lineAfter = 0;
+        int indexAfter = 0;
+        getCursorPosition(&lineAfter, &indexAfter);
+        if (logAndInd)
+            logAndInd->clearIndıcator(this);
+
+        const int key = event->key();
+        const QString name = keyName(key, event->modifiers(), event->text());
+        if (changesLines(key) && logAndInd)
+            logAndInd->updateLines(this, {lineBefore, indexBefore}, {lineAfter, indexAfter},
+                                   linesBefore);
+        if (name.contains(QLatin1String("Ctrl")) || name.contains(QLatin1String("CTRL"))
+            || key == Qt::Key_F10) {
+            showFirstRibbonPage();
+            if (key == Qt::Key_F10)
+                m_parent->interpreter();
+        }
+        if (name == QLatin1String("Ctrl+V"))
+            messenger(QStringLiteral("Yapıştır: ") + QApplication::clipboard()->text());
+        else if (!isModifierKey(key))
+            messenger(QStringLiteral("Basılan Tuş: ") + name);
+    } catch (const std::exception &e) {
+        printFailure("key press", e);
+    }
+}
+
+void LoggingEditor::keyReleaseEvent(QKeyEvent *event)
+{
+    Q_UNUSED(event);
+    redoUndosetEnabled();
+}
+
+void LoggingEditor::redoUndosetEnabled()
+{
+    if (!m_parent || !m_parent->toolbar)
+        return;
+    editor::CodeEditor *current = m_parent->textPad;
+    m_parent->toolbar->redoAction->setEnabled(current && current->isRedoAvailable());
+    m_parent->toolbar->undoAction->setEnabled(current && current->isUndoAvailable());
+}
+
+void LoggingEditor::paste()
+{
+    editor::CodeEditor::paste();
+    messenger(QStringLiteral("Yapıştır: ") + QApplication::clipboard()->text());
+}
+
+void LoggingEditor::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!event->mimeData()->hasFormat(QStringLiteral("text/plain"))) {
+        event->ignore();
+        return;
+    }
+    const bool fromSnippetTree = qobject_cast<QTreeView *>(event->source()) != nullptr;
+    if (fromSnippetTree && menus && menus->forceNewPage && !text().isEmpty()) {
+        try {
+            mess = widgets::CustomizeMessageBox_Ok(
+                QStringLiteral("Sürüklemek istediğiniz sayfada yazılmış kodlar var. Bu kod "
+                               "örneğini çalıştırmak için <b> yeni bir sayfa</b> oluşturup o "
+                               "sayfaya <b>sürükleyebilirsiniz.</b>"),
+                QStringLiteral("critical"), true);
+            mess->show();
+        } catch (const std::exception &e) {
+            printFailure("drag", e);
+        }
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void LoggingEditor::dropEvent(QDropEvent *event)
+{
+    editor::CodeEditor::dropEvent(event);
+    const QString dropped = event->mimeData()->text();
+    move_cursor_to_end();
+    messenger(QStringLiteral("Sürükle: ") + dropped);
+}
+
+void LoggingEditor::move_cursor_to_end()
+{
+    int line = 0;
+    int index = 0;
+    getCursorPosition(&line, &index);
+    setCursorPosition(line, index);
+    ensureCursorVisible();
+    ensureLineVisible(line);
+}
+
+void LoggingEditor::messenger(const QString &text)
+{
+    mainwindow::logfunc(text, QString(), std::nullopt, m_parent);
+}
+
+void LoggingEditor::mousePressEvent(QMouseEvent *event)
+{
+    editor::CodeEditor::mousePressEvent(event);
+    showFirstRibbonPage();
+}
+
+void LoggingEditor::showFirstRibbonPage()
+{
+    if (m_parent && m_parent->tab_widget)
+        m_parent->tab_widget->KelvaTabs->setCurrentIndex(0);
+}
+
+} // namespace kelva::mainwindow

@@ -1,0 +1,310 @@
+#include "mainwindow/mainwindow.h"
+
+#include "editor/codeeditor.h"
+#include "chatpanel/ucchatbotview.h"
+#include "config/configuration.h"
+#include "core/pystr.h"
+#include "exam/examwindow.h"
+#include "files/recentmanager.h"
+#include "mainwindow/codeview.h"
+#include "mainwindow/guard.h"
+#include "mainwindow/hoverbutton.h"
+#include "mainwindow/loggingaction.h"
+#include "mainwindow/loggingeditor.h"
+#include "mainwindow/tabmenu.h"
+#include "mainwindow/tabwidget.h"
+#include "mainwindow/toolbar.h"
+#include "mainwindow/usagelog.h"
+#include "portal/loginwindow.h"
+#include "portal/userlabel.h"
+#include "run/errorconsole.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSpacerItem>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace kelva::mainwindow {
+
+namespace {
+// Python's int() for a settings text: blanks around it, a sign, "_" between digits.
+int wholeNumber(const QString &setting, const QString &text)
+{
+    QString digits = core::pystr::strip(text);
+    const bool underscoresOk = !digits.startsWith('_') && !digits.endsWith('_')
+                               && !digits.contains(QLatin1String("__"));
+    bool ok = underscoresOk;
+    const int value = ok ? digits.remove('_').toInt(&ok, 10) : 0;
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("%1 is not a whole number: '%2'")
+                                     .arg(setting, text)
+                                     .toStdString());
+    return value;
+}
+} // namespace
+
+MainWindow::MainWindow()
+    : QMainWindow(nullptr)
+{
+    btnRun = new HoverButton(this);
+    splitter = new QSplitter(Qt::Horizontal);
+    hBoxLayout = new QHBoxLayout;
+    c = std::make_unique<config::Configuration>();
+    setWindowIcon(QIcon(QStringLiteral(":/icon/images/headerLogo1.png")));
+    QDir::setCurrent(QDir::homePath());
+    log = initialize_log();
+    setMainPointer(this);
+    initUI();
+    centerOnScreen();
+
+    auto *f1 = new LoggingAction(this);
+    f1->setShortcut(QKeySequence(QStringLiteral("F1")));
+    connect(f1, &QAction::triggered, this, [this] { help(); });
+    addAction(f1);
+
+    rm = std::make_unique<files::RecentManager>(config::Configuration::getHomeDir()
+                                                + c->getJsonPath(QStringLiteral("recentjson")));
+    loginWindow = new portal::LoginWindow(this, lbl_img_user, c->getServerAddress(), this);
+    guarded("restore session", [this] { loginWindow->readToken(); });
+    guarded("exam list", [this] { setExamImage(); });
+    time_left_int = wholeNumber(QStringLiteral("[DurationExamsRefresh] duration_exams_refresh"),
+                                c->getDurationExamsRefresh());
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &MainWindow::timerTimeout);
+    timer->start(1000);
+}
+
+MainWindow::~MainWindow()
+{
+    if (main_pointer() == this)
+        setMainPointer(nullptr);
+    delete codeView;
+}
+
+void MainWindow::initUI()
+{
+    buildHeader();
+    setMinimumSize(1250, 800);
+    setWindowTitle(QStringLiteral("Kelva Kod Editörü"));
+    buildPanels();
+    buildStatusBar();
+    errorToDb = std::make_unique<run::error_outputs_to_db>();
+    m_isNewPythonFile = false;
+}
+
+void MainWindow::buildHeader()
+{
+    header = new QMenuBar;
+    header->setFixedHeight(120);
+    header->setStyleSheet(QStringLiteral("QMenuBar {background-color: #394b58;}\n"
+                                         "QMenuBar::item {background-color: #394b58;}\n"
+                                         "QMenu {icon-size: 80px;}\n"
+                                         "QMenu::item {background: transparent;}"));
+    header->setObjectName(QStringLiteral("header"));
+    // A desktop-wide menu bar would take the header out of the window.
+    header->setNativeMenuBar(false);
+    setMenuBar(header);
+
+    hBoxLayout->setObjectName(QStringLiteral("hBoxLayout"));
+    vBoxLayout = new QVBoxLayout(header);
+    vBoxLayout->addLayout(hBoxLayout);
+
+    lbl_img_logo = new QLabel(header);
+    lbl_img_logo->setFixedWidth(85);
+    lbl_img_logo->setFixedHeight(95);
+    lbl_img_logo->setPixmap(QPixmap(QStringLiteral(":/icon/images/headerLogo1.png")));
+    lbl_img_logo->setScaledContents(true);
+    lbl_img_logo->setContentsMargins(10, 10, 0, 0);
+    lbl_img_logo->setToolTip(QStringLiteral("Sürüm Bilgisi"));
+    lbl_img_logo->setCursor(Qt::PointingHandCursor);
+    lbl_img_logo->installEventFilter(this);
+    hBoxLayout->addWidget(lbl_img_logo);
+    hBoxLayout->addItem(new QSpacerItem(13, 40, QSizePolicy::Fixed, QSizePolicy::Expanding));
+
+    tab_widget = new TabMenu(this);
+    tab_widget->setMinimumWidth(935);
+    tab_widget->setFixedHeight(125);
+    hBoxLayout->addWidget(tab_widget);
+
+    btnRun->setObjectName(QStringLiteral("btnRun"));
+    btnRun->setToolTip(QStringLiteral("Çalıştır"));
+    btnRun->setShortcut(QKeySequence(QStringLiteral("F12")));
+    connect(btnRun, &QToolButton::clicked, this, [this] { guarded("run", [this] { run(); }); });
+    hBoxLayout->addWidget(btnRun);
+
+    lbl_exam = new portal::UserLabel;
+    lbl_exam_text = new QLabel(lbl_exam);
+    lbl_exam_text->setGeometry(25, 0, 25, 20);
+    lbl_exam_text->setAlignment(Qt::AlignCenter);
+    lbl_exam->setPixmap(QPixmap(QStringLiteral(":/icon/images/exam.png")));
+    lbl_exam->setStyleSheet(QStringLiteral(
+        "QLabel{background-color:transparent; font-size: 20px; color:#ffffff;}\n"
+        "QToolTip { background-color: white;color: black;border: black solid 1px}"));
+    lbl_exam->setToolTip(QStringLiteral("Sınavlarınız"));
+    lbl_exam->setFixedSize(55, 55);
+    lbl_exam->setScaledContents(true);
+    lbl_exam->setCursor(Qt::PointingHandCursor);
+    hBoxLayout->addWidget(lbl_exam);
+    hBoxLayout->setContentsMargins(0, 0, 10, 0);
+    connect(lbl_exam, &portal::UserLabel::clicked, this,
+            [this] { guarded("exams", [this] { exams(); }); });
+
+    lbl_img_user = new portal::UserLabel(header);
+    lbl_img_user->setFixedSize(55, 55);
+    lbl_img_user->setPixmap(QPixmap(QStringLiteral(":/icon/images/user.png")));
+    lbl_img_user->setScaledContents(true);
+    lbl_img_user->setToolTip(QStringLiteral("Kullanıcı Girişi"));
+    lbl_img_user->setCursor(Qt::PointingHandCursor);
+    hBoxLayout->addWidget(lbl_img_user);
+    connect(lbl_img_user, &portal::UserLabel::clicked, this,
+            [this] { guarded("sign-in", [this] { UserLoginClick(); }); });
+
+    hBoxLayout2 = new QHBoxLayout;
+    hBoxLayout2->setObjectName(QStringLiteral("hBoxLayout2"));
+    auto *stripe = new QLabel;
+    stripe->setStyleSheet(QStringLiteral("background-color:#acd33b;"));
+    hBoxLayout2->addWidget(stripe);
+    hBoxLayout2->setContentsMargins(0, 0, 0, 0);
+    vBoxLayout->addLayout(hBoxLayout2);
+    vBoxLayout->setContentsMargins(0, 0, 0, 0);
+}
+
+void MainWindow::buildPanels()
+{
+    splitter->setStyleSheet(QStringLiteral("QSplitter::handle{width: 0px; height: 0px; border:none}"));
+    splitterV = new QSplitter(Qt::Vertical);
+
+    m_notebook = new TabWidget(this);
+    codeView = new CodeView(this, m_notebook);
+    menus = new LoggingMenus(this, m_notebook);
+    menus->solGenislik(menus);
+    chatbotview = new chatpanel::UcChatBotView(this);
+    chatbotview->setFixedWidth(chatpanel::UcChatBotView::PanelWidth);
+
+    connect(m_notebook, &QTabWidget::currentChanged, this, [this] { tabChanged(); });
+    connect(m_notebook, &TabWidget::closingTab, this, [this] { tabClosed(); });
+    textPad = m_notebook->textPad;
+
+    errorConsole = new run::ErrorConsole;
+    splitterV->addWidget(m_notebook);
+    splitterV->addWidget(errorConsole);
+    splitterV->setStyleSheet(QStringLiteral("border:none"));
+    splitterV->handle(1)->setEnabled(false);
+    splitterV->setSizes({0, 0});
+    connect(splitterV, &QSplitter::splitterMoved, this, &MainWindow::errorMoved);
+
+    label_robot = new QLabel;
+    label_robot->setObjectName(QStringLiteral("LabelFold"));
+    label_robot->installEventFilter(this);
+    chatbotview->form()->hide();
+    chatbotview->setRobotLabel(label_robot);
+    const QPixmap robot(QStringLiteral(":/icon/images/robot-rotate.png"));
+    label_robot->setPixmap(robot.scaled(robot.width() / 3, robot.height() / 3));
+    label_robot->setAlignment(Qt::AlignTop);
+
+    splitter->addWidget(menus);
+    splitter->addWidget(splitterV);
+    splitter->addWidget(label_robot);
+    splitter->addWidget(chatbotview);
+    splitter->handle(1)->setEnabled(false);
+    splitter->handle(2)->setEnabled(false);
+    splitter->setStretchFactor(1, 10);
+    setCentralWidget(splitter);
+
+    QString programDir = config::Configuration::getHomeDir();
+    programDir.chop(1);
+    logAndInd = std::make_unique<run::writeLog>(this, errorConsole, splitterV, programDir);
+    connect(logAndInd->closeButton, &QPushButton::pressed, this,
+            [this] { guarded("error console", [this] { closeErrorConsole(); }); });
+
+    toolbar = new ToolBar(this, tab_widget);
+    changeToolbarButtonActive(false);
+}
+
+void MainWindow::buildStatusBar()
+{
+    m_statusBar = new QStatusBar;
+    m_statusBar->setMinimumHeight(30);
+    m_statusBar->setObjectName(QStringLiteral("mainStatusBar"));
+    setStatusBar(m_statusBar);
+    auto *shortcuts = new QPushButton(QStringLiteral("Kısayollar"));
+    shortcuts->setObjectName(QStringLiteral("btnShortcuts"));
+    shortcuts->setCursor(Qt::PointingHandCursor);
+    shortcuts->setStyleSheet(QStringLiteral(
+        "QPushButton{background-color:rgb(0, 96, 132);color: white; border:none}"));
+    connect(shortcuts, &QPushButton::clicked, this,
+            [this] { guarded("shortcuts", [this] { statusBtnClick(); }); });
+
+    auto *ctrlG = new QShortcut(QKeySequence(QStringLiteral("Ctrl+G")), this);
+    connect(ctrlG, &QShortcut::activated, this,
+            [this] { guarded("font reset", [this] { fontReset(); }); });
+    m_statusBar->addPermanentWidget(shortcuts);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == label_robot && event->type() == QEvent::MouseButtonPress)
+        guarded("chat panel", [this] { closeChatBotView(); });
+    else if (watched == lbl_img_logo && event->type() == QEvent::MouseButtonRelease)
+        guarded("release info", [this] { LogoClick(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QTabWidget *MainWindow::notebook()
+{
+    return m_notebook;
+}
+
+void MainWindow::updateCodeView(const QString &text)
+{
+    codeView->updateCodeView(CodeView::makeDictForCodeView(text));
+}
+
+void MainWindow::onCode()
+{
+    codeView->onCode();
+}
+
+std::optional<QString> MainWindow::fileNameOf(QsciScintilla *editor) const
+{
+    if (auto *e = qobject_cast<editor::CodeEditor *>(editor))
+        return e->filename();
+    return std::nullopt;
+}
+
+void MainWindow::logfunc(const QString &action, const QString &filestr,
+                         const std::optional<nlohmann::ordered_json> &errorGridInfo,
+                         bool fromMainWindow)
+{
+    mainwindow::logfunc(action, filestr, errorGridInfo, fromMainWindow ? this : nullptr);
+}
+
+void MainWindow::log_messenger(const QString &some_info)
+{
+    mainwindow::logfunc(some_info, QString(), std::nullopt, this);
+}
+
+void MainWindow::showStatus(const QString &text)
+{
+    m_statusBar->showMessage(text, 3000);
+}
+
+bool MainWindow::examRunning() const
+{
+    return ExamWindow && ExamWindow->isStarted;
+}
+
+} // namespace kelva::mainwindow

@@ -1,0 +1,265 @@
+// The window's bridges to the other services: running the program and its tools, the
+// checks, the dialogs and help pages, the portal session and the exam list.
+
+#include "mainwindow/mainwindow.h"
+
+#include "config/configuration.h"
+#include "core/pyhost.h"
+#include "core/strformat.h"
+#include "editor/codeeditor.h"
+#include "editor/runthread.h"
+#include "mainwindow/codeview.h"
+#include "mainwindow/guard.h"
+#include "mainwindow/tabwidget.h"
+#include "mainwindow/usagelog.h"
+#include "packages/pmdialog.h"
+#include "portal/loginwindow.h"
+#include "portal/userlabel.h"
+#include "run/errorconsole.h"
+#include "settings/gpldialog.h"
+#include "settings/helpdialog.h"
+#include "settings/settingsdialog.h"
+#include "widgets/messagebox.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QLabel>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QWebEngineView>
+
+namespace kelva::mainwindow {
+
+// --- running the program and its tools ---
+
+void MainWindow::run()
+{
+    if (!textPad)
+        return;
+    errorConsole->setMessage(nullptr);
+    errorConsole->clear();
+    splitterV->handle(1)->setEnabled(true);
+    save();
+    editor::CodeEditor *editor = textPad;
+    const std::optional<QString> name = editor ? editor->filename() : std::nullopt;
+    if (!name) {
+        showStatus(QStringLiteral("Dosya adı olmadan çalıştırılamaz!"));
+        return;
+    }
+    const config::Configuration settings;
+    // Each value stays one shell word, whatever characters the file name holds.
+    const QString command = core::shellFill(settings.getRun(settings.getSystem()),
+                                            {*name, settings.getSelectedPythonExe()});
+    logAndInd->clearIndıcator(editor);
+    mainwindow::logfunc(QStringLiteral("Eylem: Çalıştır"), *name, std::nullopt, this);
+    editor::RunThread::startCommand(command);
+    currentErrorsChange();
+}
+
+void MainWindow::interpreter()
+{
+    const config::Configuration settings;
+    editor::RunThread::startCommand(core::shellFill(settings.getInterpreter(settings.getSystem()),
+                                                    {settings.getSelectedPythonExe()}));
+}
+
+void MainWindow::terminal()
+{
+    const config::Configuration settings;
+    editor::RunThread::startCommand(settings.getTerminal(settings.getSystem()));
+}
+
+void MainWindow::debugger()
+{
+    // The debugger command comes with the run and diagnostics work.
+}
+
+void MainWindow::flowchart()
+{
+    // The flowchart window comes with its own work.
+}
+
+void MainWindow::errorgridlog(const run::DiagnosticsMap &hata_listesi_0)
+{
+    run::errorgridlog(hata_listesi_0, *this);
+}
+
+void MainWindow::currentErrorsChange()
+{
+    previousErrorCount = activeErrorCount;
+    activeErrorCount = errorConsole->tableWidget->rowCount();
+}
+
+void MainWindow::startShellCommand(const QString &command)
+{
+    editor::RunThread::startCommand(command);
+}
+
+// --- checks ---
+
+void MainWindow::runDeadCodeCheck(editor::CodeEditor *editor, CodeView *view)
+{
+    // The dead-code list dialog comes with the checks' own work.
+    Q_UNUSED(editor);
+    Q_UNUSED(view);
+}
+
+void MainWindow::runStyleCheck(editor::CodeEditor *editor, CodeView *view)
+{
+    // The style-check list dialog comes with the checks' own work.
+    Q_UNUSED(editor);
+    Q_UNUSED(view);
+}
+
+void MainWindow::compileToByteCode(const QString &fileName)
+{
+    guarded("compile", [&] {
+        core::PyHost::call("py_compile", "compile", {fileName.toStdString()});
+    });
+}
+
+// --- dialogs and help pages ---
+
+void MainWindow::showSettings()
+{
+    guarded("settings", [this] {
+        settings::SettingsDialog dialog(this, textPad.data());
+        dialog.setModal(false);
+        dialog.exec();
+    });
+}
+
+void MainWindow::showPackage()
+{
+    guarded("package manager", [this] { packages::PMDialog dialog(this, textPad.data()); });
+}
+
+void MainWindow::showLicense()
+{
+    guarded("license", [this] {
+        const config::Configuration settings;
+        auto *view = new QWebEngineView;
+        view->load(QUrl::fromLocalFile(config::Configuration::getHomeDir()
+                                       + settings.getLicenseFiles(QStringLiteral("license_files"))
+                                       + QStringLiteral("license.html")));
+        settings::GPLDialog dialog(this, view);
+        dialog.exec();
+    });
+}
+
+void MainWindow::showHelp()
+{
+    guarded("help", [this] {
+        auto *view = new QWebEngineView;
+        view->load(QUrl::fromLocalFile(helpFolder() + QStringLiteral("KelvaKilavuz/index.html")));
+        delete dialog;
+        dialog = new settings::HelpDialog(this, view);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    });
+}
+
+void MainWindow::openHelpPage(const QUrl &page)
+{
+    guarded("help page", [&] {
+        auto *view = new QWebEngineView;
+        view->load(page);
+        settings::GPLDialog box(this, view);
+        box.exec();
+    });
+}
+
+// --- portal session ---
+
+void MainWindow::UserLoginClick()
+{
+    if (!loginWindow)
+        loginWindow = new portal::LoginWindow(this, lbl_img_user, c->getServerAddress(), this);
+    const QPoint corner = lbl_img_user->mapToGlobal(QPoint(lbl_img_user->width(), lbl_img_user->height()));
+    loginWindow->move(corner.x() - loginWindow->width(), corner.y());
+    loginWindow->show();
+}
+
+void MainWindow::sendCloud()
+{
+    // The upload to the cloud box comes with the portal's own work.
+}
+
+void MainWindow::installCloud()
+{
+    // The cloud file list comes with the portal's own work.
+}
+
+void MainWindow::sendTeacher()
+{
+    // Sending to the teacher comes with the portal's own work.
+}
+
+// --- exam list ---
+
+void MainWindow::timerTimeout()
+{
+    if (--time_left_int > 0)
+        return;
+    guarded("exam list", [this] { setExamImage(); });
+    bool ok = false;
+    guarded("exam list", [&] {
+        time_left_int = c->getDurationExamsRefresh().trimmed().toInt(&ok);
+    });
+    if (!ok || time_left_int <= 0)
+        time_left_int = 60;
+}
+
+void MainWindow::setExamImage()
+{
+    fetchExams();
+    lbl_exam_text->clear();
+    if (!token) {
+        lbl_exam->setPixmap(QPixmap(QStringLiteral(":/icon/images/exam.png")));
+        return;
+    }
+    exCount = getCount();
+    lbl_exam_text->setText(QString::number(exCount));
+    lbl_exam->setPixmap(QPixmap(QStringLiteral(":/icon/images/exam_number.png")));
+}
+
+void MainWindow::fetchExams()
+{
+    // Without a session there is nothing to ask; the portal's exam call comes with the
+    // exams' own work, which keeps the previous list when a refresh fails.
+}
+
+int MainWindow::getCount() const
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    int count = 0;
+    for (const QJsonValue &value : examList) {
+        const QJsonObject exam = value.toObject();
+        const QDateTime start = QDateTime::fromString(exam.value("start_date").toString(), Qt::ISODate);
+        const QDateTime due = QDateTime::fromString(exam.value("due_date").toString(), Qt::ISODate);
+        if (exam.value("started_at").isNull() && start.isValid() && due.isValid() && start < now
+            && now < due)
+            ++count;
+    }
+    return count;
+}
+
+void MainWindow::exams()
+{
+    setExamImage();
+    control();
+}
+
+void MainWindow::control()
+{
+    if (token)
+        return;
+    widgets::CustomizeMessageBox_Yes_No(
+        QStringLiteral("Sınavlarınızı görebilmek için <b>giriş</b> yapmanız gerekmektedir. "
+                       "Giriş yapmak istermisiniz?"),
+        [this] { guarded("sign-in", [this] { UserLoginClick(); }); });
+}
+
+} // namespace kelva::mainwindow

@@ -1,0 +1,31 @@
+#include "mainwindow/restart.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+namespace kelva::mainwindow {
+
+namespace {
+std::function<void(const QString &)> &seam()
+{
+    static std::function<void(const QString &)> start;
+    return start;
+}
+} // namespace
+
+void restartProgram()
+{
+    QCoreApplication::quit();
+    const QString program = QCoreApplication::applicationFilePath();
+    if (seam())
+        seam()(program);
+    else
+        QProcess::startDetached(program, {});
+}
+
+void testing::setRestartSeam(std::function<void(const QString &)> start)
+{
+    seam() = std::move(start);
+}
+
+} // namespace kelva::mainwindow

@@ -1,0 +1,136 @@
+#include "mainwindow/tabwidget.h"
+
+#include "config/configuration.h"
+#include "editor/codeeditor.h"
+#include "mainwindow/codeview.h"
+#include "mainwindow/mainwindow.h"
+#include "widgets/messagebox.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTabBar>
+
+namespace kelva::mainwindow {
+
+TabWidget::TabWidget(MainWindow *parent)
+    : QTabWidget(nullptr)
+    , mainWindow(parent)
+{
+    setObjectName(QStringLiteral("tabWidgetMainWindow"));
+    tabBar()->setObjectName(QStringLiteral("tabWidgetTabBar"));
+    const config::Configuration c;
+    QFont font;
+    font.setFamily(c.getEditorFont());
+    font.setPointSize(c.getEditorFontSize());
+    tabBar()->setFont(font);
+    setMovable(true);
+    setTabsClosable(true);
+    connect(this, &QTabWidget::tabCloseRequested, this, &TabWidget::closeTab);
+    connect(this, &QTabWidget::currentChanged, this, &TabWidget::changeTab);
+    installEventFilter(this);
+}
+
+bool TabWidget::eventFilter(QObject *obj, QEvent *event)
+{
+    if (obj == this && event->type() == QEvent::MouseButtonPress) {
+        auto *press = static_cast<QMouseEvent *>(event);
+        if (press->button() == Qt::MiddleButton) {
+            // The tab under the pointer closes; a press beside the tabs closes nothing.
+            const int under = tabBar()->tabAt(tabBar()->mapFrom(this, press->pos()));
+            if (under >= 0)
+                closeTab(under);
+            return true;
+        }
+    }
+    return QObject::eventFilter(obj, event);
+}
+
+void TabWidget::newTab(editor::CodeEditor *editor)
+{
+    if (!editor)
+        return;
+    if (!editor->filename()) {
+        addTab(editor, QStringLiteral("Program*"));
+        return;
+    }
+    addTab(editor, QFileInfo(*editor->filename()).fileName());
+    setTabToolTip(count() - 1, *editor->filename());
+    codeView = mainWindow->codeView;
+}
+
+void TabWidget::closeTab(int closeIndex)
+{
+    emit closingTab();
+    if (currentIndex() != closeIndex && closeIndex >= 0 && closeIndex < count())
+        setCurrentIndex(closeIndex);
+    const QString text = tabText(closeIndex);
+    cancelButton = false;
+    if (closeIndex >= 0 && closeIndex < count()) {
+        if (text.contains(QLatin1Char('*'))) {
+            index = closeIndex;
+            auto box = widgets::CustomizeMessageBox_Yes_No_Cancel(
+                QStringLiteral("Dosya Kaydedilmedi<br><br>Şimdi Kaydet ?"));
+            const int answer = box->exec();
+            if (answer == QMessageBox::Yes)
+                saveYesClick();
+            else if (answer == QMessageBox::No)
+                saveNoClick();
+            else
+                cancelButton = true;
+        } else {
+            removeTab(closeIndex);
+        }
+    }
+    if (currentIndex() == -1) {
+        const QString empty;
+        refreshCodeView(&empty);
+        mainWindow->setWindowTitle(QStringLiteral("Kelva Kod Editörü"));
+        mainWindow->changeToolbarButtonActive(false);
+    }
+}
+
+void TabWidget::saveYesClick()
+{
+    // A tab whose save did not happen (save-as cancelled, write failed) stays open, and
+    // the close counts as cancelled, so that closing the window stops here too.
+    if (mainWindow->save())
+        removeTab(index);
+    else
+        cancelButton = true;
+}
+
+void TabWidget::saveNoClick()
+{
+    removeTab(index);
+}
+
+void TabWidget::changeTab(int newIndex)
+{
+    if (count() - 1 >= 0) {
+        setCurrentIndex(newIndex);
+        textPad = qobject_cast<editor::CodeEditor *>(currentWidget());
+        if (!codeView)
+            codeView = mainWindow->codeView;
+        if (textPad) {
+            const QString text = textPad->text();
+            refreshCodeView(&text);
+        }
+    }
+    if (textPad)
+        mainWindow->refresh(textPad);
+}
+
+void TabWidget::refreshCodeView(const QString *text)
+{
+    if (!text || !codeView)
+        return;
+    codeView->updateCodeView(CodeView::makeDictForCodeView(*text));
+}
+
+editor::CodeEditor *TabWidget::getCurrentTextPad() const
+{
+    return qobject_cast<editor::CodeEditor *>(currentWidget());
+}
+
+} // namespace kelva::mainwindow

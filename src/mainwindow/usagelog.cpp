@@ -1,0 +1,179 @@
+#include "mainwindow/usagelog.h"
+
+#include "config/configuration.h"
+#include "core/jsonwriter.h"
+#include "editor/codeeditor.h"
+#include "exam/examwindow.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/tabwidget.h"
+#include "run/machineid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <cstdio>
+#include <exception>
+
+namespace kelva::mainwindow {
+
+namespace {
+QString g_fileToWrite;
+QPointer<MainWindow> g_mainPointer;
+
+void printLine(const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+} // namespace
+
+QString file_to_write() { return g_fileToWrite; }
+MainWindow *main_pointer() { return g_mainPointer.data(); }
+void setMainPointer(MainWindow *window) { g_mainPointer = window; }
+
+qint64 generate_system_id() { return run::machineId(); }
+
+QString initialize_log()
+{
+    const config::Configuration c;
+    const QString time = detail::fileTime(QDateTime::currentDateTime());
+    const QString folder = QDir(config::Configuration::getHomeDir()).filePath(c.getLogFolder());
+    QDir().mkpath(folder);
+    g_fileToWrite = QDir(folder).filePath(QString::number(generate_system_id()) + "-" + time
+                                          + ".json");
+    return g_fileToWrite;
+}
+
+namespace detail {
+
+QString recordTime(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QString fileTime(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy_MM_dd-HH_mm_ss.zzz"));
+}
+
+int codePoints(const QString &text)
+{
+    int n = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ++n;
+    }
+    return n;
+}
+
+nlohmann::ordered_json buildRecord(qint64 machineId, const QString &time, const QString &action,
+                                   int totalchars, int totallines)
+{
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["MachineId"] = std::to_string(machineId);
+    record["time"] = time.toStdString();
+    record["action"] = action.toStdString();
+    record["totalchars"] = totalchars;
+    record["totallines"] = totallines;
+    return record;
+}
+
+bool appendRecord(const QString &path, const std::string &record, QString *error)
+{
+    QFile file(path);
+    QByteArray prefix = "[";
+    qint64 keep = 0;
+    const auto fail = [&](const QString &why) {
+        *error = path + ": " + why;
+        return false;
+    };
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadWrite))
+            return fail(file.errorString());
+        const qint64 size = file.size();
+        const QByteArray head = file.read(2);
+        file.seek(qMax<qint64>(0, size - 1));
+        const QByteArray last = file.read(1);
+        if (size == 0 || head == "[" || head == "[\n") {
+            // A fresh array, as the exam window creates it: "[" and nothing after it yet.
+        } else if (head == "[]") {
+            keep = 1;
+            prefix.clear();
+        } else if (last == "]") {
+            keep = size - 1;
+            prefix = ",\n";
+        } else {
+            // Not the end of one of our arrays: cutting a byte would eat real data.
+            file.close();
+            const QString aside = path + QStringLiteral(".damaged");
+            QFile::remove(aside);
+            if (!QFile::rename(path, aside))
+                return fail(QStringLiteral("cannot move the damaged log aside"));
+        }
+    }
+    if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(file.errorString());
+    if (!file.resize(keep) || !file.seek(keep))
+        return fail(file.errorString());
+    const QByteArray bytes = prefix + QByteArray::fromStdString(record) + ']';
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return fail(file.errorString());
+    return true;
+}
+
+} // namespace detail
+
+void logfunc(const QString &input_message, const std::optional<QString> &filestr,
+             const std::optional<nlohmann::ordered_json> &error_grid_info, MainWindow *parent)
+{
+    try {
+        MainWindow *window = main_pointer();
+        if (!window || !window->notebook() || !window->tabs()->textPad)
+            return;
+        editor::CodeEditor *editor = window->tabs()->textPad;
+        const config::Configuration c;
+        if (c.getLogEnabled() == QLatin1String("False")
+            && c.getExamLogEnabled() == QLatin1String("False"))
+            return;
+        const int totalchars = detail::codePoints(editor->text());
+        const int totallines = editor->lines();
+        nlohmann::ordered_json record = detail::buildRecord(
+            generate_system_id(), detail::recordTime(QDateTime::currentDateTime()), input_message,
+            totalchars, totallines);
+
+        // Both copies are serialised before either file is touched.
+        std::optional<std::string> usageCopy;
+        if (c.getLogEnabled() == QLatin1String("True")) {
+            nlohmann::ordered_json full = record;
+            if (!filestr || !filestr->isEmpty())
+                full["file"] = filestr ? nlohmann::ordered_json(filestr->toStdString())
+                                       : nlohmann::ordered_json(nullptr);
+            if (error_grid_info)
+                full["hata listesi"] = *error_grid_info;
+            usageCopy = core::dumpJsonIndented(full);
+        }
+        std::optional<std::string> examCopy;
+        QString examPath;
+        if (c.getExamLogEnabled() == QLatin1String("True") && parent && parent->ExamWindow
+            && parent->ExamWindow->isStarted) {
+            examCopy = core::dumpJsonIndented(record);
+            examPath = parent->ExamWindow->file_to_write;
+        }
+
+        QString error;
+        if (usageCopy && !detail::appendRecord(file_to_write(), *usageCopy, &error))
+            printLine(QStringLiteral("error usage log: ") + error);
+        if (examCopy && !detail::appendRecord(examPath, *examCopy, &error))
+            printLine(QStringLiteral("error exam log: ") + error);
+    } catch (const std::exception &e) {
+        printLine(QStringLiteral("error usage log: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        printLine(QStringLiteral("error usage log: unknown error"));
+    }
+}
+
+} // namespace kelva::mainwindow
