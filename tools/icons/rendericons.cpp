@@ -150,17 +150,13 @@ QImage balloonPiece(int w, int h, const QString &where, const QColor &fill, cons
         const QRectF box(left ? o : 0, top ? o : 0, w - o, h - o);
         const double cx = left ? box.left() + r : box.right() - r;
         const double cy = top ? box.top() + r : box.bottom() - r;
-        QPainterPath path;
-        path.addEllipse(QPointF(cx, cy), r, r);
-        path.addRect(QRectF(QPointF(std::min(cx, box.right()), box.top()),
-                            QPointF(std::max(cx, box.left()), box.bottom())).normalized());
-        path.addRect(QRectF(QPointF(box.left(), std::min(cy, box.bottom())),
-                            QPointF(box.right(), std::max(cy, box.top()))).normalized());
+        QPainterPath circle;
+        circle.addEllipse(QPointF(cx, cy), r, r);
         QPainterPath rounded;
         rounded.addRect(box);
         QPainterPath corner;
         corner.addRect(QRectF(left ? box.left() : cx, top ? box.top() : cy, r, r));
-        return rounded.subtracted(corner).united(path.intersected(rounded));
+        return rounded.subtracted(corner).united(circle.intersected(corner));
     };
     p.setPen(Qt::NoPen);
     p.setBrush(edge);
