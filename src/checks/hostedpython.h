@@ -1,0 +1,55 @@
+#pragma once
+
+#include "checks/outcome.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace kelva::checks {
+
+// The checks' share of the embedded interpreter: the standard tokeniser, Unidecode,
+// pycodestyle and vulture, reached through one helper module of fixed name that is built
+// from the text below on first use. The interpreter is isolated (fixed sys.path), so a
+// learner's tokenize.py or pycodestyle.py beside the program is never imported.
+// GUI thread only. No call throws: a Python failure comes back as a Failure.
+namespace hosted {
+
+// The texts of every token tokenize.tokenize yields for the UTF-8 bytes of one line,
+// the encoding token first. Fails with Tokenize when the tokeniser cannot finish.
+Outcome<QStringList> tokenize(const QString &line);
+
+// unidecode.unidecode(text).
+Outcome<QString> unidecode(const QString &text);
+
+// The report pycodestyle's Checker prints for `path` with its default options; the
+// user's own pycodestyle configuration is ignored.
+Outcome<QString> styleReport(const QString &path);
+
+struct DeadCodeItem
+{
+    QString type;     // vulture's kind: "variable", "function", ..., "unreachable_code"
+    QString name;
+    int line = 0;
+    int confidence = 0;
+    QString message;  // vulture's English message
+};
+
+struct DeadCodeScan
+{
+    std::vector<DeadCodeItem> items; // in vulture's report order
+    QString report;                  // the report text vulture prints
+    // Set when the source cannot be parsed: the line (1-based, 0 when unknown) and the
+    // interpreter's message. vulture then reports nothing.
+    std::optional<std::pair<int, QString>> syntaxError;
+};
+
+Outcome<DeadCodeScan> scanDeadCode(const QString &source);
+
+} // namespace hosted
+
+} // namespace kelva::checks
