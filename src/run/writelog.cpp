@@ -1,0 +1,190 @@
+#include "run/writelog.h"
+
+#include "config/configuration.h"
+#include "run/programfolder.h"
+#include "run/errorconsole.h"
+#include "run/linetracking.h"
+#include "run/tracebacktranslator.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QSplitter>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kelva::run {
+
+namespace {
+
+void printLine(const char *what, const QString &detail)
+{
+    std::printf("%s: %s\n", what, detail.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+writeLog::writeLog(DiagnosticsHost *parent, ErrorConsole *errorConsole, QSplitter *splitterV,
+                   const QString &programDir)
+    : parent(parent),
+      splitterV(splitterV),
+      errorConsole(errorConsole),
+      closeButton(errorConsole ? errorConsole->closeButton : nullptr),
+      dataBase(programFolder(programDir)),
+      parentdir(programFolder(programDir))
+{
+    QString system;
+    try {
+        system = config::Configuration().getSystem();
+    } catch (const std::exception &e) {
+        printLine("settings", QString::fromUtf8(e.what()));
+    }
+    pyright = pyrightNameFor(system);
+    initalizeRuntimeErrorList();
+}
+
+QString writeLog::pyrightNameFor(const QString &system)
+{
+    if (system == QLatin1String("windows"))
+        return QStringLiteral("pyright-win.exe");
+    if (system == QLatin1String("mac"))
+        return QStringLiteral("pyright-mac");
+    return QStringLiteral("pyright-linux");
+}
+
+QString writeLog::errorTextsPath() const
+{
+    return parentdir + QStringLiteral("/Config/error_texts.db");
+}
+
+void writeLog::initalizeRuntimeErrorList()
+{
+    QString error;
+    if (auto rows = loadRuntimeErrorTexts(errorTextsPath(), &error))
+        runtimeErrorList.insert(runtimeErrorList.end(), rows->begin(), rows->end());
+    else
+        printLine("error texts", error);
+}
+
+void writeLog::prune()
+{
+    m_errDict.erase(std::remove_if(m_errDict.begin(), m_errDict.end(),
+                                   [](const Entry &e) { return e.editor.isNull(); }),
+                    m_errDict.end());
+}
+
+std::vector<writeLog::Entry>::iterator writeLog::findEntry(QsciScintilla *textPad)
+{
+    prune();
+    return std::find_if(m_errDict.begin(), m_errDict.end(), [textPad](const Entry &e) {
+        return textPad && e.editor.data() == textPad;
+    });
+}
+
+DiagnosticListPtr writeLog::diagnosticsFor(QsciScintilla *textPad) const
+{
+    auto it = const_cast<writeLog *>(this)->findEntry(textPad);
+    if (it == m_errDict.end() || !it->list || it->list->empty())
+        return nullptr;
+    return it->list;
+}
+
+void writeLog::setDiagnostics(QsciScintilla *textPad, const DiagnosticListPtr &list)
+{
+    if (!textPad)
+        return;
+    auto it = findEntry(textPad);
+    if (it != m_errDict.end())
+        it->list = list;
+    else
+        m_errDict.push_back({textPad, list});
+}
+
+void writeLog::showConsole() { splitterV->setSizes({500, 214}); }
+void writeLog::hideConsole() { splitterV->setSizes({714, 0}); }
+
+void writeLog::addErrorConsole(QsciScintilla *textPad, bool sound)
+{
+    if (const DiagnosticListPtr list = diagnosticsFor(textPad))
+        errorConsole->add(list, textPad, sound);
+}
+
+void writeLog::newErrorConsole(QsciScintilla *textPad)
+{
+    if (diagnosticsFor(textPad)) {
+        addErrorConsole(textPad);
+        showConsole();
+    } else {
+        errorConsole->clear();
+        hideConsole();
+    }
+}
+
+void writeLog::closePressed(QsciScintilla *textPad)
+{
+    if (diagnosticsFor(textPad)) {
+        errorConsole->textPadClear(textPad);
+        m_errDict.erase(findEntry(textPad));
+    }
+    errorConsole->clear();
+    hideConsole();
+}
+
+void writeLog::removeError(QsciScintilla *textPad)
+{
+    if (diagnosticsFor(textPad))
+        m_errDict.erase(findEntry(textPad));
+}
+
+void writeLog::clearIndicator(QsciScintilla *textPad) { errorConsole->closeTab(textPad); }
+
+void writeLog::updateLines(QsciScintilla *textPad, std::pair<int, int> prevPosition,
+                           std::pair<int, int> position, int linesBefore)
+{
+    const DiagnosticListPtr list = diagnosticsFor(textPad);
+    if (!list)
+        return;
+    LineEdit edit;
+    edit.line = prevPosition.first;
+    edit.column = prevPosition.second;
+    edit.lineAfter = position.first;
+    edit.linesBefore = linesBefore;
+    edit.linesAfter = textPad->lines();
+    if (trackLines(*list, edit) > 0)
+        addErrorConsole(textPad, false);
+}
+
+std::optional<QString> writeLog::showCmdMessage(const QString &message, QsciScintilla *textPad)
+{
+    const QString dbPath = errorTextsPath();
+    TracebackReport report = translateTraceback(
+        message, runtimeErrorList,
+        [&dbPath](const QString &hash) { return englishTemplateFor(dbPath, hash); });
+
+    const std::optional<QString> file = parent ? parent->fileNameOf(textPad) : std::nullopt;
+    report.record.file = file.value_or(QString());
+    DiagnosticsMap map;
+    map.diagnostics = makeDiagnosticList({report.record});
+    parseData = map;
+    setDiagnostics(textPad, map.diagnostics);
+
+    if (report.kind == TracebackReport::Kind::TurtleClosed)
+        return std::nullopt;
+
+    errorConsole->add(map.diagnostics, textPad);
+    showConsole();
+    // A log that cannot be written must not keep the error from the learner.
+    try {
+        if (report.cmdLog)
+            dataBase.writeCmdError(file, report.cmdLog->message, report.cmdLog->startLine,
+                                   report.cmdLog->rule, report.cmdLog->indicatedText);
+        else
+            dataBase.writeNewLog(file, message);
+    } catch (const std::exception &e) {
+        printLine("error log", QString::fromUtf8(e.what()));
+    }
+    return report.shownText;
+}
+
+} // namespace kelva::run

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "run/diagnostic.h"
+#include "run/erroroutputstodb.h"
+#include "run/errortexts.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QSplitter;
+
+
+namespace kelva::run {
+
+class ErrorConsole;
+class PushButton;
+
+// What the diagnostics need of the main window.
+class DiagnosticsHost
+{
+public:
+    virtual ~DiagnosticsHost() = default;
+    // The editor's file path; nothing for a program that was never saved.
+    virtual std::optional<QString> fileNameOf(QsciScintilla *editor) const = 0;
+};
+
+// The diagnostics controller: remembers, per live editor, the findings last shown for it,
+// shows them again when the learner comes back to its tab, translates run-time tracebacks
+// and opens and closes the error console by sizing the main window's vertical splitter
+// (pane 0 the editor tabs, pane 1 the console). An editor's memory goes with the editor:
+// entries are held through QPointer and never match another editor. GUI thread only.
+class writeLog
+{
+public:
+    // `programDir` empty: the program's own folder.
+    writeLog(DiagnosticsHost *parent, ErrorConsole *errorConsole, QSplitter *splitterV,
+             const QString &programDir = QString());
+
+    enum CmdControl { NoResult = 0, ErrorsShown = 1, NoErrors = 2 };
+    int cmdControl = NoResult;
+
+    DiagnosticsHost *parent = nullptr;
+    QSplitter *splitterV = nullptr;
+    ErrorConsole *errorConsole = nullptr;
+    PushButton *closeButton = nullptr;
+    error_outputs_to_db dataBase;
+    QString pyright;    // the type checker's file name in Bin
+    QString parentdir;  // the program folder, without its trailing "/"
+    RuntimeErrorTexts runtimeErrorList;
+    DiagnosticsMap parseData;
+
+    // Reads the run-time error texts. A missing or broken database prints one line and
+    // leaves the list empty, so every error is then shown untranslated.
+    void initalizeRuntimeErrorList();
+    QString errorTextsPath() const;
+
+    // The editor's stored findings; nothing when it has none (an empty list counts as none).
+    DiagnosticListPtr diagnosticsFor(QsciScintilla *textPad) const;
+    // Replaces the editor's stored findings by `list` (shared, not copied).
+    void setDiagnostics(QsciScintilla *textPad, const DiagnosticListPtr &list);
+
+    void addErrorConsole(QsciScintilla *textPad, bool sound = true);
+    void newErrorConsole(QsciScintilla *textPad);
+    void closePressed(QsciScintilla *textPad);
+    void removeError(QsciScintilla *textPad);
+    void clearIndicator(QsciScintilla *textPad);
+    void clearIndıcator(QsciScintilla *textPad) { clearIndicator(textPad); }
+
+    // After Return, Enter, Delete or Backspace: moves the editor's stored lines by the
+    // change of its line count and refills the console once, without the tone.
+    // Positions are (line, column) before and after the key.
+    void updateLines(QsciScintilla *textPad, std::pair<int, int> prevPosition,
+                     std::pair<int, int> position, int linesBefore);
+
+    // Reports a run-time traceback for the editor whose program ran: stores and shows one
+    // record and writes the error log. Returns the text shown, or nothing when the text
+    // is the closing of a turtle window.
+    std::optional<QString> showCmdMessage(const QString &message, QsciScintilla *textPad);
+
+    void showConsole();
+    void hideConsole();
+
+    static QString pyrightNameFor(const QString &system);
+
+private:
+    struct Entry
+    {
+        QPointer<QsciScintilla> editor;
+        DiagnosticListPtr list;
+    };
+    std::vector<Entry>::iterator findEntry(QsciScintilla *textPad);
+    void prune();
+
+    mutable std::vector<Entry> m_errDict;
+};
+
+} // namespace kelva::run
