@@ -1,0 +1,249 @@
+#include "core/jsonwriter.h"
+#include "editor/codeeditor.h"
+#include "exam/examwindow.h"
+#include "mainwindow/tabwidget.h"
+#include "mainwindow/usagelog.h"
+#include "run/errorgridlog.h"
+#include "windowfixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kelva;
+using mainwindow::detail::appendRecord;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+bool isJsonArray(const QByteArray &bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    return error.error == QJsonParseError::NoError && doc.isArray();
+}
+
+QJsonArray records(const QString &path)
+{
+    return QJsonDocument::fromJson(readAll(path)).array();
+}
+
+} // namespace
+
+class TestUsageLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void goldenBytes();
+    void appendKeepsArray_data();
+    void appendKeepsArray();
+    void unwritableLogFailsQuietly();
+    void fileName();
+    void switches_data();
+    void switches();
+    void recordOfTheCurrentEditor();
+    void noEditorNoFile();
+};
+
+void TestUsageLog::goldenBytes()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.json");
+    QString error;
+
+    nlohmann::ordered_json first = mainwindow::detail::buildRecord(
+        123456789012, "2024-03-05T14:07:09.123",
+        QStringLiteral("Basılan Tuş: \t\"\\\x04 çğıöşü ") + QString::fromUtf8("😀"), 5, 1);
+    first["file"] = nullptr;
+    QVERIFY(appendRecord(path, core::dumpJsonIndented(first), &error));
+    QVERIFY(isJsonArray(readAll(path)));
+
+    std::vector<run::ErrorGridEntry> entries;
+    for (int i = 1; i <= 10; ++i)
+        entries.push_back({QStringLiteral("ad \"tanımlı\" 'değil' %1").arg(i),
+                           QStringLiteral("/tmp/a.py"), i - 1});
+    nlohmann::ordered_json second = mainwindow::detail::buildRecord(
+        123456789012, "2024-03-05T14:07:10.000", "Hata", 0, 1);
+    second["hata listesi"] = run::errorGrid(entries);
+    QVERIFY(appendRecord(path, core::dumpJsonIndented(second), &error));
+    QVERIFY(isJsonArray(readAll(path)));
+
+    nlohmann::ordered_json third = mainwindow::detail::buildRecord(
+        123456789012, "2024-03-05T14:07:11.999", "Hata", 0, 1);
+    third["hata listesi"] = run::errorGrid({});
+    QVERIFY(appendRecord(path, core::dumpJsonIndented(third), &error));
+
+    QCOMPARE(readAll(path), readAll(QStringLiteral(KELVA_TEST_DATA "/usagelog_golden.json")));
+}
+
+void TestUsageLog::appendKeepsArray_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QByteArray>("movedAside");
+
+    const QByteArray none;
+    QTest::newRow("missing") << QByteArray("<missing>") << QByteArray("[{}]") << none;
+    QTest::newRow("empty file") << QByteArray("") << QByteArray("[{}]") << none;
+    QTest::newRow("fresh exam log") << QByteArray("[\n") << QByteArray("[{}]") << none;
+    QTest::newRow("bare bracket") << QByteArray("[") << QByteArray("[{}]") << none;
+    QTest::newRow("empty array") << QByteArray("[]") << QByteArray("[{}]") << none;
+    QTest::newRow("one record") << QByteArray("[{\"a\": 1}]") << QByteArray("[{\"a\": 1},\n{}]")
+                                << none;
+    QTest::newRow("tail not ours") << QByteArray("[{\"a\": 1}]\n") << QByteArray("[{}]")
+                                   << QByteArray("[{\"a\": 1}]\n");
+    QTest::newRow("cut short") << QByteArray("[{\"a\": 1},\n{\"b\"") << QByteArray("[{}]")
+                               << QByteArray("[{\"a\": 1},\n{\"b\"");
+}
+
+void TestUsageLog::appendKeepsArray()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QByteArray, movedAside);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.json");
+    if (before != "<missing>")
+        writeAll(path, before);
+    QString error;
+    QVERIFY(appendRecord(path, "{}", &error));
+    QCOMPARE(readAll(path), after);
+    QCOMPARE(readAll(path + ".damaged"), movedAside);
+}
+
+void TestUsageLog::unwritableLogFailsQuietly()
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath("file"), "x");
+    QString error;
+    QVERIFY(!appendRecord(dir.filePath("file/log.json"), "{}", &error));
+    QVERIFY(!error.isEmpty());
+
+    // Through the logger, the key still types and nothing escapes.
+    test::WindowFixture fx;
+    fx.set("Logging", "log_folder", dir.filePath("file"));
+    auto &window = fx.window();
+    window.newFile();
+    QTest::keyClick(window.textPad, Qt::Key_A);
+    QCOMPARE(window.textPad->text(), QStringLiteral("a"));
+    QVERIFY(!QFile::exists(window.log));
+}
+
+void TestUsageLog::fileName()
+{
+    test::WindowFixture fx;
+    QTemporaryDir logs;
+    fx.set("Logging", "log_folder", logs.path());
+    const QString path = mainwindow::initialize_log();
+    QCOMPARE(QFileInfo(path).absolutePath(), logs.path());
+    const QRegularExpression name(QStringLiteral("^%1-\\d{4}_\\d{2}_\\d{2}-\\d{2}_\\d{2}_\\d{2}\\.\\d{3}\\.json$")
+                                      .arg(mainwindow::generate_system_id()));
+    QVERIFY2(name.match(QFileInfo(path).fileName()).hasMatch(), qPrintable(path));
+    QCOMPARE(mainwindow::file_to_write(), path);
+}
+
+void TestUsageLog::switches_data()
+{
+    QTest::addColumn<QString>("logging");
+    QTest::addColumn<QString>("examLogging");
+    QTest::addColumn<bool>("examStarted");
+    QTest::addColumn<bool>("withParent");
+    QTest::addColumn<bool>("usageGrows");
+    QTest::addColumn<bool>("examGrows");
+
+    QTest::newRow("both on, exam started") << "True" << "True" << true << true << true << true;
+    QTest::newRow("exam not started") << "True" << "True" << false << true << true << false;
+    QTest::newRow("no parent") << "True" << "True" << true << false << true << false;
+    QTest::newRow("usage off") << "False" << "True" << true << true << false << true;
+    QTest::newRow("exam off") << "True" << "False" << true << true << true << false;
+    QTest::newRow("both off") << "False" << "False" << true << true << false << false;
+    QTest::newRow("not exactly True") << "true" << "true" << true << true << false << false;
+}
+
+void TestUsageLog::switches()
+{
+    QFETCH(QString, logging);
+    QFETCH(QString, examLogging);
+    QFETCH(bool, examStarted);
+    QFETCH(bool, withParent);
+    QFETCH(bool, usageGrows);
+    QFETCH(bool, examGrows);
+
+    test::WindowFixture fx;
+    auto &window = fx.window();
+    window.newFile();
+    QTemporaryDir dir;
+    const QString examLog = dir.filePath("sinav.json");
+    writeAll(examLog, "[\n");
+    exam::ExamWindow exam(QStringLiteral("Sınav"));
+    exam.isStarted = examStarted;
+    exam.file_to_write = examLog;
+    window.ExamWindow = &exam;
+
+    fx.set("Logging", "logging", logging);
+    fx.set("ExamLogging", "examLogging", examLogging);
+    mainwindow::logfunc(QStringLiteral("Eylem: Test"), QStringLiteral("/tmp/a.py"),
+                        nlohmann::ordered_json::object(), withParent ? &window : nullptr);
+
+    QCOMPARE(QFile::exists(window.log), usageGrows);
+    QCOMPARE(readAll(examLog) != "[\n", examGrows);
+    if (usageGrows) {
+        const QJsonObject r = records(window.log).last().toObject();
+        QCOMPARE(r.value("file").toString(), QStringLiteral("/tmp/a.py"));
+        QVERIFY(r.value("hata listesi").isObject());
+    }
+    if (examGrows) {
+        const QJsonObject r = records(examLog).first().toObject();
+        QCOMPARE(r.value("action").toString(), QStringLiteral("Eylem: Test"));
+        QVERIFY(!r.contains("file") && !r.contains("hata listesi"));
+    }
+    window.ExamWindow = nullptr;
+}
+
+void TestUsageLog::recordOfTheCurrentEditor()
+{
+    test::WindowFixture fx;
+    auto &window = fx.window();
+    window.newFile();
+    window.textPad->setText(QStringLiteral("ş😀\nx"));
+    mainwindow::logfunc(QStringLiteral("bir"));
+    mainwindow::logfunc(QStringLiteral("iki"), std::nullopt);
+    const QJsonArray all = records(window.log);
+    QCOMPARE(all.size(), 2);
+    const QJsonObject first = all.at(0).toObject();
+    QCOMPARE(first.keys().size(), 5);
+    QCOMPARE(first.value("MachineId").toString(), QString::number(mainwindow::generate_system_id()));
+    QCOMPARE(first.value("totalchars").toInt(), 4);
+    QCOMPARE(first.value("totallines").toInt(), 2);
+    QVERIFY(QRegularExpression("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d{3}$")
+                .match(first.value("time").toString())
+                .hasMatch());
+    QVERIFY(all.at(1).toObject().value("file").isNull());
+}
+
+void TestUsageLog::noEditorNoFile()
+{
+    test::WindowFixture fx;
+    auto &window = fx.window();
+    mainwindow::logfunc(QStringLiteral("Eylem: Yeni"), QString(), std::nullopt, &window);
+    QVERIFY(!QFile::exists(window.log));
+}
+
+QTEST_MAIN(TestUsageLog)
+#include "tst_usagelog.moc"
