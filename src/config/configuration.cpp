@@ -100,6 +100,25 @@ void addTable(IniDocument *doc, const char *section, const Template (&table)[N])
                  QString::fromUtf8(t.value));
 }
 
+// Reading a file strips blanks around values, so a value this instance holds as " 3"
+// comes back as "3". Where the file still holds what this copy holds, this copy's
+// spelling is kept, and the written bytes stay what a write of the copy would give.
+void keepOwnSpelling(IniDocument *onDisk, const IniDocument &own)
+{
+    for (const QString &name : onDisk->sectionNames()) {
+        IniSection *disk = onDisk->section(name);
+        const IniSection *mine = own.section(name);
+        if (!mine)
+            continue;
+        for (const QString &key : disk->keys()) {
+            const QString ours = mine->raw(key);
+            if (mine->contains(key) && ours != disk->raw(key)
+                && core::pystr::strip(ours) == disk->raw(key))
+                disk->setRaw(key, ours);
+        }
+    }
+}
+
 } // namespace
 
 Configuration::Configuration()
@@ -152,6 +171,7 @@ void Configuration::updateConfig(const QString &selector, const QString &param,
     // file holds now and change only this one key.
     IniDocument onDisk;
     if (readFile(&onDisk)) {
+        keepOwnSpelling(&onDisk, config);
         onDisk.set(selector, param, value);
         writeFile(onDisk);
     } else {

@@ -1,0 +1,230 @@
+#include "config/configuration.h"
+#include "configtestutil.h"
+#include "core/programdir.h"
+#include "support/testenv.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+using kelva::config::Configuration;
+using kelva::config::IniDocument;
+using kelva::test::ProgramFolder;
+
+namespace {
+
+const char kIni[] = "Config/kelva.ini";
+
+QByteArray goldenStandard()
+{
+    QFile f(QStringLiteral(CONFIG_TEST_DATA "/standard.ini"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Limits the size of files this process may write, so that a write fails half-way even
+// for root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+} // namespace
+
+class TestConfiguration : public QObject
+{
+    Q_OBJECT
+private slots:
+    void noFile()
+    {
+        ProgramFolder folder(false);
+        Configuration c;
+        QVERIFY(c.config.isEmpty());
+        QVERIFY_CONFIG_ERROR(c.getSystem(), MissingSection);
+        QVERIFY_CONFIG_ERROR(c.updateConfig("System", "system", "mate"), MissingSection);
+        QVERIFY(!QFile::exists(folder.file(kIni)));
+    }
+
+    void paths()
+    {
+        ProgramFolder folder(false);
+        QCOMPARE(Configuration::getHomeDir(), folder.path());
+        QCOMPARE(Configuration::getDir(), folder.path() + kIni);
+        QCOMPARE(Configuration::checkPath("C:\\Kelva\\Data\\x.json"), QString("C:/Kelva/Data/x.json"));
+        QCOMPARE(Configuration::checkPath("/a/b c"), QString("/a/b c"));
+        kelva::core::setProgramDirForTests("C:\\Program Files\\Kelva");
+        QCOMPARE(Configuration::getHomeDir(), QString("C:/Program Files/Kelva/"));
+        kelva::core::setProgramDirForTests(folder.path().toStdString());
+    }
+
+    void standardIsByteExact()
+    {
+        const IniDocument standard = Configuration::setStandard();
+        QCOMPARE(standard.sectionNames().size(), 18);
+        QCOMPARE(standard.toUtf8(), goldenStandard());
+        QCOMPARE(Configuration::setStandard(), standard);
+
+        ProgramFolder folder(false);
+        folder.write(kIni, standard.toUtf8());
+        Configuration c;
+        QCOMPARE(c.getExamLogFolder(), QString("Log"));
+        QVERIFY(c.getRun("windows").contains("prompt $G & python {} & echo. &(Pause >nul |"));
+        QVERIFY_CONFIG_ERROR(c.getDataDirPath("data_directory"), MissingSection);
+        QVERIFY_CONFIG_ERROR(c.getHistoryMenuFontSize(), MissingKey);
+    }
+
+    void shippedFileIsComplete()
+    {
+        ProgramFolder folder;
+        Configuration c;
+        QVERIFY(c.getServerAddress().startsWith("https://"));
+        QVERIFY(!c.getServerAddress().endsWith('/'));
+        QVERIFY(c.getDataDirPath("data_directory").endsWith('/'));
+        QVERIFY(c.getHistoryMenuFontSize() > 0);
+        QVERIFY(c.getDurationExamsRefresh().toInt() > 0);
+        QVERIFY(!c.getReleaseInfo().isEmpty());
+        // Every section and key of the defaults is there as well.
+        const IniDocument standard = Configuration::setStandard();
+        for (const QString &s : standard.sectionNames())
+            for (const QString &k : standard.section(s)->keys())
+                QVERIFY2(c.config.section(s) && c.config.section(s)->contains(k),
+                         qPrintable(s + "/" + k));
+        QCOMPARE(folder.read("Config/kelva.dist.ini"), folder.read(kIni));
+    }
+
+    void keysAndSections()
+    {
+        ProgramFolder folder(false);
+        folder.write(kIni, "[JsonFiles]\nrecentjson = Data/recents.json\n"
+                           "[System]\nsystem = Windows\n"
+                           "[ExamLogging]\nexamlogging = True\n");
+        Configuration c;
+        QCOMPARE(c.getJsonPath("recentJson"), QString("Data/recents.json"));
+        QCOMPARE(c.getParam("System", "SYSTEM"), QString("Windows"));
+        QVERIFY_CONFIG_ERROR(c.getParam("system", "system"), MissingSection);
+        QVERIFY(!c.getShell()); // exact: "Windows" is not "windows"
+        c.updateConfig("ExamLogging", "ExamLogging", "False");
+        c.updateConfig("System", "system", "windows");
+        QVERIFY(c.getShell());
+        QCOMPARE(folder.read(kIni), QByteArray("[JsonFiles]\nrecentjson = Data/recents.json\n\n"
+                                               "[System]\nsystem = windows\n\n"
+                                               "[ExamLogging]\nexamlogging = False\n\n"));
+    }
+
+    void updateAppendsAndRewrites()
+    {
+        ProgramFolder folder(false);
+        folder.write(kIni, "; shipped comment\n[A]\nFirst = 1\n[B]\nx: 2\n");
+        Configuration c;
+        c.updateConfig("A", "new", "");
+        c.updateConfig("A", "first", "one");
+        QCOMPARE(folder.read(kIni), QByteArray("[A]\nfirst = one\nnew = \n\n[B]\nx = 2\n\n"));
+        QCOMPARE(Configuration().getParam("A", "new"), QString());
+    }
+
+    void percentSigns()
+    {
+        ProgramFolder folder(false);
+        folder.write(kIni, "[Font]\ncode_font = Mono\n[A]\n");
+        Configuration c;
+        c.updateConfig("A", "pct", "100%%");
+        QVERIFY(folder.read(kIni).contains("pct = 100%%\n"));
+        QCOMPARE(Configuration().getParam("A", "pct"), QString("100%"));
+
+        const QByteArray before = folder.read(kIni);
+        QVERIFY_CONFIG_ERROR(c.updateConfig("A", "pct", "5% x"), BadValue);
+        QCOMPARE(folder.read(kIni), before);
+
+        // Outside values go through the named setters and read back unchanged.
+        c.setCodeFont("50% Mono");
+        QCOMPARE(Configuration().getCodeFont(), QString("50% Mono"));
+    }
+
+    void numbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value"); // -1: fails
+        QTest::newRow("plain") << "10" << 10;
+        QTest::newRow("blanks") << " 12 " << 12;
+        QTest::newRow("sign") << "+3" << 3;
+        QTest::newRow("underscore") << "1_0" << 10;
+        QTest::newRow("decimal point") << "10.5" << -1;
+        QTest::newRow("word") << "ten" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("double underscore") << "1__0" << -1;
+    }
+    void numbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        ProgramFolder folder(false);
+        folder.write(kIni, "[Size]\neditorsize = " + text.toUtf8() + "\nhistorymenusize = "
+                               + text.toUtf8() + "\n");
+        Configuration c;
+        if (value < 0) {
+            QVERIFY_CONFIG_ERROR(c.getEditorFontSize(), NumberFormat);
+            QVERIFY_CONFIG_ERROR(c.getHistoryMenuFontSize(), NumberFormat);
+        } else {
+            QCOMPARE(c.getEditorFontSize(), value);
+            QCOMPARE(c.getHistoryMenuFontSize(), value);
+        }
+    }
+
+    void instancesKeepTheirCopyAndLoseNoUpdate()
+    {
+        ProgramFolder folder(false);
+        folder.write(kIni, "[PreferenceRecent]\nprefrecent = first\n[System]\nselected_python_exe = python3\n");
+        Configuration a;
+        Configuration b;
+        b.updateConfig("PreferenceRecent", "prefrecent", "second");
+        QCOMPARE(a.getParam("PreferenceRecent", "prefrecent"), QString("first"));
+        QCOMPARE(Configuration().getParam("PreferenceRecent", "prefrecent"), QString("second"));
+
+        a.setSelectedPythonExe("/usr/bin/python3.11");
+        Configuration c;
+        QCOMPARE(c.getParam("PreferenceRecent", "prefrecent"), QString("second"));
+        QCOMPARE(c.getSelectedPythonExe(), QString("/usr/bin/python3.11"));
+    }
+
+    void failedWriteKeepsTheOldFile()
+    {
+        ProgramFolder folder(false);
+        const QByteArray old = "[A]\nk = v\n";
+        folder.write(kIni, old);
+        Configuration c;
+        {
+            FileSizeLimit limit(16);
+            QVERIFY_CONFIG_ERROR(c.updateConfig("A", "long", QString(200, 'x')), Write);
+        }
+        QCOMPARE(folder.read(kIni), old);
+        QCOMPARE(QDir(folder.file("Config")).entryList(QDir::Files), QStringList{"kelva.ini"});
+    }
+
+    void unreadableFile_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("duplicate key") << QByteArray("[A]\nk = 1\nK = 2\n");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[A]\nk = 1\n");
+        QTest::newRow("torn") << QByteArray("[A]\nk = 1\n[B");
+    }
+    void unreadableFile()
+    {
+        QFETCH(QByteArray, text);
+        ProgramFolder folder(false);
+        folder.write(kIni, text);
+        QVERIFY_CONFIG_ERROR(Configuration(), Parse);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConfiguration)
+#include "tst_configuration.moc"

@@ -1,0 +1,305 @@
+#include "config/detectos.h"
+#include "config/startup.h"
+#include "configtestutil.h"
+#include "core/tempdir.h"
+#include "fakebin.h"
+#include "support/testenv.h"
+
+#include <QElapsedTimer>
+
+#include <sys/stat.h>
+
+using kelva::config::Configuration;
+using kelva::config::detectos;
+using kelva::config::IniDocument;
+using kelva::test::ProgramFolder;
+
+namespace {
+
+const char kIni[] = "Config/kelva.ini";
+const QByteArray kGoodPython = "echo 'Python 3.10.12'";
+
+// Runs the detection with short time-outs.
+void detect()
+{
+    detectos d;
+    d.processTimeoutMs = 2000;
+    d.writeIni();
+}
+
+class DesktopEnv
+{
+public:
+    DesktopEnv()
+    {
+        for (const char *v : kVars) {
+            m_saved << qgetenv(v);
+            m_wasSet << qEnvironmentVariableIsSet(v);
+            qunsetenv(v);
+        }
+    }
+    ~DesktopEnv()
+    {
+        for (int i = 0; i < 3; ++i)
+            if (m_wasSet[i])
+                qputenv(kVars[i], m_saved[i]);
+            else
+                qunsetenv(kVars[i]);
+    }
+    static void set(const char *var, const QString &value)
+    {
+        if (!value.isNull())
+            qputenv(var, value.toUtf8());
+    }
+
+private:
+    static constexpr const char *kVars[] = {"XDG_MENU_PREFIX", "XDG_CURRENT_DESKTOP",
+                                            "DESKTOP_SESSION"};
+    QList<QByteArray> m_saved;
+    QList<bool> m_wasSet;
+};
+
+} // namespace
+
+class TestDetectOs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_desktop = std::make_unique<DesktopEnv>(); }
+    void cleanup() { m_desktop.reset(); }
+
+    void label_data()
+    {
+        QTest::addColumn<QString>("menuPrefix"); // null: not set
+        QTest::addColumn<QString>("currentDesktop");
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("MATE-") << "MATE-" << "KDE" << QString() << "mate";
+        QTest::newRow("xfce-") << "xfce-" << QString() << QString() << "pardus";
+        QTest::newRow("gnome-") << "gnome-" << QString() << QString() << "gnome";
+        QTest::newRow("KDE-") << "KDE-" << QString() << QString() << "kde";
+        QTest::newRow("xterm-") << "xterm-" << "GNOME" << QString() << "xterm";
+        QTest::newRow("mate (no dash)") << "mate" << QString() << QString() << "xterm";
+        QTest::newRow("xmate-") << "xmate-" << QString() << QString() << "xterm";
+        QTest::newRow("empty") << "" << QString() << QString() << "xterm";
+        QTest::newRow("unset") << QString() << QString() << QString() << "xterm";
+        QTest::newRow("desktop list") << QString() << "ubuntu:GNOME" << QString() << "gnome";
+        QTest::newRow("unknown prefix, desktop") << "lxde-" << "XFCE" << QString() << "pardus";
+        QTest::newRow("session plasma") << QString() << "X-Cinnamon" << "plasma" << "kde";
+        QTest::newRow("session mate") << QString() << QString() << "mate" << "mate";
+        QTest::newRow("nothing known") << QString() << "X-Cinnamon" << "cinnamon" << "xterm";
+    }
+    void label()
+    {
+        QFETCH(QString, menuPrefix);
+        QFETCH(QString, currentDesktop);
+        QFETCH(QString, session);
+        QFETCH(QString, label);
+        DesktopEnv::set("XDG_MENU_PREFIX", menuPrefix);
+        DesktopEnv::set("XDG_CURRENT_DESKTOP", currentDesktop);
+        DesktopEnv::set("DESKTOP_SESSION", session);
+        QCOMPARE(detectos::osEnvironment(), label);
+    }
+
+    void versionFromString()
+    {
+        QCOMPARE(detectos::getVersionFromString("Python 3.10.12\n"), QString("3.10.12"));
+        QCOMPARE(detectos::getVersionFromString("Python 3.9.2\n"), QString("3.9.2"));
+        QCOMPARE(detectos::getVersionFromString("v1.5 then 2.7.18"), QString("2.7.18"));
+        QCOMPARE(detectos::getVersionFromString("Python 3"), QString());
+    }
+
+    void interpreters_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("versions");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("good") << kGoodPython << "3.10.12" << true;
+        QTest::newRow("exit 1") << QByteArray("echo 'Python 3.10.12'; exit 1") << "" << false;
+        QTest::newRow("stderr only") << QByteArray("echo 'Python 3.9.2' >&2") << "3.9.2" << true;
+        QTest::newRow("no version") << QByteArray("echo hello") << "" << false;
+        QTest::newRow("sleeping") << QByteArray("sleep 30") << "" << false;
+    }
+    void interpreters()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, versions);
+        QFETCH(bool, found);
+        ProgramFolder folder(false);
+        FakeBin bin;
+        const QString python = bin.add("python3", script);
+        detectos d;
+        d.processTimeoutMs = 500;
+        QElapsedTimer clock;
+        clock.start();
+        const auto [v, exes] = d.findPythonVersion();
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(v, versions);
+        QCOMPARE(exes, found ? python : QString());
+    }
+
+    void noWhichFindsNothing()
+    {
+        ProgramFolder folder(false);
+        FakeBin bin(true);
+        bin.add("python3", kGoodPython);
+        QCOMPARE(detectos().findPythonVersion(), std::make_pair(QString(), QString()));
+    }
+
+    void firstStartWritesDefaultsWithFindings()
+    {
+        ProgramFolder folder(false);
+        FakeBin bin;
+        const QString python = bin.add("python3", kGoodPython);
+        detect();
+        IniDocument expected = Configuration::setStandard();
+        expected.set("System", "system", "xterm");
+        expected.set("System", "installed_pythons_versions", "3.10.12");
+        expected.set("System", "installed_pythons_exes", python);
+        QCOMPARE(folder.read(kIni), expected.toUtf8());
+    }
+
+    void firstStartCarriesShippedKeys()
+    {
+        ProgramFolder folder;
+        FakeBin bin;
+        bin.add("python3", kGoodPython);
+        QFile::remove(folder.file(kIni));
+        detect();
+        Configuration c;
+        QCOMPARE(c.getSystem(), QString("xterm"));
+        QCOMPARE(c.getSelectedPythonExe(), QString());
+        QVERIFY(c.getServerAddress().startsWith("https://"));
+        QVERIFY(c.getHistoryMenuFontSize() > 0);
+        QVERIFY(!c.getReleaseInfo().isEmpty());
+        QVERIFY(!c.getDurationExamsRefresh().isEmpty());
+        QVERIFY(!c.getDataDirPath("data_directory").isEmpty());
+    }
+
+    void unchangedFindingsTouchNothing()
+    {
+        ProgramFolder folder;
+        FakeBin bin(false, "py%dir");
+        bin.add("python3", kGoodPython);
+        detect();
+        QVERIFY(folder.read(kIni).contains("py%%dir/python3"));
+        QCOMPARE(Configuration().getInstalledPythonsExes(), bin.path() + "/python3");
+
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+        {
+            QFile f(folder.file(kIni));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        const QByteArray before = folder.read(kIni);
+        detect();
+        QCOMPARE(folder.read(kIni), before);
+        QCOMPARE(QFileInfo(folder.file(kIni)).lastModified(), old);
+    }
+
+    void changedFindingsUpdateFiveKeys()
+    {
+        ProgramFolder folder(false);
+        FakeBin bin;
+        const QString python = bin.add("python3", kGoodPython);
+        folder.write(kIni, "[System]\nautomatic_selection = False\nsystem = mate\n"
+                           "selected_python_exe = /opt/py\n[Font]\ncode_font = Learner Mono\n");
+        detect();
+        QCOMPARE(folder.read(kIni),
+                 ("[System]\nautomatic_selection = False\nsystem = xterm\n"
+                  "selected_python_exe = python3\ninstalled_pythons_versions = 3.10.12\n"
+                  "installed_pythons_exes = " + python + "\nselected_python_version =  3\n\n"
+                  "[Font]\ncode_font = Learner Mono\n\n").toUtf8());
+    }
+
+    void damagedSystemIsRepairedInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("system");
+        QTest::newRow("missing exes") << QByteArray("[System]\nsystem = xterm\n"
+                                                    "installed_pythons_versions = 3.10.12\n");
+        QTest::newRow("missing section") << QByteArray();
+        QTest::newRow("lone percent") << QByteArray("[System]\nsystem = 5% xterm\n");
+    }
+    void damagedSystemIsRepairedInPlace()
+    {
+        QFETCH(QByteArray, system);
+        ProgramFolder folder;
+        FakeBin bin;
+        const QString python = bin.add("python3", kGoodPython);
+        const IniDocument doc = IniDocument::parseUtf8(system + "[Font]\ncode_font = Learner Mono\n"
+                                     "[ServerAddress]\nserver_address = https://school.example\n");
+        folder.write(kIni, doc.toUtf8());
+        detect();
+        Configuration c;
+        QCOMPARE(c.getCodeFont(), QString("Learner Mono"));
+        QCOMPARE(c.getServerAddress(), QString("https://school.example"));
+        QCOMPARE(c.getSystem(), QString("xterm"));
+        QCOMPARE(c.getInstalledPythonsExes(), python);
+        QCOMPARE(c.getSelectedPythonExe(), QString("python3"));
+        QCOMPARE(c.getAutoSelectState(), QString("True"));
+    }
+
+    void startUpMendsTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("kept"); // the learner's font survives
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") << QByteArray() << true;
+        QTest::newRow("torn") << QByteArray() << QByteArray("[Size\nsize = 1") << false;
+        QTest::newRow("duplicate") << QByteArray() << QByteArray("[Font]\nx = 1\n") << false;
+    }
+    void startUpMendsTheFile()
+    {
+        QFETCH(QByteArray, prefix);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, kept);
+        ProgramFolder folder;
+        FakeBin bin;
+        bin.add("python3", kGoodPython);
+        Configuration shipped;
+        shipped.config.set("Font", "code_font", "Learner Mono");
+        const QByteArray damaged = prefix + shipped.config.toUtf8() + body;
+        folder.write(kIni, damaged);
+
+        QCOMPARE(kelva::config::prepareAtStartup(), QString());
+        Configuration c;
+        QCOMPARE(c.getCodeFont(), kept ? QString("Learner Mono") : QString("Consolas"));
+        QCOMPARE(c.getSystem(), QString("xterm"));
+        QVERIFY(c.getServerAddress().startsWith("https://"));
+        QCOMPARE(QFile::exists(folder.file("Config/kelva.ini.bad")), !kept);
+        if (!kept)
+            QCOMPARE(folder.read("Config/kelva.ini.bad"), damaged);
+    }
+
+    void startUpMakesThePrivateRunFolder()
+    {
+        ProgramFolder folder;
+        FakeBin bin;
+        bin.add("python3", kGoodPython);
+        QCOMPARE(kelva::config::prepareAtStartup(), QString());
+        const QByteArray dir = qgetenv(kelva::core::kRunDirVariable);
+        QVERIFY(!dir.isEmpty());
+        struct stat st;
+        QCOMPARE(lstat(dir.constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0700u);
+        QCOMPARE(kelva::core::runErrorFile(), QFile::decodeName(dir) + "/hata.txt");
+    }
+
+    void unwritableSettingsGiveOneMessage()
+    {
+        ProgramFolder folder(false);
+        FakeBin bin;
+        bin.add("python3", kGoodPython);
+        QDir(folder.file("Config")).removeRecursively();
+        folder.write("Config", "not a folder");
+        const QString message = kelva::config::prepareAtStartup();
+        QVERIFY(!message.isEmpty());
+        QVERIFY2(message.contains(folder.file(kIni)), qPrintable(message));
+    }
+
+private:
+    std::unique_ptr<DesktopEnv> m_desktop;
+};
+
+QTEST_GUILESS_MAIN(TestDetectOs)
+#include "tst_detectos.moc"
