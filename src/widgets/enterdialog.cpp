@@ -27,6 +27,12 @@ QString systemError(int error, const QString &path)
     return text.toHtmlEscaped();
 }
 
+// Shows a failure: the dialog's own text followed by the (escaped) system error text.
+void reportFailure(const QString &what, const QString &error)
+{
+    CustomizeMessageBox_Ok(what + error, QStringLiteral("critical"));
+}
+
 // Renames with the system call itself: an existing file of the new name is replaced and
 // an empty directory may be replaced by a directory, as the system allows.
 bool renamePath(const QString &from, const QString &to, QString *error)
@@ -119,8 +125,7 @@ void EnterDialog::renameDirectory()
         return;
     QString error;
     if (!renamePath(m_filePath, newPath, &error))
-        CustomizeMessageBox_Ok(QStringLiteral("Yol yeniden adlandırılamadı\n\n") + error,
-                               QStringLiteral("critical"));
+        reportFailure(QStringLiteral("Yol yeniden adlandırılamadı\n\n"), error);
     close();
 }
 
@@ -130,11 +135,11 @@ void EnterDialog::renameFile()
     const QString dirPath = m_filePath.left(m_filePath.lastIndexOf(QLatin1Char('/')) + 1);
     const QString newPath = dirPath + newName;
 
+    const QString failed = QStringLiteral("Dosya yeniden adlandırılamadı<br>");
+    // A folder that cannot be listed (removed meanwhile) is reported as a failed rename.
     const QDir dir(dirPath.isEmpty() ? QStringLiteral(".") : dirPath);
     if (!dir.exists()) {
-        CustomizeMessageBox_Ok(QStringLiteral("Dosya yeniden adlandırılamadı<br>")
-                                   + systemError(ENOENT, dirPath),
-                               QStringLiteral("critical"));
+        reportFailure(failed, systemError(ENOENT, dirPath));
         close();
         return;
     }
@@ -150,8 +155,7 @@ void EnterDialog::renameFile()
     if (!m_overwriteRefused) {
         QString error;
         if (!renamePath(m_filePath, newPath, &error))
-            CustomizeMessageBox_Ok(QStringLiteral("Dosya yeniden adlandırılamadı<br>") + error,
-                                   QStringLiteral("critical"));
+            reportFailure(failed, error);
     }
     close();
 }
@@ -177,8 +181,7 @@ void EnterDialog::makeFolder()
     }
     const QString path = m_folderPath + name;
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
-        CustomizeMessageBox_Ok(QStringLiteral("Dizin oluşturulamadı<br>") + systemError(errno, path),
-                               QStringLiteral("critical"));
+        reportFailure(QStringLiteral("Dizin oluşturulamadı<br>"), systemError(errno, path));
     close();
 }
 

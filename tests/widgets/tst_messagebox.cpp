@@ -110,6 +110,9 @@ private slots:
     {
         testing::answerNextModal("Tamam");
         QVERIFY(!CustomizeMessageBox_Ok("Bitti", "information"));
+        testing::escapeNextModal(); // Escape dismisses it like "Tamam"
+        QVERIFY(!CustomizeMessageBox_Ok("Bitti", "information"));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void yesNoRunsTheChosenCallback_data()
