@@ -151,6 +151,7 @@ private slots:
         ProgramFolder folder(false);
         FakeBin bin;
         const QString python = bin.add("python3", kGoodPython);
+        QVERIFY(QDir(folder.file("Config")).removeRecursively()); // made when writing
         detect();
         IniDocument expected = Configuration::setStandard();
         expected.set("System", "system", "xterm");

@@ -76,6 +76,7 @@ private slots:
         QCOMPARE(kelva::core::findTempDir({"missing", "./sub/..//"}), a.path());
         QDir::setCurrent(QDir::rootPath());
 
+        const QByteArray oldTmpdir = qgetenv("TMPDIR");
         qputenv("TMPDIR", "");
         qputenv("TEMP", "/t1");
         qputenv("TMP", "/t2");
@@ -84,6 +85,10 @@ private slots:
         QCOMPARE(c.last(), QDir::currentPath());
         qunsetenv("TEMP");
         qunsetenv("TMP");
+        if (oldTmpdir.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTmpdir);
     }
 
     void userRunDirIsPrivate()
