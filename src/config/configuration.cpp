@@ -164,8 +164,7 @@ void Configuration::updateConfig(const QString &selector, const QString &param,
 {
     // Checks against this copy first, so a missing section or a bad value fails before
     // the file is touched.
-    IniDocument updated = config;
-    updated.set(selector, param, value);
+    config.set(selector, param, value); // kept in the copy even when the write fails
 
     // Another instance may have written since this one was built: start from what the
     // file holds now and change only this one key.
@@ -175,9 +174,8 @@ void Configuration::updateConfig(const QString &selector, const QString &param,
         onDisk.set(selector, param, value);
         writeFile(onDisk);
     } else {
-        writeFile(updated);
+        writeFile(config);
     }
-    config = updated;
 }
 
 QString Configuration::getParam(const QString &selector, const QString &param) const

@@ -208,6 +208,7 @@ private slots:
         }
         QCOMPARE(folder.read(kIni), old);
         QCOMPARE(QDir(folder.file("Config")).entryList(QDir::Files), QStringList{"kelva.ini"});
+        QCOMPARE(c.getParam("A", "long"), QString(200, 'x')); // the copy has it
     }
 
     void unreadableFile_data()
