@@ -189,11 +189,14 @@ private slots:
         QMovie movie(":/icon/images/" + name);
         QVERIFY(movie.isValid());
         QCOMPARE(movie.frameCount(), delays.size());
-        QCOMPARE(movie.loopCount(), -1); // repeats endlessly
+        // The reader gives the stored timings; QMovie's own delay depends on its clock.
+        QImageReader reader(":/icon/images/" + name);
+        QCOMPARE(reader.imageCount(), delays.size());
+        QCOMPARE(reader.loopCount(), -1); // repeats endlessly
         QList<int> found;
-        for (int i = 0; i < delays.size(); ++i) {
-            QVERIFY(movie.jumpToFrame(i));
-            found << movie.nextFrameDelay();
+        while (reader.canRead() && found.size() < delays.size() + 1) {
+            QVERIFY(!reader.read().isNull());
+            found << reader.nextImageDelay();
         }
         QCOMPARE(found, delays);
     }
