@@ -31,8 +31,8 @@ void LoggingMenus::MenuActionClick(const QString &jsonFile, int index, bool clea
 {
     snippets::UcLMMenus::MenuActionClick(jsonFile, index, clean);
     QString text;
-    if (index >= 0 && index < toolButtons.size())
-        text = toolButtons.at(index)->text().remove(QLatin1Char('\n'));
+    if (QToolButton *button = toolButtons.value(index))
+        text = button->text().remove(QLatin1Char('\n'));
     logfunc(QStringLiteral("Solmenü_Tıkla: ") + text, QString(), std::nullopt, main);
 }
 

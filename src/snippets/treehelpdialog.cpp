@@ -1,0 +1,89 @@
+#include "snippets/treehelpdialog.h"
+
+#include "snippets/helpurl.h"
+#include "snippets/topictable.h"
+
+#include <QIcon>
+#include <QStackedWidget>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace kelva::snippets {
+
+namespace {
+
+const QString NotFoundPage = QStringLiteral(
+    "<html><head><meta charset=\"utf-8\"></head>"
+    "<body style=\"font-family:sans-serif;margin:2em\"><h2>Yardım sayfası bulunamadı</h2>"
+    "</body></html>");
+
+// Follows the program's own loads, and links only as far as the help folder reaches.
+class HelpWebPage : public QWebEnginePage
+{
+public:
+    HelpWebPage(const QString &helpFolder, QObject *parent)
+        : QWebEnginePage(parent)
+        , m_helpFolder(helpFolder)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool) override
+    {
+        return type == NavigationTypeTyped || isInsideHelpFolder(m_helpFolder, url);
+    }
+
+private:
+    QString m_helpFolder;
+};
+
+} // namespace
+
+TanimSayfasi::TanimSayfasi(const QString &dosyaAdi)
+{
+    auto *layout = new QVBoxLayout;
+    view = new QWebEngineView;
+    const QString helpFolder =
+        config::Configuration::getHomeDir() + c.getHtmlHelpPath(QStringLiteral("html_help_path"));
+    view->setPage(new HelpWebPage(helpFolder, view));
+
+    if (const std::optional<QUrl> url = helpPageUrl(helpFolder, dosyaAdi)) {
+        view->load(*url);
+    } else {
+        QTextStream(stdout) << "error: help page outside the help folder: " << dosyaAdi
+                            << Qt::endl;
+        view->setHtml(NotFoundPage);
+    }
+    layout->addWidget(view);
+    layout->addStretch(1);
+    setLayout(layout);
+}
+
+void TanimSayfasi::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    view->setFixedHeight(height());
+}
+
+TreeHelpDialog::TreeHelpDialog(const QString &dosyaAdi)
+{
+    const QString helpId = getKey(dosyaAdi).value_or(dosyaAdi);
+    setWindowTitle(QStringLiteral("Yardım Menüsü"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon/images/helpwinIcon.png")));
+    auto *mainLayout = new QVBoxLayout;
+    setLayout(mainLayout);
+    setModal(false);
+    pagesWidget = new QStackedWidget;
+    m_page = new TanimSayfasi(helpId);
+    pagesWidget->addWidget(m_page);
+    mainLayout->addWidget(pagesWidget);
+}
+
+std::optional<QString> TreeHelpDialog::getKey(const QString &val)
+{
+    return moduleDescriptions().keyFor(val);
+}
+
+} // namespace kelva::snippets
