@@ -1,0 +1,41 @@
+// Building a settings store reads and parses the whole file; the editor does it on every
+// key press and every window on opening. A setter re-reads and rewrites the file.
+
+#include "config/configuration.h"
+#include "support/testenv.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_BuildFromShippedFile(benchmark::State &state)
+{
+    kelva::test::ProgramFolder folder;
+    for (auto _ : state) {
+        kelva::config::Configuration c;
+        benchmark::DoNotOptimize(c.getAutoCloseOnK());
+    }
+}
+BENCHMARK(BM_BuildFromShippedFile);
+
+void BM_SetOneKey(benchmark::State &state)
+{
+    kelva::test::ProgramFolder folder;
+    kelva::config::Configuration c;
+    int n = 0;
+    for (auto _ : state)
+        c.updateConfig("PreferenceRecent", "prefrecent", (++n % 2) ? "first" : "second");
+}
+BENCHMARK(BM_SetOneKey);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
