@@ -61,6 +61,8 @@ CodeEditor::CodeEditor(EditorHost *host, QWidget *parent)
     initUi();
     setStyleSheet(QStringLiteral("background-color:#D3EBFF"));
     connect(this, &QsciScintilla::indicatorReleased, this, &CodeEditor::onIndicatorReleased);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length) { noteChange(position, type, length); });
     m_valueList = HelpKeywords::load(m_settings.helpFolder + QStringLiteral("HelpKeyValueList.json"));
     m_wordDict.clear();
 }

@@ -130,6 +130,8 @@ private:
     void showStatus(const QString &text, int timeout);
     void setStatusStyle(const QString &sheet);
     void showWarning(const QString &text); // red bar, 3000 ms
+    void noteChange(int position, int type, int length);
+    void refreshStyles();
     QFont codeFontAt(int pointSize) const;
 
     EditorHost *m_host;
@@ -147,6 +149,7 @@ private:
     QStringList m_keywords;
     HelpKeywords m_valueList;
     KeywordMarks m_wordDict;
+    long m_changedEnd = -1; // the furthest byte a change reached since the last check
 };
 
 // Prints the whole document in the print look and then puts the normal look back, also

@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace kelva::editor {
 
 namespace {
@@ -85,14 +87,47 @@ Unmatched CodeEditor::findUnmatched(char openChar, char closeChar)
     return found;
 }
 
+void CodeEditor::noteChange(int position, int type, int length)
+{
+    if (type & SC_MOD_INSERTTEXT)
+        m_changedEnd = std::max(m_changedEnd, long(position) + length);
+    else if (type & SC_MOD_DELETETEXT)
+        m_changedEnd = std::max(m_changedEnd, long(position));
+}
+
+void CodeEditor::refreshStyles()
+{
+    // Styles are computed lazily, and the check runs before Scintilla has styled the new
+    // bytes: bring them up to date so that a bracket typed into a fresh comment is
+    // already known to be inside it. Re-lexing everything after an edit in the middle of
+    // a big program costs far more than the check itself, so lex through the end of the
+    // last changed line and go on only when the state the lexer carries into the next
+    // line changed (a quote or a triple quote opened or closed); otherwise every later
+    // style stands as it was.
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long endStyled = SendScintilla(SCI_GETENDSTYLED);
+    const long changedEnd = std::max(std::min(m_changedEnd, length), endStyled);
+    m_changedEnd = -1;
+    if (endStyled >= length)
+        return;
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(changedEnd));
+    const long stop = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+    if (stop <= endStyled || stop >= length) {
+        SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(endStyled), -1L);
+        return;
+    }
+    const long carried = SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(stop - 1));
+    const long lineState = SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(line));
+    SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(endStyled), stop);
+    if (SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(stop - 1)) != carried
+        || SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(line)) != lineState)
+        SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(stop), -1L);
+}
+
 void CodeEditor::indicatorFill()
 {
+    refreshStyles();
     const long length = SendScintilla(SCI_GETLENGTH);
-    // Styles are computed lazily; bring them up to date so that a bracket typed into a
-    // fresh comment is already known to be inside it.
-    const long endStyled = SendScintilla(SCI_GETENDSTYLED);
-    if (endStyled < length)
-        SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(endStyled), -1L);
     const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
     const std::string_view text(bytes ? bytes : "", bytes ? std::size_t(length) : 0);
 

@@ -1,0 +1,172 @@
+// The work done on every keystroke in a big program: the live bracket, quote and
+// help-keyword checks, and the key switches read from the settings.
+
+#include "config/configuration.h"
+#include "editor/codeeditor.h"
+#include "editor/editorhost.h"
+#include "editor/helpkeywords.h"
+#include "editor/livecheck.h"
+#include "editor/pythonlexer.h"
+#include "support/testenv.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStatusBar>
+#include <QTabWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+class BenchHost : public kelva::editor::EditorHost
+{
+public:
+    QStatusBar bar;
+    QTabWidget tabs;
+    QStatusBar *editorStatusBar() override { return &bar; }
+    QTabWidget *notebook() override { return &tabs; }
+    bool isNewPythonFile() const override { return false; }
+    void refresh(kelva::editor::CodeEditor *) override {}
+    void updateCodeView(const QString &) override {}
+    void onCode() override {}
+    void startShellCommand(const QString &) override {}
+    void openHelpPage(const QUrl &) override {}
+};
+
+// A learner's program, repeated up to about `bytes`: calls, lists, dicts, strings with
+// both quotes, comments with brackets, Turkish letters.
+QString program(int bytes)
+{
+    static const QString block = QStringLiteral(
+        "def hesapla(sayılar, çarpan=2):\n"
+        "    \"\"\"Sayıların toplamını döndürür.\"\"\"\n"
+        "    toplam = 0  # (ara toplam\n"
+        "    for i in range(len(sayılar)):\n"
+        "        toplam += sayılar[i] * çarpan\n"
+        "    sözlük = {'anahtar': [1, 2, 3], \"değer\": (4, 5)}\n"
+        "    if toplam > 10 and sözlük['anahtar']:\n"
+        "        print(\"Büyük: {}\".format(toplam), end='')\n"
+        "    return input('Devam? ') or str(toplam)\n\n");
+    QString text;
+    text.reserve(bytes + block.size());
+    while (text.toUtf8().size() < bytes)
+        text += block;
+    return text;
+}
+
+struct Fixture
+{
+    kelva::test::ProgramFolder folder;
+    BenchHost host;
+    std::unique_ptr<kelva::editor::CodeEditor> editor;
+
+    explicit Fixture(int bytes)
+    {
+        kelva::config::Configuration::writeFile(kelva::config::Configuration::setStandard());
+        editor = std::make_unique<kelva::editor::CodeEditor>(&host);
+        host.tabs.addTab(editor.get(), QStringLiteral("buyuk.py*"));
+        editor->setText(program(bytes));
+    }
+    ~Fixture() { host.tabs.removeTab(0); }
+};
+
+// One typed character in the middle of the program: Scintilla's insertion, the restyling
+// of the text after it, and the whole live check.
+void BM_KeystrokeLiveCheck(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    auto &e = *f.editor;
+    const long middle = e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) / 2;
+    bool insert = true;
+    for (auto _ : state) {
+        if (insert)
+            e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(middle), "x");
+        else
+            e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(middle), 1L);
+        insert = !insert;
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// For comparison: Scintilla's own share of a keystroke with the same lexer and no live
+// check (the insertion and the restyling of the text after it).
+void BM_KeystrokeRestyleOnly(benchmark::State &state)
+{
+    kelva::test::ProgramFolder folder;
+    QsciScintilla e;
+    e.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
+    kelva::editor::PythonLexer lexer;
+    lexer.setFoldComments(true);
+    e.setLexer(&lexer);
+    e.setFolding(QsciScintilla::CircledTreeFoldStyle);
+    e.setText(program(int(state.range(0))));
+    const long middle = e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) / 2;
+    bool insert = true;
+    for (auto _ : state) {
+        if (insert)
+            e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(middle), "x");
+        else
+            e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(middle), 1L);
+        insert = !insert;
+        e.SendScintilla(QsciScintillaBase::SCI_COLOURISE,
+                        static_cast<unsigned long>(e.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED)), -1L);
+    }
+    e.setLexer(nullptr);
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// The live check on unchanged text (styles already current): our own scanning and
+// marking without any restyling.
+void BM_IndicatorFill(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    for (auto _ : state)
+        f.editor->indicatorFill();
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// The scans alone on plain bytes: all brackets and quotes in one pass, all keywords in one.
+void BM_ScansOnly(benchmark::State &state)
+{
+    kelva::test::ProgramFolder folder;
+    const QByteArray text = program(int(state.range(0))).toUtf8();
+    const auto keywords = kelva::editor::HelpKeywords::load(
+        folder.file(QStringLiteral("Data/HtmlHelpFiles/HelpKeyValueList.json")));
+    const std::string_view view(text.constData(), std::size_t(text.size()));
+    for (auto _ : state) {
+        auto scan = kelva::editor::scanBrackets(view, [](std::size_t) { return 0; });
+        auto hits = keywords.find(view);
+        benchmark::DoNotOptimize(scan);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+// The [OnK] switches as every key reads them: a stat of the settings file.
+void BM_KeySwitches(benchmark::State &state)
+{
+    kelva::test::ProgramFolder folder;
+    kelva::config::Configuration::writeFile(kelva::config::Configuration::setStandard());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kelva::editor::KeySwitches::current());
+}
+
+} // namespace
+
+BENCHMARK(BM_KeystrokeLiveCheck)->Unit(benchmark::kMicrosecond)->Arg(50'000)->Arg(100'000)->Arg(200'000)->Arg(300'000);
+BENCHMARK(BM_KeystrokeRestyleOnly)->Unit(benchmark::kMicrosecond)->Arg(50'000)->Arg(100'000)->Arg(200'000)->Arg(300'000);
+BENCHMARK(BM_IndicatorFill)->Unit(benchmark::kMicrosecond)->Arg(50'000)->Arg(100'000)->Arg(200'000)->Arg(300'000);
+BENCHMARK(BM_ScansOnly)->Unit(benchmark::kMicrosecond)->Arg(100'000)->Arg(300'000);
+BENCHMARK(BM_KeySwitches)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
