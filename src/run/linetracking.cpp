@@ -47,21 +47,29 @@ bool insertAt(Diagnostic &d, int L, int C, int n)
     return true;
 }
 
-// Line L joined to the line above it, with the cursor at column C of line L.
-bool joinAt(Diagnostic &d, int L, int C)
+// Lines L - n + 1 .. L joined onto line L - n, with the cursor at column C of line L.
+// For one line these are the removal rules; records inside a longer joined stretch end
+// on the line that received it.
+bool joinAt(Diagnostic &d, int L, int C, int n)
 {
     int &S = d.range.start.line;
     int &E = d.range.end.line;
+    const int top = L - n;
     if (S > L) {
-        --S;
-        --E;
-    } else if (S < L && L <= E) {
-        --E;
+        S -= n;
+        E -= n;
     } else if (S == L) {
         if (C > 0)
             return false;
-        --S;
-        --E;
+        S -= n;
+        E -= n;
+    } else if (S > top) {
+        S = top;
+        E = E >= L ? E - n : top;
+    } else if (E >= L) {
+        E -= n;
+    } else if (E > top) {
+        E = top;
     } else {
         return false;
     }
@@ -86,12 +94,12 @@ int trackLines(DiagnosticList &records, const LineEdit &edit)
         // selection that ends below it).
         const int removed = -delta;
         const bool movedUp = edit.lineAfter < edit.line;
-        int L = movedUp ? edit.line : edit.line + removed;
-        int C = movedUp ? edit.column : 0;
-        for (int step = 0; step < removed && L >= 1; ++step, --L, C = 0)
-            for (size_t i = 0; i < records.size(); ++i)
-                if (joinAt(records[i], L, C))
-                    changed[i] = true;
+        const int L = movedUp ? edit.line : edit.line + removed;
+        const int C = movedUp ? edit.column : 0;
+        if (L - removed < 0)
+            return 0;
+        for (size_t i = 0; i < records.size(); ++i)
+            changed[i] = joinAt(records[i], L, C, removed);
     }
     return static_cast<int>(std::count(changed.begin(), changed.end(), true));
 }
