@@ -3,6 +3,8 @@
 #include "run/programfolder.h"
 #include "run/machineid.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -187,6 +189,12 @@ void error_outputs_to_db::writePyrightError(const DiagnosticList &diagnostics,
         db.bind(indicated);
         db.insert();
     }
+}
+
+void error_outputs_to_db::writePyrightError(const DiagnosticList &diagnostics,
+                                            QsciScintilla *textPad) const
+{
+    writePyrightError(diagnostics, textPad ? textPad->text() : QString());
 }
 
 } // namespace kelva::run

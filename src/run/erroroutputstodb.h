@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 
+class QsciScintilla;
+
 namespace kelva::run {
 
 // A write to the error log that could not be completed.
@@ -37,6 +39,7 @@ public:
     // One row per type-checker finding, lines stored 1-based, with the source text of the
     // lines it covers taken from `editorText`. Each row is committed by itself.
     void writePyrightError(const DiagnosticList &diagnostics, const QString &editorText) const;
+    void writePyrightError(const DiagnosticList &diagnostics, QsciScintilla *textPad) const;
 
     static qint64 generate_system_id();
 
