@@ -40,6 +40,8 @@ private slots:
     void brackets_and_quotes_data();
     void brackets_and_quotes();
     void freshCommentIsKnownAtOnce();
+    void laterLinesFollowAChangedString_data();
+    void laterLinesFollowAChangedString();
     void keywordMarks_data();
     void keywordMarks();
     void keywordFileRules();
@@ -110,6 +112,7 @@ void LiveCheckTest::freshCommentIsKnownAtOnce()
     kelva::test::EditorFolder folder;
     kelva::test::FakeHost host;
     CodeEditor e(&host);
+    host.tabs.addTab(&e, QStringLiteral("Program*"));
     e.setText(QStringLiteral("x = 1  "));
     e.setCursorPosition(0, 7);
     for (QChar c : QStringLiteral("# )")) {
@@ -118,6 +121,41 @@ void LiveCheckTest::freshCommentIsKnownAtOnce()
         QCOMPARE(host.bar.currentMessage(), QString());
     }
     QVERIFY(kelva::test::indicatorOffsets(e, CodeEditor::ProblemIndicator).empty());
+    host.tabs.clear();
+}
+
+void LiveCheckTest::laterLinesFollowAChangedString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QList<int>>("squiggles");
+
+    // A quote typed at the top turns the rest of the program into a string, so the "("
+    // of the comment far below counts from then on; an edit that changes no string
+    // leaves the lower lines as they were styled.
+    const QString text = QStringLiteral("a = 1\nb = 2\nc = 3\n# (\n");
+    QTest::newRow("triple quote opened") << text << "'''" << 0 << QList<int>{2, 23};
+    QTest::newRow("plain edit") << text << "x" << 0 << QList<int>{};
+    QTest::newRow("comment typed before a bracket") << QStringLiteral("(\nb = 2\n") << "#" << 0 << QList<int>{};
+}
+
+void LiveCheckTest::laterLinesFollowAChangedString()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, inserted);
+    QFETCH(int, at);
+    QFETCH(QList<int>, squiggles);
+
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    host.tabs.addTab(&e, QStringLiteral("Program*"));
+    e.setText(text);
+    e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(at), inserted.toUtf8().constData());
+    const std::vector<int> found = kelva::test::indicatorOffsets(e, CodeEditor::ProblemIndicator);
+    QCOMPARE(QList<int>(found.begin(), found.end()), squiggles);
+    host.tabs.clear();
 }
 
 void LiveCheckTest::keywordMarks_data()
