@@ -1,22 +1,12 @@
 #include "checks/deadcodechecker.h"
 #include "checks/pycodechecker.h"
 
+#include "fixtures.h"
 #include "support/testenv.h"
 
 #include <QtTest>
 
 using namespace kelva::checks;
-
-namespace {
-
-QByteArray fixture(const char *name)
-{
-    QFile file(QStringLiteral(KELVA_CHECKS_TEST_DIR "/fixtures/") + QLatin1String(name));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-} // namespace
 
 class CodeCheckersTest : public QObject
 {

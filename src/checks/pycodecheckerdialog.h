@@ -1,0 +1,33 @@
+#pragma once
+
+#include "checks/checkdialog.h"
+
+#include <QStringList>
+
+namespace kelva::checks {
+
+// The style-check window: one row per pycodestyle finding in the editor's saved file,
+// checked by its full path; a double click selects the reported character.
+class PyCodeCheckerDialog : public CheckDialog
+{
+    Q_OBJECT
+
+public:
+    // Shown only when the check ran; otherwise nothing stays open and the failure's text
+    // comes back.
+    static Outcome<PyCodeCheckerDialog *> open(const CheckedEditor &target);
+
+public slots:
+    void gotoPos() override;
+
+private:
+    explicit PyCodeCheckerDialog(const CheckedEditor &target);
+    void initUI();
+    Outcome<bool> fillList() override;
+
+    QStringList m_lineList;
+    QStringList m_cursorList;
+    QStringList m_textList;
+};
+
+} // namespace kelva::checks
