@@ -1,5 +1,7 @@
 #include "run/errorgridlog.h"
 
+#include <cstdio>
+
 namespace kelva::run {
 
 ErrorGridEntry ErrorGridEntry::fromDiagnostic(const Diagnostic &d)
@@ -38,7 +40,14 @@ nlohmann::ordered_json errorGrid(const std::vector<ErrorGridEntry> &entries)
 
 void errorgridlog(const std::vector<ErrorGridEntry> &entries, UsageLog &log)
 {
-    log.logfunc(QStringLiteral("Hata"), QString(), errorGrid(entries), true);
+    // The findings are already on the console; a log that cannot be written must not
+    // undo that for the caller.
+    try {
+        log.logfunc(QStringLiteral("Hata"), QString(), errorGrid(entries), true);
+    } catch (const std::exception &e) {
+        std::printf("usage log: %s\n", e.what());
+        std::fflush(stdout);
+    }
 }
 
 void errorgridlog(const DiagnosticsMap &map, UsageLog &log)

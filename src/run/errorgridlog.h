@@ -43,7 +43,8 @@ std::vector<ErrorGridEntry> gridEntries(const DiagnosticList &diagnostics);
 // (without straight quotes), dosya and satir in that order.
 nlohmann::ordered_json errorGrid(const std::vector<ErrorGridEntry> &entries);
 
-// Records the findings in the usage log as one "Hata" record.
+// Records the findings in the usage log as one "Hata" record. A logger failure prints one
+// line and goes no further.
 void errorgridlog(const std::vector<ErrorGridEntry> &entries, UsageLog &log);
 void errorgridlog(const DiagnosticsMap &map, UsageLog &log);
 

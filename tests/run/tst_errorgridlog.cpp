@@ -7,6 +7,15 @@ using namespace kelva::run;
 
 namespace {
 
+struct FailingLog : UsageLog
+{
+    void logfunc(const QString &, const QString &, const std::optional<nlohmann::ordered_json> &,
+                 bool) override
+    {
+        throw std::runtime_error("disk full");
+    }
+};
+
 struct RecordingLog : UsageLog
 {
     int calls = 0;
@@ -96,6 +105,12 @@ private slots:
         QVERIFY(log.filestr.isEmpty());
         QVERIFY(log.fromMainWindow);
         QVERIFY(log.grid && log.grid->is_object() && log.grid->empty());
+    }
+
+    void loggerFailureStaysHere()
+    {
+        FailingLog log;
+        errorgridlog(DiagnosticsMap{}, log);
     }
 };
 
