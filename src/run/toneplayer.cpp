@@ -25,15 +25,11 @@ MediaTonePlayer::MediaTonePlayer()
     m_worker->thread.start();
 }
 
-MediaTonePlayer::~MediaTonePlayer()
-{
-    m_worker->thread.quit();
-    m_worker->thread.wait();
-}
+MediaTonePlayer::~MediaTonePlayer() { stop(); }
 
 void MediaTonePlayer::play(const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path) || !m_worker->thread.isRunning())
         return;
     QObject *context = m_worker->context;
     QMetaObject::invokeMethod(context, [context, path] {
@@ -52,10 +48,21 @@ void MediaTonePlayer::play(const QString &path)
 
 TonePlayer &defaultTonePlayer()
 {
-    // Made on first use and kept for the life of the process, like the daemon threads
-    // that played the tone before.
-    static auto *player = new MediaTonePlayer;
+    // Made on first use and kept for the life of the process. Its thread stops when the
+    // application quits, so no tone is left playing while Qt is taken down.
+    static auto *player = [] {
+        auto *p = new MediaTonePlayer;
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [p] { p->stop(); });
+        return p;
+    }();
     return *player;
+}
+
+void MediaTonePlayer::stop()
+{
+    m_worker->thread.quit();
+    m_worker->thread.wait();
 }
 
 } // namespace kelva::run

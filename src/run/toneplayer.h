@@ -24,6 +24,8 @@ public:
     MediaTonePlayer();
     ~MediaTonePlayer() override;
     void play(const QString &path) override;
+    // Ends the playing thread; later calls play nothing.
+    void stop();
 
 private:
     struct Worker;

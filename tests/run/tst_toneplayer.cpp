@@ -30,6 +30,8 @@ private slots:
         player.play(QStringLiteral(KELVA_DATA_SOURCE "/Data/Sounds/error.mp3"));
         player.play(QStringLiteral("/nonexistent/error.mp3"));
         QTest::qWait(300);
+        player.stop();
+        player.play(QStringLiteral(KELVA_DATA_SOURCE "/Data/Sounds/error.mp3"));
     }
 };
 
