@@ -1,5 +1,7 @@
 #include "chatbot/stemmer.h"
 
+#include "chatbot/pytext.h"
+
 #include <libstemmer.h>
 
 #include <mutex>
@@ -7,6 +9,8 @@
 namespace kelva::chatbot {
 
 namespace {
+
+constexpr int kMinimumStem = 3;
 
 class Stemmer
 {
@@ -30,7 +34,8 @@ public:
                                                utf8.size());
         if (!out)
             return word;
-        return QString::fromUtf8(reinterpret_cast<const char *>(out), sb_stemmer_length(m_stemmer));
+        const QString stemmed = QString::fromUtf8(reinterpret_cast<const char *>(out), sb_stemmer_length(m_stemmer));
+        return text::length(stemmed) < kMinimumStem ? word : stemmed;
     }
 
 private:

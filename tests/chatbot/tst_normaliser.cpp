@@ -123,6 +123,8 @@ void TestNormaliser::stems_data()
     QTest::newRow("keyword kept") << "PRINT nasıl" << QStringList{"print", "nasıl"};
     QTest::newRow("lists") << "listeler listeyi" << QStringList{"liste", "liste"};
     QTest::newRow("loops") << "DÖNGÜLER" << QStringList{"döngü"};
+    // Stems of one or two letters are not used; the word stays whole.
+    QTest::newRow("too short a stem") << "hata hatalar kimsin ve" << QStringList{"hata", "hata", "kimsin", "ve"};
 }
 
 void TestNormaliser::stems()
