@@ -174,6 +174,8 @@ std::optional<QString> Chat::respond(const QString &text) const
         if (!groups)
             continue;
         const QStringList &answers = m_values[i];
+        if (answers.isEmpty())
+            continue;
         std::uniform_int_distribution<int> pick(0, int(answers.size()) - 1);
         QString answer = fill(answers.at(pick(randomEngine())), *groups);
         if (answer.endsWith(QLatin1String("?.")))
