@@ -84,10 +84,11 @@ std::vector<writeLog::Entry>::iterator writeLog::findEntry(QsciScintilla *textPa
 
 DiagnosticListPtr writeLog::diagnosticsFor(QsciScintilla *textPad) const
 {
-    auto it = const_cast<writeLog *>(this)->findEntry(textPad);
-    if (it == m_errDict.end() || !it->list || it->list->empty())
-        return nullptr;
-    return it->list;
+    // A closed editor's entry holds a null pointer and so never matches a live editor.
+    for (const Entry &e : m_errDict)
+        if (textPad && e.editor.data() == textPad)
+            return e.list && !e.list->empty() ? e.list : nullptr;
+    return nullptr;
 }
 
 void writeLog::setDiagnostics(QsciScintilla *textPad, const DiagnosticListPtr &list)

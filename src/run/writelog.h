@@ -97,7 +97,7 @@ private:
     std::vector<Entry>::iterator findEntry(QsciScintilla *textPad);
     void prune();
 
-    mutable std::vector<Entry> m_errDict;
+    std::vector<Entry> m_errDict;
 };
 
 } // namespace kelva::run
