@@ -2,6 +2,8 @@
 
 #include "core/pyhost.h"
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 
 namespace kelva::checks::hosted {

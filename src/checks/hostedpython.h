@@ -2,8 +2,6 @@
 
 #include "checks/outcome.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QString>
 #include <QStringList>
 

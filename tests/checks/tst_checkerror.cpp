@@ -51,6 +51,8 @@ private slots:
     void tooSmallDatasetGivesNoAnswer();
     void missingDatasetReachesCaller();
     void nearestOrder();
+    void transliteration_data();
+    void transliteration();
 };
 
 void CheckErrorTest::construction()
@@ -205,6 +207,35 @@ void CheckErrorTest::nearestOrder()
     const DatasetLines lines({"ab\n", "ba\n", "aa\n", "zz\n", "ab\n"});
     QCOMPARE(lines.nearest(QStringLiteral("a"), 3), (QStringList{"aa\n", "ab\n", "ab\n"}));
     QCOMPARE(lines.nearest(QStringLiteral("zz\n"), 1), QStringList{"zz\n"});
+}
+
+void CheckErrorTest::transliteration_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("renamed"); // "ascii=original"
+    QTest::newRow("name outside the text") << "yazı = \"şeker\"" << "yazi = \"şeker\""
+                                           << "yazi=yazı";
+    QTest::newRow("fewer than two quotes") << "sayı = 5" << "sayı = 5" << "";
+    QTest::newRow("two texts, nothing doubled") << "print(\"ı\" + ad + \"ş\")"
+                                                << "print(\"ı\" + ad + \"ş\")" << "";
+    QTest::newRow("brackets stay") << "liste[0] = \"ı\"" << "liste[0] = \"ı\"" << "";
+    QTest::newRow("single-quoted text stays") << "x = 'ğ' + \"ş\"" << "x = 'ğ' + \"ş\"" << "";
+    QTest::newRow("backslash stays") << "print(\"a\\\"ı\")" << "print(\"a\\\"ı\")" << "";
+    QTest::newRow("comment") << "şehir = \"a\" # çok" << "sehir = \"a\" # cok"
+                             << "sehir=şehir";
+}
+
+void CheckErrorTest::transliteration()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, renamed);
+    QHash<QString, QString> spellings;
+    QTEST(change_turkish_char(line, &spellings).value(), "expected");
+    QCOMPARE(spellings.size(), renamed.isEmpty() ? 0 : 1);
+    if (!renamed.isEmpty())
+        QCOMPARE(spellings.value(renamed.section(QLatin1Char('='), 0, 0)),
+                 renamed.section(QLatin1Char('='), 1));
 }
 
 QTEST_GUILESS_MAIN(CheckErrorTest)
