@@ -55,7 +55,8 @@ void printQuality()
     out << "quality: " << right << " of " << total << " faulty lines get the expected fix\n";
 }
 
-void suggestion(benchmark::State &state)
+// One suggestion for `faulty` against a dataset of state.range(0) lines.
+void suggest(benchmark::State &state, const QString &faulty)
 {
     const QStringList shipped = readLines(QStringLiteral(KELVA_DATA_SOURCE "/Data/CodeDataset/CodeDataset.txt"));
     QStringList dataset;
@@ -80,17 +81,31 @@ void suggestion(benchmark::State &state)
         state.SkipWithError("no program folder");
         return;
     }
-    const QStringList faulty{QStringLiteral("sayi = int(inpt(\"Bir sayı gir: \"))")};
-    suggester->run(faulty, 0, {}, {}, 1); // reads and keeps the dataset
+    suggester->run({faulty}, 0, {}, {}, 1); // reads and keeps the dataset
     for (auto _ : state) {
         suggester->setReturnData({});
-        benchmark::DoNotOptimize(suggester->run(faulty, 0, {}, {}, 1));
+        benchmark::DoNotOptimize(suggester->run({faulty}, 0, {}, {}, 1));
     }
+}
+
+// A typical line with close neighbours in the dataset.
+void typicalLine(benchmark::State &state)
+{
+    suggest(state, QStringLiteral("sayi = int(inpt(\"Bir sayı gir: \"))"));
+}
+
+// A long line unlike any dataset line: the length bound prunes little.
+void unusualLine(benchmark::State &state)
+{
+    suggest(state, QStringLiteral("sonuc_listesi = [eleman * 3 for eleman in range(1, 50) "
+                                  "if eleman % 7 and not eleman in yasakli_sayilar]"));
 }
 
 } // namespace
 
-BENCHMARK(suggestion)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)
+BENCHMARK(typicalLine)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(unusualLine)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
