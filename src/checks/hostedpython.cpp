@@ -51,8 +51,12 @@ def dead_code(source):
     except ValueError as error:
         return {"items": [], "report": "", "syntaxError": {"line": 0, "message": str(error)}}
     scanner = vulture.Vulture()
-    with _contextlib.redirect_stderr(_io.StringIO()):
+    errors = _io.StringIO()
+    with _contextlib.redirect_stderr(errors):
         scanner.scan(source)
+    if scanner.found_dead_code_or_error:
+        return {"items": [], "report": "",
+                "syntaxError": {"line": 0, "message": errors.getvalue().strip()}}
     buffer = _io.StringIO()
     with _contextlib.redirect_stdout(buffer):
         scanner.report()
