@@ -285,6 +285,7 @@ void TestKnowledgeBase::triggerPhrases_data()
     dialog("fonksiyon", "16");
     dialog("fonksiyon nasıl tanımlanır", "16");
     dialog("def ne işe yarar", "16");
+    dialog("return nedir", "16");
     dialog("matematik işlemleri", "17");
     dialog("import", "18");
     dialog("modül nedir", "18");
@@ -313,6 +314,7 @@ void TestKnowledgeBase::triggerPhrases_data()
     dialog("dosya nasıl kaydedilir", "35");
     dialog("tuple", "36");
     dialog("len", "38");
+    dialog("print ile input farkı", "39");
 
     option("Ekleme / silme", ".<b>notlar.append(100)</b>");
     option("for ile while farkı", ".Kaç kez tekrar edeceğini");
@@ -343,7 +345,7 @@ void TestKnowledgeBase::smallTalk_data()
     for (const char *p : {"merhaba", "Selam!", "nasılsın", "iyiyim", "teşekkürler", "görüşürüz",
                           "benim adım Ali", "sen kimsin", "kaç yaşındasın", "ne yapabilirsin",
                           "yardım", "Python nedir", "kodum çalışmıyor",
-                          "şaka yap", "günaydın", "anlamadım", ":)", "<3"})
+                          "şaka yap", "günaydın", "anlamadım", "bu ne demek", ":)", "<3"})
         QTest::newRow(p) << QString::fromUtf8(p);
 }
 
