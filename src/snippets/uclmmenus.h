@@ -24,6 +24,7 @@ class QVBoxLayout;
 
 namespace kelva::snippets {
 
+struct CatalogueEntry;
 class MenuButton;
 class TreeHelpDialog;
 
@@ -104,7 +105,7 @@ private:
     void setupUi(QWidget *form, QWidget *treeParent);
     void buildCategoryColumn(QWidget *form);
     void buildTreeView();
-    void addCategoryButton(int number, const struct CatalogueEntry &entry);
+    void addCategoryButton(int number, const CatalogueEntry &entry);
     void restyle(int number, const QString &sheet);
     QString buttonStyle(bool active) const;
     QString treeMenuFolder() const;

@@ -76,6 +76,8 @@ void UcLMMenus::expanded(const QModelIndex &index)
             least = least.boundedTo(screen->availableGeometry().size());
         helpDialog->setMinimumSize(least);
         helpDialog->setMaximumSize(16777215, 16777215);
+        // Help belongs to the editor: closing the editor must still end the program.
+        helpDialog->setAttribute(Qt::WA_QuitOnClose, false);
         helpDialog->show();
     } catch (const std::exception &e) {
         QTextStream(stdout) << "error: " << e.what() << Qt::endl;

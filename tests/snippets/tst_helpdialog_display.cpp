@@ -124,6 +124,7 @@ private slots:
         const QSize screen = first->screen()->availableGeometry().size();
         QCOMPARE(first->minimumSize(), QSize(1200, 800).boundedTo(screen));
         QCOMPARE(first->maximumSize(), QSize(16777215, 16777215));
+        QVERIFY(!first->testAttribute(Qt::WA_QuitOnClose));
 
         // A topic without a page has no help cell, but its text still opens the dialog.
         panel.expanded(model->index(1, 1));
