@@ -35,6 +35,9 @@ void LoadReflections(const KnowledgeBaseReader &kb);
 // The position in pairs() of the question equal to `sentence`, or none.
 std::optional<int> Search(const QString &sentence);
 
+// The patterns run in the embedded interpreter, so everything below is used on the thread
+// that loaded the tables (the GUI thread).
+
 // The matcher over a list of pairs: the first pattern that matches the start of a text
 // gives one of its answers at random, its "%d" markers filled with the reflected groups.
 // A pattern that does not compile is left out with one printed line.

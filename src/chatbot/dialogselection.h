@@ -18,6 +18,9 @@ struct ButtonInfo
     int score = 0;
 };
 
+// Every call opens its own read-only connection to the knowledge base and reads the
+// dialog button index; call on the thread that loaded it.
+
 // Picks the scripted dialog for a typed message: a whole dialog script (with "\r\n"
 // turned into "\n"), the fragment of a script that answers one option, or none.
 // Never throws: a failure prints "Load Dialog Error: {0}" and gives none.

@@ -13,7 +13,11 @@ namespace kelva::chatbot {
 // `prevMessage` points back at the parent while the tree is built.
 struct Message
 {
-    Message(QString text, QStringList options) : otherMessage(std::move(text)), userOptions(std::move(options)) {}
+    Message(QString text, QStringList options,
+            std::optional<std::vector<std::shared_ptr<Message>>> links = std::nullopt)
+        : otherMessage(std::move(text)), userOptions(std::move(options)), messageLinks(std::move(links))
+    {
+    }
 
     QString otherMessage;
     // Never empty: a line without options gives one empty text.
@@ -22,6 +26,7 @@ struct Message
     // an option without an answer line.
     std::optional<std::vector<std::shared_ptr<Message>>> messageLinks;
     std::weak_ptr<Message> prevMessage;
+    // The number of dots its script line began with; 0 for the invisible root.
     int level = 0;
 };
 
@@ -34,6 +39,8 @@ struct DialogResult
 
     bool failed() const { return !error.isEmpty(); }
 };
+
+// Both run on the GUI thread (or before the event loop starts) and keep no state.
 
 // Parses a dialog script (lines ending in "\n", "\r\n" or "\r"; dots give the level; a
 // ";" before the options, which are separated by "|") into a tree.
