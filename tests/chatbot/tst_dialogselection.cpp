@@ -231,6 +231,8 @@ void TestDialogSelection::selection_data()
     QTest::newRow("unknown word ignored") << "for sayaç" << script(2);
     // The words' dialogs share nothing, so the weak option's fragment is left.
     QTest::newRow("weak option alone") << "for renk" << ".for i in range(3):;";
+    // Three options share the one stem; the first in index order wins.
+    QTest::newRow("tie goes to the earlier option") << "örneği zebra" << ".x = 5 bir örnektir.;";
 }
 
 void TestDialogSelection::selection()
