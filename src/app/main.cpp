@@ -7,6 +7,7 @@
 #include "editor/runthread.h"
 #include "mainwindow/guardedapplication.h"
 #include "mainwindow/mainwindow.h"
+#include "startpage/importcheck.h"
 #include "startpage/startpage.h"
 #include "widgets/splashscreen.h"
 
@@ -66,6 +67,8 @@ int start(int &argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     kelva::mainwindow::GuardedApplication app(argc, argv);
+    // The appJar import check runs while the windows are built; the start page collects it.
+    kelva::startpage::ImportCheck::beginEarly();
     app.setStyleSheet(readStyleSheet());
 
     kelva::widgets::UcSplashScreen splashscreen;

@@ -178,7 +178,7 @@ public:
     void showSettings();
     void showPackage();
     void showLicense();
-    void showHelp();
+    void showHelp() override;
     void sendCloud();
     void installCloud();
     void sendTeacher();
@@ -211,8 +211,13 @@ public:
     QWidget *mainWidget() override { return this; }
     bool openPath(const QString &path) override { return open(true, path); }
     void newProgram() override { newFile(); }
-    void openPrograms() override { openPythonFiles(); }
-    void exampleProgram() override { saveAsExample(); }
+    // Like open(), the page gives way whenever no exam forbids it, a cancelled dialog too.
+    bool openPrograms(const QString &programFolder) override
+    {
+        open(false, programFolder);
+        return !examRunning();
+    }
+    bool exampleProgram() override { return saveAsExample(); }
 
     // --- PortalHost ---
     void setToken(const QString &value) override { token = value; }

@@ -1,62 +1,107 @@
 #include "startpage/startpage.h"
 
+#include "config/configuration.h"
+#include "files/recentmanager.h"
 #include "startpage/startpagehost.h"
 #include "widgets/messagebox.h"
 #include "widgets/splashscreen.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace kelva::startpage {
 
 StartPage::StartPage(StartPageHost *host, const QStringList &arguments,
                      const QString &launchDir)
-    : QDialog(nullptr, Qt::FramelessWindowHint)
+    : QDialog(nullptr)
+    , c(std::make_unique<config::Configuration>())
     , mainWindow(host)
 {
-    setObjectName(QStringLiteral("StartPage"));
-    setWindowTitle(QStringLiteral("Kelva"));
-    auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("Kelva Kod Editörü"), this);
-    title->setObjectName(QStringLiteral("lblStartTitle"));
-    layout->addWidget(title);
-
-    const struct {
-        const char *name;
-        QString text;
-        void (StartPageHost::*command)();
-    } entries[] = {
-        {"btnExample", QStringLiteral("Örnek Program"), &StartPageHost::exampleProgram},
-        {"btnNew", QStringLiteral("Yeni Program"), &StartPageHost::newProgram},
-        {"btnOpen", QStringLiteral("Program Aç"), &StartPageHost::openPrograms},
-        {"btnSkip", QStringLiteral("Atla"), nullptr},
-    };
-    for (const auto &entry : entries) {
-        auto *button = new QPushButton(entry.text, this);
-        button->setObjectName(QLatin1String(entry.name));
-        button->setCursor(Qt::PointingHandCursor);
-        const auto command = entry.command;
-        connect(button, &QPushButton::clicked, this, [this, command] { choose(command); });
-        layout->addWidget(button);
-    }
-    resize(520, 360);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(widgets::centredPosition(screen->size(), size()));
+    font_editor.setFamily(c->getEditorFont());
+    font_editor.setPointSize(c->getEditorFontSize() + 6);
+    font_editor.setWeight(75);
+    checkAppJar();
+    setupUi(this);
     show();
+    center();
+    loadRightMenu();
+    openCommandLineFile(arguments, launchDir);
+}
 
-    if (arguments.size() < 2)
-        return;
-    const QString path = resolvePath(arguments.at(1), launchDir);
-    if (!path.isEmpty() && mainWindow->openPath(path)) {
-        showMainWindow();
-        return;
-    }
-    widgets::CustomizeMessageBox_Ok(QStringLiteral("Dosya bulunamadı"), QStringLiteral("warning"));
+StartPage::~StartPage() = default;
+
+void StartPage::setupUi(QDialog *container)
+{
+    container->setObjectName(QStringLiteral("StartPage"));
+    container->setWindowFlags(container->windowFlags() | Qt::FramelessWindowHint);
+    container->setAttribute(Qt::WA_TranslucentBackground, true);
+    container->setModal(false);
+
+    container_widget = new QWidget(container);
+    container_widget->setObjectName(QStringLiteral("CustomWidget"));
+    container_widget->resize(1004, 660);
+
+    pnl_content = new QFrame(container_widget);
+    pnl_content->setFrameShape(QFrame::StyledPanel);
+    pnl_content->setFrameShadow(QFrame::Raised);
+    pnl_content->setObjectName(QStringLiteral("pnlContent"));
+    pnl_content->setStyleSheet(QStringLiteral("QFrame{background-color: transparent;}"));
+
+    pnl_left = new QFrame(pnl_content);
+    pnl_left->setStyleSheet(
+        QStringLiteral("QFrame{background-color: transparent; border-radius: 10px;}"));
+    pnl_left->setFrameShape(QFrame::StyledPanel);
+    pnl_left->setFrameShadow(QFrame::Raised);
+    pnl_left->setObjectName(QStringLiteral("pnl_left"));
+    leftPanelUI(pnl_left);
+
+    pnl_right = new QFrame(pnl_content);
+    pnl_right->setStyleSheet(
+        QStringLiteral("QFrame{background-color: white; border-radius: 10px;}"));
+    pnl_right->setFrameShape(QFrame::StyledPanel);
+    pnl_right->setFrameShadow(QFrame::Raised);
+    pnl_right->setObjectName(QStringLiteral("pnl_right"));
+    rightPanelUI(pnl_right);
+
+    horizontalLayout = new QHBoxLayout(pnl_content);
+    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->addWidget(pnl_left);
+    horizontalLayout->addWidget(pnl_right);
+
+    gridLayout = new QGridLayout(container_widget);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->addWidget(pnl_content, 1, 0, 1, 1);
+
+    retranslateUi(container_widget);
+}
+
+void StartPage::retranslateUi(QWidget *)
+{
+    setWindowTitle(QCoreApplication::translate("StartPage", "Kelva Kod Editörü"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon/images/headerLogo1.png")));
+    lbl_title_recent->setText(QCoreApplication::translate("StartPage", "Son Kullanılan Dosyalar"));
+}
+
+void StartPage::center()
+{
+    // Only the screen's size counts, not its place among several screens.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize();
+    move(widgets::centredPosition(screenSize, geometry().size()));
+}
+
+QString StartPage::closeButtonText(const QString &system)
+{
+    return system == QLatin1String("windows") ? QStringLiteral("r") : QStringLiteral("X");
 }
 
 QString StartPage::resolvePath(const QString &argument, const QString &launchDir)
@@ -74,10 +119,26 @@ QString StartPage::resolvePath(const QString &argument, const QString &launchDir
     return given.exists() ? given.absoluteFilePath() : QString();
 }
 
-void StartPage::choose(void (StartPageHost::*command)())
+void StartPage::openCommandLineFile(const QStringList &arguments, const QString &launchDir)
 {
-    if (command)
-        (mainWindow->*command)();
+    if (arguments.size() < 2)
+        return;
+    const QString path = resolvePath(arguments.at(1), launchDir);
+    if (path.isEmpty()) {
+        widgets::CustomizeMessageBox_Ok(QStringLiteral("Dosya bulunamadı"),
+                                        QStringLiteral("warning"));
+        return;
+    }
+    handOver(path);
+}
+
+void StartPage::handOver(const QString &path)
+{
+    // Files and folders go to the main window (which reports a folder it cannot read);
+    // a pipe or a device is never read, as reading it could block for ever.
+    const QFileInfo info(path);
+    if (info.isFile() || info.isDir())
+        mainWindow->openPath(path);
     showMainWindow();
 }
 

@@ -1,36 +1,106 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QString>
+
+#include <memory>
+
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace kelva::config {
+class Configuration;
+}
+namespace kelva::files {
+class RecentManager;
+}
 
 namespace kelva::startpage {
 
 class StartPageHost;
+class UcEmptyRecent;
 
-// The frameless start dialog shown over the hidden main window at start: example, new,
-// open and skip. It shows itself centred from its constructor. When the program was
-// given a file, it opens that file, shows the main window and hides itself; a path that
-// names nothing shows "Dosya bulunamadı" and the start page stays.
+// The first window: a frameless, translucent 1004 x 660 page centred on the primary
+// screen over the still hidden main window. The left panel holds the logo, the start
+// menu (example, new, open, skip), the help entry and the close button; the right panel
+// the recently used files, or a placeholder when there are none.
+//
+// The constructor does everything: it checks that the selected interpreter has appJar
+// (offering to install it), builds, shows, centres and fills the page, then hands a file
+// named on the command line to the main window. Handing over always shows the main window
+// and then hides the page, which lives on hidden; the close button or Escape ends the
+// program, since the main window is still hidden then. GUI thread only.
 class StartPage : public QDialog
 {
     Q_OBJECT
 
 public:
-    // `arguments` are the command-line arguments left after Qt's own, the program name
-    // first; `launchDir` is the folder the program was started from, against which a
-    // relative path is tried first.
+    // `arguments` are the command-line arguments, the program name first; only the
+    // first after it counts. `launchDir` is the folder the program was started from: a
+    // relative path is looked for there first, then in the working folder.
     StartPage(StartPageHost *mainWindow, const QStringList &arguments,
               const QString &launchDir = QString());
+    ~StartPage() override;
 
     // Where a command-line path is looked for: as given when absolute; otherwise in the
     // launch folder, then in the working folder. Empty when it names nothing.
     static QString resolvePath(const QString &argument, const QString &launchDir);
+    // The close button's text for a system name: "r" for exactly "windows", else "X".
+    static QString closeButtonText(const QString &system);
+
+    void center();
+
+    // --- the widgets, reachable by their owners' names ---
+    QWidget *container_widget = nullptr;
+    QFrame *pnl_content = nullptr;
+    QFrame *pnl_left = nullptr;
+    QFrame *pnl_right = nullptr;
+    QHBoxLayout *horizontalLayout = nullptr;
+    QGridLayout *gridLayout = nullptr;
+    QPushButton *closePushButton = nullptr;
+    QListWidget *lw_menu = nullptr;
+    QLabel *lbl_title_recent = nullptr;
+    QListWidget *lw_recent = nullptr;
+    UcEmptyRecent *emptyrecent = nullptr;
+    QWidget *btnHelp = nullptr;
+    QFont font_editor;
+    QString removeItemPath;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void choose(void (StartPageHost::*command)());
+    void setupUi(QDialog *container);
+    void retranslateUi(QWidget *container);
+    void openCommandLineFile(const QStringList &arguments, const QString &launchDir);
+    void handOver(const QString &path);
     void showMainWindow();
 
+    // The start menu (left panel).
+    void leftPanelUI(QFrame *panel);
+    void loadRightMenu();
+    void onClickMenuItem(QListWidgetItem *item);
+    void onClickHelp();
+
+    // The recent list (right panel).
+    void rightPanelUI(QFrame *panel);
+    void loadRecents();
+    void onClickRecentItem(QListWidgetItem *item);
+    void removeItemClick();
+
+    // The appJar check before the page is built.
+    void checkAppJar();
+    void yesAppjarInstall();
+
+    std::unique_ptr<config::Configuration> c;
     StartPageHost *mainWindow;
+    std::unique_ptr<files::RecentManager> rm;
 };
 
 } // namespace kelva::startpage

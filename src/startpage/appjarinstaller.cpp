@@ -1,0 +1,227 @@
+#include "startpage/appjarinstaller.h"
+
+#include "startpage/packageindex.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QTimer>
+
+namespace kelva::startpage {
+
+namespace {
+
+const char *const Failed = "appJar paketi kurulamadı.";
+const char *const BrowserAgent =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:78.0) Gecko/20100101 Firefox/78.0";
+
+QString lastLine(const QByteArray &bytes)
+{
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (!it->trimmed().isEmpty())
+            return it->trimmed();
+    }
+    return {};
+}
+
+bool isPublicIndex(const QUrl &base)
+{
+    return base == QUrl(QStringLiteral("https://pypi.org"));
+}
+
+} // namespace
+
+AppJarInstaller::AppJarInstaller(Settings settings, QObject *parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+    , m_network(new QNetworkAccessManager(this))
+{
+    // School networks often need the system's proxy; redirects are followed within https.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+AppJarInstaller::~AppJarInstaller()
+{
+    if (m_pip && m_pip->state() != QProcess::NotRunning) {
+        m_pip->kill();
+        m_pip->waitForFinished(1000);
+    }
+}
+
+QString AppJarInstaller::archivePath(const QString &homeDir)
+{
+    return homeDir + QStringLiteral("Data/packages/appJar-0.94.0.tar.gz");
+}
+
+void AppJarInstaller::start()
+{
+    connectedToInternet();
+}
+
+QNetworkReply *AppJarInstaller::get(const QUrl &url, int timeoutMs, bool browserAgent)
+{
+    QNetworkRequest request(url);
+    if (browserAgent)
+        request.setHeader(QNetworkRequest::UserAgentHeader, QLatin1String(BrowserAgent));
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply *reply = m_network->get(request);
+    // The transfer time-out covers silence; this one the whole request.
+    QTimer::singleShot(timeoutMs, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
+    return reply;
+}
+
+void AppJarInstaller::connectedToInternet()
+{
+    QUrl root = m_settings.indexBase;
+    root.setPath(root.path() + QLatin1Char('/'));
+    QNetworkReply *reply = get(root, m_settings.timeouts.probeMs, false);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool online = reply->error() == QNetworkReply::NoError && status > 0 && status < 400;
+        if (online)
+            setAppjarVersion();
+        else
+            offlineInstall();
+    });
+}
+
+void AppJarInstaller::setAppjarVersion()
+{
+    QUrl url = m_settings.indexBase;
+    url.setPath(url.path() + QStringLiteral("/pypi/appJar/json"));
+    QNetworkReply *reply = get(url, m_settings.timeouts.lookupMs, true);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        const QJsonDocument answer = reply->error() == QNetworkReply::NoError
+                                         ? QJsonDocument::fromJson(reply->readAll())
+                                         : QJsonDocument();
+        const QJsonValue found = answer.object().value(QStringLiteral("info"))
+                                     .toObject().value(QStringLiteral("version"));
+        if (!found.isString() || !isPlainVersion(found.toString())) {
+            fail(QStringLiteral("Paket dizininden geçerli bir sürüm bilgisi alınamadı."));
+            return;
+        }
+        version = found.toString();
+        QStringList arguments{QStringLiteral("-m"), QStringLiteral("pip"),
+                              QStringLiteral("install"), QStringLiteral("appJar==") + version,
+                              QStringLiteral("--disable-pip-version-check")};
+        // pip asks the same index as the version lookup did.
+        if (!isPublicIndex(m_settings.indexBase))
+            arguments << QStringLiteral("--index-url")
+                      << m_settings.indexBase.toString() + QStringLiteral("/simple/");
+        runPip(arguments);
+    });
+}
+
+void AppJarInstaller::offlineInstall()
+{
+    const QString archive = archivePath(m_settings.homeDir);
+    if (!QFileInfo(archive).isFile()) {
+        fail(QStringLiteral("Çevrimdışı kurulum dosyası bulunamadı: ") + archive.toHtmlEscaped());
+        return;
+    }
+    runPip({QStringLiteral("-m"), QStringLiteral("pip"), QStringLiteral("install"),
+            QStringLiteral("--no-index"), QStringLiteral("--disable-pip-version-check"),
+            archive});
+}
+
+void AppJarInstaller::runPip(const QStringList &arguments)
+{
+    m_pipArguments = arguments;
+    m_pip = new QProcess(this);
+    m_pip->setStandardOutputFile(QProcess::nullDevice());
+    connect(m_pip, &QProcess::readyReadStandardError, this, [this] {
+        m_pipErrors += m_pip->readAllStandardError();
+        if (m_pipErrors.size() > 16384)
+            m_pipErrors = m_pipErrors.right(16384);
+    });
+    connect(m_pip, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            &AppJarInstaller::pipEnded);
+    connect(m_pip, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        m_pipTimer->stop();
+        fail(QStringLiteral("pip başlatılamadı: ") + m_pip->errorString().toHtmlEscaped());
+    });
+    m_pipTimer = new QTimer(this);
+    m_pipTimer->setSingleShot(true);
+    connect(m_pipTimer, &QTimer::timeout, this, [this] {
+        m_pipTimedOut = true;
+        m_pip->kill();
+    });
+    m_pipTimer->start(m_settings.timeouts.pipMs);
+    m_pip->start(m_settings.python, arguments, QIODevice::ReadOnly);
+}
+
+void AppJarInstaller::pipEnded()
+{
+    m_pipTimer->stop();
+    m_pipErrors += m_pip->readAllStandardError();
+    if (m_pipTimedOut) {
+        fail(QStringLiteral("Kurulum zaman aşımına uğradı."));
+        return;
+    }
+    if (m_pip->exitStatus() == QProcess::NormalExit && m_pip->exitCode() == 0) {
+        recheck();
+        return;
+    }
+    QString reason = lastLine(m_pipErrors).toHtmlEscaped();
+    if (reason.isEmpty())
+        reason = QStringLiteral("pip %1 koduyla sonlandı.").arg(m_pip->exitCode());
+    if (m_pipErrors.contains("externally-managed-environment"))
+        reason += QStringLiteral(
+            "<br>Seçili Python yorumlayıcısına paket kurulamıyor: sistem tarafından "
+            "yönetiliyor. Ayarlar penceresinden başka bir Python yorumlayıcısı seçin ya da "
+            "sistem yöneticinize başvurun.");
+    fail(reason);
+}
+
+void AppJarInstaller::recheck()
+{
+    m_recheck = std::make_unique<ImportCheck>(m_settings.python);
+    connect(m_recheck.get(), &ImportCheck::done, this, [this](const ImportOutcome &outcome) {
+        if (outcome.result == ImportOutcome::Present) {
+            succeed();
+            return;
+        }
+        QString reason = QStringLiteral("Paket kuruldu ama içe aktarılamıyor: ")
+                         + outcome.lastErrorLine.toHtmlEscaped();
+        if (outcome.lastErrorLine.contains(QLatin1String("tkinter")))
+            reason += QStringLiteral("<br>appJar için Python'un tkinter modülü gerekli "
+                                     "(Debian'da python3-tk paketi).");
+        fail(reason);
+    });
+    m_recheck->limit(m_settings.timeouts.checkMs);
+}
+
+void AppJarInstaller::fail(const QString &reason)
+{
+    end({false, QString::fromUtf8(Failed) + QStringLiteral("<br>") + reason});
+}
+
+void AppJarInstaller::succeed()
+{
+    end({true, QStringLiteral("appJar paketi kuruldu.")});
+}
+
+void AppJarInstaller::end(InstallOutcome outcome)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_outcome = std::move(outcome);
+    emit finished();
+}
+
+} // namespace kelva::startpage

@@ -1,0 +1,95 @@
+#include "startpage/loadingmessagebox.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
+#include <QTimer>
+
+namespace kelva::startpage {
+
+namespace {
+
+QLineEdit *textLine(QWidget *parent, const QString &text, int y)
+{
+    auto *line = new QLineEdit(parent);
+    line->setReadOnly(true);
+    line->setStyleSheet(QStringLiteral("border:none; background-color:transparent"));
+    line->setAlignment(Qt::AlignCenter);
+    line->setGeometry(0, y, 203, 25);
+    line->setText(text);
+    return line;
+}
+
+} // namespace
+
+LoadingMessageBox::LoadingMessageBox(QWidget *parent)
+    : QMessageBox(parent)
+{
+    // Queued, so that a finish announced before the modal loop runs still closes it.
+    connect(this, qOverload<>(&LoadingMessageBox::finished), this,
+            [this] {
+                m_closing = true;
+                accept();
+            },
+            Qt::QueuedConnection);
+    auto *movie = new QMovie(QStringLiteral(":/icon/images/loading.gif"), QByteArray(), this);
+    auto *animation = new QLabel(this);
+    animation->setMovie(movie);
+    animation->setAlignment(Qt::AlignCenter);
+    animation->setGeometry(18, 0, 205, 20);
+    movie->start();
+    textLine(this, QStringLiteral("Kurulum yapılıyor"), 105);
+    textLine(this, QStringLiteral("Lütfen bekleyiniz..."), 130);
+}
+
+QString LoadingMessageBox::boxStyleSheet()
+{
+    return QStringLiteral("QMessageBox{\n  background-color: #e8f2c6;\n"
+                          "  border-left:1px solid #acd33b;\n"
+                          "  border-right:1px solid #acd33b;\n"
+                          "  border-bottom:1px solid #acd33b;\n"
+                          "  border-top: 8px solid #00ccff;\n}"
+                          "\n\n"
+                          "QLabel{background-color:transparent;height: 110px; min-height: 110px; "
+                          "max-height: 110px; width: 155px; min-width: 155px; max-width: 155px;}");
+}
+
+int LoadingMessageBox::execute(AppJarInstaller *installer)
+{
+    connect(installer, &AppJarInstaller::finished, this,
+            qOverload<>(&LoadingMessageBox::finished));
+    QTimer::singleShot(0, installer, [this, installer] {
+        emit started();
+        installer->start();
+    });
+    if (installer->isFinished())
+        emit finished();
+    return exec();
+}
+
+void LoadingMessageBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QMessageBox::keyPressEvent(event);
+}
+
+void LoadingMessageBox::closeEvent(QCloseEvent *event)
+{
+    if (m_closing)
+        QMessageBox::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void LoadingMessageBox::reject()
+{
+    if (m_closing)
+        QMessageBox::reject();
+}
+
+} // namespace kelva::startpage

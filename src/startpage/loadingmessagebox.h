@@ -1,0 +1,41 @@
+#pragma once
+
+#include "startpage/appjarinstaller.h"
+
+#include <QMessageBox>
+
+namespace kelva::startpage {
+
+// The waiting box of the appJar installation: frameless, without buttons, with the
+// loading animation and "Kurulum yapılıyor" / "Lütfen bekleyiniz...". It cannot be
+// closed by the learner (Escape and close requests are ignored); it closes itself when
+// the installation signals finished(), also when that happens before its loop runs.
+class LoadingMessageBox : public QMessageBox
+{
+    Q_OBJECT
+
+public:
+    explicit LoadingMessageBox(QWidget *parent = nullptr);
+
+    // Runs `installer` while the box is shown modally; returns when both have ended.
+    int execute(AppJarInstaller *installer);
+
+    // The style sheet the start page gives the box.
+    static QString boxStyleSheet();
+
+signals:
+    void started();
+    void finished();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+public slots:
+    void reject() override;
+
+private:
+    bool m_closing = false;
+};
+
+} // namespace kelva::startpage

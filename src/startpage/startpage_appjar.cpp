@@ -1,0 +1,88 @@
+// Before the start page is built: does the selected interpreter have appJar, and if not,
+// may it be installed?
+
+#include "config/configuration.h"
+#include "startpage/appjarinstaller.h"
+#include "startpage/importcheck.h"
+#include "startpage/loadingmessagebox.h"
+#include "startpage/packageindex.h"
+#include "startpage/startpage.h"
+#include "widgets/messagebox.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace kelva::startpage {
+
+namespace {
+
+const char *const AppJarOffer =
+    "Kullandığınız Python sürümünde appJar paketi bulunmuyor, Kelva Editörde Görsel "
+    "programlama yapabilmeniz için appJar paketi gereklidir. Bu paketin otomatik olarak "
+    "kurulmasını ister misiniz? Eğer \"Hayır\" cevabı verirseniz Kelva Editör Açıldıktan "
+    "sonra Paket yöneticisini kullanarak appJar paketini kurabilirsiniz.";
+
+int boxFontSize(const config::Configuration &c)
+{
+    try {
+        return c.getHistoryMenuFontSize();
+    } catch (const std::exception &) {
+        return c.getEditorFontSize(); // settings made from the defaults lack the key
+    }
+}
+
+} // namespace
+
+void StartPage::checkAppJar()
+{
+    try {
+        const config::Configuration settings;
+        std::unique_ptr<ImportCheck> check =
+            ImportCheck::takeStarted(settings.getSelectedPythonExe());
+        const ImportOutcome outcome = check->wait(appJarTimeouts().checkMs);
+        check.reset();
+        if (outcome.result == ImportOutcome::Failed) {
+            widgets::CustomizeMessageBox_Ok(QStringLiteral("Bir Hata ile karşılaşıldı"),
+                                            QStringLiteral("critical"));
+            return;
+        }
+        if (outcome.result == ImportOutcome::Present)
+            return;
+        widgets::YesNoOptions options;
+        options.clickAccept = [this] { yesAppjarInstall(); };
+        options.icon = QStringLiteral("warning");
+        widgets::CustomizeMessageBox_Yes_No(QString::fromUtf8(AppJarOffer), options);
+    } catch (const std::exception &e) {
+        std::printf("error appJar: %s\n", e.what());
+        std::fflush(stdout);
+        try {
+            widgets::CustomizeMessageBox_Ok(QStringLiteral("Bir Hata ile karşılaşıldı"),
+                                            QStringLiteral("critical"));
+        } catch (const std::exception &) {
+            // No box can be shown either; the page is built all the same.
+        }
+    }
+}
+
+void StartPage::yesAppjarInstall()
+{
+    LoadingMessageBox box;
+    QFont font;
+    font.setFamily(c->getEditorFont());
+    font.setPointSize(boxFontSize(*c) + 6);
+    box.setFont(font);
+    box.setStyleSheet(LoadingMessageBox::boxStyleSheet());
+    box.setWindowFlags(box.windowFlags() | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+    box.setStandardButtons(QMessageBox::NoButton);
+
+    const config::Configuration settings;
+    AppJarInstaller installer({settings.getSelectedPythonExe(), config::Configuration::getHomeDir(),
+                               packageIndexBase(), appJarTimeouts()});
+    box.execute(&installer);
+    const InstallOutcome outcome = installer.outcome();
+    widgets::CustomizeMessageBox_Ok(outcome.message, outcome.installed
+                                                         ? QStringLiteral("information")
+                                                         : QStringLiteral("critical"));
+}
+
+} // namespace kelva::startpage

@@ -1,0 +1,150 @@
+// The start page's right panel: the recently used files, or the placeholder.
+
+#include "config/configuration.h"
+#include "files/recentmanager.h"
+#include "startpage/recentstore.h"
+#include "startpage/startpage.h"
+#include "startpage/ucemptyrecent.h"
+#include "startpage/ucsprecentitem.h"
+#include "widgets/messagebox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace kelva::startpage {
+
+namespace {
+
+QString requiredText(const QJsonObject &entry, const char *name)
+{
+    const auto found = entry.constFind(QLatin1String(name));
+    if (found == entry.constEnd())
+        throw std::runtime_error(std::string("KeyError: '") + name + "'");
+    return found->toVariant().toString();
+}
+
+QJsonArray readEntries(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw std::runtime_error(
+            QStringLiteral("%1: %2").arg(path, error.errorString()).toStdString());
+    const QJsonValue files = document.object().value(QStringLiteral("files"));
+    if (!files.isArray())
+        throw std::runtime_error("KeyError: 'files'");
+    return files.toArray();
+}
+
+} // namespace
+
+void StartPage::rightPanelUI(QFrame *panel)
+{
+    lbl_title_recent = new QLabel();
+    lbl_title_recent->setObjectName(QStringLiteral("lblTitleRecent"));
+    lbl_title_recent->setFont(font_editor);
+    lbl_title_recent->setContentsMargins(10, 10, 10, 10);
+
+    lw_recent = new QListWidget();
+    lw_recent->setMinimumWidth(480);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHorizontalStretch(0);
+    policy.setVerticalStretch(0);
+    policy.setHeightForWidth(lw_recent->sizePolicy().hasHeightForWidth());
+    lw_recent->setSizePolicy(policy);
+    lw_recent->setFrameShape(QFrame::NoFrame);
+    lw_recent->setObjectName(QStringLiteral("lwRecent"));
+    connect(lw_recent, &QListWidget::itemClicked, this, &StartPage::onClickRecentItem);
+    lw_recent->setStyleSheet(
+        QStringLiteral("QListWidget::item:hover {background-color:rgb(230,238,255);}"));
+    lw_recent->setSelectionMode(QAbstractItemView::NoSelection);
+
+    rm = std::make_unique<files::RecentManager>(
+        c->getHomeDir() + c->getJsonPath(QStringLiteral("recentJson")));
+    loadRecents();
+
+    auto *rightVLayout = new QVBoxLayout(panel);
+    if (lw_recent->count() == 0) {
+        // The title and the list stay unplaced; the page owns them.
+        lbl_title_recent->setParent(this);
+        lbl_title_recent->hide();
+        lw_recent->setParent(this);
+        lw_recent->hide();
+        emptyrecent = new UcEmptyRecent(panel);
+        rightVLayout->addWidget(emptyrecent);
+        return;
+    }
+    rightVLayout->addWidget(lbl_title_recent);
+    rightVLayout->addWidget(lw_recent);
+    rightVLayout->setStretch(1, 2);
+    rightVLayout->setSpacing(10);
+}
+
+void StartPage::loadRecents()
+{
+    removeAllItemNotExist(*rm);
+    try {
+        lw_recent->clear();
+        c = std::make_unique<config::Configuration>();
+        const QString path = c->getHomeDir() + c->getJsonPath(QStringLiteral("recentJson"));
+        if (!QFileInfo::exists(path))
+            createRecentJson(*rm);
+        const QJsonArray entries = readEntries(path);
+        for (const QJsonValue &value : entries) {
+            const QJsonObject entry = value.toObject();
+            const QString filename = requiredText(entry, "filename");
+            const QString filepath = requiredText(entry, "filepath");
+            const QString opendate = requiredText(entry, "opendate");
+            auto *row = new UcSpRecentItem(this);
+            row->setValue(filename, filepath, opendate);
+            auto *item = new QListWidgetItem(lw_recent);
+            item->setData(Qt::UserRole, entry.toVariantMap());
+            item->setSizeHint(row->sizeHint());
+            lw_recent->setItemWidget(item, row);
+        }
+    } catch (const std::exception &e) {
+        std::printf("error: %s\n", e.what());
+        std::fflush(stdout);
+    }
+    lw_recent->setCurrentIndex(QModelIndex());
+}
+
+void StartPage::onClickRecentItem(QListWidgetItem *item)
+{
+    removeItemPath = item->data(Qt::UserRole).toMap().value(QStringLiteral("filepath")).toString();
+    if (QFileInfo::exists(removeItemPath)) {
+        handOver(removeItemPath);
+        return;
+    }
+    try {
+        widgets::CustomizeMessageBox_Yes_No(
+            QStringLiteral("<b>Dosya bulunamadı </br><b>Son kullanılan dosyalar listesinden "
+                           "çıkarmak ister misiniz ?"),
+            [this] { removeItemClick(); });
+    } catch (const std::exception &e) {
+        std::printf("error: %s\n", e.what());
+        std::fflush(stdout);
+    }
+}
+
+void StartPage::removeItemClick()
+{
+    if (removeItem(*rm, removeItemPath))
+        loadRecents();
+}
+
+} // namespace kelva::startpage
