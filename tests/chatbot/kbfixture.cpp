@@ -17,7 +17,9 @@ bool writeKnowledgeBase(const QString &path, const QString &sql)
         return false;
     }
     char *error = nullptr;
-    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK;
+    // A throw-away file: no journal and no waiting for the disk.
+    const QString script = QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") + sql;
+    const bool ok = sqlite3_exec(db, script.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK;
     if (!ok)
         std::fprintf(stderr, "fixture SQL failed: %s\n", error);
     sqlite3_free(error);
