@@ -1,0 +1,188 @@
+#include "editor/codeeditor.h"
+#include "files/filedialogs.h"
+#include "mainwindow/codeview.h"
+#include "mainwindow/hoverbutton.h"
+#include "mainwindow/tabwidget.h"
+#include "mainwindow/toolbar.h"
+#include "widgets/testing/modalanswer.h"
+#include "windowfixture.h"
+
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kelva;
+
+class TestTabs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { files::testing::setFileDialogAnswer({}); }
+    void closeTab_data();
+    void closeTab();
+    void lastTabLeavesEmptyState();
+    void closingTheWindow_data();
+    void closingTheWindow();
+    void middleClickClosesTabUnderPointer();
+
+private:
+    // "plain" opens a saved file named after its place ("a.py", "b.py", ...);
+    // "new" adds an unsaved program.
+    void addTabs(mainwindow::MainWindow &window, const QStringList &kinds);
+
+    QTemporaryDir m_files;
+};
+
+void TestTabs::addTabs(mainwindow::MainWindow &window, const QStringList &kinds)
+{
+    for (int i = 0; i < kinds.size(); ++i) {
+        if (kinds.at(i) == QLatin1String("new")) {
+            window.newFile();
+            continue;
+        }
+        const QString path = m_files.filePath(QString(QChar('a' + i)) + ".py");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x = 1\n");
+        f.close();
+        QVERIFY(window.openFile(path));
+    }
+}
+
+void TestTabs::closeTab_data()
+{
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("close");
+    QTest::addColumn<QString>("answer");    // the save prompt's button, empty: no prompt
+    QTest::addColumn<QString>("saveAs");    // the save dialog's answer, empty: cancelled
+    QTest::addColumn<int>("countAfter");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<QString>("currentAfter");
+
+    const QStringList one{"plain"};
+    const QStringList fresh{"new"};
+    QTest::newRow("unmodified: no prompt") << one << 0 << 0 << "" << "" << 0 << false << "";
+    QTest::newRow("Evet, saved") << fresh << 0 << 0 << "Evet" << "kayit" << 0 << false << "";
+    QTest::newRow("Evet, save cancelled: tab stays")
+        << fresh << 0 << 0 << "Evet" << "" << 1 << true << "Program*";
+    QTest::newRow("Hayır") << fresh << 0 << 0 << "Hayır" << "" << 0 << false << "";
+    QTest::newRow("Vazgeç") << fresh << 0 << 0 << "Vazgeç" << "" << 1 << true << "Program*";
+    QTest::newRow("not current: right neighbour follows")
+        << QStringList{"plain", "plain", "plain"} << 0 << 1 << "" << "" << 2 << false << "c.py";
+    QTest::newRow("not current, Vazgeç: closed tab stays current")
+        << QStringList{"plain", "new"} << 0 << 1 << "Vazgeç" << "" << 2 << true << "Program*";
+}
+
+void TestTabs::closeTab()
+{
+    QFETCH(QStringList, tabs);
+    QFETCH(int, current);
+    QFETCH(int, close);
+    QFETCH(QString, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(int, countAfter);
+    QFETCH(bool, cancelled);
+    QFETCH(QString, currentAfter);
+
+    test::WindowFixture fx;
+    auto &window = fx.window();
+    addTabs(window, tabs);
+    auto *notebook = window.tabs();
+    notebook->setCurrentIndex(current);
+    const QString target = m_files.filePath(saveAs);
+    files::testing::setFileDialogAnswer([&] {
+        return saveAs.isEmpty() ? QStringList() : QStringList{target};
+    });
+    QSignalSpy closing(notebook, &mainwindow::TabWidget::closingTab);
+    bool prompted = false;
+    if (!answer.isEmpty()) {
+        widgets::testing::onNextModal([&](QWidget *) { prompted = true; });
+        widgets::testing::answerNextModal(answer);
+    }
+
+    notebook->closeTab(close);
+
+    QCOMPARE(closing.count(), 1);
+    QCOMPARE(prompted, !answer.isEmpty());
+    QCOMPARE(notebook->count(), countAfter);
+    QCOMPARE(notebook->cancelButton, cancelled);
+    if (countAfter > 0)
+        QCOMPARE(notebook->tabText(notebook->currentIndex()), currentAfter);
+    if (!saveAs.isEmpty())
+        QVERIFY(QFile::exists(target + ".py"));
+}
+
+void TestTabs::lastTabLeavesEmptyState()
+{
+    test::WindowFixture fx;
+    auto &window = fx.window();
+    addTabs(window, {"plain"});
+    QVERIFY(window.btnRun->isEnabled());
+    QVERIFY(window.toolbar->saveAction->isEnabled());
+    editor::CodeEditor *editor = window.tabs()->textPad;
+
+    window.closeCurrentTab();
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("Kelva Kod Editörü"));
+    QVERIFY(!window.btnRun->isEnabled());
+    QVERIFY(!window.toolbar->saveAction->isEnabled());
+    QVERIFY(!window.tabs()->getCurrentTextPad());
+    QCOMPARE(window.tabs()->textPad.data(), editor);
+    QCOMPARE(window.codeView->count(), 0);
+}
+
+void TestTabs::closingTheWindow_data()
+{
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("tabsLeft");
+
+    QTest::newRow("no tab") << QStringList() << "" << true << 0;
+    QTest::newRow("three unmodified") << QStringList{"plain", "plain", "plain"} << "" << true << 0;
+    QTest::newRow("two modified, Vazgeç") << QStringList{"new", "new"} << "Vazgeç" << false << 2;
+    QTest::newRow("modified then unmodified, Hayır")
+        << QStringList{"new", "plain"} << "Hayır" << true << 0;
+}
+
+void TestTabs::closingTheWindow()
+{
+    QFETCH(QStringList, tabs);
+    QFETCH(QString, answer);
+    QFETCH(bool, closes);
+    QFETCH(int, tabsLeft);
+
+    test::WindowFixture fx;
+    auto &window = fx.window();
+    window.show();
+    addTabs(window, tabs);
+    if (!answer.isEmpty())
+        widgets::testing::answerNextModal(answer);
+    QCOMPARE(window.close(), closes);
+    QCOMPARE(window.tabs()->count(), tabsLeft);
+    QVERIFY(!window.tabs()->cancelButton);
+}
+
+void TestTabs::middleClickClosesTabUnderPointer()
+{
+    test::WindowFixture fx;
+    auto &window = fx.window();
+    window.show();
+    addTabs(window, {"plain", "plain"});
+    QTabBar *bar = window.tabs()->tabBar();
+    window.tabs()->setCurrentIndex(0);
+
+    QTest::mousePress(bar, Qt::MiddleButton, {}, bar->tabRect(1).center());
+    QCOMPARE(window.tabs()->count(), 1);
+    QCOMPARE(window.tabs()->tabText(0), QStringLiteral("a.py"));
+
+    // Beside the tabs, on the notebook's own free strip: nothing closes.
+    QTest::mousePress(window.tabs(), Qt::MiddleButton, {}, QPoint(window.tabs()->width() - 5, 5));
+    QCOMPARE(window.tabs()->count(), 1);
+}
+
+QTEST_MAIN(TestTabs)
+#include "tst_tabs.moc"
