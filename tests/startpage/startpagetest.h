@@ -1,0 +1,237 @@
+#pragma once
+
+#include "config/configuration.h"
+#include "startpage/startpagehost.h"
+#include "support/testenv.h"
+#include "widgets/testing/modalanswer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+namespace kelva::test {
+
+// The main window as the start page sees it: records every call in order ("open:<path>",
+// "new", "openDialog:<folder>", "example", "help", "show") and answers as told.
+class FakeHost : public startpage::StartPageHost
+{
+public:
+    QWidget window;
+    QStringList calls;
+    bool exampleResult = true;
+    bool openResult = true;
+
+    FakeHost() { window.setObjectName(QStringLiteral("fakeMainWindow")); }
+
+    QWidget *mainWidget() override
+    {
+        calls << QStringLiteral("show");
+        return &window;
+    }
+    bool openPath(const QString &path) override
+    {
+        calls << QStringLiteral("open:") + path;
+        return true;
+    }
+    void newProgram() override { calls << QStringLiteral("new"); }
+    bool openPrograms(const QString &folder) override
+    {
+        calls << QStringLiteral("openDialog:") + folder;
+        return openResult;
+    }
+    bool exampleProgram() override
+    {
+        calls << QStringLiteral("example");
+        return exampleResult;
+    }
+    void showHelp() override { calls << QStringLiteral("help"); }
+};
+
+// Writes an executable /bin/sh script.
+inline QString writeScript(const QString &path, const QString &body)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(QStringLiteral("#!/bin/sh\n").toUtf8() + body.toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// A stand-in interpreter whose `-c "import appJar"` writes `stderrText` and ends with
+// `importExit`; any other call records its arguments, one a line, in `<dir>/argv`, writes
+// `pipStderr`, sleeps `pipSleep` seconds and ends with `pipExit`.
+struct FakePython
+{
+    int importExit = 0;
+    QString importStderr;
+    int pipExit = 0;
+    QString pipStderr;
+    int pipSleep = 0;
+
+    QString write(const QString &dir) const
+    {
+        writeText(dir + QStringLiteral("/import_err"), importStderr);
+        writeText(dir + QStringLiteral("/pip_err"), pipStderr);
+        return writeScript(
+            dir + QStringLiteral("/python"),
+            QStringLiteral("d='%1'\n"
+                           "if [ \"$1\" = \"-c\" ]; then\n"
+                           "  cat \"$d/import_err\" >&2\n"
+                           "  exit %2\n"
+                           "fi\n"
+                           "printf '%s\\n' \"$@\" > \"$d/argv\"\n"
+                           "cat \"$d/pip_err\" >&2\n"
+                           "sleep %3\n"
+                           "exit %4\n")
+                .arg(dir)
+                .arg(importExit)
+                .arg(pipSleep)
+                .arg(pipExit));
+    }
+
+    static void writeText(const QString &path, const QString &text)
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(text.toUtf8());
+    }
+};
+
+inline void setSelectedPython(const QString &exe)
+{
+    config::Configuration().setSelectedPythonExe(exe);
+}
+
+// Captures what the program prints on standard output while it lives.
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+    {
+        m_file.open();
+        std::fflush(stdout);
+        m_saved = ::dup(1);
+        ::dup2(m_file.handle(), 1);
+    }
+    ~StdoutCapture() { restore(); }
+    QString text()
+    {
+        restore();
+        m_file.seek(0);
+        return QString::fromUtf8(m_file.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(m_saved, 1);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// Answers, one after the other, the next message boxes (not other modal windows): each
+// step records the box's text and presses the button given for it. Set up before the
+// code that opens the boxes runs.
+class BoxScript
+{
+public:
+    explicit BoxScript(QStringList buttons, int timeoutMs = 60000)
+        : m_buttons(std::move(buttons))
+    {
+        m_clock.start();
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, timeoutMs] { poll(timeoutMs); });
+        m_timer.start();
+    }
+
+    QStringList texts;   // the plain text of every box answered, in order
+    QStringList skipped; // class names of modal windows passed over
+
+    std::function<bool(QWidget *)> ignore = [](QWidget *) { return false; };
+
+private:
+    void poll(int timeoutMs)
+    {
+        if (m_buttons.isEmpty() || m_clock.elapsed() > timeoutMs) {
+            m_timer.stop();
+            return;
+        }
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == m_last || ignore(box))
+            return;
+        const QString wanted = m_buttons.takeFirst();
+        texts << QTextDocumentFragment::fromHtml(box->text()).toPlainText().remove(QChar(0xFFFC)).trimmed();
+        m_last = box;
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text().remove(QLatin1Char('&')) == wanted) {
+                button->click();
+                return;
+            }
+        }
+        qWarning("box has no button %s", qPrintable(wanted));
+    }
+
+    QStringList m_buttons;
+    QPointer<QMessageBox> m_last;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
+
+// Starts the local package index on a free loopback port over `root`; stops it on
+// destruction.
+class LocalIndex
+{
+public:
+    explicit LocalIndex(const QString &root)
+    {
+        m_server.setProgram(QStringLiteral("/usr/bin/python3"));
+        m_server.setArguments({QStringLiteral(KELVA_PYPI_TOOL), QStringLiteral("serve"), root});
+        m_server.start();
+        if (m_server.waitForReadyRead(10000))
+            m_url = QString::fromUtf8(m_server.readLine()).trimmed();
+    }
+    ~LocalIndex()
+    {
+        m_server.kill();
+        m_server.waitForFinished(3000);
+    }
+    QString url() const { return m_url; }
+
+private:
+    QProcess m_server;
+    QString m_url;
+};
+
+// Runs the package index tool; true on success.
+inline bool runIndexTool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("/usr/bin/python3"),
+               QStringList{QStringLiteral(KELVA_PYPI_TOOL)} + arguments);
+    return tool.waitForFinished(60000) && tool.exitCode() == 0;
+}
+
+} // namespace kelva::test
