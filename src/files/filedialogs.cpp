@@ -1,8 +1,6 @@
 #include "files/filedialogs.h"
 
-#include <QDir>
 #include <QFileDialog>
-#include <QProcess>
 
 namespace kelva::files {
 
@@ -14,26 +12,7 @@ std::function<QStringList()> &answerSeam()
 }
 
 const QString PythonFilter = QStringLiteral("Python scripts (*.py)");
-
-QString documentsFolder()
-{
-    QProcess proc;
-    proc.start(QStringLiteral("xdg-user-dir"), {QStringLiteral("DOCUMENTS")});
-    if (proc.waitForFinished(3000) && proc.exitStatus() == QProcess::NormalExit) {
-        const QString dir = QString::fromLocal8Bit(proc.readAllStandardOutput()).trimmed();
-        if (!dir.isEmpty())
-            return dir;
-    }
-    return QDir::homePath() + QStringLiteral("/Documents");
-}
 } // namespace
-
-QString kelvaKutuFolder()
-{
-    const QString folder = documentsFolder() + QStringLiteral("/KelvaKutu");
-    QDir().mkpath(folder);
-    return folder;
-}
 
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &start)
 {

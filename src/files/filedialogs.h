@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/boxfolder.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,10 +10,6 @@
 class QWidget;
 
 namespace kelva::files {
-
-// The program folder of the file dialogs: "KelvaKutu" in the user's documents folder
-// (as `xdg-user-dir DOCUMENTS` names it), created with its parents when missing.
-QString kelvaKutuFolder();
 
 // The standard file dialogs of the file commands, with a seam so that tests can give
 // the answer instead of a person. Filters are "Python scripts (*.py)".

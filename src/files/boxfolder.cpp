@@ -1,0 +1,115 @@
+#include "files/boxfolder.h"
+
+#include "config/configuration.h"
+#include "files/fileio.h"
+#include "widgets/messagebox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <filesystem>
+#include <iostream>
+
+namespace kelva::files {
+
+namespace {
+const QString BoxName = QStringLiteral("KelvaKutu");
+constexpr int HelperTimeoutMs = 5000;
+
+// Where the dialogs' box folder goes when the desktop cannot name the documents folder.
+QString fallbackDocuments()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return docs.isEmpty() ? QDir::homePath() : docs;
+}
+
+void startDetached(const QString &program, const QString &argument)
+{
+    if (!QProcess::startDetached(program, {argument}))
+        throw FileError(errnoText(ENOENT, program));
+}
+} // namespace
+
+QString documentsFolder()
+{
+    const QString program = QStringLiteral("xdg-user-dir");
+    QProcess proc;
+    proc.start(program, {QStringLiteral("DOCUMENTS")});
+    if (!proc.waitForStarted(HelperTimeoutMs))
+        throw FileError(errnoText(ENOENT, program));
+    if (!proc.waitForFinished(HelperTimeoutMs)) {
+        proc.kill();
+        proc.waitForFinished(1000);
+        throw FileError(QStringLiteral("'%1' did not answer").arg(program));
+    }
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
+        throw FileError(QStringLiteral("Command '['%1', 'DOCUMENTS']' returned non-zero exit "
+                                       "status %2.")
+                            .arg(program)
+                            .arg(proc.exitCode()));
+    return QString::fromLocal8Bit(proc.readAllStandardOutput()).trimmed();
+}
+
+void ensureFolder(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), error);
+    if (error)
+        throw FileError(errnoText(error.value(), path));
+}
+
+QString kelvaKutuFolder()
+{
+    QString folder;
+#ifdef Q_OS_WIN
+    const QString profile = QProcessEnvironment::systemEnvironment().value(QStringLiteral("USERPROFILE"));
+    folder = (profile.isEmpty() ? fallbackDocuments() : profile + QStringLiteral("/Documents"))
+        + QLatin1Char('/') + BoxName + QLatin1Char('/');
+#else
+    QString documents;
+    try {
+        documents = documentsFolder();
+    } catch (const FileError &) {
+        documents = fallbackDocuments();
+    }
+    if (documents.isEmpty())
+        documents = fallbackDocuments();
+    folder = documents + QLatin1Char('/') + BoxName;
+#endif
+    try {
+        ensureFolder(folder);
+    } catch (const FileError &e) {
+        widgets::CustomizeMessageBox_Ok(QStringLiteral("KelvaKutu klasörü oluşturulamadı.<br>")
+                                            + e.text().toHtmlEscaped(),
+                                        QStringLiteral("critical"));
+        return QDir::homePath();
+    }
+    return folder;
+}
+
+void openKelvaBox()
+{
+    const config::Configuration settings;
+    try {
+        if (settings.getSystem() == QLatin1String("windows")) {
+            const QString folder = QDir::toNativeSeparators(QDir::homePath())
+                + QStringLiteral("\\Documents\\") + BoxName;
+            ensureFolder(folder);
+            startDetached(QStringLiteral("explorer"), folder);
+        } else {
+            const QString folder = documentsFolder() + QLatin1Char('/') + BoxName;
+            ensureFolder(folder);
+            startDetached(QStringLiteral("xdg-open"), folder);
+        }
+    } catch (const std::exception &e) {
+        std::cout << "openLogFolder " << e.what() << std::endl;
+    }
+}
+
+} // namespace kelva::files

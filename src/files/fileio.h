@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+
+namespace kelva::files {
+
+// A failed read or write of a file. The text names the error the way the system reports
+// it, "[Errno 2] No such file or directory: 'odev.py'", and is what the status bar shows.
+class FileError : public std::runtime_error
+{
+public:
+    explicit FileError(const QString &text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+// Reads a learner's program: the bytes must be valid UTF-8 (a byte-order mark stays as
+// U+FEFF), and CR LF and lone CR become LF. Throws FileError, never returns mangled text.
+QString readProgramText(const QString &path);
+
+// The first fault of a byte string that is not UTF-8, as Python names it ("'utf-8' codec
+// can't decode byte 0xff in position 3: invalid start byte"); empty when it is valid.
+QString utf8Fault(const QByteArray &bytes);
+
+// Replaces the file at `path` with `bytes` through a temporary file and a rename, so a
+// failed write leaves the former file whole; an existing file keeps its permissions.
+// Where the folder allows no new file but the file itself is writable, the file is
+// written in place. Throws FileError.
+void writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+// "[Errno N] <description>: '<path>'" for an errno value.
+QString errnoText(int error, const QString &path);
+
+} // namespace kelva::files
