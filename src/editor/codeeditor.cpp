@@ -113,6 +113,9 @@ void CodeEditor::initUi()
     setIndentationsUseTabs(false);
     setTabWidth(m_tabWidth);
     SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
+    // Nothing listens to indicator changes, and the live checks make thousands of them in
+    // a big program; each would otherwise come back as a change notification.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL & ~SC_MOD_CHANGEINDICATOR);
     setAutoIndent(true);
     setTabIndents(true);
     setBackspaceUnindents(true);

@@ -4,6 +4,7 @@
 #include "editor/editorsettings.h"
 #include "editor/helpkeywords.h"
 #include "editor/livecheck.h"
+#include "editor/markranges.h"
 #include "editor/pythonlexer.h"
 
 #include <Qsci/qsciapis.h>
@@ -150,6 +151,7 @@ private:
     HelpKeywords m_valueList;
     KeywordMarks m_wordDict;
     long m_changedEnd = -1; // the furthest byte a change reached since the last check
+    TrackedMarks m_keywordMarks;
 };
 
 // Prints the whole document in the print look and then puts the normal look back, also

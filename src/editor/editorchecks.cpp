@@ -89,10 +89,15 @@ Unmatched CodeEditor::findUnmatched(char openChar, char closeChar)
 
 void CodeEditor::noteChange(int position, int type, int length)
 {
-    if (type & SC_MOD_INSERTTEXT)
+    // Taken from the notices Scintilla sends before each change: the notice of the change
+    // itself reaches us only after textChanged, and so after the live check has run.
+    if (type & SC_MOD_BEFOREINSERT) {
         m_changedEnd = std::max(m_changedEnd, long(position) + length);
-    else if (type & SC_MOD_DELETETEXT)
+        m_keywordMarks.inserted(std::size_t(position), std::size_t(length));
+    } else if (type & SC_MOD_BEFOREDELETE) {
         m_changedEnd = std::max(m_changedEnd, long(position));
+        m_keywordMarks.deleted(std::size_t(position), std::size_t(length));
+    }
 }
 
 void CodeEditor::refreshStyles()
@@ -136,11 +141,19 @@ void CodeEditor::indicatorFill()
     setIndicatorHoverForegroundColor(QColor("#00acea"), KeywordIndicator);
     setIndicatorDrawUnder(true);
     SendScintilla(SCI_SETINDICATORCURRENT, KeywordIndicator);
-    SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, length);
     const auto hits = m_valueList.find(text);
+    MarkRanges wanted;
+    wanted.reserve(hits.size());
     for (const auto &hit : hits)
-        SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(hit.offset),
-                      long(m_valueList.byteLength(hit.keyword)));
+        wanted.emplace_back(hit.offset, hit.offset + m_valueList.byteLength(hit.keyword));
+    m_keywordMarks.update(
+        joinRanges(std::move(wanted)),
+        [this](std::size_t from, std::size_t to) {
+            SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from), long(to - from));
+        },
+        [this](std::size_t from, std::size_t to) {
+            SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from), long(to - from));
+        });
     m_wordDict = markKeywords(hits);
 
     const BracketScan scan = scanBrackets(text, [this](std::size_t i) {

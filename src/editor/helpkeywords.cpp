@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <iostream>
 
@@ -54,21 +55,42 @@ void HelpKeywords::add(const QString &keyword, const QString &page)
         m_pages[std::size_t(known - m_keys.begin())] = page;
         return;
     }
-    m_byFirstByte[static_cast<unsigned char>(key[0])].push_back(int(m_keys.size()));
+    const auto first = static_cast<unsigned char>(key[0]);
+    const int index = int(m_keys.size());
+    if (key.size() == 1) {
+        for (unsigned second = 0; second < 256; ++second)
+            this->index(std::uint16_t(first << 8 | second), index);
+    } else {
+        this->index(std::uint16_t(first << 8 | static_cast<unsigned char>(key[1])), index);
+    }
     m_keys.push_back(key);
     m_pages.push_back(page);
+}
+
+void HelpKeywords::index(std::uint16_t head, int keyword)
+{
+    if (!(m_headUsed[head / 64] >> (head % 64) & 1)) {
+        m_headUsed[head / 64] |= std::uint64_t(1) << (head % 64);
+        m_headSlot[head] = std::uint16_t(m_byHead.size());
+        m_byHead.emplace_back();
+    }
+    m_byHead[m_headSlot[head]].push_back(keyword);
 }
 
 std::vector<HelpKeywords::Hit> HelpKeywords::find(std::string_view text) const
 {
     std::vector<Hit> hits;
-    if (m_keys.empty())
+    const std::size_t n = text.size();
+    if (m_keys.empty() || n == 0)
         return hits;
     std::vector<std::size_t> resumeAt(m_keys.size(), 0);
-    const std::size_t n = text.size();
+    auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     for (std::size_t i = 0; i < n; ++i) {
-        const auto &candidates = m_byFirstByte[static_cast<unsigned char>(text[i])];
-        for (int k : candidates) {
+        const unsigned second = i + 1 < n ? byteAt(i + 1) : 0;
+        const auto head = std::uint16_t(byteAt(i) << 8 | second);
+        if (!(m_headUsed[head / 64] >> (head % 64) & 1))
+            continue;
+        for (int k : m_byHead[m_headSlot[head]]) {
             const QByteArray &key = m_keys[std::size_t(k)];
             const std::size_t len = std::size_t(key.size());
             if (i < resumeAt[std::size_t(k)] || len > n - i
@@ -84,10 +106,12 @@ std::vector<HelpKeywords::Hit> HelpKeywords::find(std::string_view text) const
 KeywordMarks markKeywords(const std::vector<HelpKeywords::Hit> &hits)
 {
     KeywordMarks marks;
+    marks.reserve(hits.size());
     for (const auto &hit : hits) {
-        auto [it, inserted] = marks.emplace(hit.offset, hit.keyword);
-        if (!inserted)
-            it->second = std::max(it->second, hit.keyword);
+        if (!marks.empty() && marks.back().first == hit.offset)
+            marks.back().second = std::max(marks.back().second, hit.keyword);
+        else
+            marks.emplace_back(hit.offset, hit.keyword);
     }
     return marks;
 }
@@ -96,9 +120,9 @@ std::optional<int> keywordAt(const HelpKeywords &keywords, const KeywordMarks &m
                              std::size_t offset)
 {
     std::optional<int> found;
-    for (auto it = marks.begin(); it != marks.end() && it->first <= offset; ++it) {
-        if (offset < it->first + keywords.byteLength(it->second)
-            && (!found || it->second > *found))
+    const auto end = std::upper_bound(marks.begin(), marks.end(), std::make_pair(offset, INT_MAX));
+    for (auto it = marks.begin(); it != end; ++it) {
+        if (offset < it->first + keywords.byteLength(it->second) && (!found || it->second > *found))
             found = it->second;
     }
     return found;

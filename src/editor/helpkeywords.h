@@ -4,9 +4,9 @@
 #include <QString>
 #include <QUrl>
 
-#include <array>
 #include <cstddef>
-#include <map>
+#include <cstdint>
+#include <utility>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -45,12 +45,18 @@ public:
 private:
     std::vector<QByteArray> m_keys;
     std::vector<QString> m_pages;
-    std::array<std::vector<int>, 256> m_byFirstByte;
+    // Keywords by their first two bytes (a one-byte keyword under its byte and every
+    // second byte). A small bit table of the heads in use lets almost every text position
+    // be passed over after one cached lookup.
+    void index(std::uint16_t head, int keyword);
+    std::vector<std::uint64_t> m_headUsed = std::vector<std::uint64_t>(65536 / 64);
+    std::vector<std::uint16_t> m_headSlot = std::vector<std::uint16_t>(65536); // into m_byHead
+    std::vector<std::vector<int>> m_byHead;
 };
 
-// Byte offset of each marked keyword -> its index; one keyword per offset, the last in
-// file order winning.
-using KeywordMarks = std::map<std::size_t, int>;
+// (byte offset, keyword index) of each marked keyword, ascending by offset; one keyword
+// per offset, the last in file order winning.
+using KeywordMarks = std::vector<std::pair<std::size_t, int>>;
 
 KeywordMarks markKeywords(const std::vector<HelpKeywords::Hit> &hits);
 

@@ -45,6 +45,7 @@ private slots:
     void keywordMarks_data();
     void keywordMarks();
     void keywordFileRules();
+    void marksFollowEdits();
     void brokenKeywordFileStillBuilds_data();
     void brokenKeywordFileStillBuilds();
     void helpClick_data();
@@ -196,6 +197,59 @@ void LiveCheckTest::keywordMarks()
     std::sort(expectedBytes.begin(), expectedBytes.end());
     const auto found = kelva::test::indicatorOffsets(e, CodeEditor::KeywordIndicator);
     QCOMPARE(QList<int>(found.begin(), found.end()), expectedBytes);
+}
+
+void LiveCheckTest::marksFollowEdits()
+{
+    // Only the marks that change are redrawn; after every kind of edit the indicator must
+    // still hold exactly the keywords of the text.
+    kelva::test::EditorFolder folder;
+    folder.write(QStringLiteral("Data/HtmlHelpFiles/HelpKeyValueList.json"), Keywords);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    host.tabs.addTab(&e, QStringLiteral("Program*"));
+    e.setText(QStringLiteral("if a: print(değer)\nelif b: aaaa\n"));
+
+    auto expectMarksOfText = [&](const char *step) {
+        QList<int> expected;
+        for (const auto &[offset, keyword] : e.wordDict())
+            for (std::size_t i = 0; i < e.valueList().byteLength(keyword); ++i)
+                if (!expected.contains(int(offset + i)))
+                    expected << int(offset + i);
+        std::sort(expected.begin(), expected.end());
+        const auto found = kelva::test::indicatorOffsets(e, CodeEditor::KeywordIndicator);
+        QVERIFY2(QList<int>(found.begin(), found.end()) == expected, step);
+        QVERIFY2(!expected.isEmpty(), step);
+    };
+    auto insert = [&](int at, const char *text) {
+        e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(at), text);
+    };
+    auto remove = [&](int at, int length) {
+        e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(at), long(length));
+    };
+
+    expectMarksOfText("start");
+    insert(8, "x");   // inside "print("
+    expectMarksOfText("inside a keyword");
+    remove(8, 1);     // and back
+    expectMarksOfText("keyword whole again");
+    insert(6, "yy");  // at the start of "print("
+    expectMarksOfText("before a keyword");
+    insert(0, "z");   // at the very start, before "if"
+    expectMarksOfText("at the start");
+    remove(2, 8);     // across two keywords
+    expectMarksOfText("across keywords");
+    insert(e.text().toUtf8().size(), "print(1)\n");
+    expectMarksOfText("at the end");
+    e.undo();
+    e.undo();
+    expectMarksOfText("undone");
+    e.redo();
+    expectMarksOfText("redone");
+    e.selectAll();
+    e.replaceSelectedText(QStringLiteral("while True: print(1)\n"));
+    expectMarksOfText("replaced");
+    host.tabs.clear();
 }
 
 void LiveCheckTest::keywordFileRules()
