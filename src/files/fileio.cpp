@@ -115,6 +115,9 @@ QString readProgramText(const QString &path)
     // Every line end becomes a line feed: CR LF first, then the lone CRs that remain.
     bytes.replace("\r\n", "\n");
     bytes.replace('\r', '\n');
+    // fromUtf8 drops a leading byte-order mark; the program keeps it as its first character.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QChar(0xFEFF) + QString::fromUtf8(bytes.mid(3));
     return QString::fromUtf8(bytes);
 }
 

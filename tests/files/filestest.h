@@ -55,7 +55,21 @@ inline void answerBox(const QString &button, QString *text = nullptr)
     });
 }
 
-inline bool runningAsRoot() { return ::geteuid() == 0; }
+// Folder permissions do not bind the superuser: while this lives, a test run as root acts
+// as the unprivileged user "nobody" (its files and folders must be open to others).
+class UnprivilegedUser
+{
+public:
+    UnprivilegedUser() : m_switched(::geteuid() == 0 && ::seteuid(65534) == 0) {}
+    ~UnprivilegedUser()
+    {
+        if (m_switched)
+            (void)::seteuid(0);
+    }
+
+private:
+    bool m_switched;
+};
 
 // A folder put first on PATH for the test's lifetime, holding stand-in programs.
 class FakeBin
