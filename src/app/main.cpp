@@ -2,6 +2,9 @@
 // tables, the application with its style sheet, the splash, the hidden main window,
 // Qt's own translations, the start page and the event loop.
 
+#include "chatbot/chatbot_engine.h"
+#include "chatbot/chatbotanswer.h"
+#include "chatbot/dialogbuttons.h"
 #include "config/startup.h"
 #include "config/configuration.h"
 #include "editor/runthread.h"
@@ -33,12 +36,6 @@ void suppress_qt_warnings()
     qputenv("QT_SCALE_FACTOR", "1");
 }
 
-void loadChatbotTables()
-{
-    // The chat assistant's tables are read here, once, when the chatbot engine provides
-    // its loaders; until then the chat panel has nothing to answer with.
-}
-
 QString readStyleSheet()
 {
     QFile file(kelva::config::Configuration::getHomeDir() + QStringLiteral("qssfiles/style.qss"));
@@ -58,7 +55,11 @@ int start(int &argc, char **argv)
     if (!problem.isEmpty())
         throw std::runtime_error(problem.toStdString());
     suppress_qt_warnings();
-    loadChatbotTables();
+    // The chat assistant's tables, read once; a knowledge base that cannot be read prints
+    // one line and leaves the assistant without answers, and start-up goes on.
+    kelva::chatbot::LoadChatbotPairs_Reflection();
+    kelva::chatbot::LoadUserMessages();
+    kelva::chatbot::LoadDialogButtons();
 
     // Help pages and the exam use web views; they share one GL context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -26,6 +26,9 @@ class QVBoxLayout;
 namespace kelva::config {
 class Configuration;
 }
+namespace kelva::checks {
+struct CheckedEditor;
+}
 namespace kelva::chatpanel {
 class UcChatBotView;
 }
@@ -232,6 +235,7 @@ private:
     void buildPanels();
     void buildStatusBar();
     LoggingEditor *createEditor();
+    checks::CheckedEditor checkTarget(editor::CodeEditor *editor, CodeView *view);
     void addEditorTab(LoggingEditor *editor);
     bool examRunning() const;
     bool writeEditor(editor::CodeEditor *editor, const QString &path, QString *error);

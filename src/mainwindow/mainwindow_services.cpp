@@ -3,6 +3,8 @@
 
 #include "mainwindow/mainwindow.h"
 
+#include "checks/finddeadcodedialog.h"
+#include "checks/pycodecheckerdialog.h"
 #include "config/configuration.h"
 #include "core/pyhost.h"
 #include "core/strformat.h"
@@ -29,6 +31,8 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QWebEngineView>
+
+#include <stdexcept>
 
 namespace kelva::mainwindow {
 
@@ -99,18 +103,44 @@ void MainWindow::startShellCommand(const QString &command)
 
 // --- checks ---
 
+checks::CheckedEditor MainWindow::checkTarget(editor::CodeEditor *editor, CodeView *view)
+{
+    checks::CheckedEditor target;
+    target.editor = editor;
+    const QPointer<editor::CodeEditor> watched(editor);
+    target.fileName = [watched] {
+        return watched && watched->filename() ? *watched->filename() : QString();
+    };
+    target.save = [this, watched] {
+        QString error;
+        if (watched && watched->filename() && !writeEditor(watched, *watched->filename(), &error))
+            showStatus(error);
+    };
+    target.outlinePosition = view->pos();
+    return target;
+}
+
+// Both lists show themselves when built; exec() then returns once the learner closes the
+// list, while the window stays usable beside it.
+template<class Dialog>
+static void runCheckDialog(const checks::CheckedEditor &target)
+{
+    auto opened = Dialog::open(target);
+    if (!opened)
+        throw std::runtime_error(opened.failure().text.toStdString());
+    QPointer<Dialog> dialog = *opened;
+    dialog->setModal(false);
+    dialog->exec();
+}
+
 void MainWindow::runDeadCodeCheck(editor::CodeEditor *editor, CodeView *view)
 {
-    // The dead-code list dialog comes with the checks' own work.
-    Q_UNUSED(editor);
-    Q_UNUSED(view);
+    runCheckDialog<checks::FindDeadCodeDialog>(checkTarget(editor, view));
 }
 
 void MainWindow::runStyleCheck(editor::CodeEditor *editor, CodeView *view)
 {
-    // The style-check list dialog comes with the checks' own work.
-    Q_UNUSED(editor);
-    Q_UNUSED(view);
+    runCheckDialog<checks::PyCodeCheckerDialog>(checkTarget(editor, view));
 }
 
 void MainWindow::compileToByteCode(const QString &fileName)
