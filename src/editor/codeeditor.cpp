@@ -67,7 +67,23 @@ CodeEditor::CodeEditor(EditorHost *host, QWidget *parent)
     m_wordDict.clear();
 }
 
-CodeEditor::~CodeEditor() = default;
+CodeEditor::~CodeEditor()
+{
+    // The lexer has no Qt parent: the editor owns it.
+    PythonLexer *lexer = m_lexer;
+    setLexer(nullptr);
+    releaseLexer(lexer);
+}
+
+void CodeEditor::releaseLexer(PythonLexer *lexer)
+{
+    if (!lexer)
+        return;
+    // A list still being prepared on its worker thread reads its lexer; end it while the
+    // lexer is whole, not from the lexer's own destructor.
+    qDeleteAll(lexer->findChildren<::QsciAPIs *>(QString(), Qt::FindDirectChildrenOnly));
+    delete lexer;
+}
 
 void CodeEditor::initUi()
 {
@@ -175,12 +191,8 @@ void CodeEditor::installLexer(PythonLexer *lexer)
     m_lexer = lexer;
     setLexer(lexer);
     applyColourTable(lexer);
-    if (old && old != lexer) {
-        // A list still being prepared on its worker thread reads its lexer; end it while
-        // the lexer is whole, not from the lexer's own destructor.
-        qDeleteAll(old->findChildren<::QsciAPIs *>(QString(), Qt::FindDirectChildrenOnly));
-        delete old;
-    }
+    if (old != lexer)
+        releaseLexer(old);
 }
 
 void CodeEditor::setPythonStyle()

@@ -126,6 +126,7 @@ private:
     void initUi();
     void buildContextMenu();
     void installLexer(PythonLexer *lexer);
+    static void releaseLexer(PythonLexer *lexer);
     void replaceAutocomplete(::QsciAPIs *apis);
     void set_commenting(int fromLine, int toLine);
     void showStatus(const QString &text, int timeout);

@@ -2,9 +2,10 @@
 
 #include "config/configuration.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QMutex>
+
+#include <sys/stat.h>
 
 #include <iostream>
 
@@ -67,24 +68,37 @@ EditorSettings EditorSettings::read()
 
 KeySwitches KeySwitches::current()
 {
-    struct Cache
+    struct Stamp
     {
-        QString path;
-        QDateTime modified;
-        qint64 size = -1;
-        KeySwitches switches;
+        QByteArray path;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = -1;
+        timespec modified{};
+        bool operator==(const Stamp &o) const
+        {
+            return path == o.path && device == o.device && inode == o.inode && size == o.size
+                   && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+        }
     };
     static QMutex mutex;
-    static Cache cache;
+    static Stamp cachedStamp;
+    static KeySwitches cached;
 
-    const QString path = Configuration::getDir();
-    const QFileInfo info(path);
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
+    // The settings file is replaced whole on every write, so its inode changes as well.
+    Stamp stamp;
+    stamp.path = QFile::encodeName(Configuration::getDir());
+    struct stat info;
+    if (::stat(stamp.path.constData(), &info) == 0) {
+        stamp.device = info.st_dev;
+        stamp.inode = info.st_ino;
+        stamp.size = info.st_size;
+        stamp.modified = info.st_mtim;
+    }
 
     QMutexLocker lock(&mutex);
-    if (cache.size >= 0 && cache.path == path && cache.modified == modified && cache.size == size)
-        return cache.switches;
+    if (stamp.size >= 0 && stamp == cachedStamp)
+        return cached;
 
     KeySwitches s;
     try {
@@ -101,7 +115,8 @@ KeySwitches KeySwitches::current()
     } catch (const std::exception &e) {
         std::cout << "editor: settings not readable: " << e.what() << std::endl;
     }
-    cache = {path, modified, size, s};
+    cachedStamp = stamp;
+    cached = s;
     return s;
 }
 
