@@ -89,6 +89,7 @@ public:
 
     // Live checks.
     void indicatorFill();
+    // The unmatched brackets of one of the pairs () [] {}.
     Unmatched findUnmatched(char openChar, char closeChar);
 
     // Comment toggling over every selection, as one undo step.

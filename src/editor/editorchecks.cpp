@@ -70,21 +70,18 @@ void CodeEditor::onTextChanged()
 
 Unmatched CodeEditor::findUnmatched(char openChar, char closeChar)
 {
+    refreshStyles();
     const QByteArray text = QsciScintilla::text().toUtf8();
-    Unmatched found;
-    for (int i = 0; i < text.size(); ++i) {
-        if (SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(i)) == CommentStyle)
-            continue;
-        if (text[i] == openChar) {
-            found.open.push_back(std::size_t(i));
-        } else if (text[i] == closeChar) {
-            if (found.open.empty())
-                found.close.push_back(std::size_t(i));
-            else
-                found.open.pop_back();
-        }
+    const BracketScan scan = scanBrackets(std::string_view(text.constData(), std::size_t(text.size())),
+                                          [this](std::size_t i) {
+                                              return int(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(i)));
+                                          });
+    switch (openChar) {
+    case '(': return closeChar == ')' ? scan.paren : Unmatched();
+    case '[': return closeChar == ']' ? scan.bracket : Unmatched();
+    case '{': return closeChar == '}' ? scan.brace : Unmatched();
+    default: return {};
     }
-    return found;
 }
 
 void CodeEditor::noteChange(int position, int type, int length)

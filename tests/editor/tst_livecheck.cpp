@@ -103,6 +103,9 @@ void LiveCheckTest::brackets_and_quotes()
     QCOMPARE(QList<int>(found.begin(), found.end()), squiggles);
     QCOMPARE(host.bar.currentMessage(), message);
     QCOMPARE(host.bar.styleSheet(), message.isEmpty() ? QString() : Red);
+    const auto paren = e.findUnmatched('(', ')');
+    for (std::size_t offset : paren.open)
+        QVERIFY(squiggles.contains(int(offset)));
     host.tabs.removeTab(0);
 }
 
