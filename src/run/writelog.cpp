@@ -1,9 +1,12 @@
 #include "run/writelog.h"
 
 #include "config/configuration.h"
+#include "core/tempdir.h"
+#include "run/printline.h"
 #include "run/programfolder.h"
 #include "run/errorconsole.h"
 #include "run/linetracking.h"
+#include "run/runerrorfile.h"
 #include "run/tracebacktranslator.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -15,16 +18,6 @@
 
 namespace kelva::run {
 
-namespace {
-
-void printLine(const char *what, const QString &detail)
-{
-    std::printf("%s: %s\n", what, detail.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-} // namespace
-
 writeLog::writeLog(DiagnosticsHost *parent, ErrorConsole *errorConsole, QSplitter *splitterV,
                    const QString &programDir)
     : parent(parent),
@@ -32,7 +25,9 @@ writeLog::writeLog(DiagnosticsHost *parent, ErrorConsole *errorConsole, QSplitte
       errorConsole(errorConsole),
       closeButton(errorConsole ? errorConsole->closeButton : nullptr),
       dataBase(programFolder(programDir)),
-      parentdir(programFolder(programDir))
+      parentdir(programFolder(programDir)),
+      runErrorPath(core::runErrorFile()),
+      m_console(errorConsole)
 {
     QString system;
     try {
@@ -42,6 +37,39 @@ writeLog::writeLog(DiagnosticsHost *parent, ErrorConsole *errorConsole, QSplitte
     }
     pyright = pyrightNameFor(system);
     initalizeRuntimeErrorList();
+    if (errorConsole)
+        errorConsole->setMessageRewriter(
+            [this](ErrorConsole &, Diagnostic &record) { rewriteUnclosedParenthesis(record); });
+}
+
+writeLog::~writeLog()
+{
+    if (m_console)
+        m_console->setMessageRewriter({});
+}
+
+const QString &writeLog::unclosedParenthesisMessage()
+{
+    static const QString text = QStringLiteral("\"(\" ifadesi kapatılmadı");
+    return text;
+}
+
+void writeLog::rewriteUnclosedParenthesis(Diagnostic &record) const
+{
+    if (record.message != unclosedParenthesisMessage())
+        return;
+    const std::optional<QString> text = readRunErrorFile(runErrorPath);
+    if (!text || text->trimmed().isEmpty())
+        return;
+    const QString dbPath = errorTextsPath();
+    const TracebackReport report = translateTraceback(
+        *text, runtimeErrorList,
+        [&dbPath](const QString &hash) { return englishTemplateFor(dbPath, hash); });
+    if (report.kind == TracebackReport::Kind::TurtleClosed)
+        return;
+    const QStringList pieces = report.shownText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!pieces.isEmpty())
+        record.message = pieces.last();
 }
 
 QString writeLog::pyrightNameFor(const QString &system)

@@ -20,6 +20,7 @@ namespace kelva::run {
 
 class ErrorConsole;
 class PushButton;
+class UsageLog;
 
 // What the diagnostics need of the main window.
 class DiagnosticsHost
@@ -28,6 +29,18 @@ public:
     virtual ~DiagnosticsHost() = default;
     // The editor's file path; nothing for a program that was never saved.
     virtual std::optional<QString> fileNameOf(QsciScintilla *editor) const = 0;
+};
+
+// What the type-checker run needs of the main window beyond the diagnostics.
+class TypeCheckHost
+{
+public:
+    virtual ~TypeCheckHost() = default;
+    virtual UsageLog *usageLog() = 0;
+    // Brings the main window to the front with the keyboard focus.
+    virtual void activateMainWindow() = 0;
+    // The styled one-button box (rich text), modal.
+    virtual void showMessageBox(const QString &message, const QString &icon) = 0;
 };
 
 // The diagnostics controller: remembers, per live editor, the findings last shown for it,
@@ -41,6 +54,9 @@ public:
     // `programDir` empty: the program's own folder.
     writeLog(DiagnosticsHost *parent, ErrorConsole *errorConsole, QSplitter *splitterV,
              const QString &programDir = QString());
+    ~writeLog();
+    writeLog(const writeLog &) = delete;
+    writeLog &operator=(const writeLog &) = delete;
 
     enum CmdControl { NoResult = 0, ErrorsShown = 1, NoErrors = 2 };
     int cmdControl = NoResult;
@@ -83,6 +99,27 @@ public:
     // is the closing of a turtle window.
     std::optional<QString> showCmdMessage(const QString &message, QsciScintilla *textPad);
 
+    // Runs the type checker on the editor's saved file and shows its findings: errors fill
+    // the console, the error log and the usage log; a report without errors closes the
+    // console. Sets cmdControl. Only a type checker that is missing or cannot start shows
+    // the box that tells how to install it; other failures print one line.
+    void parser(QsciScintilla *textPad, TypeCheckHost &host);
+
+    // The text of the box shown when the type checker cannot be run.
+    QString missingCheckerMessage() const;
+
+    // The type checker gives up after this long and counts as failed.
+    static constexpr int kTypeCheckTimeoutMs = 60000;
+
+    // The run error file that the unclosed-parenthesis rewrite reads.
+    QString runErrorPath;
+
+    // A record with the type checker's unclosed-parenthesis message takes, in its place,
+    // the last line of the explanation of the last run's traceback. When there is no usable
+    // traceback the message stays. Nothing is shown, logged or sounded by the rewrite.
+    void rewriteUnclosedParenthesis(Diagnostic &record) const;
+    static const QString &unclosedParenthesisMessage();
+
     void showConsole();
     void hideConsole();
 
@@ -98,6 +135,7 @@ private:
     void prune();
 
     std::vector<Entry> m_errDict;
+    QPointer<ErrorConsole> m_console;
 };
 
 } // namespace kelva::run

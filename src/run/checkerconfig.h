@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace kelva::run {
+
+// Puts the program's type-checker settings beside the learner's file for one check. A
+// settings file of the learner's own is first renamed aside in the same folder and put
+// back when the swap ends; one left aside by a check that never ended (a crash) is put
+// back before anything else, so its content is never lost.
+class CheckerConfigSwap
+{
+public:
+    static constexpr char kName[] = "pyrightconfig.json";
+    static constexpr char kAsideName[] = ".pyrightconfig.json.kelva-ogrenci";
+
+    CheckerConfigSwap(const QString &folder, const QString &programConfig);
+    ~CheckerConfigSwap();
+    CheckerConfigSwap(const CheckerConfigSwap &) = delete;
+    CheckerConfigSwap &operator=(const CheckerConfigSwap &) = delete;
+
+    // True when the program's copy stands in the folder (false for a folder that cannot
+    // be written: the check then names the settings file itself).
+    bool placed() const { return m_placed; }
+
+    // Puts a learner's file left aside back in its place.
+    static void restoreLeftover(const QString &folder);
+
+private:
+    QString m_folder;
+    bool m_placed = false;
+    bool m_setAside = false;
+};
+
+} // namespace kelva::run

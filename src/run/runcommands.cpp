@@ -1,0 +1,299 @@
+#include "run/runcommands.h"
+
+#include "config/configerror.h"
+#include "config/configuration.h"
+#include "core/pyhost.h"
+#include "core/strformat.h"
+#include "core/tempdir.h"
+#include "run/errorconsole.h"
+#include "run/errorgridlog.h"
+#include "run/erroroutputstodb.h"
+#include "run/printline.h"
+#include "run/runerrorfile.h"
+#include "run/runhost.h"
+#include "run/runthread.h"
+#include "run/sourcefile.h"
+#include "run/writelog.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QFile>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace kelva::run {
+
+namespace {
+
+// The number after the first "line " of a traceback, up to the next comma, as text.
+QString lineText(const QString &text)
+{
+    const int start = text.indexOf(QLatin1String("line ")) + 5;
+    const int comma = text.mid(start).indexOf(QLatin1Char(','));
+    const int end = start + comma;
+    return end > start ? text.mid(start, end - start) : QString();
+}
+
+const char *const kStillRunning =
+    "<font color=gray>Şu an çalışmakta olan kod penceresi kapatılmadan aynı kod tekrar "
+    "çalıştırılamaz!<br/><br/>Çalışmakta olan uygulamalara ait pencereleri kapatıp tekrar "
+    "deneyiniz..</font>";
+
+} // namespace
+
+RunCommands::RunCommands(RunHost &host, writeLog &logAndInd, error_outputs_to_db &errorToDb,
+                         QObject *parent)
+    : QObject(parent),
+      runErrorFile(core::runErrorFile()),
+      m_host(host),
+      m_logAndInd(logAndInd),
+      m_errorToDb(errorToDb)
+{
+}
+
+RunCommands::RunCommands(std::unique_ptr<RunHost> host, writeLog &logAndInd,
+                         error_outputs_to_db &errorToDb, QObject *parent)
+    : QObject(parent),
+      runErrorFile(core::runErrorFile()),
+      m_ownedHost(std::move(host)),
+      m_host(*m_ownedHost),
+      m_logAndInd(logAndInd),
+      m_errorToDb(errorToDb)
+{
+}
+
+RunCommands::~RunCommands() = default;
+
+QString RunCommands::runCommandLine(const QString &templ, const QString &file,
+                                    const QString &interpreter)
+{
+    return core::shellFill(templ, {file, interpreter});
+}
+
+bool RunCommands::polling() const { return m_timer && m_timer->isActive(); }
+
+void RunCommands::run()
+{
+    try {
+        runUnguarded();
+    } catch (const std::exception &e) {
+        printLine("error run", QString::fromUtf8(e.what()));
+    }
+}
+
+void RunCommands::runUnguarded()
+{
+    ErrorConsole *console = m_logAndInd.errorConsole;
+    console->setMessage(nullptr);
+    console->clear();
+    m_host.enableConsoleHandle();
+    m_host.save();
+
+    QsciScintilla *editor = m_host.currentEditor();
+    const config::Configuration settings;
+    QString templ;
+    try {
+        templ = settings.getRun(settings.getSystem());
+    } catch (const config::ConfigError &) {
+        m_host.showStatus(QStringLiteral("Bu masaüstü için çalıştırma komutu tanımlı değil"), true);
+        return;
+    }
+    const std::optional<QString> file = editor ? m_host.editorFileName(editor) : std::nullopt;
+    if (!file || file->isEmpty()) {
+        m_host.showStatus(QStringLiteral("Dosya adı olmadan çalıştırılamaz!"), false);
+        return;
+    }
+    QString line;
+    try {
+        line = runCommandLine(templ, *file, settings.getSelectedPythonExe());
+    } catch (const core::FormatError &e) {
+        m_host.showStatus(QStringLiteral("Çalıştırma komutu bu dosya adıyla kurulamadı (%1)")
+                              .arg(e.message()),
+                          true);
+        return;
+    }
+    const std::optional<QString> source = readSourceFile(*file);
+    if (!source) {
+        m_host.showStatus(QStringLiteral("Dosya UTF-8 metin olarak okunamadı: %1").arg(*file), true);
+        return;
+    }
+    bool compiles = false;
+    try {
+        compiles = core::PyHost::compile(source->toStdString()).ok;
+    } catch (const std::exception &e) {
+        printLine("compile", QString::fromUtf8(e.what()));
+    }
+    if (!compiles)
+        line.replace(QLatin1String("cmd.exe"), QLatin1String("/min cmd.exe"));
+
+    m_logAndInd.clearIndıcator(editor);
+    if (UsageLog *log = m_host.usageLog()) {
+        try {
+            log->logfunc(QStringLiteral("Eylem: Çalıştır"), *file, std::nullopt, true);
+        } catch (const std::exception &e) {
+            printLine("usage log", QString::fromUtf8(e.what()));
+        }
+    }
+    command(line, runErrorFile);
+    m_logAndInd.parser(editor, m_host);
+    startPoll();
+    currentErrorsChange();
+    styntaxError = console->tableWidget->rowCount() > 0;
+    if (activeErrorCount == 0 && previousErrorCount > 0)
+        m_host.chatPanel().ErrorButtonsClear(true);
+    if (!isRun && m_logAndInd.cmdControl == writeLog::NoErrors)
+        m_host.showMessageBox(QString::fromUtf8(kStillRunning), QStringLiteral("critical"));
+}
+
+bool RunCommands::is_file_in_use(const QString &file_path)
+{
+    const QByteArray path = QFile::encodeName(file_path);
+    if (::rename(path.constData(), path.constData()) == 0)
+        return false;
+    if (errno == EACCES || errno == EPERM)
+        return true;
+    throw std::system_error(errno, std::generic_category(), "rename");
+}
+
+void RunCommands::command(const QString &command, const QString &directory)
+{
+    isRun = true;
+    m_ignored.reset();
+    struct stat st;
+    if (!directory.isEmpty() && ::lstat(QFile::encodeName(directory).constData(), &st) == 0) {
+        try {
+            if (S_ISREG(st.st_mode) && is_file_in_use(directory)) {
+                isRun = false;
+            } else if (!QFile::remove(directory)) {
+                // Whatever stays there is not this run's error: the poll passes it by.
+                if (const std::optional<FileStamp> stamp = runErrorFileStamp(directory))
+                    m_ignored = std::make_unique<FileStamp>(*stamp);
+                m_host.showStatus(QStringLiteral("Önceki çalıştırmanın hata dosyası silinemedi"),
+                                  true);
+            }
+        } catch (const std::exception &e) {
+            printLine("run error file", QString::fromUtf8(e.what()));
+        }
+    }
+    if (isRun && !RunThread(command).start())
+        m_host.showStatus(QStringLiteral("Çalıştırma komutu başlatılamadı"), true);
+}
+
+void RunCommands::startPoll()
+{
+    if (m_timer) {
+        m_timer->stop();
+        m_timer->deleteLater();
+    }
+    m_lastStamp.reset();
+    m_buttonsCleared = false;
+    m_timer = new QTimer(this);
+    m_timer->setInterval(kPollIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        try {
+            // The editor is looked up at every tick: after a tab switch the error belongs to
+            // the editor now in front.
+            if (QsciScintilla *editor = m_host.currentEditor())
+                showMessage(editor, runErrorFile);
+            else
+                stopPoll();
+        } catch (const std::exception &e) {
+            printLine("error poll", QString::fromUtf8(e.what()));
+        }
+    });
+    m_timer->start();
+}
+
+void RunCommands::stopPoll()
+{
+    if (m_timer)
+        m_timer->stop();
+}
+
+std::optional<QString> RunCommands::takeErrorText(const QString &directory)
+{
+    const std::optional<FileStamp> stamp = runErrorFileStamp(directory);
+    if (!stamp || stamp->size == 0 || (m_ignored && *m_ignored == *stamp)) {
+        m_lastStamp.reset();
+        return std::nullopt;
+    }
+    if (!m_lastStamp || *m_lastStamp != *stamp) {
+        m_lastStamp = std::make_unique<FileStamp>(*stamp);
+        m_stableFor.start();
+        return std::nullopt;
+    }
+    if (m_stableFor.elapsed() < kStableMs)
+        return std::nullopt;
+    m_lastStamp.reset();
+    std::optional<QString> text = readRunErrorFile(directory);
+    if (text && !QFile::remove(directory))
+        m_ignored = std::make_unique<FileStamp>(*stamp);
+    return text;
+}
+
+void RunCommands::showMessage(QsciScintilla *textpad, const QString &directory)
+{
+    const std::optional<QString> file = m_host.editorFileName(textpad);
+    if (const std::optional<QString> text = takeErrorText(directory)) {
+        if (!isInterruptedRun(*text))
+            consume(*text, textpad, file);
+    }
+    if (!styntaxError)
+        currentErrorsChange();
+    const DiagnosticListPtr shown = m_logAndInd.errorConsole->message();
+    if (shown && activeErrorCount > 0 && m_host.chatbotStatus() == QLatin1String("True")) {
+        chatbotAddErrorMessage(shown);
+        stopPoll();
+    } else if (!m_buttonsCleared && !m_host.chatPanel().hasAnswerButtons()) {
+        // The chat input is laid out again only when its state may have changed.
+        chatbotErrorButtonsClear();
+        m_buttonsCleared = true;
+    }
+}
+
+void RunCommands::consume(const QString &text, QsciScintilla *textpad,
+                          const std::optional<QString> &file)
+{
+    // A log that cannot be written must not keep the error from the learner.
+    try {
+        m_errorToDb.writeNewLog(file, text);
+    } catch (const std::exception &e) {
+        printLine("error log", QString::fromUtf8(e.what()));
+    }
+    if (m_logAndInd.cmdControl == writeLog::NoErrors) {
+        if (const std::optional<QString> shown = m_logAndInd.showCmdMessage(text, textpad)) {
+            if (UsageLog *log = m_host.usageLog()) {
+                const QString current = m_host.editorFileName(textpad).value_or(QString());
+                errorgridlog({ErrorGridEntry{*shown, current, lineText(text)}}, *log);
+            }
+        }
+    }
+    stopPoll();
+}
+
+void RunCommands::currentErrorsChange()
+{
+    previousErrorCount = activeErrorCount;
+    activeErrorCount = m_logAndInd.errorConsole->tableWidget->rowCount();
+}
+
+void RunCommands::chatbotAddErrorMessage(const DiagnosticListPtr &errorMessages)
+{
+    ChatPanelPort &chat = m_host.chatPanel();
+    chat.appendMessage(QStringLiteral("\n"));
+    QsciScintilla *editor = m_host.currentEditor();
+    const QStringList lines = editor ? editor->text().split(QLatin1Char('\n')) : QStringList();
+    if (chat.RunErrorMessage(errorMessages, lines) == std::optional<bool>(true))
+        m_host.hideRobotLabel();
+    chat.appendMessage(QStringLiteral("\n"));
+    m_buttonsCleared = false;
+}
+
+void RunCommands::chatbotErrorButtonsClear() { m_host.chatPanel().ErrorButtonsClear(false); }
+
+} // namespace kelva::run

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "run/diagnostic.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QTimer;
+class QsciScintilla;
+
+namespace kelva::run {
+
+class RunHost;
+class error_outputs_to_db;
+class writeLog;
+struct FileStamp;
+
+// The Run command and the tools that hand the program to something outside the window:
+// the terminal, the interactive interpreter, the debugger and the flowchart window.
+//
+// Run saves the program, starts the desktop's Run template through the shell (detached,
+// so the window never waits for the terminal), has the type checker look at the file and
+// then polls the run error file that the template fills with the program's error output.
+// A traceback found there is stored in the error log and, after a clean type check,
+// explained in the error console and recorded in the usage log; the console's errors go
+// to the chat assistant when it is switched on. GUI thread only; public commands catch
+// what they call and print one line.
+class RunCommands : public QObject
+{
+    Q_OBJECT
+public:
+    RunCommands(RunHost &host, writeLog &logAndInd, error_outputs_to_db &errorToDb,
+                QObject *parent = nullptr);
+    // The same, owning its host.
+    RunCommands(std::unique_ptr<RunHost> host, writeLog &logAndInd,
+                error_outputs_to_db &errorToDb, QObject *parent = nullptr);
+    ~RunCommands() override;
+
+    void run();
+    void terminal();
+    void interpreter();
+    void flowchart();
+    void debugger();
+
+    // Deletes the last run's error file unless another process holds it, then starts the
+    // command line; sets isRun. `directory` is the error file's path.
+    void command(const QString &command, const QString &directory);
+    static bool is_file_in_use(const QString &file_path);
+
+    // One poll tick for the current editor.
+    void showMessage(QsciScintilla *textpad, const QString &directory);
+    void currentErrorsChange();
+    void chatbotAddErrorMessage(const DiagnosticListPtr &errorMessages);
+    void chatbotErrorButtonsClear();
+
+    // Fills the Run template with the file and the interpreter, each one shell word.
+    // Throws core::FormatError.
+    static QString runCommandLine(const QString &templ, const QString &file,
+                                  const QString &interpreter);
+
+    bool isRun = false;
+    bool styntaxError = false;
+    int activeErrorCount = 0;
+    int previousErrorCount = 0;
+    QTimer *timer() const { return m_timer; }
+    bool polling() const;
+
+    // The run error file; the user's private one unless a test sets another.
+    QString runErrorFile;
+
+    // How often the poll looks, and how long the file must stay unchanged before it is
+    // taken (the program writes its traceback line by line).
+    static constexpr int kPollIntervalMs = 25;
+    static constexpr int kStableMs = 150;
+
+private:
+    void runUnguarded();
+    template<class Body>
+    void tool(const char *what, Body &&body);
+    // Saves the program; its file name, nothing when it stays unnamed.
+    std::optional<QString> savedFile();
+    void debugFrom(const QString &file, const QString &source);
+    void startPoll();
+    void stopPoll();
+    // Takes the error file once it has stopped changing; nothing while it still may.
+    std::optional<QString> takeErrorText(const QString &directory);
+    void consume(const QString &text, QsciScintilla *textpad,
+                 const std::optional<QString> &file);
+
+    std::unique_ptr<RunHost> m_ownedHost;
+    RunHost &m_host;
+    writeLog &m_logAndInd;
+    error_outputs_to_db &m_errorToDb;
+    QPointer<QTimer> m_timer;
+    std::unique_ptr<FileStamp> m_lastStamp;
+    QElapsedTimer m_stableFor;
+    std::unique_ptr<FileStamp> m_ignored; // a leftover that could not be deleted
+    bool m_buttonsCleared = false;
+};
+
+} // namespace kelva::run
