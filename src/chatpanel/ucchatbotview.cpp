@@ -1,43 +1,303 @@
 #include "chatpanel/ucchatbotview.h"
 
+#include "chatpanel/chatlog.h"
+#include "chatpanel/paneltexts.h"
+#include "chatpanel/printline.h"
+#include "config/configuration.h"
+#include "run/toneplayer.h"
+
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace kelva::chatpanel {
 
-UcChatBotView::UcChatBotView(QWidget *parent)
-    : QWidget(parent)
+namespace {
+
+constexpr int DefaultFontSize = 10;
+
+QIcon resourceIcon(const QString &name)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_frame = new QFrame(this);
-    m_frame->setObjectName(QStringLiteral("FrameSagMenuParent"));
-    m_frame->setMinimumWidth(PanelWidth);
-    m_frame->setMaximumWidth(PanelWidth);
-    layout->addWidget(m_frame);
+    QIcon icon;
+    icon.addPixmap(QPixmap(QStringLiteral(":/icon/images/") + name), QIcon::Normal, QIcon::Off);
+    return icon;
+}
+
+QPushButton *iconButton(QWidget *parent, const char *objectName, const QString &image, QSize iconSize)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setText(QString());
+    button->setIcon(resourceIcon(image));
+    button->setIconSize(iconSize);
+    return button;
+}
+
+// A folder setting joined to the program folder; `fallback` stands in when the key is
+// missing (an empty fallback gives an empty path).
+template <typename Getter>
+QString folderSetting(Getter getter, const QString &fallback)
+{
+    QString relative = fallback;
+    try {
+        const config::Configuration c;
+        relative = getter(c);
+    } catch (const std::exception &e) {
+        printLine(QStringLiteral("chat panel setting: %1").arg(QString::fromUtf8(e.what())));
+    }
+    if (relative.isEmpty())
+        return {};
+    return config::Configuration::getHomeDir() + relative;
+}
+
+} // namespace
+
+UcChatBotView::UcChatBotView(QWidget *parent, PanelServices services)
+    : QWidget(parent)
+    , m_services(std::move(services))
+{
+    if (!m_services.tones)
+        m_services.tones = &run::defaultTonePlayer();
+    if (!m_services.pause)
+        m_services.pause = [](int ms) { QThread::msleep(ulong(ms)); };
+    if (!m_services.makeSuggester)
+        m_services.makeSuggester = &makeDatasetSuggester;
+    if (!m_services.openHelp)
+        m_services.openHelp = [this](const QString &helpId) { openHelpDialog(helpId); };
+    setupUi();
+}
+
+UcChatBotView::~UcChatBotView() = default;
+
+void UcChatBotView::setupUi()
+{
+    setObjectName(QStringLiteral("Form"));
+    frame_sagMenuParent = new QFrame;
+    frame_sagMenuParent->setObjectName(QStringLiteral("FrameSagMenuParent"));
+    QSizePolicy expanding(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    frame_sagMenuParent->setSizePolicy(expanding);
+    frame_sagMenuParent->setMinimumSize(PanelWidth, 0);
+    frame_sagMenuParent->setMaximumSize(PanelWidth, QWIDGETSIZE_MAX);
+    frame_sagMenuParent->setFrameShape(QFrame::StyledPanel);
+    frame_sagMenuParent->setFrameShadow(QFrame::Raised);
+
+    buildHeader();
+    buildInputArea();
+    buildTranscript();
+
+    auto *verticalLayout_sagMenu = new QVBoxLayout;
+    verticalLayout_sagMenu->setObjectName(QStringLiteral("verticalLayout_sagMenu"));
+    verticalLayout_sagMenu->addWidget(frame_robotImage);
+    verticalLayout_sagMenu->addWidget(textEdit_message);
+    verticalLayout_sagMenu->addWidget(frame_lineEdit);
+    auto *gridLayout = new QGridLayout(this);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addWidget(frame_sagMenuParent, 0, 0, 1, 1);
+    auto *gridLayout_2 = new QGridLayout(frame_sagMenuParent);
+    gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
+    gridLayout_2->addLayout(verticalLayout_sagMenu, 0, 0, 1, 1);
+}
+
+void UcChatBotView::buildHeader()
+{
+    frame_robotImage = new QFrame(frame_sagMenuParent);
+    frame_robotImage->setObjectName(QStringLiteral("FrameRobotImage"));
+    frame_robotImage->setFixedHeight(70);
+    frame_robotImage->setFrameShape(QFrame::StyledPanel);
+    frame_robotImage->setFrameShadow(QFrame::Raised);
+
+    label_robot = new QLabel(frame_robotImage);
+    label_robot->setObjectName(QStringLiteral("LabelRobot"));
+    label_robot->setStyleSheet(robotHeaderStyle());
+    label_robot->setGeometry(0, 0, 108, 70);
+
+    answertime = 3;
+    robottimer = new QTimer(this);
+    connect(robottimer, &QTimer::timeout, this, [this] {
+        guardedSlot("robot timer", [this] { timerTimeout(); });
+    });
+
+    pushButton_close = iconButton(frame_robotImage, "PushButtonFolding",
+                                  QStringLiteral("chatnext.png"), QSize(60, 45));
+    pushButton_close->setGeometry(250, 0, 91, 71);
+    connect(pushButton_close, &QPushButton::clicked, this, [this] {
+        guardedSlot("fold", [this] { closeForm(); });
+    });
+}
+
+void UcChatBotView::buildInputArea()
+{
+    frame_lineEdit = new QFrame(frame_sagMenuParent);
+    frame_lineEdit->setObjectName(QStringLiteral("FrameLineEdit"));
+    frame_lineEdit->setFrameShape(QFrame::StyledPanel);
+    frame_lineEdit->setFrameShadow(QFrame::Raised);
+    frame_lineEdit->setMinimumSize(130, BaseInputHeight);
+
+    frame_userButton = new QFrame(frame_lineEdit);
+    frame_userButton->setObjectName(QStringLiteral("FrameUserButton"));
+    frame_userButton->setContentsMargins(0, 0, 0, 0);
+    frame_userButton->setFrameShape(QFrame::StyledPanel);
+    frame_userButton->setFrameShadow(QFrame::Raised);
+    frame_userButton->hide();
+    VBoxUserButtons = new QVBoxLayout(frame_userButton);
+    VBoxUserButtons->setContentsMargins(0, 0, 0, 0);
+
+    lineEdit_sendMessage = new QLineEdit(frame_lineEdit);
+    lineEdit_sendMessage->setObjectName(QStringLiteral("LineEditSendMessage"));
+    lineEdit_sendMessage->setGeometry(5, 45, 307, 55);
+    lineEdit_sendMessage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    lineEdit_sendMessage->setCursor(Qt::ArrowCursor);
+    lineEdit_sendMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lineEdit_sendMessage->setEnabled(true);
+    lineEdit_sendMessage->setFocus();
+    lineEdit_sendMessage->setFont(getfont());
+    lineEdit_sendMessage->setPlaceholderText(placeholderText());
+    connect(lineEdit_sendMessage, &QLineEdit::returnPressed, this, [this] {
+        guardedSlot("send", [this] { enterSendAndReceive(); });
+    });
+
+    pushButton_smile = iconButton(frame_lineEdit, "PushButtonSmile", QStringLiteral("happy.png"),
+                                  QSize(45, 45));
+    pushButton_smile->setGeometry(0, 3, 60, 60);
+    connect(pushButton_smile, &QPushButton::clicked, this, [this] {
+        guardedSlot("emoji", [this] { btnSmileClicked(); });
+    });
+
+    frame_pushButton_trush = new QFrame(frame_lineEdit);
+    frame_pushButton_trush->setGeometry(260, 0, 60, 60);
+    pushButton_trush = iconButton(frame_pushButton_trush, "PushButtonTrush",
+                                  QStringLiteral("trash.png"), QSize(37, 37));
+    pushButton_trush->setFixedSize(37, 37);
+    connect(pushButton_trush, &QPushButton::clicked, this, [this] {
+        guardedSlot("clear chat", [this] { btnTrushClicked(); });
+    });
+}
+
+void UcChatBotView::buildTranscript()
+{
+    textEdit_message = new QTextBrowser(frame_sagMenuParent);
+    textEdit_message->setObjectName(QStringLiteral("TextEditMessage"));
+    textEdit_message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    textEdit_message->setMinimumSize(300, 200);
+    if (const auto opening = robotBalloonMessage())
+        textEdit_message->append(*opening);
+    log_mesaj_ekle(QString(), robot_message);
+    textEdit_message->setFont(getfont());
+    textEdit_message->setReadOnly(true);
+    textEdit_message->setOpenLinks(false);
+    textEdit_message->setOpenExternalLinks(false);
+    connect(textEdit_message, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
+        guardedSlot("help link", [this, link] { HelpLinkClicked(link); });
+    });
 }
 
 void UcChatBotView::setRobotLabel(QLabel *label)
 {
-    m_robot = label;
+    m_foldedPicture = label;
 }
 
 bool UcChatBotView::closeForm()
 {
     if (form()->isVisible()) {
         form()->hide();
-        if (m_robot) {
+        if (m_foldedPicture) {
             const QPixmap image(QStringLiteral(":/icon/images/robot-rotate.png"));
-            m_robot->setPixmap(image.scaled(image.width() / 3, image.height() / 3));
-            m_robot->setAlignment(Qt::AlignTop);
-            m_robot->show();
+            m_foldedPicture->setPixmap(image.scaled(image.width() / 3, image.height() / 3));
+            m_foldedPicture->setAlignment(Qt::AlignTop);
+            m_foldedPicture->show();
         }
         return false;
     }
     form()->show();
     return true;
+}
+
+void UcChatBotView::setChatbotEnable(bool boolValue)
+{
+    lineEdit_sendMessage->setEnabled(boolValue);
+    pushButton_smile->setEnabled(boolValue);
+    pushButton_trush->setEnabled(boolValue);
+}
+
+void UcChatBotView::resizeObjects(double height)
+{
+    const int h = int(height);
+    if (h == BaseInputHeight)
+        errorButtons.clear();
+    parentHeight = h;
+    frame_userButton->setGeometry(0, 0, 317, h - BaseInputHeight);
+    frame_lineEdit->setFixedHeight(h);
+    lineEdit_sendMessage->setGeometry(5, h - 65, 307, 55);
+    pushButton_smile->setGeometry(0, h - 67, 60, 60);
+    frame_pushButton_trush->setGeometry(260, h - 56, 60, 60);
+}
+
+QFont UcChatBotView::getfont() const
+{
+    QFont font;
+    try {
+        const config::Configuration c;
+        font.setFamily(c.getEditorFont());
+        font.setPointSize(c.getEditorFontSize());
+    } catch (const std::exception &e) {
+        printLine(QStringLiteral("chat panel font: %1").arg(QString::fromUtf8(e.what())));
+        if (font.pointSize() <= 0)
+            font.setPointSize(DefaultFontSize);
+    }
+    return font;
+}
+
+QString UcChatBotView::currentTime()
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm"));
+}
+
+QString UcChatBotView::initHtmlChatbotPaht()
+{
+    return folderSetting([](const config::Configuration &c) {
+        return c.getHtmlChatbotPath(QStringLiteral("html_chatbot"));
+    }, QStringLiteral("Data/HtmlChatbot/"));
+}
+
+QString UcChatBotView::initDataPaht()
+{
+    return folderSetting([](const config::Configuration &c) {
+        return c.getDataDirPath(QStringLiteral("data_directory"));
+    }, QString());
+}
+
+void UcChatBotView::resizeEvent(QResizeEvent *event)
+{
+    Q_UNUSED(event);
+    textEdit_message->setMinimumSize(300, 200);
+    textEdit_message->setMaximumSize(320, QWIDGETSIZE_MAX);
+    textEdit_message->moveCursor(QTextCursor::End);
+}
+
+void UcChatBotView::scrollToEnd()
+{
+    textEdit_message->moveCursor(QTextCursor::End);
+}
+
+void UcChatBotView::playNotification()
+{
+    QString folder = config::Configuration::getHomeDir();
+    folder.chop(1);
+    m_services.tones->play(folder + QStringLiteral("/Data/Sounds/notification.mp3"));
 }
 
 } // namespace kelva::chatpanel

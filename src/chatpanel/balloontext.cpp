@@ -1,0 +1,117 @@
+#include "chatpanel/balloontext.h"
+
+#include <QFile>
+#include <QTextCodec>
+
+namespace kelva::chatpanel {
+
+namespace {
+
+std::optional<QString> fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> formatTemplate(const QString &pattern, const QStringList &values,
+                                      QString *error)
+{
+    QString out;
+    out.reserve(pattern.size() + 64);
+    int next = 0;          // the value "{}" takes
+    bool automatic = false;
+    bool manual = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar ch = pattern.at(i);
+        if (ch == QLatin1Char('}')) {
+            if (i + 1 < pattern.size() && pattern.at(i + 1) == QLatin1Char('}')) {
+                out += ch;
+                ++i;
+                continue;
+            }
+            return fail(error, QStringLiteral("Single '}' encountered in format string"));
+        }
+        if (ch != QLatin1Char('{')) {
+            out += ch;
+            continue;
+        }
+        if (i + 1 < pattern.size() && pattern.at(i + 1) == QLatin1Char('{')) {
+            out += ch;
+            ++i;
+            continue;
+        }
+        const int close = pattern.indexOf(QLatin1Char('}'), i + 1);
+        if (close < 0)
+            return fail(error, QStringLiteral("Single '{' encountered in format string"));
+        const QString field = pattern.mid(i + 1, close - i - 1);
+        int index = 0;
+        if (field.isEmpty()) {
+            if (manual)
+                return fail(error, QStringLiteral("cannot switch from manual field specification to automatic field numbering"));
+            automatic = true;
+            index = next++;
+        } else {
+            bool ok = false;
+            index = field.toInt(&ok);
+            if (!ok || field.at(0) == QLatin1Char('+') || field.at(0) == QLatin1Char('-'))
+                return fail(error, QStringLiteral("unsupported field '%1'").arg(field));
+            if (automatic)
+                return fail(error, QStringLiteral("cannot switch from automatic field numbering to manual field specification"));
+            manual = true;
+        }
+        if (index >= values.size())
+            return fail(error, QStringLiteral("Replacement index %1 out of range for positional args tuple").arg(index));
+        out += values.at(index);
+        i = close;
+    }
+    return out;
+}
+
+QString htmlCharacterControl(QString words, bool isUser)
+{
+    words.replace(QStringLiteral("\"<\""), QStringLiteral("\"&lt;\""));
+    words.replace(QStringLiteral("\"<=\""), QStringLiteral("\"&lt;=\""));
+    if (isUser)
+        words.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    return words;
+}
+
+QString control(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    for (const QChar ch : text) {
+        switch (ch.unicode()) {
+        case '<': out += QStringLiteral("&lt;"); break;
+        case '>': out += QStringLiteral("&gt;"); break;
+        case '&': out += QStringLiteral("&amp;"); break;
+        case '"': out += QStringLiteral("&quot;"); break;
+        case '\'': out += QStringLiteral("&apos;"); break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+int letterCount(const QString &text)
+{
+    return text.toUcs4().size();
+}
+
+std::optional<QString> readTemplateFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("[Errno 2] %1: '%2'").arg(file.errorString(), path));
+    const QByteArray bytes = file.readAll();
+    QTextCodec *codec = QTextCodec::codecForName("UTF-8");
+    QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull | QTextCodec::IgnoreHeader);
+    QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    text.remove(QChar(0));
+    return text;
+}
+
+} // namespace kelva::chatpanel

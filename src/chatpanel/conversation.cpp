@@ -1,0 +1,227 @@
+// The conversation of the chat panel: the Return cycle, the choice of the robot's
+// answer, the balloons and the help links of the transcript.
+#include "chatpanel/ucchatbotview.h"
+
+#include "chatbot/chatbot_engine.h"
+#include "chatbot/chatbotanswer.h"
+#include "chatbot/replace_emoji.h"
+#include "chatpanel/balloontext.h"
+#include "chatpanel/chatlog.h"
+#include "chatpanel/paneltexts.h"
+#include "chatpanel/printline.h"
+#include "config/configuration.h"
+#include "snippets/helpurl.h"
+#include "snippets/treehelpdialog.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <algorithm>
+#include <exception>
+
+namespace kelva::chatpanel {
+
+namespace {
+
+struct BalloonError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+QString helpFolder()
+{
+    QString relative = QStringLiteral("Data/HtmlHelpFiles/");
+    try {
+        relative = config::Configuration().getHtmlHelpPath(QStringLiteral("html_help_path"));
+    } catch (const std::exception &) {
+        // The default folder.
+    }
+    return config::Configuration::getHomeDir() + relative;
+}
+
+} // namespace
+
+bool UcChatBotView::errorButtonsOnShow() const
+{
+    if (parentHeight != ErrorButtonsHeight)
+        return false;
+    return std::any_of(errorButtons.cbegin(), errorButtons.cend(),
+                       [](const QPointer<QPushButton> &b) { return !b.isNull(); });
+}
+
+void UcChatBotView::enterSendAndReceive()
+{
+    const QString typed = lineEdit_sendMessage->text();
+    const QString lowered = typed.toLower();
+    if (errorButtonsOnShow() && (lowered == QStringLiteral("evet") || lowered == QStringLiteral("hayır"))) {
+        errorButtonClicked(typed);
+    } else if (const auto balloon = userBalloonMessage(); balloon && !balloon->isEmpty()) {
+        showUserMessage(*balloon);
+        m_services.pause(200);
+        textEdit_message->append(QStringLiteral("\n"));
+        if (const auto answer = robotBalloonMessage())
+            textEdit_message->append(*answer);
+        textEdit_message->append(QStringLiteral("\n"));
+    }
+    textEdit_message->setReadOnly(true);
+    lineEdit_sendMessage->clear();
+    textEdit_message->viewport()->setCursor(Qt::PointingHandCursor);
+    scrollToEnd();
+    log_mesaj_ekle(user_message, robot_message);
+}
+
+QString UcChatBotView::answerFor(const QString &typed, std::optional<int> buttonIndex)
+{
+    if (!buttonIndex && typed.isEmpty())
+        return chatbot::userMessage(QStringLiteral("startMessage"));
+    const int letters = letterCount(typed);
+    if (letters > 0 && letters <= 3)
+        return shortInputReply();
+    if (buttonIndex) {
+        auto *cursor = dynamic_cast<chatbot::ChatbotAnswer *>(robot_answer.get());
+        const auto answer = cursor ? cursor->buttonAnswer(*buttonIndex) : std::nullopt;
+        if (cursor)
+            answerButton = cursor->robotButtonOptions();
+        return answer.value_or(chatbot::userMessage(QStringLiteral("dialogEndMessage")));
+    }
+    auto cursor = std::make_unique<chatbot::ChatbotAnswer>(typed);
+    if (!cursor->error().isEmpty())
+        printLine(QStringLiteral("Load Dialog Error: %1").arg(cursor->error()));
+    if (cursor->robotBalloonMessage())
+        robot_answer = std::move(cursor);
+    else
+        robot_answer = std::make_unique<chatbot::ChatbotEngine>(typed);
+    answerButton = robot_answer->robotButtonOptions();
+    return robot_answer->robotBalloonMessage().value_or(QString());
+}
+
+std::optional<QString> UcChatBotView::robotBalloonMessage(const std::optional<QString> &message,
+                                                          std::optional<int> ButtonIndex,
+                                                          bool errorButtonsFlag)
+{
+    answerButton.reset();
+    try {
+        const QString templatePath = initHtmlChatbotPaht() + QStringLiteral("ballon_robot.html");
+        QString error;
+        const auto pattern = readTemplateFile(templatePath, &error);
+        if (!pattern)
+            throw BalloonError(error.toStdString());
+        robot_message.clear();
+        robot_message = message ? *message : answerFor(lineEdit_sendMessage->text(), ButtonIndex);
+
+        if (errorButtonsFlag) {
+            AddUserHelpButton(QStringList{yesText(), noText()}, true);
+        } else if (answerButton) {
+            QStringList options;
+            for (const auto &entry : answerButton->entries())
+                options.append(entry.first);
+            AddUserHelpButton(options);
+        } else {
+            AddUserHelpButton(std::nullopt);
+        }
+
+        robot_message = htmlCharacterControl(robot_message);
+        const auto balloon = formatTemplate(*pattern, {robot_message, currentTime()}, &error);
+        if (!balloon)
+            throw BalloonError(error.toStdString());
+        textEdit_message->verticalScrollBar()->setValue(textEdit_message->verticalScrollBar()->maximum());
+        if (robot_message != silentStartText())
+            playNotification();
+        return balloon;
+    } catch (const std::exception &e) {
+        printLine(QStringLiteral("UserBallonError: %1").arg(QString::fromUtf8(e.what())));
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> UcChatBotView::userBalloonMessage(const std::optional<QString> &userMessage)
+{
+    const QString given = userMessage ? *userMessage : lineEdit_sendMessage->text();
+    user_message = given;
+    try {
+        QString error;
+        const auto pattern = readTemplateFile(initHtmlChatbotPaht() + QStringLiteral("ballon_user.html"), &error);
+        if (!pattern)
+            throw BalloonError(error.toStdString());
+        if (user_message.isEmpty())
+            return std::nullopt;
+        user_message = chatbot::replaceToEmoji(user_message);
+        if (user_message.isEmpty())
+            user_message = given;
+        // The learner's text is shown as typed: every markup character is escaped.
+        user_message = control(user_message);
+        const auto balloon = formatTemplate(*pattern, {user_message, currentTime()}, &error);
+        if (!balloon)
+            throw BalloonError(error.toStdString());
+        return balloon;
+    } catch (const std::exception &e) {
+        printLine(QStringLiteral("userError: %1").arg(QString::fromUtf8(e.what())));
+        return std::nullopt;
+    }
+}
+
+void UcChatBotView::showUserMessage(const QString &message)
+{
+    textEdit_message->setAlignment(Qt::AlignLeft);
+    textEdit_message->append(message);
+}
+
+void UcChatBotView::AddUserHelpButton(const std::optional<QStringList> &answerButtons, bool errorButtonsFlag)
+{
+    if (!answerButtons) {
+        resizeObjects(BaseInputHeight);
+        frame_userButton->hide();
+        return;
+    }
+    QStringList sorted = *answerButtons;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return letterCount(a) < letterCount(b);
+    });
+    createUserButton(sorted, errorButtonsFlag);
+    frame_userButton->show();
+}
+
+void UcChatBotView::chatButtonClicked(const QString &buttonText)
+{
+    const std::optional<int> index = answerButton ? answerButton->position(buttonText) : std::nullopt;
+    if (!index) {
+        printLine(QStringLiteral("chat option without a pending question: %1").arg(buttonText));
+        return;
+    }
+    if (const auto balloon = userBalloonMessage(buttonText))
+        showUserMessage(*balloon);
+    textEdit_message->append(QStringLiteral("\n"));
+    if (const auto answer = robotBalloonMessage(std::nullopt, *index))
+        textEdit_message->append(*answer);
+    textEdit_message->append(QStringLiteral("\n"));
+    scrollToEnd();
+    log_mesaj_ekle(user_message, robot_message);
+}
+
+void UcChatBotView::HelpLinkClicked(const QUrl &link)
+{
+    if (!link.scheme().isEmpty() && link.scheme() != QStringLiteral("file")) {
+        printLine(QStringLiteral("help link refused: %1").arg(link.toString()));
+        return;
+    }
+    const QString helpId = link.path(QUrl::FullyDecoded);
+    if (!snippets::helpPageUrl(helpFolder(), helpId)) {
+        printLine(QStringLiteral("help link refused: %1").arg(helpId));
+        return;
+    }
+    m_services.openHelp(helpId);
+}
+
+void UcChatBotView::openHelpDialog(const QString &helpId)
+{
+    snippets::TreeHelpDialog dialog(helpId);
+    dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    dialog.setMinimumSize(800, 500);
+    dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    dialog.exec();
+}
+
+} // namespace kelva::chatpanel

@@ -1,0 +1,100 @@
+// The option buttons above the chat input: chat options and the assistant's answers.
+#include "chatpanel/ucchatbotview.h"
+
+#include "chatpanel/optionlayout.h"
+#include "chatpanel/printline.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace kelva::chatpanel {
+
+namespace {
+
+QPushButton *optionButton(QWidget *parent, const QString &text, bool isLong, const QFont &font)
+{
+    auto *button = new QPushButton(parent);
+    if (isLong) {
+        auto *label = new QLabel(text, button);
+        label->setObjectName(QStringLiteral("chatButtonLabel"));
+        label->setWordWrap(true);
+        label->setFont(font);
+        auto *inner = new QHBoxLayout(button);
+        inner->addWidget(label);
+        button->setFixedHeight(52);
+    } else {
+        button->setText(text);
+        button->setFixedHeight(35);
+    }
+    button->setCursor(Qt::PointingHandCursor);
+    button->setObjectName(QStringLiteral("chatButton"));
+    button->setFont(font);
+    return button;
+}
+
+void clearHorizontalBoxLayout(QLayout *hbox)
+{
+    while (QLayoutItem *item = hbox->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+}
+
+} // namespace
+
+void UcChatBotView::createUserButton(const QStringList &buttonTextList, bool errorButtonsFlag)
+{
+    const QFont font = getfont();
+    clearVerticalBoxLayout();
+    const OptionLayout layout = layoutOptions(buttonTextList);
+    auto &buttons = errorButtonsFlag ? errorButtons : chatButtons;
+    for (const QVector<int> &row : layout.rows) {
+        auto *rowLayout = new QHBoxLayout;
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        VBoxUserButtons->addLayout(rowLayout);
+        for (const int i : row) {
+            const QString text = buttonTextList.at(i);
+            QPushButton *button = optionButton(this, text, layout.longButton.at(i), font);
+            buttons.insert(i, button);
+            rowLayout->addWidget(button);
+            if (errorButtonsFlag) {
+                connect(button, &QPushButton::clicked, this, [this, text] {
+                    guardedSlot("answer button", [this, text] { errorButtonClicked(text); });
+                });
+            } else {
+                connect(button, &QPushButton::clicked, this, [this, text] {
+                    guardedSlot("option button", [this, text] { chatButtonClicked(text); });
+                });
+            }
+        }
+    }
+    resizeObjects(layout.inputAreaHeight());
+    frame_lineEdit->hide();
+    frame_lineEdit->show();
+    textEdit_message->viewport()->setCursor(Qt::PointingHandCursor);
+    scrollToEnd();
+}
+
+void UcChatBotView::clearVerticalBoxLayout()
+{
+    while (QLayoutItem *item = VBoxUserButtons->takeAt(0)) {
+        if (QLayout *row = item->layout()) {
+            clearHorizontalBoxLayout(row);
+            delete row;
+        } else {
+            if (QWidget *widget = item->widget())
+                widget->deleteLater();
+            delete item;
+        }
+    }
+    // The buttons of the removed rows are no longer on show; none may be acted on.
+    chatButtons.clear();
+    errorButtons.clear();
+}
+
+} // namespace kelva::chatpanel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kelva::run {
+class TonePlayer;
+}
+
+namespace kelva::chatpanel {
+
+// The error-fix suggester as the run-error assistant asks it: one object per
+// explanation, asked once and, after a "#", once more.
+class FixSuggester
+{
+public:
+    virtual ~FixSuggester() = default;
+    // The replies so far with one more at the end; none when there is no answer.
+    virtual std::optional<QStringList> run(const QStringList &text, int line, const QString &rule,
+                                           const QString &message, int pending) = 0;
+    // Forgets the replies before a second ask.
+    virtual void clearReplies() = 0;
+};
+
+// What the chat panel uses from outside and a test may replace. Empty members take the
+// program's own: the shared tone player, a real pause, the data-set suggester and the
+// snippet help dialog run modally.
+struct PanelServices
+{
+    run::TonePlayer *tones = nullptr;
+    std::function<void(int ms)> pause;
+    std::function<std::unique_ptr<FixSuggester>()> makeSuggester;
+    // Opens the help page of a chat link (a help id "<file>#<anchor>") and returns when
+    // the learner has closed it.
+    std::function<void(const QString &helpId)> openHelp;
+};
+
+// The suggester over the dataset of correct lines in the program folder.
+std::unique_ptr<FixSuggester> makeDatasetSuggester();
+
+} // namespace kelva::chatpanel

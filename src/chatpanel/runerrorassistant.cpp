@@ -1,0 +1,200 @@
+// The run-error assistant: the offer after a failed run, the typing pause, the
+// explanation with a suggested line, and writing the fix back.
+#include "chatpanel/ucchatbotview.h"
+
+#include "chatbot/replace_emoji.h"
+#include "chatpanel/balloontext.h"
+#include "chatpanel/chatlog.h"
+#include "chatpanel/fixsteps.h"
+#include "chatpanel/paneltexts.h"
+#include "chatpanel/printline.h"
+#include "config/configuration.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace kelva::chatpanel {
+
+namespace {
+
+bool assistantSwitchedOn()
+{
+    try {
+        return config::Configuration().getChatbotStatusEnabled() == QStringLiteral("True");
+    } catch (const std::exception &e) {
+        printLine(QStringLiteral("chat assistant setting: %1").arg(QString::fromUtf8(e.what())));
+        return true; // the setting's default
+    }
+}
+
+} // namespace
+
+std::optional<bool> UcChatBotView::RunErrorMessage(const run::DiagnosticList &records,
+                                                   const QStringList &lines, QsciScintilla *editor)
+{
+    if (records.empty() || !assistantSwitchedOn())
+        return std::nullopt;
+    runErrors = records;
+    text = lines;
+    m_capturedText = lines.join(QLatin1Char('\n'));
+    m_sourceEditor = editor;
+    const ErrorIntake intake = takeIntake(records);
+    line = intake.line;
+    rule = intake.rule;
+    message = intake.message;
+    errorNo = 1;
+
+    const bool opened = !form()->isVisible() && closeForm();
+    m_services.pause(200);
+    if (const auto offer = robotBalloonMessage(offerText(), std::nullopt, true))
+        textEdit_message->append(*offer);
+    textEdit_message->setReadOnly(true);
+    lineEdit_sendMessage->clear();
+    log_mesaj_ekle(QString(), robot_message);
+    textEdit_message->viewport()->setCursor(Qt::PointingHandCursor);
+    scrollToEnd();
+    return opened;
+}
+
+void UcChatBotView::errorButtonClicked(const QString &buttonText)
+{
+    textEdit_message->append(QStringLiteral("\n"));
+    if (const auto balloon = userBalloonMessage(buttonText))
+        showUserMessage(*balloon);
+    textEdit_message->append(QStringLiteral("\n"));
+
+    QString reply = chatbot::replaceToEmoji(closingWords());
+    const QString lowered = buttonText.toLower();
+    if (lowered == fixedBtnTxt().toLower()) {
+        reply = writeFixBack();
+    }
+    if (!runErrors.empty() && lowered == QStringLiteral("evet")) {
+        for (const int key : {0, 1}) {
+            if (QPushButton *button = errorButtons.value(key))
+                button->setEnabled(false);
+        }
+        QTimer::singleShot(1, this, [this] { guardedSlot("typing pause", [this] { robotProcess(); }); });
+    } else {
+        if (const auto answer = robotBalloonMessage(reply))
+            textEdit_message->append(*answer);
+        textEdit_message->append(QStringLiteral("\n"));
+    }
+    scrollToEnd();
+    log_mesaj_ekle(user_message, robot_message);
+}
+
+QString UcChatBotView::writeFixBack()
+{
+    const auto fixed = fixedProgram(text, {line, message, lineControl, trueData});
+    QsciScintilla *editor = m_sourceEditor;
+    const bool sameProgram = editor && fixed
+                             && (editor->text() == m_capturedText || editor->text() == *fixed);
+    if (!sameProgram)
+        return codeChangedReply();
+    const QByteArray bytes = fixed->toUtf8();
+    // Through Scintilla's own set-text, so that one undo takes the fix back.
+    editor->SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData());
+    return chatbot::replaceToEmoji(fixedReply());
+}
+
+void UcChatBotView::robotProcess()
+{
+    delete m_movie;
+    m_movie = new QMovie(QStringLiteral(":/icon/images/robot_typing.gif"), QByteArray(), this);
+    label_robot->setMovie(m_movie);
+    m_movie->start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    answertime = 3;
+    robottimer->start(1000);
+}
+
+void UcChatBotView::timerTimeout()
+{
+    if (--answertime > 0)
+        return;
+    robottimer->stop();
+    if (!runErrors.empty())
+        showRunErrorMessage();
+    label_robot->clear();
+    label_robot->setStyleSheet(robotHeaderStyle());
+    delete m_movie;
+    m_movie = nullptr;
+}
+
+void UcChatBotView::ErrorButtonsClear(bool chatClear)
+{
+    // The main window calls this on every pass of its run poll: do nothing when nothing
+    // would change.
+    if (!chatClear && parentHeight == BaseInputHeight && errorButtons.isEmpty()
+        && lineEdit_sendMessage->isEnabled() && pushButton_smile->isEnabled()
+        && pushButton_trush->isEnabled())
+        return;
+    resizeObjects(BaseInputHeight);
+    setChatbotEnable(true);
+    if (chatClear)
+        textEdit_message->clear();
+}
+
+void UcChatBotView::showRunErrorMessage()
+{
+    if (line >= 0 && line < text.size())
+        text[line] = tidyColonLine(text.at(line));
+
+    const int pending = int(runErrors.size());
+    std::unique_ptr<FixSuggester> check = m_services.makeSuggester();
+    // An index outside the lines (other than -1, which the suggester answers itself) has
+    // no line to read: the explanation is text only.
+    auto ask = [&](int index) -> std::optional<QStringList> {
+        if (index < -1 || index >= text.size())
+            return std::nullopt;
+        return check->run(text, index, rule, message, pending);
+    };
+    std::optional<QStringList> checkData = ask(line);
+    lineControl = false;
+    if (checkData && !checkData->isEmpty() && checkData->first() == QStringLiteral("#")) {
+        check->clearReplies();
+        lineControl = true;
+        checkData = ask(line - 1);
+    }
+    trueData = checkData && !checkData->isEmpty() && !checkData->first().isEmpty()
+                   ? checkData->first()
+                   : lineNotFoundReply();
+
+    const run::Diagnostic first = runErrors.front();
+    runErrors.erase(runErrors.begin());
+    const QString safeSuggestion = control(trueData);
+    QString description = describe(first.message);
+    if (description.isEmpty())
+        description = lineNotFoundReply();
+    // Diagnostic texts quote the learner's program and its input: shown, never rendered.
+    description = control(description);
+
+    const Explanation kind = explanationFor(trueData);
+    const QString explanation = explanationText(kind, errorNo, description, safeSuggestion);
+    if (kind == Explanation::TextOnly) {
+        if (const auto balloon = robotBalloonMessage(explanation))
+            textEdit_message->append(*balloon);
+    } else {
+        seeAddUserHelpButton(explanation, safeSuggestion);
+    }
+    log_mesaj_ekle(QString(), robot_message);
+    ++errorNo;
+}
+
+void UcChatBotView::seeAddUserHelpButton(const QString &explanation, const QString &safeSuggestion)
+{
+    if (const auto balloon = robotBalloonMessage(explanation))
+        textEdit_message->append(*balloon);
+    if (!safeSuggestion.isEmpty())
+        AddUserHelpButton(QStringList{fixedBtnTxt(), noFixedBtnTxt()}, true);
+}
+
+} // namespace kelva::chatpanel
