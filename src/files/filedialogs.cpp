@@ -11,11 +11,18 @@ std::function<QStringList()> &answerSeam()
     return answer;
 }
 
+QString &lastStart()
+{
+    static QString start;
+    return start;
+}
+
 const QString PythonFilter = QStringLiteral("Python scripts (*.py)");
 } // namespace
 
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &start)
 {
+    lastStart() = start;
     if (answerSeam()) {
         const QStringList a = answerSeam()();
         return a.isEmpty() ? QString() : a.first();
@@ -25,6 +32,7 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &start)
 {
+    lastStart() = start;
     if (answerSeam()) {
         const QStringList a = answerSeam()();
         return a.isEmpty() ? QString() : a.first();
@@ -34,9 +42,15 @@ QString getOpenFileName(QWidget *parent, const QString &caption, const QString &
 
 QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &start)
 {
+    lastStart() = start;
     if (answerSeam())
         return answerSeam()();
     return QFileDialog::getOpenFileNames(parent, caption, start, PythonFilter);
+}
+
+QString testing::lastDialogStart()
+{
+    return lastStart();
 }
 
 void testing::setFileDialogAnswer(std::function<QStringList()> answer)

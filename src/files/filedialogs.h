@@ -21,6 +21,8 @@ namespace testing {
 // While set, every dialog above returns what `answer` gives (an empty list = cancelled)
 // instead of opening. Pass an empty function to restore the real dialogs.
 void setFileDialogAnswer(std::function<QStringList()> answer);
+// The start folder or path the last dialog was given (also while answered by the seam).
+QString lastDialogStart();
 } // namespace testing
 
 } // namespace kelva::files
