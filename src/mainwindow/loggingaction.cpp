@@ -16,7 +16,7 @@ LoggingAction::LoggingAction(MainWindow *window, const QString &text)
 
 void LoggingAction::log_action()
 {
-    if (text() == QLatin1String("Aç"))
+    if (text() == QStringLiteral("Aç"))
         return;
     logfunc(QStringLiteral("Eylem: ") + text(), QString(), std::nullopt, a);
 }

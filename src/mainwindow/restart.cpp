@@ -15,12 +15,13 @@ std::function<void(const QString &)> &seam()
 
 void restartProgram()
 {
-    QCoreApplication::quit();
     const QString program = QCoreApplication::applicationFilePath();
-    if (seam())
+    if (seam()) {
         seam()(program);
-    else
-        QProcess::startDetached(program, {});
+        return;
+    }
+    QCoreApplication::quit();
+    QProcess::startDetached(program, {});
 }
 
 void testing::setRestartSeam(std::function<void(const QString &)> start)

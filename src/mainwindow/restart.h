@@ -13,7 +13,8 @@ namespace kelva::mainwindow {
 void restartProgram();
 
 namespace testing {
-// Replaces the process start of restartProgram (the quit still happens); empty restores it.
+// Replaces the quit and the new start of restartProgram (a quit would end every later
+// event loop of a test at once); empty restores them.
 void setRestartSeam(std::function<void(const QString &program)> start);
 } // namespace testing
 

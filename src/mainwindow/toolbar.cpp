@@ -18,7 +18,7 @@ RibbonAction::RibbonAction(const QIcon &icon, const QString &text, QWidget *pare
 
 void RibbonAction::log_action()
 {
-    if (text() == QLatin1String("Aç"))
+    if (text() == QStringLiteral("Aç"))
         return;
     if (auto *bar = qobject_cast<ToolBar *>(parentWidget()))
         bar->parent->log_messenger(QStringLiteral("Eylem: ") + text());

@@ -1,0 +1,274 @@
+#include "chatpanel/ucchatbotview.h"
+#include "editor/codeeditor.h"
+#include "files/filedialogs.h"
+#include "mainwindow/hoverbutton.h"
+#include "mainwindow/restart.h"
+#include "mainwindow/shortcuttable.h"
+#include "mainwindow/tabmenu.h"
+#include "mainwindow/tabwidget.h"
+#include "mainwindow/toolbar.h"
+#include "widgets/testing/modalanswer.h"
+#include "windowfixture.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace kelva;
+
+namespace {
+QJsonArray records(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).array() : QJsonArray();
+}
+
+QStringList actionTexts(const QList<QAction *> &actions)
+{
+    QStringList texts;
+    for (const QAction *a : actions)
+        texts << a->text();
+    return texts;
+}
+} // namespace
+
+class TestCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        mainwindow::testing::setRestartSeam({});
+        files::testing::setFileDialogAnswer({});
+    }
+    void frameAfterStart();
+    void ribbonPages();
+    void documentActionsFollowTabs();
+    void ribbonRecords();
+    void fontReset_data();
+    void fontReset();
+    void versionBox();
+    void versionBoxWithoutRelease();
+    void shortcutTable();
+    void robotTogglesChatPanel();
+    void runButtonIsRound();
+};
+
+void TestCommands::frameAfterStart()
+{
+    test::WindowFixture fx;
+    auto &w = fx.window();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.tabs()->count(), 0);
+    QVERIFY(!w.textPad);
+    QVERIFY(!w.btnRun->isEnabled());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Kelva Kod Editörü"));
+    QCOMPARE(w.minimumSize(), QSize(1250, 800));
+    QVERIFY(!w.chatbotview->isVisibleTo(&w));
+    QVERIFY(w.label_robot->isVisibleTo(&w));
+    QCOMPARE(w.chatbotview->width(), 335);
+    QCOMPARE(QDir::currentPath(), QDir::homePath());
+}
+
+void TestCommands::ribbonPages()
+{
+    test::WindowFixture fx;
+    auto &w = fx.window();
+    const QTabWidget *tabs = w.tab_widget->KelvaTabs;
+    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Dosya"));
+    QCOMPARE(tabs->tabText(3), QStringLiteral("Yardım"));
+    QCOMPARE(w.toolbar->toolbarFile->actions().size(), 14);
+    QCOMPARE(w.toolbar->toolbarSettings->actions().size(), 2);
+    QCOMPARE(w.toolbar->toolbarCloud->actions().size(), 4);
+    QCOMPARE(w.toolbar->toolbarHelp->actions().size(), 2);
+    // Ctrl+W has no button: it hangs on the always shown ToolBar widget.
+    QCOMPARE(actionTexts(w.toolbar->actions()), QStringList{"Kapat"});
+    QCOMPARE(w.toolbar->closeAction->shortcut(), QKeySequence("Ctrl+W"));
+    QCOMPARE(w.toolbar->settingsAction->shortcut(), QKeySequence("F9"));
+    QVERIFY(w.toolbar->flowchartAction->shortcut().isEmpty());
+    // F1 is the window's own help key alone.
+    QVERIFY(w.toolbar->helpAction->shortcut().isEmpty());
+    int f1 = 0;
+    for (const QAction *a : w.actions())
+        f1 += a->shortcut() == QKeySequence(Qt::Key_F1);
+    QCOMPARE(f1, 1);
+}
+
+void TestCommands::documentActionsFollowTabs()
+{
+    test::WindowFixture fx;
+    auto &w = fx.window();
+    QStringList disabled;
+    const auto collect = [&] {
+        disabled.clear();
+        for (QToolBar *bar : {w.toolbar->toolbarFile, w.toolbar->toolbarSettings,
+                              w.toolbar->toolbarCloud, w.toolbar->toolbarHelp})
+            for (const QAction *a : bar->actions())
+                if (!a->isEnabled())
+                    disabled << a->text();
+    };
+    collect();
+    QCOMPARE(disabled, (QStringList{"Kaydet", "Farklı Kaydet", "Yazdır", "Geri Al", "İleri Al",
+                                    "Yakınlaştır", "Uzaklaştır", "Bul & Değiştir",
+                                    "Python Yorumlayıcıyı Başlat", "Akış şeması oluştur",
+                                    "Debugger"}));
+    w.newFile();
+    collect();
+    QCOMPARE(disabled, (QStringList{"Geri Al", "İleri Al"}));
+    QVERIFY(w.btnRun->isEnabled());
+}
+
+void TestCommands::ribbonRecords()
+{
+    test::WindowFixture fx;
+    auto &w = fx.window();
+    w.newFile();
+    w.textPad->setText(QStringLiteral("abc"));
+    w.toolbar->newAction->trigger();
+    // Written before the new tab existed: it counts the earlier tab's text.
+    QJsonObject last = records(w.log).last().toObject();
+    QCOMPARE(last.value("action").toString(), QStringLiteral("Eylem: Yeni"));
+    QCOMPARE(last.value("totalchars").toInt(), 3);
+    QCOMPARE(w.tabs()->count(), 2);
+
+    const int before = records(w.log).size();
+    files::testing::setFileDialogAnswer([] { return QStringList(); });
+    w.toolbar->openAction->trigger();
+    QCOMPARE(records(w.log).last().toObject().value("action").toString(),
+             QStringLiteral("Eylem: Yeni"));
+    QCOMPARE(records(w.log).size(), before);
+
+    w.toolbar->findAction->trigger();
+    QCOMPARE(records(w.log).last().toObject().value("action").toString(),
+             QStringLiteral("Eylem: Bul & Değiştir"));
+}
+
+void TestCommands::fontReset_data()
+{
+    QTest::addColumn<QString>("answer");      // the reset question
+    QTest::addColumn<QString>("saveAnswer");  // the save prompt of the modified tab
+    QTest::addColumn<bool>("resets");
+
+    QTest::newRow("Hayır") << "Hayır" << "" << false;
+    QTest::newRow("Escape") << "<Escape>" << "" << false;
+    QTest::newRow("Evet, tab not saved") << "Evet" << "Hayır" << true;
+    QTest::newRow("Evet, then Vazgeç") << "Evet" << "Vazgeç" << false;
+}
+
+void TestCommands::fontReset()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, saveAnswer);
+    QFETCH(bool, resets);
+
+    test::WindowFixture fx;
+    auto &w = fx.window();
+    w.newFile();
+    const QByteArray before = fx.folder.read("Config/kelva.ini");
+    QString restarted;
+    mainwindow::testing::setRestartSeam([&](const QString &program) { restarted = program; });
+
+    if (answer == "<Escape>")
+        widgets::testing::escapeNextModal();
+    else
+        widgets::testing::answerNextModal(answer);
+    if (!saveAnswer.isEmpty())
+        QTimer::singleShot(0, [saveAnswer] {
+            // armed once the first box is up, so that it waits for the second one
+            widgets::testing::onNextModal([saveAnswer](QWidget *box) {
+                for (QAbstractButton *b : static_cast<QMessageBox *>(box)->buttons())
+                    if (b->text().remove('&') == saveAnswer)
+                        QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+            });
+        });
+    w.fontReset();
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
+
+    const config::Configuration after;
+    if (resets) {
+        QCOMPARE(after.getCodeFont(), QStringLiteral("Consolas"));
+        QCOMPARE(after.getFontSize(), QStringLiteral("16"));
+        QCOMPARE(after.getEditorFont(), QStringLiteral("Tahoma"));
+        QCOMPARE(after.getEditorFontSize(), 10);
+        QCOMPARE(restarted, QCoreApplication::applicationFilePath());
+        QCOMPARE(w.tabs()->count(), 0);
+    } else {
+        QCOMPARE(fx.folder.read("Config/kelva.ini"), before);
+        QVERIFY(restarted.isEmpty());
+        QCOMPARE(w.tabs()->count(), 1);
+    }
+}
+
+void TestCommands::versionBox()
+{
+    test::WindowFixture fx;
+    auto &w = fx.window();
+    QString text;
+    widgets::testing::onNextModal([&](QWidget *box) {
+        text = static_cast<QMessageBox *>(box)->text();
+        static_cast<QMessageBox *>(box)->accept();
+    });
+    w.LogoClick();
+    QVERIFY2(text.contains(QStringLiteral("Kelva Editör Sürüm: 0.1<br>Python version: 3.11.")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("<br>Qt version: " QT_VERSION_STR "<br>PyQt version: ")));
+}
+
+void TestCommands::versionBoxWithoutRelease()
+{
+    test::WindowFixture fx;
+    QByteArray ini = fx.folder.read("Config/kelva.ini");
+    ini.replace("release = 0.1", "");
+    fx.folder.write("Config/kelva.ini", ini);
+    auto &w = fx.window();
+    bool shown = false;
+    widgets::testing::onNextModal([&](QWidget *box) {
+        shown = true;
+        box->close();
+    }, 200);
+    w.showReleaseInfo();
+    QTest::qWait(300);
+    QVERIFY(!shown);
+}
+
+void TestCommands::shortcutTable()
+{
+    QFile golden(QStringLiteral(KELVA_TEST_DATA "/shortcuts.html"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(mainwindow::shortcutTableHtml(), QString::fromUtf8(golden.readAll()));
+}
+
+void TestCommands::robotTogglesChatPanel()
+{
+    test::WindowFixture fx;
+    auto &w = fx.window();
+    w.show();
+    QTest::mousePress(w.label_robot, Qt::RightButton);
+    QVERIFY(w.chatbotview->isVisible());
+    QVERIFY(!w.label_robot->isVisible());
+    w.closeChatBotView();
+    QVERIFY(!w.chatbotview->isVisible());
+    QVERIFY(w.label_robot->isVisible());
+}
+
+void TestCommands::runButtonIsRound()
+{
+    test::WindowFixture fx;
+    auto &w = fx.window();
+    w.show();
+    const QRegion mask = w.btnRun->mask();
+    QVERIFY(mask.contains(QPoint(27, 27)));
+    QVERIFY(!mask.contains(QPoint(2, 2)));
+    QVERIFY(!mask.contains(QPoint(52, 52)));
+}
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"
