@@ -56,18 +56,33 @@ QString program(int bytes)
     return text;
 }
 
+// Ordinary Python of the size asked for, from the interpreter's own library: the keyword,
+// bracket and quote density of real programs rather than of a learner's exercise.
+QString libraryCode(int bytes)
+{
+    QString text;
+    for (const char *name : {"argparse.py", "typing.py", "inspect.py", "pathlib.py", "subprocess.py"}) {
+        QFile file(QStringLiteral("/usr/lib/python3.11/") + QLatin1String(name));
+        if (file.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(file.readAll());
+        if (text.toUtf8().size() >= bytes)
+            break;
+    }
+    return QString::fromUtf8(text.toUtf8().left(bytes));
+}
+
 struct Fixture
 {
     kelva::test::ProgramFolder folder;
     BenchHost host;
     std::unique_ptr<kelva::editor::CodeEditor> editor;
 
-    explicit Fixture(int bytes)
+    explicit Fixture(int bytes, bool library = false)
     {
         kelva::config::Configuration::writeFile(kelva::config::Configuration::setStandard());
         editor = std::make_unique<kelva::editor::CodeEditor>(&host);
         host.tabs.addTab(editor.get(), QStringLiteral("buyuk.py*"));
-        editor->setText(program(bytes));
+        editor->setText(library ? libraryCode(bytes) : program(bytes));
     }
     ~Fixture() { host.tabs.removeTab(0); }
 };
@@ -76,7 +91,7 @@ struct Fixture
 // of the text after it, and the whole live check.
 void BM_KeystrokeLiveCheck(benchmark::State &state)
 {
-    Fixture f(int(state.range(0)));
+    Fixture f(int(state.range(0)), state.range(1) != 0);
     auto &e = *f.editor;
     const long middle = e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) / 2;
     bool insert = true;
@@ -121,7 +136,7 @@ void BM_KeystrokeRestyleOnly(benchmark::State &state)
 // marking without any restyling.
 void BM_IndicatorFill(benchmark::State &state)
 {
-    Fixture f(int(state.range(0)));
+    Fixture f(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state)
         f.editor->indicatorFill();
     state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -155,9 +170,10 @@ void BM_KeySwitches(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_KeystrokeLiveCheck)->Unit(benchmark::kMicrosecond)->Arg(50'000)->Arg(100'000)->Arg(200'000)->Arg(300'000);
+// Second argument: 0 a learner's program (dense in keywords), 1 the interpreter's library.
+BENCHMARK(BM_KeystrokeLiveCheck)->Unit(benchmark::kMicrosecond)->ArgsProduct({{50'000, 100'000, 200'000, 300'000}, {0, 1}});
 BENCHMARK(BM_KeystrokeRestyleOnly)->Unit(benchmark::kMicrosecond)->Arg(50'000)->Arg(100'000)->Arg(200'000)->Arg(300'000);
-BENCHMARK(BM_IndicatorFill)->Unit(benchmark::kMicrosecond)->Arg(50'000)->Arg(100'000)->Arg(200'000)->Arg(300'000);
+BENCHMARK(BM_IndicatorFill)->Unit(benchmark::kMicrosecond)->ArgsProduct({{50'000, 100'000, 200'000, 300'000}, {0, 1}});
 BENCHMARK(BM_ScansOnly)->Unit(benchmark::kMicrosecond)->Arg(100'000)->Arg(300'000);
 BENCHMARK(BM_KeySwitches)->Unit(benchmark::kMicrosecond);
 

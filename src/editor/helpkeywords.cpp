@@ -59,22 +59,30 @@ void HelpKeywords::add(const QString &keyword, const QString &page)
     const int index = int(m_keys.size());
     if (key.size() == 1) {
         for (unsigned second = 0; second < 256; ++second)
-            this->index(std::uint16_t(first << 8 | second), index);
+            this->index(std::uint16_t(first << 8 | second), index, key);
     } else {
-        this->index(std::uint16_t(first << 8 | static_cast<unsigned char>(key[1])), index);
+        this->index(std::uint16_t(first << 8 | static_cast<unsigned char>(key[1])), index, key);
     }
     m_keys.push_back(key);
     m_pages.push_back(page);
 }
 
-void HelpKeywords::index(std::uint16_t head, int keyword)
+void HelpKeywords::index(std::uint16_t head, int keyword, const QByteArray &key)
 {
     if (!(m_headUsed[head / 64] >> (head % 64) & 1)) {
         m_headUsed[head / 64] |= std::uint64_t(1) << (head % 64);
         m_headSlot[head] = std::uint16_t(m_byHead.size());
         m_byHead.emplace_back();
     }
-    m_byHead[m_headSlot[head]].push_back(keyword);
+    Slot &slot = m_byHead[m_headSlot[head]];
+    if (key.size() < 3) {
+        for (auto &bits : slot.third)
+            bits = ~std::uint64_t(0);
+    } else {
+        const auto third = static_cast<unsigned char>(key[2]);
+        slot.third[third / 64] |= std::uint64_t(1) << (third % 64);
+    }
+    slot.keywords.push_back(keyword);
 }
 
 std::vector<HelpKeywords::Hit> HelpKeywords::find(std::string_view text) const
@@ -90,7 +98,11 @@ std::vector<HelpKeywords::Hit> HelpKeywords::find(std::string_view text) const
         const auto head = std::uint16_t(byteAt(i) << 8 | second);
         if (!(m_headUsed[head / 64] >> (head % 64) & 1))
             continue;
-        for (int k : m_byHead[m_headSlot[head]]) {
+        const Slot &slot = m_byHead[m_headSlot[head]];
+        const unsigned third = i + 2 < n ? byteAt(i + 2) : 0;
+        if (!(slot.third[third / 64] >> (third % 64) & 1))
+            continue;
+        for (int k : slot.keywords) {
             const QByteArray &key = m_keys[std::size_t(k)];
             const std::size_t len = std::size_t(key.size());
             if (i < resumeAt[std::size_t(k)] || len > n - i

@@ -48,10 +48,15 @@ private:
     // Keywords by their first two bytes (a one-byte keyword under its byte and every
     // second byte). A small bit table of the heads in use lets almost every text position
     // be passed over after one cached lookup.
-    void index(std::uint16_t head, int keyword);
+    void index(std::uint16_t head, int keyword, const QByteArray &key);
     std::vector<std::uint64_t> m_headUsed = std::vector<std::uint64_t>(65536 / 64);
     std::vector<std::uint16_t> m_headSlot = std::vector<std::uint16_t>(65536); // into m_byHead
-    std::vector<std::vector<int>> m_byHead;
+    struct Slot
+    {
+        std::uint64_t third[4] = {}; // third bytes of the keywords here; all set for short ones
+        std::vector<int> keywords;
+    };
+    std::vector<Slot> m_byHead;
 };
 
 // (byte offset, keyword index) of each marked keyword, ascending by offset; one keyword

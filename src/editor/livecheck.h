@@ -38,11 +38,27 @@ struct BracketScan
 };
 
 // One pass over the text for all three bracket pairs and both quote kinds. styleAt(i)
-// gives the lexer style of byte i; it is asked only at bracket and quote bytes, so the
-// caller may fetch styles lazily.
+// gives the lexer style of byte i. A one-hash comment runs from a "#" to the end of its
+// line, so the style is asked only at bracket and quote bytes that follow a "#" on their
+// line: the caller may fetch styles lazily, and most bytes need none.
+namespace detail {
+// Bytes the scan stops at: brackets, quotes, "#" and line ends.
+struct ScanBytes
+{
+    bool stop[256] = {};
+    constexpr ScanBytes()
+    {
+        for (unsigned char c : {'(', ')', '[', ']', '{', '}', '\'', '"', '#', '\n', '\r'})
+            stop[c] = true;
+    }
+};
+inline constexpr ScanBytes scanBytes{};
+} // namespace detail
+
 template<class StyleAt>
 BracketScan scanBrackets(std::string_view text, StyleAt &&styleAt)
 {
+    bool hashOnLine = false;
     BracketScan r;
     auto opener = [](Unmatched &u, std::size_t i) { u.open.push_back(i); };
     auto closer = [](Unmatched &u, std::size_t i) {
@@ -51,15 +67,23 @@ BracketScan scanBrackets(std::string_view text, StyleAt &&styleAt)
         else
             u.open.pop_back();
     };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        switch (ch) {
-        case '(': case ')': case '[': case ']': case '{': case '}': case '\'': case '"':
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Most bytes are none of these; pass over them in a tight loop.
+        while (i < n && !detail::scanBytes.stop[static_cast<unsigned char>(text[i])])
+            ++i;
+        if (i == n)
             break;
-        default:
+        const char ch = text[i];
+        if (ch == '#') {
+            hashOnLine = true;
             continue;
         }
-        if (styleAt(i) == CommentStyle)
+        if (ch == '\n' || ch == '\r') {
+            hashOnLine = false;
+            continue;
+        }
+        if (hashOnLine && styleAt(i) == CommentStyle)
             continue;
         switch (ch) {
         case '(': opener(r.paren, i); break;
