@@ -76,4 +76,51 @@ bool installErrorTexts(const QString &programDir)
     return QFile::copy(QStringLiteral(KELVA_ERROR_TEXTS_DB), target);
 }
 
+QByteArray checkerReport(const QByteArray &records, int errors)
+{
+    return "{\"version\":\"1\",\"generalDiagnostics\":[" + records
+           + "],\"summary\":{\"filesAnalyzed\":1,\"errorCount\":" + QByteArray::number(errors)
+           + ",\"warningCount\":0}}";
+}
+
+QByteArray checkerRecord(const QByteArray &file, const QByteArray &severity,
+                         const QByteArray &message, int line, const QByteArray &rule)
+{
+    QByteArray r = "{\"file\":\"" + file + "\",\"severity\":\"" + severity
+                   + "\",\"message\":\"" + message + "\",\"range\":{\"start\":{\"line\":"
+                   + QByteArray::number(line) + ",\"character\":0},\"end\":{\"line\":"
+                   + QByteArray::number(line) + ",\"character\":3}}";
+    if (!rule.isEmpty())
+        r += ",\"rule\":\"" + rule + "\"";
+    return r + "}";
+}
+
+namespace {
+
+const QByteArray kFakeChecker = R"(#!/bin/sh
+here=$(dirname "$0")
+for a in "$@"; do printf '%s\n' "$a"; done > "$here/args"
+last=""; for a in "$@"; do last="$a"; done
+cat "$(dirname "$last")/pyrightconfig.json" > "$here/seen-config" 2>/dev/null
+cat "$here/report.json"
+)";
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+} // namespace
+
+void installFakeChecker(const QString &programDir)
+{
+    QDir().mkpath(programDir + "/Bin");
+    writeFile(programDir + "/Bin/pyright-linux", kFakeChecker);
+    QFile::setPermissions(programDir + "/Bin/pyright-linux", QFile::ReadOwner | QFile::WriteOwner);
+    writeFile(programDir + "/Bin/pyrightconfig.json", "{\"pythonVersion\": \"3.11\"}\n");
+    writeFile(programDir + "/Bin/report.json", checkerReport({}, 0));
+}
+
 } // namespace kelva::runtest

@@ -23,4 +23,14 @@ std::vector<QVariantList> queryRows(const QString &dbPath, const QString &sql);
 // Copies the built error-text database into a program folder's Config.
 bool installErrorTexts(const QString &programDir);
 
+// A type-checker report as the type checker prints it, and one of its records.
+QByteArray checkerReport(const QByteArray &records, int errors);
+QByteArray checkerRecord(const QByteArray &file, const QByteArray &severity,
+                         const QByteArray &message, int line, const QByteArray &rule = {});
+
+// Lays a stand-in type checker into the program folder's Bin, with the program's settings
+// file: it records its arguments in Bin/args, the settings it found beside the checked
+// file in Bin/seen-config, and prints Bin/report.json (first set to a clean report).
+void installFakeChecker(const QString &programDir);
+
 } // namespace kelva::runtest

@@ -19,6 +19,8 @@
 
 using namespace kelva::run;
 using kelva::runtest::FakeRunHost;
+using kelva::runtest::checkerRecord;
+using kelva::runtest::checkerReport;
 
 namespace {
 
@@ -27,35 +29,6 @@ struct SilentTone : TonePlayer
     int count = 0;
     void play(const QString &) override { ++count; }
 };
-
-QByteArray report(const QByteArray &records, int errors)
-{
-    return "{\"version\":\"1\",\"generalDiagnostics\":[" + records
-           + "],\"summary\":{\"filesAnalyzed\":1,\"errorCount\":" + QByteArray::number(errors)
-           + ",\"warningCount\":0}}";
-}
-
-QByteArray record(const QByteArray &file, const QByteArray &severity, const QByteArray &message,
-                  int line, const QByteArray &rule = {})
-{
-    QByteArray r = "{\"file\":\"" + file + "\",\"severity\":\"" + severity + "\",\"message\":\""
-                   + message + "\",\"range\":{\"start\":{\"line\":" + QByteArray::number(line)
-                   + ",\"character\":0},\"end\":{\"line\":" + QByteArray::number(line)
-                   + ",\"character\":3}}";
-    if (!rule.isEmpty())
-        r += ",\"rule\":\"" + rule + "\"";
-    return r + "}";
-}
-
-// A stand-in type checker: records its arguments and whether our settings stood beside
-// the checked file, then prints the report kept beside it.
-const QByteArray kFakeChecker = R"(#!/bin/sh
-here=$(dirname "$0")
-for a in "$@"; do printf '%s\n' "$a"; done > "$here/args"
-last=""; for a in "$@"; do last="$a"; done
-cat "$(dirname "$last")/pyrightconfig.json" > "$here/seen-config" 2>/dev/null
-cat "$here/report.json"
-)";
 
 bool mode755(const QString &path)
 {
@@ -76,10 +49,7 @@ private slots:
         m_workDir = std::make_unique<QTemporaryDir>();
         m_folder = std::make_unique<kelva::test::ProgramFolder>();
         QVERIFY(kelva::runtest::installErrorTexts(m_folder->path()));
-        m_folder->write("Bin/pyright-linux", kFakeChecker);
-        QFile::setPermissions(m_folder->file("Bin/pyright-linux"),
-                              QFile::ReadOwner | QFile::WriteOwner);
-        m_folder->write("Bin/pyrightconfig.json", "{\"pythonVersion\": \"3.11\"}\n");
+        kelva::runtest::installFakeChecker(m_folder->path());
         m_splitter = std::make_unique<QSplitter>(Qt::Vertical);
         m_splitter->addWidget(new QWidget);
         m_console = new ErrorConsole;
@@ -111,25 +81,25 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("rule");
         QTest::newRow("unclosed parenthesis")
-            << report(record("a.py", "error", "\\\"(\\\" kapatılmadı", 0), 1)
+            << checkerReport(checkerRecord("a.py", "error", "\\\"(\\\" kapatılmadı", 0), 1)
             << "\"(\" ifadesi kapatılmadı" << "";
         QTest::newRow("indented block")
-            << report(record("a.py", "error", "Girintili blok bekleniyordu", 1), 1)
+            << checkerReport(checkerRecord("a.py", "error", "Girintili blok bekleniyordu", 1), 1)
             << "Girintili kod bloğu bekleniyor" << "";
         QTest::newRow("unindent")
-            << report(record("a.py", "error", "Girintiyi kaldırma beklenmiyordu", 1), 1)
+            << checkerReport(checkerRecord("a.py", "error", "Girintiyi kaldırma beklenmiyordu", 1), 1)
             << "Girintisizlik beklenmiyor" << "";
         QTest::newRow("narrow rule")
-            << report(record("a.py", "error", "x", 1, "reportAttributeAccessIssue"), 1) << "x"
+            << checkerReport(checkerRecord("a.py", "error", "x", 1, "reportAttributeAccessIssue"), 1) << "x"
             << "reportGeneralTypeIssues";
         QTest::newRow("own rule kept")
-            << report(record("a.py", "error", "x", 1, "reportMissingImports"), 1) << "x"
+            << checkerReport(checkerRecord("a.py", "error", "x", 1, "reportMissingImports"), 1) << "x"
             << "reportMissingImports";
         QTest::newRow("generalD anywhere")
-            << report(record("a.py", "error", "a generalDiagnostics b", 1), 1)
+            << checkerReport(checkerRecord("a.py", "error", "a generalDiagnostics b", 1), 1)
             << "a diagnostics b" << "";
         QTest::newRow("longer text stays")
-            << report(record("a.py", "error", "\\\"(\\\" kapatılmadı!", 0), 1)
+            << checkerReport(checkerRecord("a.py", "error", "\\\"(\\\" kapatılmadı!", 0), 1)
             << "\"(\" kapatılmadı!" << "";
     }
     void reportIsReadAndNormalised()
@@ -173,9 +143,9 @@ private slots:
         kelva::config::Configuration().updateConfig("Logging", "logging", logging);
         const QByteArray file = m_file.toUtf8();
         m_folder->write("Bin/report.json",
-                        report(record(file, "error", "\\\"foo\\\" tanımlanmadı", 0,
+                        checkerReport(checkerRecord(file, "error", "\\\"foo\\\" tanımlanmadı", 0,
                                       "reportUndefinedVariable")
-                                   + "," + record(file, "warning", "uyarı", 0),
+                                   + "," + checkerRecord(file, "warning", "uyarı", 0),
                                1));
         // The learner keeps a settings file of their own in the program's folder.
         QFile own(m_work().filePath("pyrightconfig.json"));
@@ -212,7 +182,7 @@ private slots:
     void noErrorsClosesConsole()
     {
         m_folder->write("Bin/report.json",
-                        report(record(m_file.toUtf8(), "warning", "uyarı", 0), 0));
+                        checkerReport(checkerRecord(m_file.toUtf8(), "warning", "uyarı", 0), 0));
         m_log->setDiagnostics(m_editor.get(), makeDiagnosticList({Diagnostic{}}));
         m_log->showConsole();
         m_log->parser(m_editor.get(), m_host);
@@ -263,7 +233,7 @@ private slots:
         aside.write("{\"mine\": 1}");
         aside.close();
         QFile::copy(m_folder->file("Bin/pyrightconfig.json"), m_work().filePath("pyrightconfig.json"));
-        m_folder->write("Bin/report.json", report({}, 0));
+        m_folder->write("Bin/report.json", checkerReport({}, 0));
 
         m_log->parser(m_editor.get(), m_host);
 
@@ -275,7 +245,7 @@ private slots:
 
     void unwritableFolderNamesTheSettings()
     {
-        m_folder->write("Bin/report.json", report({}, 0));
+        m_folder->write("Bin/report.json", checkerReport({}, 0));
         QFile::setPermissions(m_work().path(), QFile::ReadOwner | QFile::ExeOwner);
         if (QFile(m_work().filePath("probe")).open(QIODevice::WriteOnly)) {
             QFile::setPermissions(m_work().path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -1,0 +1,309 @@
+#include "config/configuration.h"
+#include "core/tempdir.h"
+#include "fakerunhost.h"
+#include "run/errorconsole.h"
+#include "run/erroroutputstodb.h"
+#include "run/runcommands.h"
+#include "run/toneplayer.h"
+#include "run/writelog.h"
+#include "runtestkit.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace kelva::run;
+using kelva::config::Configuration;
+using kelva::runtest::FakeRunHost;
+using kelva::runtest::checkerRecord;
+using kelva::runtest::checkerReport;
+using kelva::runtest::queryRows;
+
+namespace {
+
+struct SilentTone : TonePlayer
+{
+    void play(const QString &) override {}
+};
+
+// Runs the program right in the shell, its error output into the run error file.
+const char *const kDirectTemplate = "{1} {0} 2>\"$KELVA_RUN_DIR/hata.txt\"";
+
+const QString kDivision = QStringLiteral("x = 1\nprint(x / 0)\n");
+
+} // namespace
+
+// The Run road without a terminal: the template runs python3 in the shell itself, which
+// leaves a real traceback in the run error file.
+class TestRunCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_host = FakeRunHost();
+        m_folder = std::make_unique<kelva::test::ProgramFolder>();
+        QVERIFY(kelva::runtest::installErrorTexts(m_folder->path()));
+        kelva::runtest::installFakeChecker(m_folder->path());
+        m_runDir = std::make_unique<QTemporaryDir>();
+        m_work = std::make_unique<QTemporaryDir>();
+        qputenv(kelva::core::kRunDirVariable, m_runDir->path().toUtf8());
+        setTemplate(kDirectTemplate);
+        Configuration().updateConfig("System", "selected_python_exe", "/usr/bin/python3");
+
+        m_splitter = std::make_unique<QSplitter>(Qt::Vertical);
+        m_splitter->addWidget(new QWidget);
+        m_console = new ErrorConsole;
+        m_console->setTonePlayer(&m_tone);
+        m_splitter->addWidget(m_console);
+        QString dir = m_folder->path();
+        dir.chop(1);
+        m_log = std::make_unique<writeLog>(&m_host, m_console, m_splitter.get(), dir);
+        m_db = std::make_unique<error_outputs_to_db>(dir);
+        m_commands = std::make_unique<RunCommands>(m_host, *m_log, *m_db);
+        QCOMPARE(m_commands->runErrorFile, m_runDir->filePath("hata.txt"));
+        m_editor = std::make_unique<QsciScintilla>();
+        m_host.editor = m_editor.get();
+        QDir::setCurrent(m_work->path());
+    }
+    void cleanup()
+    {
+        m_commands.reset();
+        m_log.reset();
+        m_splitter.reset();
+        m_editor.reset();
+        m_folder.reset();
+        qunsetenv(kelva::core::kRunDirVariable);
+    }
+
+    void runtimeErrorReachesConsoleLogsAndChat_data()
+    {
+        QTest::addColumn<QString>("templ");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << kDirectTemplate << "prog.py";
+        QTest::newRow("file only") << "/usr/bin/python3 {} 2>\"$KELVA_RUN_DIR/hata.txt\""
+                                   << "prog.py";
+        QTest::newRow("blank") << kDirectTemplate << "my prog.py";
+        QTest::newRow("semicolon") << kDirectTemplate << "a;touch pwned;.py";
+        QTest::newRow("substitution") << kDirectTemplate << "$(touch pwned).py";
+        QTest::newRow("quotes") << kDirectTemplate << "it's \"q\" `touch pwned`.py";
+    }
+    void runtimeErrorReachesConsoleLogsAndChat()
+    {
+        QFETCH(QString, templ);
+        QFETCH(QString, name);
+        setTemplate(templ);
+        m_host.chatStatus = "True";
+        const QString file = program(name, kDivision);
+
+        m_commands->run();
+        QVERIFY(m_commands->isRun);
+        QCOMPARE(m_log->cmdControl, int(writeLog::NoErrors));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_commands->polling(), 10000);
+
+        QCOMPARE(m_console->tableWidget->rowCount(), 1);
+        QVERIFY2(m_console->tableWidget->item(0, 1)->text().contains("sıfıra"),
+                 qPrintable(m_console->tableWidget->item(0, 1)->text()));
+        QCOMPARE(m_console->tableWidget->item(0, 3)->text(), QString("2"));
+        QVERIFY(!QFile::exists(m_commands->runErrorFile));
+        const auto rows = queryRows(m_folder->file("Config/errors.db"), "SELECT file FROM error");
+        QVERIFY(!rows.empty());
+        QCOMPARE(rows.front().at(0).toString(), file);
+
+        QCOMPARE(int(m_host.records.size()), 2);
+        QCOMPARE(m_host.records[0].action, QString("Eylem: Çalıştır"));
+        QCOMPARE(m_host.records[0].file, file);
+        QCOMPARE(m_host.records[1].action, QString("Hata"));
+        const auto grid = *m_host.records[1].grid;
+        QCOMPARE(QString::fromStdString(grid["hata_1"]["satir"].get<std::string>()), QString("2"));
+        QCOMPARE(QString::fromStdString(grid["hata_1"]["dosya"].get<std::string>()), file);
+
+        QCOMPARE(int(m_host.handOffs.size()), 1);
+        QCOMPARE(m_host.handOffs[0].first, m_console->message());
+        QCOMPARE(m_host.handOffs[0].second, QStringList({"x = 1", "print(x / 0)", ""}));
+        QCOMPARE(m_host.robotHidden, 1);
+        QVERIFY(!QFile::exists(m_work->filePath("pwned")) && !QFile::exists("pwned"));
+    }
+
+    void typeErrorsGoToTheChatAtOnce()
+    {
+        m_host.chatStatus = "True";
+        const QString file = program("prog.py", kDivision);
+        m_folder->write("Bin/report.json",
+                        checkerReport(checkerRecord(file.toUtf8(), "error", "tip hatası", 0), 1));
+        m_commands->run();
+        QCOMPARE(m_log->cmdControl, int(writeLog::ErrorsShown));
+        QVERIFY(m_commands->styntaxError);
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_host.handOffs.size()), 1, 2000);
+        QVERIFY(!m_commands->polling());
+        QCOMPARE(m_host.handOffs[0].first->front().message, QString("tip hatası"));
+    }
+
+    void typeErrorsWithTheChatOffStoreTheRunErrorOnly()
+    {
+        const QString file = program("prog.py", kDivision);
+        m_folder->write("Bin/report.json",
+                        checkerReport(checkerRecord(file.toUtf8(), "error", "tip hatası", 0), 1));
+        m_commands->run();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_commands->polling(), 10000);
+        QCOMPARE(m_console->tableWidget->rowCount(), 1);
+        QCOMPARE(m_console->tableWidget->item(0, 1)->text(), QString("tip hatası"));
+        QVERIFY(m_host.handOffs.empty());
+        // The action and the type check's errors; no record of the run-time error.
+        QCOMPARE(int(m_host.records.size()), 2);
+        QCOMPARE(QString::fromStdString(
+                     (*m_host.records[1].grid)["hata_1"]["mesaj"].get<std::string>()),
+                 QString("tip hatası"));
+        const auto rows = queryRows(m_folder->file("Config/errors.db"),
+                                    "SELECT severity, message FROM error ORDER BY id");
+        QCOMPARE(int(rows.size()), 2); // the type error and the run-time text
+        QVERIFY(rows[1].at(1).toString().contains("ZeroDivisionError"));
+    }
+
+    void whatThePollPassesBy_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("caret C") << QByteArray("Traceback\n^C") << false;
+        QTest::newRow("caret C and a line end") << QByteArray("Traceback\n^C\n") << true;
+        QTest::newRow("keyboard interrupt")
+            << QByteArray("Traceback (most recent call last):\n  File \"p.py\", line 1, in "
+                          "<module>\nKeyboardInterrupt\n")
+            << false;
+        QTest::newRow("not UTF-8") << QByteArray("Traceback\n\xff\xfe bozuk\n") << true;
+    }
+    void whatThePollPassesBy()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, taken);
+        program("prog.py", "pass\n");
+        m_commands->run();
+        QTest::qWait(3 * RunCommands::kStableMs);
+        QVERIFY(m_commands->polling());
+        QFile f(m_commands->runErrorFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        QTest::qWait(4 * RunCommands::kStableMs);
+        QCOMPARE(!m_commands->polling(), taken);
+        QCOMPARE(m_console->tableWidget->rowCount(), taken ? 1 : 0);
+        // Only an empty file stays; an interrupted run's text is removed.
+        QCOMPARE(QFile::exists(m_commands->runErrorFile), text.isEmpty());
+        if (text.contains('\xff'))
+            QVERIFY(m_console->tableWidget->item(0, 1)->text().contains(QChar(0xFFFD)));
+    }
+
+    void aGrowingFileIsTakenWhole()
+    {
+        program("prog.py", "import sys, time\nsys.stderr.write('Traceback (most recent call "
+                           "last):\\n')\nsys.stderr.flush()\ntime.sleep(0.1)\nprint(1 / 0)\n");
+        m_commands->run();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_commands->polling(), 10000);
+        QVERIFY(m_console->tableWidget->item(0, 1)->text().contains("sıfıra"));
+    }
+
+    void unnamedProgramWhoseSaveIsCancelled()
+    {
+        m_commands->run();
+        QCOMPARE(m_host.handleEnabled, 1);
+        QCOMPARE(m_host.statuses, QStringList({"Dosya adı olmadan çalıştırılamaz!"}));
+        QVERIFY(m_host.records.empty());
+        QVERIFY(!m_commands->timer());
+        QVERIFY(!QFile::exists(m_folder->file("Bin/args")));
+    }
+
+    void missingTemplateIsReported()
+    {
+        Configuration().updateConfig("System", "system", "yok");
+        program("prog.py", kDivision);
+        m_commands->run();
+        QCOMPARE(m_host.statuses, QStringList({"Bu masaüstü için çalıştırma komutu tanımlı değil"}));
+        QVERIFY(!m_commands->timer());
+    }
+
+    void aLeftoverIsDeletedAndASecondRunReplacesThePoll()
+    {
+        QFile old(m_commands->runErrorFile);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("Traceback (most recent call last):\nOldError: eski\n");
+        old.close();
+        program("prog.py", "pass\n");
+        m_commands->run();
+        QPointer<QTimer> first = m_commands->timer();
+        QTest::qWait(4 * RunCommands::kStableMs);
+        QVERIFY(m_commands->polling());
+        QCOMPARE(m_console->tableWidget->rowCount(), 0);
+        m_commands->run();
+        QVERIFY(m_commands->timer() != first);
+        QVERIFY(!first || !first->isActive());
+        QVERIFY(m_commands->polling());
+    }
+
+    void aCleanRunAfterErrorsClearsTheChat()
+    {
+        const QString file = program("prog.py", "pass\n");
+        m_folder->write("Bin/report.json",
+                        checkerReport(checkerRecord(file.toUtf8(), "error", "a", 0) + ","
+                                          + checkerRecord(file.toUtf8(), "error", "b", 1),
+                                      2));
+        m_commands->run();
+        QCOMPARE(m_commands->activeErrorCount, 2);
+        m_folder->write("Bin/report.json", checkerReport({}, 0));
+        m_host.buttonClears.clear();
+        m_commands->run();
+        QCOMPARE(m_commands->previousErrorCount, 2);
+        QCOMPARE(m_commands->activeErrorCount, 0);
+        QVERIFY(!m_host.buttonClears.empty());
+        QCOMPARE(m_host.buttonClears.front(), true);
+    }
+
+    void aSyntaxErrorMinimisesAConsoleWindow()
+    {
+        setTemplate("printf '%s\\n' \"start cmd.exe /k\" {} > \"$KELVA_RUN_DIR/line\"");
+        program("prog.py", "print(\n");
+        m_commands->run();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_runDir->filePath("line")), 5000);
+        QFile line(m_runDir->filePath("line"));
+        QTRY_VERIFY_WITH_TIMEOUT(line.size() > 0, 5000);
+        QVERIFY(line.open(QIODevice::ReadOnly));
+        QVERIFY(line.readAll().startsWith("start /min cmd.exe /k\n"));
+    }
+
+private:
+    void setTemplate(const QString &templ)
+    {
+        Configuration c;
+        c.updateConfig("System", "system", "xterm");
+        c.updateConfig("Run", "xterm", Configuration::escapePercent(templ));
+    }
+    QString program(const QString &name, const QString &text)
+    {
+        const QString path = m_work->filePath(name);
+        m_host.names[m_editor.get()] = path;
+        m_editor->setText(text);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(text.toUtf8());
+        return path;
+    }
+
+    std::unique_ptr<kelva::test::ProgramFolder> m_folder;
+    std::unique_ptr<QTemporaryDir> m_runDir;
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<QSplitter> m_splitter;
+    ErrorConsole *m_console = nullptr;
+    SilentTone m_tone;
+    FakeRunHost m_host;
+    std::unique_ptr<writeLog> m_log;
+    std::unique_ptr<error_outputs_to_db> m_db;
+    std::unique_ptr<RunCommands> m_commands;
+    std::unique_ptr<QsciScintilla> m_editor;
+};
+
+QTEST_MAIN(TestRunCommands)
+#include "tst_runcommands.moc"
