@@ -108,7 +108,8 @@ ImportOutcome ImportCheck::outcome()
 void ImportCheck::collectErrors()
 {
     // Only the tail matters; a chatty interpreter cannot make this grow.
-    m_errors += m_process->readAllStandardError();
+    if (m_process->isOpen())
+        m_errors += m_process->readAllStandardError();
     if (m_errors.size() > 8192)
         m_errors = m_errors.right(8192);
 }

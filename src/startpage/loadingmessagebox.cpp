@@ -60,12 +60,14 @@ int LoadingMessageBox::execute(AppJarInstaller *installer)
 {
     connect(installer, &AppJarInstaller::finished, this,
             qOverload<>(&LoadingMessageBox::finished));
-    QTimer::singleShot(0, installer, [this, installer] {
-        emit started();
-        installer->start();
-    });
-    if (installer->isFinished())
+    if (installer->isFinished()) {
         emit finished();
+    } else {
+        QTimer::singleShot(0, installer, [this, installer] {
+            emit started();
+            installer->start();
+        });
+    }
     return exec();
 }
 

@@ -17,7 +17,8 @@ class LoadingMessageBox : public QMessageBox
 public:
     explicit LoadingMessageBox(QWidget *parent = nullptr);
 
-    // Runs `installer` while the box is shown modally; returns when both have ended.
+    // Runs `installer` while the box is shown modally; returns when both have ended. An
+    // installer that has already finished only closes the box.
     int execute(AppJarInstaller *installer);
 
     // The style sheet the start page gives the box.

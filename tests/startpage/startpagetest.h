@@ -187,7 +187,9 @@ private:
         m_last = box;
         for (QAbstractButton *button : box->buttons()) {
             if (button->text().remove(QLatin1Char('&')) == wanted) {
-                button->click();
+                // Pressed from a fresh event, so that whatever the answer opens next does
+                // not run inside this timer (which would stay blocked meanwhile).
+                QTimer::singleShot(0, button, &QAbstractButton::click);
                 return;
             }
         }
