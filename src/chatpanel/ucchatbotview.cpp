@@ -249,14 +249,13 @@ void UcChatBotView::resizeObjects(double height)
 QFont UcChatBotView::getfont() const
 {
     QFont font;
+    font.setPointSize(DefaultFontSize);
     try {
         const config::Configuration c;
         font.setFamily(c.getEditorFont());
         font.setPointSize(c.getEditorFontSize());
     } catch (const std::exception &e) {
         printLine(QStringLiteral("chat panel font: %1").arg(QString::fromUtf8(e.what())));
-        if (font.pointSize() <= 0)
-            font.setPointSize(DefaultFontSize);
     }
     return font;
 }

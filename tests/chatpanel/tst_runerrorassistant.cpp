@@ -1,0 +1,319 @@
+#include "chatpanel/paneltexts.h"
+#include "panelfixture.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include <Qsci/qsciscintilla.h>
+
+using namespace kelva::chatpanel;
+using kelva::run::Diagnostic;
+using kelva::run::DiagnosticList;
+using kelva::test::PanelFixture;
+
+namespace {
+
+Diagnostic record(int line, const QString &message, std::optional<QString> rule = QStringLiteral(" "))
+{
+    Diagnostic d;
+    d.severity = QStringLiteral("runtime error");
+    d.message = message;
+    d.range.start.line = line;
+    d.rule = std::move(rule);
+    return d;
+}
+
+const QString Program = QStringLiteral("x = 1\nif x == 1 :\n    prnt(x)\n");
+
+} // namespace
+
+class TestRunErrorAssistant : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void noHelpOffered_data();
+    void noHelpOffered();
+    void offerOpensTheFoldedPanel();
+    void noOnTheOffer();
+    void yesStartsThePauseThenExplains();
+    void replies_data();
+    void replies();
+    void descriptionIsShownNotRendered();
+    void typedAnswers_data();
+    void typedAnswers();
+    void chatOptionsReplaceTheOfferButtons();
+    void fixIsWrittenBackAndUndoneInOneStep();
+    void fixRefusedForAChangedEditor();
+    void fixWithTheEditorClosed();
+    void clearingTheButtons();
+
+private:
+    // Offers help for `records` over the editor's text, then answers "Evet" and lets the
+    // typing pause run out.
+    void explain(const DiagnosticList &records);
+
+    std::unique_ptr<PanelFixture> f;
+    std::unique_ptr<QsciScintilla> editor;
+};
+
+void TestRunErrorAssistant::init()
+{
+    f = std::make_unique<PanelFixture>();
+    editor = std::make_unique<QsciScintilla>();
+    editor->SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
+    editor->setText(Program);
+}
+
+void TestRunErrorAssistant::cleanup()
+{
+    editor.reset();
+    f.reset();
+}
+
+void TestRunErrorAssistant::explain(const DiagnosticList &records)
+{
+    UcChatBotView &p = f->panel();
+    QVERIFY(p.RunErrorMessage(records, editor->text().split('\n'), editor.get()));
+    QVERIFY(f->clickOption(QStringLiteral("Evet")));
+    QTRY_VERIFY_WITH_TIMEOUT(p.robottimer->isActive(), 1000); // the single-shot start of the pause
+    for (int i = 0; i < 3; ++i)
+        p.timerTimeout();
+}
+
+void TestRunErrorAssistant::noHelpOffered_data()
+{
+    QTest::addColumn<bool>("withRecords");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("no diagnostics") << false << "True";
+    QTest::newRow("switched off") << true << "False";
+    QTest::newRow("not exactly True") << true << "true";
+}
+
+void TestRunErrorAssistant::noHelpOffered()
+{
+    QFETCH(bool, withRecords);
+    QFETCH(QString, status);
+    QByteArray ini = f->folder().read("Config/kelva.ini");
+    ini.replace("chatbotstatus = True", "chatbotstatus = " + status.toUtf8());
+    f->folder().write("Config/kelva.ini", ini);
+    const QString before = f->transcript();
+    const DiagnosticList records = withRecords ? DiagnosticList{record(0, "E")} : DiagnosticList{};
+    QVERIFY(!f->panel().RunErrorMessage(records, {"x"}, editor.get()).has_value());
+    QCOMPARE(f->transcript(), before);
+}
+
+void TestRunErrorAssistant::offerOpensTheFoldedPanel()
+{
+    UcChatBotView &p = f->panel();
+    p.hide();
+    QCOMPARE(p.RunErrorMessage({record(2, "E")}, {"a"}, editor.get()), std::optional<bool>(true));
+    QVERIFY(p.isVisible());
+    QVERIFY(f->transcript().contains(offerText()));
+    QCOMPARE(f->optionTexts(), (QStringList{"Evet", "Hayır"}));
+    QCOMPARE(p.parentHeight, 139);
+    QVERIFY(f->folder().read("Log/chat.log").endsWith("Ro-Bot   : Yazdiginiz kodlarda hata bulunmustur. "
+                                                      "Hatanizi ogrenmek ve yardim almak ister misiniz?\n"));
+    QCOMPARE(p.RunErrorMessage({record(2, "E")}, {"a"}, editor.get()), std::optional<bool>(false));
+}
+
+void TestRunErrorAssistant::noOnTheOffer()
+{
+    UcChatBotView &p = f->panel();
+    p.RunErrorMessage({record(2, "E")}, {"a"}, editor.get());
+    QVERIFY(f->clickOption(QStringLiteral("Hayır")));
+    QVERIFY(f->transcript().contains(QStringLiteral("Görüşmek Üzere 😊")));
+    QVERIFY(f->optionTexts().isEmpty());
+    QCOMPARE(p.parentHeight, 70);
+    const QList<QByteArray> log = f->folder().read("Log/chat.log").split('\n');
+    QVERIFY(log.at(log.size() - 3).endsWith("Kullanici: Hayir."));
+    QVERIFY(log.at(log.size() - 2).endsWith("Ro-Bot   : Gorusmek Uzere [SMILING FACE WITH SMILING EYES]"));
+}
+
+void TestRunErrorAssistant::yesStartsThePauseThenExplains()
+{
+    f->script->replies = {QStringLiteral("print(x)")};
+    UcChatBotView &p = f->panel();
+    p.RunErrorMessage({record(2, "NameError: name 'prnt' is not defined")}, editor->text().split('\n'), editor.get());
+    QVERIFY(f->clickOption(QStringLiteral("Evet")));
+    // Greyed while the robot types; the log repeats the offer as the robot's line.
+    QCOMPARE(f->optionTexts(), (QStringList{"Evet", "Hayır"}));
+    QVERIFY(!p.errorButtons.value(0)->isEnabled() && !p.errorButtons.value(1)->isEnabled());
+    QVERIFY(f->folder().read("Log/chat.log").endsWith("Ro-Bot   : Yazdiginiz kodlarda hata bulunmustur. "
+                                                      "Hatanizi ogrenmek ve yardim almak ister misiniz?\n"));
+    QTest::qWait(5);
+    QVERIFY(p.label_robot->movie());
+    p.timerTimeout();
+    p.timerTimeout();
+    QVERIFY(!f->transcript().contains(QStringLiteral("1. Hata")));
+    p.timerTimeout();
+    QVERIFY(!p.robottimer->isActive());
+    QVERIFY(!p.label_robot->movie());
+    QVERIFY(f->transcript().contains(QStringLiteral("1. Hata")));
+    QVERIFY(f->transcript().contains(QStringLiteral("print(x)")));
+    QCOMPARE(f->optionTexts(), (QStringList{"Düzelt", "Düzeltme"}));
+    QCOMPARE(p.errorNo, 2);
+    QVERIFY(p.runErrors.empty());
+}
+
+void TestRunErrorAssistant::replies_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QStringList>("replies"); // "<none>" for no answer
+    QTest::addColumn<QList<int>>("asked");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("fixButtons");
+    QTest::addColumn<QString>("fixed");
+    QTest::newRow("corrected line") << 2 << QStringList{"print(x)"} << QList<int>{2} << "print(x)" << true
+                                    << "x = 1\nif x == 1 :\n    print(x)\n";
+    QTest::newRow("retry on the line before")
+        << 2 << QStringList{"#", "if x == 1:"} << QList<int>{2, 1} << "if x == 1:" << true
+        << "x = 1\nif x == 1:\n    prnt(x)\n";
+    QTest::newRow("retry from the first line")
+        << 0 << QStringList{"#", "Hatalı satır doğru tespit edilemedi.."} << QList<int>{0, -1}
+        << "Hatalı satır doğru tespit edilemedi.." << false << "";
+    QTest::newRow("comment out") << 2 << QStringList{"# prnt(x)"} << QList<int>{2}
+                                 << "Bu hataya çözüm bulamadım" << true << "x = 1\nif x == 1 :\n    # prnt(x)\n";
+    QTest::newRow("explanation only") << 2 << QStringList{"Kodlarda çok fazla hata tespit edildi.."}
+                                      << QList<int>{2} << "çok fazla hata" << false << "";
+    QTest::newRow("indentation") << 2 << QStringList{"girintihatasi"} << QList<int>{2}
+                                 << "Girinti Hatası Tespit Edildi" << true << "";
+    QTest::newRow("markup in the suggestion")
+        << 2 << QStringList{"print(x <b>1</b>)"} << QList<int>{2} << "print(x <b>1</b>)" << true
+        << "x = 1\nif x == 1 :\n    print(x <b>1</b>)\n";
+    QTest::newRow("no answer") << 2 << QStringList{"<none>"} << QList<int>{2}
+                               << "Hatalı satır doğru tespit edilemedi.." << false << "";
+    QTest::newRow("line beyond the program") << 40 << QStringList{} << QList<int>{}
+                                             << "Hatalı satır doğru tespit edilemedi.." << false << "";
+}
+
+void TestRunErrorAssistant::replies()
+{
+    QFETCH(int, line);
+    QFETCH(QStringList, replies);
+    QFETCH(QList<int>, asked);
+    QFETCH(QString, shown);
+    QFETCH(bool, fixButtons);
+    QFETCH(QString, fixed);
+    for (const QString &r : replies)
+        f->script->replies.push_back(r == QStringLiteral("<none>") ? std::nullopt : std::optional<QString>(r));
+    explain({record(line, "Traceback (most recent call last):\n  File \"a.py\"\nNameError: prnt\n")});
+    QList<int> lines;
+    for (const auto &ask : f->script->asks)
+        lines.append(ask.line);
+    QCOMPARE(lines, asked);
+    for (const auto &ask : f->script->asks) {
+        QCOMPARE(ask.rule, QStringLiteral(" "));
+        QCOMPARE(ask.pending, 1);
+    }
+    QVERIFY2(f->transcript().contains(shown), qPrintable(f->transcript()));
+    QVERIFY(f->transcript().contains(QStringLiteral("NameError: prnt.")));
+    const QStringList fixTexts{"Düzelt", "Düzeltme"};
+    QCOMPARE(f->optionTexts(), fixButtons ? fixTexts : QStringList());
+    if (fixed.isEmpty())
+        return;
+    QVERIFY(f->clickOption(QStringLiteral("Düzelt")));
+    QCOMPARE(editor->text(), fixed);
+    QVERIFY(f->transcript().contains(QStringLiteral("Hatalı satır düzeltildi")));
+}
+
+void TestRunErrorAssistant::descriptionIsShownNotRendered()
+{
+    f->script->replies = {QStringLiteral("print(x)")};
+    explain({record(2, "ValueError: '<a href=\"http://x\">tıkla</a>' & <module>")});
+    QVERIFY(f->transcript().contains(QStringLiteral("ValueError: '<a href=\"http://x\">tıkla</a>' & <module>.")));
+    QVERIFY(!f->panel().textEdit_message->toHtml().contains(QStringLiteral("href=\"http://x\"")));
+}
+
+void TestRunErrorAssistant::typedAnswers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("asAnswer");
+    QTest::newRow("Evet") << "Evet" << true;
+    QTest::newRow("evet") << "evet" << true;
+    QTest::newRow("Hayır") << "Hayır" << true;
+    // Plain lower-casing turns the capital I into a dotted i: an ordinary question.
+    QTest::newRow("HAYIR") << "HAYIR" << false;
+}
+
+void TestRunErrorAssistant::typedAnswers()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, asAnswer);
+    UcChatBotView &p = f->panel();
+    p.RunErrorMessage({record(2, "E")}, {"a"}, editor.get());
+    f->send(typed);
+    QVERIFY(f->transcript().contains(typed));
+    const bool answered = QTest::qWaitFor([&] {
+        return p.robottimer->isActive() || f->transcript().contains(QStringLiteral("Görüşmek Üzere"));
+    }, 200);
+    QCOMPARE(answered, asAnswer);
+}
+
+void TestRunErrorAssistant::chatOptionsReplaceTheOfferButtons()
+{
+    UcChatBotView &p = f->panel();
+    p.RunErrorMessage({record(2, "E")}, {"a"}, editor.get());
+    f->send(QStringLiteral("renkler")); // two options: one row, the same height as the offer
+    QCOMPARE(p.parentHeight, 139);
+    QVERIFY(p.errorButtons.isEmpty());
+    f->send(QStringLiteral("evet"));
+    QVERIFY(!QTest::qWaitFor([&] { return p.robottimer->isActive(); }, 100));
+    QVERIFY(!f->transcript().contains(QStringLiteral("Görüşmek Üzere")));
+}
+
+void TestRunErrorAssistant::fixIsWrittenBackAndUndoneInOneStep()
+{
+    f->script->replies = {QStringLiteral("print(x)")};
+    explain({record(2, "E")});
+    QVERIFY(f->clickOption(QStringLiteral("Düzelt")));
+    QCOMPARE(editor->text(), QStringLiteral("x = 1\nif x == 1 :\n    print(x)\n"));
+    editor->undo();
+    QCOMPARE(editor->text(), Program);
+}
+
+void TestRunErrorAssistant::fixRefusedForAChangedEditor()
+{
+    f->script->replies = {QStringLiteral("print(x)")};
+    explain({record(2, "E")});
+    editor->append(QStringLiteral("y = 2\n"));
+    const QString changed = editor->text();
+    QVERIFY(f->clickOption(QStringLiteral("Düzelt")));
+    QCOMPARE(editor->text(), changed);
+    QVERIFY(f->transcript().contains(codeChangedReply()));
+    QVERIFY(!f->transcript().contains(QStringLiteral("Hatalı satır düzeltildi")));
+}
+
+void TestRunErrorAssistant::fixWithTheEditorClosed()
+{
+    f->script->replies = {QStringLiteral("print(x)")};
+    explain({record(2, "E")});
+    editor.reset();
+    QVERIFY(f->clickOption(QStringLiteral("Düzelt")));
+    QVERIFY(f->transcript().contains(codeChangedReply()));
+}
+
+void TestRunErrorAssistant::clearingTheButtons()
+{
+    UcChatBotView &p = f->panel();
+    p.RunErrorMessage({record(2, "E")}, {"a"}, editor.get());
+    p.setChatbotEnable(false);
+    const QString transcript = f->transcript();
+    p.ErrorButtonsClear();
+    QCOMPARE(p.parentHeight, 70);
+    QVERIFY(p.errorButtons.isEmpty());
+    QVERIFY(p.lineEdit_sendMessage->isEnabled());
+    QCOMPARE(f->transcript(), transcript);
+    p.ErrorButtonsClear(true);
+    QVERIFY(f->transcript().isEmpty());
+}
+
+QTEST_MAIN(TestRunErrorAssistant)
+#include "tst_runerrorassistant.moc"
