@@ -1,0 +1,93 @@
+#include "support/testenv.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace kelva;
+
+// The program itself, started in a program folder of its own: the start-up failures end
+// it with status 1 and one line on standard error; a sound folder keeps it running.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startup_data();
+    void startup();
+};
+
+void TestStartup::startup_data()
+{
+    QTest::addColumn<QString>("remove");       // a file taken out of the program folder
+    QTest::addColumn<QByteArray>("iniFrom");   // a settings text replaced ...
+    QTest::addColumn<QByteArray>("iniTo");     // ... by this one
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");         // -1: still running after the wait
+    QTest::addColumn<QString>("stderrHas");
+
+    const QByteArray same;
+    QTest::newRow("sound folder") << "" << same << same << QStringList() << -1 << "";
+    QTest::newRow("a file argument") << "" << same << same << QStringList{"odev.py"} << -1 << "";
+    QTest::newRow("a Qt option") << "" << same << same << QStringList{"-style", "fusion"} << -1
+                                 << "";
+    QTest::newRow("stored token, no portal")
+        << "<token>" << same << same << QStringList() << -1 << "";
+    QTest::newRow("no style sheet") << "qssfiles/style.qss" << same << same << QStringList() << 1
+                                    << "style.qss";
+    QTest::newRow("no ribbon style sheet") << "qssfiles/qtabwidget.qss" << same << same
+                                           << QStringList() << 1 << "qtabwidget.qss";
+    QTest::newRow("refresh period with letters")
+        << "" << QByteArray("duration_exams_refresh = 60") << QByteArray("duration_exams_refresh = 60s")
+        << QStringList() << 1 << "duration_exams_refresh";
+    QTest::newRow("refresh period with blanks and underscore")
+        << "" << QByteArray("duration_exams_refresh = 60") << QByteArray("duration_exams_refresh =  1_0 ")
+        << QStringList() << -1 << "";
+}
+
+void TestStartup::startup()
+{
+    QFETCH(QString, remove);
+    QFETCH(QByteArray, iniFrom);
+    QFETCH(QByteArray, iniTo);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stderrHas);
+
+    test::ProgramFolder folder;
+    QVERIFY(QFile::copy(QStringLiteral(KELVA_PROGRAM_BINARY), folder.file("kelva")));
+    QFile::setPermissions(folder.file("kelva"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::copy(QStringLiteral(KELVA_ERROR_TEXTS), folder.file("Config/error_texts.db"));
+    if (remove == QLatin1String("<token>"))
+        folder.write("Config/token", "token: abc123\n");
+    else if (!remove.isEmpty())
+        QVERIFY(QFile::remove(folder.file(remove)));
+    if (!iniFrom.isEmpty()) {
+        QByteArray ini = folder.read("Config/kelva.ini");
+        QVERIFY(ini.contains(iniFrom));
+        folder.write("Config/kelva.ini", ini.replace(iniFrom, iniTo));
+    }
+    folder.write("odev.py", "print('merhaba')\n");
+
+    QProcess kelva;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", folder.home());
+    kelva.setProcessEnvironment(env);
+    kelva.setWorkingDirectory(folder.path());
+    kelva.start(folder.file("kelva"), arguments);
+    QVERIFY(kelva.waitForStarted());
+    const bool ended = kelva.waitForFinished(exitCode == -1 ? 4000 : 20000);
+    const QString err = QString::fromUtf8(kelva.readAllStandardError());
+    if (exitCode == -1) {
+        QVERIFY2(!ended, qPrintable(err));
+        kelva.kill();
+        kelva.waitForFinished();
+    } else {
+        QVERIFY(ended);
+        QCOMPARE(kelva.exitCode(), exitCode);
+        QVERIFY2(err.contains(stderrHas), qPrintable(err));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
