@@ -56,6 +56,15 @@ QString LoadingMessageBox::boxStyleSheet()
                           "max-height: 110px; width: 155px; min-width: 155px; max-width: 155px;}");
 }
 
+void LoadingMessageBox::applyLook(const QFont &font)
+{
+    setFont(font);
+    setStyleSheet(boxStyleSheet());
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+    // Also keeps the message box from adding an "OK" button of its own.
+    setStandardButtons(QMessageBox::NoButton);
+}
+
 int LoadingMessageBox::execute(AppJarInstaller *installer)
 {
     connect(installer, &AppJarInstaller::finished, this,

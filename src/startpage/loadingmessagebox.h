@@ -21,7 +21,9 @@ public:
     // installer that has already finished only closes the box.
     int execute(AppJarInstaller *installer);
 
-    // The style sheet the start page gives the box.
+    // The look the start page gives the box: `font` for its texts, a pale green face with
+    // a light blue band on top, no frame and no button.
+    void applyLook(const QFont &font);
     static QString boxStyleSheet();
 
 signals:

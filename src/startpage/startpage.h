@@ -86,6 +86,7 @@ private:
     void leftPanelUI(QFrame *panel);
     void loadRightMenu();
     void onClickMenuItem(QListWidgetItem *item);
+    void runMenuCode(const QString &code);
     void onClickHelp();
 
     // The recent list (right panel).

@@ -70,10 +70,7 @@ void StartPage::yesAppjarInstall()
     QFont font;
     font.setFamily(c->getEditorFont());
     font.setPointSize(boxFontSize(*c) + 6);
-    box.setFont(font);
-    box.setStyleSheet(LoadingMessageBox::boxStyleSheet());
-    box.setWindowFlags(box.windowFlags() | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
-    box.setStandardButtons(QMessageBox::NoButton);
+    box.applyLook(font);
 
     const config::Configuration settings;
     AppJarInstaller installer({settings.getSelectedPythonExe(), config::Configuration::getHomeDir(),

@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <exception>
+
 namespace kelva::startpage {
 
 void StartPage::leftPanelUI(QFrame *panel)
@@ -103,7 +106,16 @@ void StartPage::loadRightMenu()
 
 void StartPage::onClickMenuItem(QListWidgetItem *item)
 {
-    const QString code = item->data(Qt::UserRole).toString();
+    try {
+        runMenuCode(item->data(Qt::UserRole).toString());
+    } catch (const std::exception &e) {
+        std::printf("error: %s\n", e.what());
+        std::fflush(stdout);
+    }
+}
+
+void StartPage::runMenuCode(const QString &code)
+{
     if (code == QLatin1String("example")) {
         if (mainWindow->exampleProgram())
             showMainWindow();

@@ -126,11 +126,11 @@ void StartPage::loadRecents()
 void StartPage::onClickRecentItem(QListWidgetItem *item)
 {
     removeItemPath = item->data(Qt::UserRole).toMap().value(QStringLiteral("filepath")).toString();
-    if (QFileInfo::exists(removeItemPath)) {
-        handOver(removeItemPath);
-        return;
-    }
     try {
+        if (QFileInfo::exists(removeItemPath)) {
+            handOver(removeItemPath);
+            return;
+        }
         widgets::CustomizeMessageBox_Yes_No(
             QStringLiteral("<b>Dosya bulunamadı </br><b>Son kullanılan dosyalar listesinden "
                            "çıkarmak ister misiniz ?"),

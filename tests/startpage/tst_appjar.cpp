@@ -58,6 +58,7 @@ private slots:
     void check_data();
     void check();
     void acceptedOfferInstallsAndReports();
+    void earlyCheckIsHandedOver();
 
     void installer_data();
     void installer();
@@ -237,6 +238,28 @@ void TestAppJar::acceptedOfferInstallsAndReports()
     QVERIFY(boxes.texts.at(1).contains(QStringLiteral("Çevrimdışı kurulum dosyası bulunamadı")));
     QVERIFY(recordedPipArguments().isEmpty());
     QVERIFY(page.isVisible());
+}
+
+void TestAppJar::earlyCheckIsHandedOver()
+{
+    ProgramFolder folder;
+    const QString marker = scratch->path() + "/started";
+    const QString python = writeScript(scratch->path() + "/python",
+                                       QStringLiteral("echo x >> '%1'\nexit 0\n").arg(marker));
+    setSelectedPython(python);
+    ImportCheck::beginEarly();
+    auto check = ImportCheck::takeStarted(python);
+    QCOMPARE(check->wait(5000).result, ImportOutcome::Present);
+    check.reset();
+    QFile started(marker);
+    QVERIFY(started.open(QIODevice::ReadOnly));
+    QCOMPARE(started.readAll(), QByteArray("x\n")); // one run, not a second one
+
+    // A different interpreter chosen meanwhile gets a check of its own.
+    ImportCheck::beginEarly();
+    auto other = ImportCheck::takeStarted(scratch->path() + "/no-such-python");
+    QCOMPARE(other->python(), scratch->path() + "/no-such-python");
+    QCOMPARE(other->wait(5000).result, ImportOutcome::Failed);
 }
 
 void TestAppJar::installer_data()

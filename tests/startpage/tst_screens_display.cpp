@@ -4,9 +4,12 @@
 
 #include "startpagetest.h"
 
+#include "startpage/appjarinstaller.h"
+#include "startpage/loadingmessagebox.h"
 #include "startpage/startpage.h"
 
 #include <QFrame>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QtTest>
@@ -47,6 +50,7 @@ class TestScreens : public QObject
 private slots:
     void pageOnScreen_data();
     void pageOnScreen();
+    void installerBoxOnScreen();
 };
 
 void TestScreens::pageOnScreen_data()
@@ -99,6 +103,41 @@ void TestScreens::pageOnScreen()
     // The help entry shows its whole title beside its 260-pixel margin.
     QWidget *help = page.btnHelp;
     QVERIFY(help->sizeHint().width() <= help->width());
+}
+
+void TestScreens::installerBoxOnScreen()
+{
+    ProgramFolder folder;
+    QTemporaryDir scratch;
+    FakePython python;
+    python.pipSleep = 30;
+    kelva::startpage::appJarTimeouts().pipMs = 1500;
+    // Offline with an archive: the box waits for the (hanging) pip run.
+    QDir().mkpath(scratch.path() + "/Data/packages");
+    QFile(kelva::startpage::AppJarInstaller::archivePath(scratch.path() + "/"))
+        .open(QIODevice::WriteOnly);
+    kelva::startpage::AppJarInstaller installer(
+        {python.write(scratch.path()), scratch.path() + "/", QUrl("http://127.0.0.1:9"),
+         kelva::startpage::appJarTimeouts()});
+    kelva::startpage::LoadingMessageBox box;
+    box.applyLook(QFont(QStringLiteral("DejaVu Sans"), 16));
+    QImage shot;
+    kelva::widgets::testing::onNextModal([&](QWidget *modal) {
+        QTest::qWait(300);
+        shot = modal->grab().toImage();
+    });
+    box.execute(&installer);
+
+    QVERIFY(!shot.isNull());
+    shot.save(QStringLiteral(KELVA_SCREENSHOT_DIR "/installer-box.png"));
+    QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(box.buttons().isEmpty());
+    const auto lines = box.findChildren<QLineEdit *>();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0)->text(), QStringLiteral("Kurulum yapılıyor"));
+    QCOMPARE(lines.at(1)->text(), QStringLiteral("Lütfen bekleyiniz..."));
+    // The light blue band along the top.
+    QCOMPARE(QColor(shot.pixel(shot.width() / 2, 3)), QColor(QStringLiteral("#00ccff")));
 }
 
 QTEST_MAIN(TestScreens)
