@@ -1,6 +1,8 @@
 #include "support/testenv.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kelva;
@@ -24,24 +26,29 @@ void TestStartup::startup_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");         // -1: still running after the wait
     QTest::addColumn<QString>("stderrHas");
+    QTest::addColumn<QString>("logHas");       // a text of the usage log after the wait
 
     const QByteArray same;
-    QTest::newRow("sound folder") << "" << same << same << QStringList() << -1 << "";
-    QTest::newRow("a file argument") << "" << same << same << QStringList{"odev.py"} << -1 << "";
-    QTest::newRow("a Qt option") << "" << same << same << QStringList{"-style", "fusion"} << -1
-                                 << "";
+    const QString opened = QStringLiteral("\"Eylem: Aç\"");
+    QTest::newRow("sound folder") << "" << same << same << QStringList() << -1 << "" << "";
+    QTest::newRow("a file from the launch folder")
+        << "" << same << same << QStringList{"odev.py"} << -1 << "" << opened;
+    QTest::newRow("a missing file") << "" << same << same << QStringList{"yok.py"} << -1 << ""
+                                    << "<no log>";
+    QTest::newRow("a Qt option is no file")
+        << "" << same << same << QStringList{"-style", "fusion"} << -1 << "" << "<no log>";
     QTest::newRow("stored token, no portal")
-        << "<token>" << same << same << QStringList() << -1 << "";
+        << "<token>" << same << same << QStringList{"odev.py"} << -1 << "" << opened;
     QTest::newRow("no style sheet") << "qssfiles/style.qss" << same << same << QStringList() << 1
-                                    << "style.qss";
+                                    << "style.qss" << "";
     QTest::newRow("no ribbon style sheet") << "qssfiles/qtabwidget.qss" << same << same
-                                           << QStringList() << 1 << "qtabwidget.qss";
+                                           << QStringList() << 1 << "qtabwidget.qss" << "";
     QTest::newRow("refresh period with letters")
         << "" << QByteArray("duration_exams_refresh = 60") << QByteArray("duration_exams_refresh = 60s")
-        << QStringList() << 1 << "duration_exams_refresh";
+        << QStringList() << 1 << "duration_exams_refresh" << "";
     QTest::newRow("refresh period with blanks and underscore")
         << "" << QByteArray("duration_exams_refresh = 60") << QByteArray("duration_exams_refresh =  1_0 ")
-        << QStringList() << -1 << "";
+        << QStringList{"odev.py"} << -1 << "" << opened;
 }
 
 void TestStartup::startup()
@@ -52,6 +59,7 @@ void TestStartup::startup()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, stderrHas);
+    QFETCH(QString, logHas);
 
     test::ProgramFolder folder;
     QVERIFY(QFile::copy(QStringLiteral(KELVA_PROGRAM_BINARY), folder.file("kelva")));
@@ -66,14 +74,28 @@ void TestStartup::startup()
         QVERIFY(ini.contains(iniFrom));
         folder.write("Config/kelva.ini", ini.replace(iniFrom, iniTo));
     }
-    folder.write("odev.py", "print('merhaba')\n");
+    // The program is started from another folder than the user's home: a relative path
+    // is found where it was typed.
+    QTemporaryDir launch;
+    QFile odev(launch.filePath("odev.py"));
+    QVERIFY(odev.open(QIODevice::WriteOnly));
+    odev.write("print('merhaba')\n");
+    odev.close();
+    // An interpreter that has every package, so that the start page asks nothing.
+    QTemporaryDir bin;
+    QFile python(bin.filePath("python3"));
+    QVERIFY(python.open(QIODevice::WriteOnly));
+    python.write("#!/bin/sh\n[ \"$1\" = -V ] && echo 'Python 3.11.2'\nexit 0\n");
+    python.close();
+    python.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QProcess kelva;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", folder.home());
+    env.insert("PATH", bin.path() + ":" + env.value("PATH"));
     kelva.setProcessEnvironment(env);
-    kelva.setWorkingDirectory(folder.path());
+    kelva.setWorkingDirectory(launch.path());
     kelva.start(folder.file("kelva"), arguments);
     QVERIFY(kelva.waitForStarted());
     const bool ended = kelva.waitForFinished(exitCode == -1 ? 4000 : 20000);
@@ -82,6 +104,13 @@ void TestStartup::startup()
         QVERIFY2(!ended, qPrintable(err));
         kelva.kill();
         kelva.waitForFinished();
+        QByteArray log;
+        for (const QFileInfo &f : QDir(folder.file("Log")).entryInfoList({"*.json"}, QDir::Files))
+            log += folder.read("Log/" + f.fileName());
+        if (logHas == QLatin1String("<no log>"))
+            QVERIFY2(log.isEmpty(), log.constData());
+        else
+            QVERIFY2(QString::fromUtf8(log).contains(logHas), log.constData());
     } else {
         QVERIFY(ended);
         QCOMPARE(kelva.exitCode(), exitCode);
