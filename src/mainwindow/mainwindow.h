@@ -36,6 +36,7 @@ namespace kelva::exam {
 class ExamWindow;
 }
 namespace kelva::files {
+class FileCommands;
 class RecentManager;
 }
 namespace kelva::portal {
@@ -241,10 +242,13 @@ private:
     bool writeEditor(editor::CodeEditor *editor, const QString &path, QString *error);
     void showStatus(const QString &text);
     QString helpFolder() const;
+    files::FileCommands &fileCommands(); // the file commands act through WindowFileHost
+    friend class WindowFileHost;
 
     TabWidget *m_notebook = nullptr;
     QStatusBar *m_statusBar = nullptr;
     bool m_isNewPythonFile = false;
+    files::FileCommands *m_fileCommands = nullptr;
 };
 
 } // namespace kelva::mainwindow
