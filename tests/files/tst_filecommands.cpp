@@ -64,6 +64,7 @@ private slots:
     void example();
     void refreshFollowsTheEditor();
     void nothingHappensWithoutATab();
+    void historyRenewsTheStore();
 
 private:
     std::unique_ptr<test::ProgramFolder> m_folder;
@@ -109,7 +110,8 @@ void TestFileCommands::openFile()
     QFETCH(QString, text);
     test::CommandsFixture fx;
     auto *w = fx.window;
-    w->addProgram("before");
+    // An unmarked tab is current before: loading the file must mark no tab.
+    w->addProgram("before", m_folder->home() + "/before.py");
     const QString path = m_folder->home() + "/odev.py";
     writeBytes(path, bytes);
     QDir::setCurrent(m_folder->home());
@@ -127,7 +129,7 @@ void TestFileCommands::openFile()
     QCOMPARE(w->tabs->currentIndex(), 1);
     QCOMPARE(w->current->text(), text);
     QCOMPARE(w->current->filename().value_or(""), path);
-    QCOMPARE(w->tabs->tabText(0), "Program*");
+    QCOMPARE(w->tabs->tabText(0), "before.py");
     QCOMPARE(w->tabs->tabText(1), "odev.py");
     QCOMPARE(recentPaths(*w->rm), QStringList{path});
     QCOMPARE(w->logged, QStringList{"Eylem: Aç|" + path});
@@ -317,6 +319,7 @@ void TestFileCommands::example()
 
     test::CommandsFixture fx;
     auto *w = fx.window;
+    w->addProgram("x", m_folder->home() + "/x.py");
     QVERIFY(QDir().mkpath(m_box));
     if (existing) {
         writeBytes(m_box + "/" + chosen + ".py", "old");
@@ -329,15 +332,17 @@ void TestFileCommands::example()
     QCOMPARE(files::testing::lastDialogStart(), m_box + "/merhabadunya.py");
     QCOMPARE(result, !written.isEmpty());
     if (written.isEmpty()) {
-        QCOMPARE(w->tabs->count(), 0);
+        QCOMPARE(w->tabs->count(), 1);
         if (existing)
             QCOMPARE(readAll(m_box + "/" + chosen + ".py"), QByteArray("old"));
         return;
     }
     const QString path = m_box + "/" + written;
     QCOMPARE(readAll(path), QByteArray("print(\"Merhaba D\xc3\xbcnya\")"));
-    QCOMPARE(w->tabs->count(), 1);
-    QCOMPARE(w->tabs->tabText(0), written);
+    QCOMPARE(w->tabs->count(), 2);
+    QCOMPARE(w->tabs->currentIndex(), 1);
+    QCOMPARE(w->tabs->tabText(0), "x.py");
+    QCOMPARE(w->tabs->tabText(1), written);
     QCOMPARE(w->current->text(), "print(\"Merhaba Dünya\")");
     QCOMPARE(w->current->text().size(), 22);
     QCOMPARE(recentPaths(*w->rm), QStringList{path});
@@ -391,6 +396,18 @@ void TestFileCommands::nothingHappensWithoutATab()
     fx.commands->onSearch();
     QVERIFY(!asked);
     QVERIFY(w->status().isEmpty());
+}
+
+void TestFileCommands::historyRenewsTheStore()
+{
+    test::CommandsFixture fx;
+    auto *w = fx.window;
+    const files::RecentManager *before = w->rm.get();
+    widgets::testing::escapeNextModal();
+    fx.commands->history();
+    QVERIFY(w->rm && w->rm.get() != before);
+    QCOMPARE(w->settingsReloads, 1);
+    QCOMPARE(m_folder->read("Data/recents.json"), QByteArray("{\"files\": []}"));
 }
 
 QTEST_MAIN(TestFileCommands)
