@@ -21,7 +21,7 @@ void TestBoxFolder::dialogFolder_data()
 {
     QTest::addColumn<QByteArray>("xdgUserDir"); // script body; empty: no such program
     QTest::addColumn<QString>("expected");      // below HOME
-    QTest::addColumn<bool>("fileInTheWay");
+    QTest::addColumn<bool>("fileInTheWay");    // a file named KelvaKutu is there already
 
     QTest::newRow("documents named by the desktop, parent made too")
         << QByteArray("[ \"$1\" = DOCUMENTS ] && printf '%s\\n' \"$HOME/Belgeler\"")
@@ -32,6 +32,8 @@ void TestBoxFolder::dialogFolder_data()
                                                      << false;
     QTest::newRow("a file of that name is left alone")
         << QByteArray("echo \"$HOME/Belgeler\"") << "Belgeler/KelvaKutu" << true;
+    QTest::newRow("cannot be made: the learner is told, HOME is given")
+        << QByteArray("echo \"$HOME/dosya/Belgeler\"") << "" << false;
 }
 
 void TestBoxFolder::dialogFolder()
@@ -47,6 +49,17 @@ void TestBoxFolder::dialogFolder()
         qputenv("PATH", QFileInfo(bin.file("x")).absolutePath().toUtf8());
     else
         bin.add("xdg-user-dir", xdgUserDir);
+    if (expected.isEmpty()) {
+        QFile blocker(folder.home() + "/dosya");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        QString told;
+        test::answerBox("Tamam", &told);
+        const QString found = files::kelvaKutuFolder();
+        QCOMPARE(found, folder.home());
+        QVERIFY(told.contains("KelvaKutu klasörü oluşturulamadı."));
+        QVERIFY(told.contains("[Errno 20] Not a directory"));
+        return;
+    }
     const QString box = folder.home() + "/" + expected;
     if (fileInTheWay) {
         QVERIFY(QDir().mkpath(QFileInfo(box).absolutePath()));

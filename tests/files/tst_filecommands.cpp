@@ -1,8 +1,10 @@
 #include "fakewindow.h"
 #include "files/filedialogs.h"
+#include "files/findreplacedialog.h"
 #include "filestest.h"
 #include "support/testenv.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace kelva;
@@ -65,6 +67,7 @@ private slots:
     void refreshFollowsTheEditor();
     void nothingHappensWithoutATab();
     void historyRenewsTheStore();
+    void searchWaitsWithoutBlockingTheWindow();
 
 private:
     std::unique_ptr<test::ProgramFolder> m_folder;
@@ -408,6 +411,28 @@ void TestFileCommands::historyRenewsTheStore()
     QVERIFY(w->rm && w->rm.get() != before);
     QCOMPARE(w->settingsReloads, 1);
     QCOMPARE(m_folder->read("Data/recents.json"), QByteArray("{\"files\": []}"));
+}
+
+void TestFileCommands::searchWaitsWithoutBlockingTheWindow()
+{
+    test::CommandsFixture fx;
+    auto *editor = fx.window->addProgram("abc abc");
+    editor->setSelection(0, 4, 0, 7);
+    files::FindReplaceDialog *seen = nullptr;
+    bool modal = true;
+    QTimer::singleShot(0, editor, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<files::FindReplaceDialog *>(top); d && d->isVisible())
+                seen = d;
+        modal = QApplication::activeModalWidget() != nullptr;
+        if (seen) {
+            QCOMPARE(seen->find_findText->text(), "abc");
+            seen->close();
+        }
+    });
+    fx.commands->onSearch();
+    QVERIFY(seen);
+    QVERIFY(!modal);
 }
 
 QTEST_MAIN(TestFileCommands)
