@@ -9,15 +9,17 @@
 #include "core/pyhost.h"
 #include "core/strformat.h"
 #include "editor/codeeditor.h"
-#include "editor/runthread.h"
 #include "mainwindow/codeview.h"
 #include "mainwindow/guard.h"
+#include "mainwindow/runbridge.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/usagelog.h"
 #include "packages/pmdialog.h"
 #include "portal/loginwindow.h"
 #include "portal/userlabel.h"
 #include "run/errorconsole.h"
+#include "run/runcommands.h"
+#include "run/runthread.h"
 #include "settings/gpldialog.h"
 #include "settings/helpdialog.h"
 #include "settings/settingsdialog.h"
@@ -38,52 +40,11 @@ namespace kelva::mainwindow {
 
 // --- running the program and its tools ---
 
-void MainWindow::run()
-{
-    if (!textPad)
-        return;
-    errorConsole->setMessage(nullptr);
-    errorConsole->clear();
-    splitterV->handle(1)->setEnabled(true);
-    save();
-    editor::CodeEditor *editor = textPad;
-    const std::optional<QString> name = editor ? editor->filename() : std::nullopt;
-    if (!name) {
-        showStatus(QStringLiteral("Dosya adı olmadan çalıştırılamaz!"));
-        return;
-    }
-    const config::Configuration settings;
-    // Each value stays one shell word, whatever characters the file name holds.
-    const QString command = core::shellFill(settings.getRun(settings.getSystem()),
-                                            {*name, settings.getSelectedPythonExe()});
-    logAndInd->clearIndıcator(editor);
-    mainwindow::logfunc(QStringLiteral("Eylem: Çalıştır"), *name, std::nullopt, this);
-    editor::RunThread::startCommand(command);
-    currentErrorsChange();
-}
-
-void MainWindow::interpreter()
-{
-    const config::Configuration settings;
-    editor::RunThread::startCommand(core::shellFill(settings.getInterpreter(settings.getSystem()),
-                                                    {settings.getSelectedPythonExe()}));
-}
-
-void MainWindow::terminal()
-{
-    const config::Configuration settings;
-    editor::RunThread::startCommand(settings.getTerminal(settings.getSystem()));
-}
-
-void MainWindow::debugger()
-{
-    // The debugger command comes with the run and diagnostics work.
-}
-
-void MainWindow::flowchart()
-{
-    // The flowchart window comes with its own work.
-}
+void MainWindow::run() { runCommandsOf(*this).run(); }
+void MainWindow::interpreter() { runCommandsOf(*this).interpreter(); }
+void MainWindow::terminal() { runCommandsOf(*this).terminal(); }
+void MainWindow::debugger() { runCommandsOf(*this).debugger(); }
+void MainWindow::flowchart() { runCommandsOf(*this).flowchart(); }
 
 void MainWindow::errorgridlog(const run::DiagnosticsMap &hata_listesi_0)
 {
@@ -92,13 +53,15 @@ void MainWindow::errorgridlog(const run::DiagnosticsMap &hata_listesi_0)
 
 void MainWindow::currentErrorsChange()
 {
-    previousErrorCount = activeErrorCount;
-    activeErrorCount = errorConsole->tableWidget->rowCount();
+    run::RunCommands &commands = runCommandsOf(*this);
+    commands.currentErrorsChange();
+    previousErrorCount = commands.previousErrorCount;
+    activeErrorCount = commands.activeErrorCount;
 }
 
 void MainWindow::startShellCommand(const QString &command)
 {
-    editor::RunThread::startCommand(command);
+    run::RunThread(command).start();
 }
 
 // --- checks ---

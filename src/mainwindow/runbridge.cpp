@@ -1,0 +1,93 @@
+#include "mainwindow/runbridge.h"
+
+#include "chatpanel/ucchatbotview.h"
+#include "config/configuration.h"
+#include "editor/codeeditor.h"
+#include "mainwindow/mainwindow.h"
+#include "run/runcommands.h"
+#include "run/runhost.h"
+#include "widgets/messagebox.h"
+
+#include <QLabel>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QTimer>
+
+namespace kelva::mainwindow {
+
+namespace {
+
+const char *const kRedStatus =
+    "QStatusBar{padding-left:8px;background:rgba(255,0,0,255);color:white;font-weight:bold;}";
+
+// The window as the Run road sees it.
+class RunBridge : public run::RunHost, public run::ChatPanelPort
+{
+public:
+    explicit RunBridge(MainWindow &window) : w(window) {}
+
+    QsciScintilla *currentEditor() const override { return w.textPad.data(); }
+    std::optional<QString> editorFileName(QsciScintilla *editor) const override
+    {
+        return w.fileNameOf(editor);
+    }
+    std::optional<int> breakpointLine(QsciScintilla *editor) const override
+    {
+        auto *code = qobject_cast<editor::CodeEditor *>(editor);
+        return code ? code->breakpointLine() : std::nullopt;
+    }
+    void save() override { w.save(); }
+    void showStatus(const QString &text, bool warning) override
+    {
+        QStatusBar *bar = w.mainStatusBar();
+        if (warning) {
+            bar->setStyleSheet(QLatin1String(kRedStatus));
+            QTimer::singleShot(3000, bar, [bar] { bar->setStyleSheet(QString()); });
+        }
+        bar->showMessage(text, 3000);
+    }
+    QString chatbotStatus() const override { return w.c->getChatbotStatusEnabled(); }
+    run::ChatPanelPort &chatPanel() override { return *this; }
+    void hideRobotLabel() override { w.label_robot->hide(); }
+    void enableConsoleHandle() override { w.splitterV->handle(1)->setEnabled(true); }
+    run::UsageLog *usageLog() override { return &w; }
+    void activateMainWindow() override
+    {
+        w.raise();
+        w.activateWindow();
+    }
+    void showMessageBox(const QString &message, const QString &icon) override
+    {
+        widgets::CustomizeMessageBox_Ok(message, icon);
+    }
+
+    std::optional<bool> RunErrorMessage(const run::DiagnosticListPtr &runErrors,
+                                        const QStringList &text) override
+    {
+        return w.chatbotview->RunErrorMessage(runErrors ? *runErrors : run::DiagnosticList(),
+                                              text, w.textPad.data());
+    }
+    void ErrorButtonsClear(bool chatClear) override { w.chatbotview->ErrorButtonsClear(chatClear); }
+    bool hasAnswerButtons() const override { return w.chatbotview->hasPendingOptions(); }
+    void appendMessage(const QString &text) override { w.chatbotview->textEdit_message->append(text); }
+
+private:
+    MainWindow &w;
+};
+
+} // namespace
+
+run::RunCommands &runCommandsOf(MainWindow &window)
+{
+    static const QString name = QStringLiteral("kelvaRunCommands");
+    if (auto *commands = window.findChild<run::RunCommands *>(name, Qt::FindDirectChildrenOnly))
+        return *commands;
+    auto *commands = new run::RunCommands(std::make_unique<RunBridge>(window), *window.logAndInd,
+                                          *window.errorToDb, &window);
+    commands->setObjectName(name);
+    return *commands;
+}
+
+} // namespace kelva::mainwindow
