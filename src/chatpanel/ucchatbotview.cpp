@@ -287,6 +287,11 @@ void UcChatBotView::resizeEvent(QResizeEvent *event)
     textEdit_message->moveCursor(QTextCursor::End);
 }
 
+void UcChatBotView::appendMessage(const QString &text)
+{
+    textEdit_message->append(text);
+}
+
 void UcChatBotView::scrollToEnd()
 {
     textEdit_message->moveCursor(QTextCursor::End);

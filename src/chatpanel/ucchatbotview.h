@@ -100,6 +100,8 @@ public:
 
     // True while chat options are on show (the main window leaves them alone then).
     bool hasPendingOptions() const { return answerButton.has_value(); }
+    // Adds a paragraph at the end of the transcript.
+    void appendMessage(const QString &text);
 
     // --- widgets (named as the style sheet addresses them) ---
     QFrame *frame_sagMenuParent = nullptr;
@@ -148,7 +150,6 @@ private:
     void buildHeader();
     void buildInputArea();
     void buildTranscript();
-    void appendParagraph(const QString &html);
     void scrollToEnd();
     void playNotification();
     QString answerFor(const QString &typed, std::optional<int> buttonIndex);
