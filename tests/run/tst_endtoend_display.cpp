@@ -1,0 +1,109 @@
+#include "config/configuration.h"
+#include "core/tempdir.h"
+#include "mainwindow/hoverbutton.h"
+#include "mainwindow/mainwindow.h"
+#include "run/errorconsole.h"
+#include "runtestkit.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using kelva::config::Configuration;
+using kelva::runtest::queryRows;
+
+// The whole Run road in the real window: the shipped xterm template starts a real xterm
+// with python3, the pinned type checker looks at the file, and the console shows what
+// went wrong.
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        if (!QFile::exists(QStringLiteral(KELVA_BIN_DIR) + "/pyright/package.json"))
+            QSKIP("the type checker is not laid out in the build tree");
+        if (QStandardPaths::findExecutable("xterm").isEmpty())
+            QSKIP("no xterm");
+        m_folder = std::make_unique<kelva::test::ProgramFolder>();
+        QVERIFY(kelva::runtest::installErrorTexts(m_folder->path()));
+        const QString bin = QStringLiteral(KELVA_BIN_DIR);
+        for (const char *name : {"pyright-linux", "pyrightconfig.json"})
+            QVERIFY(QFile::copy(bin + "/" + name, m_folder->file(QString("Bin/") + name)));
+        QVERIFY(QFile::link(bin + "/pyright", m_folder->file("Bin/pyright")));
+        QVERIFY(QFile::link(bin + "/pyright/dist/typeshed-fallback",
+                            m_folder->file("Bin/typeshed-fallback")));
+        m_runDir = std::make_unique<QTemporaryDir>();
+        qputenv(kelva::core::kRunDirVariable, m_runDir->path().toUtf8());
+        Configuration c;
+        c.updateConfig("System", "system", "xterm");
+        c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
+        c.updateConfig("ChatbotStatus", "chatbotStatus", "False");
+        m_work = std::make_unique<QTemporaryDir>();
+        m_window = std::make_unique<kelva::mainwindow::MainWindow>();
+        m_window->show();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_folder.reset();
+        qunsetenv(kelva::core::kRunDirVariable);
+    }
+
+    void runtimeErrorInTheConsole()
+    {
+        const QString file = program("bolme hatasi.py", "x = 1\nprint(x / 0)\n");
+        m_window->btnRun->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->errorConsole->tableWidget->rowCount(), 1, 30000);
+        QTableWidget *table = m_window->errorConsole->tableWidget;
+        QVERIFY2(table->item(0, 1)->text().contains("sıfıra"), qPrintable(table->item(0, 1)->text()));
+        QCOMPARE(table->item(0, 2)->text(), QString("bolme hatasi.py"));
+        QCOMPARE(table->item(0, 3)->text(), QString("2"));
+        QVERIFY(m_window->splitterV->sizes().at(1) > 0);
+        const auto rows = queryRows(m_folder->file("Config/errors.db"),
+                                    "SELECT file, message FROM error");
+        QVERIFY(!rows.empty());
+        QCOMPARE(rows.front().at(0).toString(), file);
+        QVERIFY(rows.front().at(1).toString().contains("ZeroDivisionError"));
+    }
+
+    void typeCheckerDiagnosticInTheConsole()
+    {
+        program("tanimsiz.py", "print(tanimsiz)\n");
+        m_window->btnRun->click();
+        QTableWidget *table = m_window->errorConsole->tableWidget;
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->item(0, 1)->text(), QString("\"tanimsiz\" tanımlanmadı"));
+        const auto rows = queryRows(m_folder->file("Config/errors.db"),
+                                    "SELECT rule, startLine FROM error");
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows.front().at(0).toString(), QString("reportUndefinedVariable"));
+        QCOMPARE(rows.front().at(1).toInt(), 1);
+    }
+
+private:
+    QString program(const QString &name, const QByteArray &text)
+    {
+        const QString path = m_work->filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+        f.close();
+        [&] { QVERIFY(m_window->openFile(path)); }();
+        return path;
+    }
+
+    std::unique_ptr<kelva::test::ProgramFolder> m_folder;
+    std::unique_ptr<QTemporaryDir> m_runDir;
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<kelva::mainwindow::MainWindow> m_window;
+};
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_endtoend_display.moc"
