@@ -171,11 +171,8 @@ void UcChatBotView::showRunErrorMessage()
     const run::Diagnostic first = runErrors.front();
     runErrors.erase(runErrors.begin());
     const QString safeSuggestion = control(trueData);
-    QString description = describe(first.message);
-    if (description.isEmpty())
-        description = lineNotFoundReply();
     // Diagnostic texts quote the learner's program and its input: shown, never rendered.
-    description = control(description);
+    const QString description = control(describe(first.message));
 
     const Explanation kind = explanationFor(trueData);
     const QString explanation = explanationText(kind, errorNo, description, safeSuggestion);

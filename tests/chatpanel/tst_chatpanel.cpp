@@ -45,6 +45,7 @@ private slots:
     void inputAreaGeometry_data();
     void inputAreaGeometry();
     void foldingShowsThePicture();
+    void emptyReturnLogsThePreviousAnswer();
     void shortInput_data();
     void shortInput();
     void dialogOptionsShortestFirst();
@@ -138,6 +139,16 @@ void TestChatPanel::foldingShowsThePicture()
     QVERIFY(p.closeForm());
     QVERIFY(p.isVisible());
     QVERIFY(!picture.isHidden()); // the caller hides it
+}
+
+void TestChatPanel::emptyReturnLogsThePreviousAnswer()
+{
+    const QString before = f->transcript();
+    f->send(QString());
+    QCOMPARE(f->transcript(), before);
+    const QList<QByteArray> log = f->folder().read("Log/chat.log").split('\n');
+    QCOMPARE(log.size(), 3); // two robot lines and the final empty piece
+    QVERIFY(log.at(1).endsWith("Ro-Bot   : Nasil yardimci olabilirim?"));
 }
 
 void TestChatPanel::shortInput_data()

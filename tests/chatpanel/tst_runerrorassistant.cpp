@@ -44,6 +44,7 @@ private slots:
     void offerOpensTheFoldedPanel();
     void noOnTheOffer();
     void yesStartsThePauseThenExplains();
+    void typedYesWalksToTheNextError();
     void replies_data();
     void replies();
     void descriptionIsShownNotRendered();
@@ -161,6 +162,27 @@ void TestRunErrorAssistant::yesStartsThePauseThenExplains()
     QCOMPARE(f->optionTexts(), (QStringList{"Düzelt", "Düzeltme"}));
     QCOMPARE(p.errorNo, 2);
     QVERIFY(p.runErrors.empty());
+}
+
+void TestRunErrorAssistant::typedYesWalksToTheNextError()
+{
+    f->script->replies = {QStringLiteral("print(x)"), QStringLiteral("print(x)")};
+    explain({record(2, "Birinci hata"), record(2, "İkinci hata")});
+    QVERIFY(f->transcript().contains(QStringLiteral("1. Hata")));
+    UcChatBotView &p = f->panel();
+    f->send(QStringLiteral("EVET"));
+    QTRY_VERIFY_WITH_TIMEOUT(p.robottimer->isActive(), 1000);
+    QVERIFY(!p.errorButtons.value(0)->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        p.timerTimeout();
+    QVERIFY(f->transcript().contains(QStringLiteral("2. Hata")));
+    QVERIFY(f->transcript().contains(QStringLiteral("İkinci hata.")));
+    QCOMPARE(f->script->asks.back().line, 2); // the intake's line, asked again
+    QCOMPARE(f->script->asks.back().pending, 1);
+    // Nothing left to explain: "evet" now closes the walk.
+    f->send(QStringLiteral("evet"));
+    QVERIFY(f->transcript().contains(QStringLiteral("Görüşmek Üzere")));
+    QVERIFY(f->optionTexts().isEmpty());
 }
 
 void TestRunErrorAssistant::replies_data()
