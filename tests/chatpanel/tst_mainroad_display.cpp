@@ -1,0 +1,156 @@
+// The learner's main road through the built program: open a program with a run-time
+// error, press Run (a real xterm runs it), read the Turkish row in the error console,
+// accept the chat assistant's explanation and fix, and run the fixed program cleanly.
+#include "chatbot/startup.h"
+#include "chatpanel/ucchatbotview.h"
+#include "config/configuration.h"
+#include "core/tempdir.h"
+#include "editor/codeeditor.h"
+#include "mainwindow/hoverbutton.h"
+#include "mainwindow/mainwindow.h"
+#include "run/errorconsole.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+using kelva::chatpanel::UcChatBotView;
+
+namespace {
+
+QPushButton *optionButton(UcChatBotView &panel, const QString &text)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (panel.frame_userButton->isHidden())
+        return nullptr;
+    for (QPushButton *b : panel.frame_userButton->findChildren<QPushButton *>(QStringLiteral("chatButton")))
+        if (b->text() == text && b->isEnabled())
+            return b;
+    return nullptr;
+}
+
+QString consoleText(kelva::run::ErrorConsole &console)
+{
+    QStringList cells;
+    for (int r = 0; r < console.tableWidget->rowCount(); ++r)
+        for (int c = 0; c < console.tableWidget->columnCount(); ++c)
+            if (const QTableWidgetItem *item = console.tableWidget->item(r, c))
+                cells.append(item->text());
+    return cells.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestMainRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void runExplainFixAndRunAgain();
+
+private:
+    void shot(QWidget &window, const QString &name);
+
+    QTemporaryDir m_runDir;
+    QString m_shots;
+};
+
+void TestMainRoad::initTestCase()
+{
+    QVERIFY(!QStandardPaths::findExecutable(QStringLiteral("xterm")).isEmpty());
+    // Without the built type checker the Run command stops at a modal notice.
+    QVERIFY(QFileInfo::exists(QStringLiteral(KELVA_PROGRAM_BIN "/pyright-linux")));
+    qputenv(kelva::core::kRunDirVariable, m_runDir.path().toUtf8());
+    m_shots = QStringLiteral(KELVA_BINARY_DIR "/tests/chatpanel/mainroad");
+    QDir(m_shots).removeRecursively();
+    QDir().mkpath(m_shots);
+}
+
+void TestMainRoad::shot(QWidget &window, const QString &name)
+{
+    QCoreApplication::processEvents();
+    window.grab().save(m_shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void TestMainRoad::runExplainFixAndRunAgain()
+{
+    kelva::test::ProgramFolder folder;
+    QFile::copy(QStringLiteral(KELVA_ERROR_TEXTS), folder.file("Config/error_texts.db"));
+    QFile::copy(QStringLiteral(KELVA_CHATBOT_KB), folder.file("Config/chatbot-database.db"));
+    // The built type checker, used where it was laid out.
+    QDir(folder.file("Bin")).removeRecursively();
+    QVERIFY(QFile::link(QStringLiteral(KELVA_PROGRAM_BIN), folder.file("Bin")));
+    {
+        kelva::config::Configuration c;
+        c.updateConfig("System", "system", "xterm");
+        c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
+        // The shipped xterm line holds the window open; here it closes with the program.
+        c.updateConfig("Run", "xterm",
+                       "xterm -e sh -c '\"$0\" \"$1\" 2>\"${{KELVA_RUN_DIR:?}}/hata.txt\"' {1} {0} &");
+    }
+    kelva::chatbot::loadChatbotCaches();
+    QFile styles(folder.file("qssfiles/style.qss"));
+    QVERIFY(styles.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(styles.readAll()));
+
+    const QString program = folder.home() + QStringLiteral("/hesap.py");
+    QFile file(program);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x = 5\nprnt(x)\n");
+    file.close();
+
+    kelva::mainwindow::MainWindow window;
+    window.resize(1400, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.open(true, program));
+    QVERIFY(window.textPad);
+    shot(window, QStringLiteral("01-opened"));
+
+    // Run: the xterm runs the program, its traceback comes back as a Turkish row.
+    window.btnRun->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window.errorConsole->tableWidget->rowCount() > 0, 30000);
+    const QString row = consoleText(*window.errorConsole);
+    QVERIFY2(row.contains(QStringLiteral("prnt")), qPrintable(row));
+    shot(window, QStringLiteral("02-error-row"));
+
+    // The assistant opens the panel and offers to explain.
+    UcChatBotView &panel = *window.chatbotview;
+    QTRY_VERIFY_WITH_TIMEOUT(panel.isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(optionButton(panel, QStringLiteral("Evet")), 5000);
+    QVERIFY(panel.textEdit_message->toPlainText().contains(QStringLiteral("Yazdığınız kodlarda hata bulunmuştur")));
+    shot(window, QStringLiteral("03-offer"));
+
+    optionButton(panel, QStringLiteral("Evet"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(panel.textEdit_message->toPlainText().contains(QStringLiteral("1. Hata")), 10000);
+    shot(window, QStringLiteral("04-explained"));
+    QVERIFY2(optionButton(panel, QStringLiteral("Düzelt")), qPrintable(panel.textEdit_message->toPlainText()));
+    QVERIFY(panel.textEdit_message->toPlainText().contains(QStringLiteral("print(x)")));
+
+    optionButton(panel, QStringLiteral("Düzelt"))->click();
+    QCOMPARE(window.textPad->text(), QStringLiteral("x = 5\nprint(x)\n"));
+    QVERIFY(panel.textEdit_message->toPlainText().contains(QStringLiteral("Hatalı satır düzeltildi")));
+    shot(window, QStringLiteral("05-fixed"));
+
+    // Run again: the fixed program runs without an error.
+    window.btnRun->click();
+    QFile saved(program);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("x = 5\nprint(x)\n"));
+    QTest::qWait(4000);
+    QCOMPARE(window.errorConsole->tableWidget->rowCount(), 0);
+    // A run without errors after one with errors empties the chat; no new offer comes.
+    QVERIFY(!panel.textEdit_message->toPlainText().contains(QStringLiteral("Yazdığınız kodlarda hata")));
+    QVERIFY(!optionButton(panel, QStringLiteral("Evet")));
+    shot(window, QStringLiteral("06-clean-run"));
+    kelva::chatbot::unloadChatbotCaches();
+}
+
+QTEST_MAIN(TestMainRoad)
+#include "tst_mainroad_display.moc"
