@@ -3,7 +3,6 @@
 #include "run/writelog.h"
 
 #include "config/configuration.h"
-#include "core/process.h"
 #include "run/checkerconfig.h"
 #include "run/errorconsole.h"
 #include "run/errorgridlog.h"
@@ -11,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 #include <cstdio>
@@ -41,11 +41,43 @@ bool makeExecutable(const QString &exe)
     return (st.st_mode & S_IXUSR) != 0;
 }
 
-// A shell's answer for a program it could not run, or a launcher whose runtime is missing.
-bool couldNotStart(const core::ProcessResult &result)
+struct CheckerResult
+{
+    bool started = false;
+    bool timedOut = false;
+    int exitCode = -1;
+    QByteArray out;
+};
+
+// Runs the checker in the folder of the checked file: it reads the settings file of its
+// working folder.
+CheckerResult runChecker(const QString &exe, const QStringList &args, const QString &folder,
+                         int timeoutMs)
+{
+    CheckerResult result;
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(exe, args);
+    result.started = process.waitForStarted(timeoutMs);
+    if (!result.started)
+        return result;
+    if (!process.waitForFinished(timeoutMs)) {
+        result.timedOut = true;
+        process.kill();
+        process.waitForFinished(5000);
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    return result;
+}
+
+// A launcher that could not be run, or whose runtime is missing.
+bool couldNotStart(const CheckerResult &result)
 {
     return !result.started
-           || (result.stdOut.trimmed().isEmpty() && (result.exitCode == 126 || result.exitCode == 127));
+           || (result.out.trimmed().isEmpty() && (result.exitCode == 126 || result.exitCode == 127));
 }
 
 QString link(const QUrl &target, const QString &text)
@@ -82,7 +114,7 @@ void writeLog::parser(QsciScintilla *textPad, TypeCheckHost &host)
         return;
     }
 
-    core::ProcessResult result;
+    CheckerResult result;
     {
         const QString folder = QFileInfo(*file).absolutePath();
         const CheckerConfigSwap swap(folder, bin + QStringLiteral("/pyrightconfig.json"));
@@ -93,7 +125,7 @@ void writeLog::parser(QsciScintilla *textPad, TypeCheckHost &host)
                     + QDir::toNativeSeparators(config::Configuration::getHomeDir()
                                                + QStringLiteral("Bin/typeshed-fallback"))
              << QStringLiteral("--outputjson") << *file;
-        result = core::runProcess(exe, args, kTypeCheckTimeoutMs);
+        result = runChecker(exe, args, folder, kTypeCheckTimeoutMs);
     }
     if (couldNotStart(result)) {
         host.showMessageBox(missingCheckerMessage(), QStringLiteral("critical"));
@@ -107,7 +139,7 @@ void writeLog::parser(QsciScintilla *textPad, TypeCheckHost &host)
     }
 
     try {
-        parseData = parseTypeCheckReport(result.outText());
+        parseData = parseTypeCheckReport(QString::fromUtf8(result.out));
     } catch (const std::exception &e) {
         printLine(QString::fromUtf8(e.what()));
         errorConsole->clear();

@@ -100,6 +100,7 @@ namespace {
 const QByteArray kFakeChecker = R"(#!/bin/sh
 here=$(dirname "$0")
 for a in "$@"; do printf '%s\n' "$a"; done > "$here/args"
+pwd > "$here/cwd"
 last=""; for a in "$@"; do last="$a"; done
 cat "$(dirname "$last")/pyrightconfig.json" > "$here/seen-config" 2>/dev/null
 cat "$here/report.json"

@@ -29,7 +29,7 @@ QByteArray checkerRecord(const QByteArray &file, const QByteArray &severity,
                          const QByteArray &message, int line, const QByteArray &rule = {});
 
 // Lays a stand-in type checker into the program folder's Bin, with the program's settings
-// file: it records its arguments in Bin/args, the settings it found beside the checked
+// file: it records its arguments in Bin/args, its working folder in Bin/cwd, the settings it found beside the checked
 // file in Bin/seen-config, and prints Bin/report.json (first set to a clean report).
 void installFakeChecker(const QString &programDir);
 

@@ -172,6 +172,7 @@ private slots:
                                                                                     Qt::SkipEmptyParts);
         QCOMPARE(args, QStringList({"--typeshed-path=" + m_folder->path() + "Bin/typeshed-fallback",
                                     "--outputjson", m_file}));
+        QCOMPARE(QString::fromUtf8(m_folder->read("Bin/cwd")).trimmed(), m_work().path());
         QCOMPARE(m_folder->read("Bin/seen-config"), QByteArray("{\"pythonVersion\": \"3.11\"}\n"));
         QVERIFY(own.open(QIODevice::ReadOnly));
         QCOMPARE(own.readAll(), QByteArray("{\"mine\": true}"));
