@@ -11,7 +11,6 @@
 #include "widgets/messagebox.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -66,7 +65,12 @@ FileCommands::FileCommands(std::unique_ptr<FileCommandsHost> host, QObject *pare
 {
 }
 
-FileCommands::~FileCommands() = default;
+FileCommands::~FileCommands()
+{
+    // The dialogs have no parent: they go with the window's commands.
+    for (const QPointer<QDialog> &dialog : qAsConst(m_findDialogs))
+        delete dialog.data();
+}
 
 bool FileCommands::refusedForExam() const
 {
@@ -300,12 +304,11 @@ void FileCommands::onSearch()
         editor::CodeEditor *editor = editorOfCurrentTab();
         if (!editor)
             return 0;
-        // The dialog shows itself and leaves the window usable; this waits for its close.
-        FindReplaceDialog dialog(m_host->window(), editor, m_host->editorTabs());
-        QEventLoop loop;
-        connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-        if (dialog.isVisible())
-            loop.exec();
+        // Not waited for: a nested event loop per open dialog would only pile up.
+        auto *dialog = new FindReplaceDialog(m_host->window(), editor, m_host->editorTabs());
+        connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+        m_findDialogs.removeAll(nullptr);
+        m_findDialogs << dialog;
         return 0;
     });
 }

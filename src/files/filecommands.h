@@ -2,10 +2,14 @@
 
 #include "files/filecommandshost.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
+
+class QDialog;
 
 namespace kelva::files {
 
@@ -45,7 +49,8 @@ public:
     void refresh(editor::CodeEditor *editor);
 
     void onPrint();
-    // Opens the find and replace dialog over the current editor and returns when it closes.
+    // Opens a find and replace dialog over the current editor and returns at once: the
+    // dialog leaves the window usable and goes when it is closed, or with these commands.
     void onSearch();
     // Shows the recent-files popup over the window and returns when it closes.
     void history();
@@ -63,6 +68,7 @@ private:
     void setTabTextOf(editor::CodeEditor *editor, const QString &path) const;
 
     std::unique_ptr<FileCommandsHost> m_host;
+    QList<QPointer<QDialog>> m_findDialogs;
 };
 
 } // namespace kelva::files

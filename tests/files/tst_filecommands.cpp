@@ -67,7 +67,7 @@ private slots:
     void refreshFollowsTheEditor();
     void nothingHappensWithoutATab();
     void historyRenewsTheStore();
-    void searchWaitsWithoutBlockingTheWindow();
+    void searchLeavesTheWindowUsable();
 
 private:
     std::unique_ptr<test::ProgramFolder> m_folder;
@@ -413,26 +413,31 @@ void TestFileCommands::historyRenewsTheStore()
     QCOMPARE(m_folder->read("Data/recents.json"), QByteArray("{\"files\": []}"));
 }
 
-void TestFileCommands::searchWaitsWithoutBlockingTheWindow()
+void TestFileCommands::searchLeavesTheWindowUsable()
 {
-    test::CommandsFixture fx;
-    auto *editor = fx.window->addProgram("abc abc");
+    auto fx = std::make_unique<test::CommandsFixture>();
+    auto *editor = fx->window->addProgram("abc abc");
     editor->setSelection(0, 4, 0, 7);
-    files::FindReplaceDialog *seen = nullptr;
-    bool modal = true;
-    QTimer::singleShot(0, editor, [&] {
+    auto openDialogs = [] {
+        QList<files::FindReplaceDialog *> out;
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<files::FindReplaceDialog *>(top); d && d->isVisible())
-                seen = d;
-        modal = QApplication::activeModalWidget() != nullptr;
-        if (seen) {
-            QCOMPARE(seen->find_findText->text(), "abc");
-            seen->close();
-        }
-    });
-    fx.commands->onSearch();
-    QVERIFY(seen);
-    QVERIFY(!modal);
+                out << d;
+        return out;
+    };
+
+    fx->commands->onSearch();
+    fx->commands->onSearch();
+    const auto dialogs = openDialogs();
+    QCOMPARE(dialogs.size(), 2);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(dialogs.first()->find_findText->text(), "abc");
+
+    QPointer<files::FindReplaceDialog> closed = dialogs.first();
+    closed->close();
+    QTRY_VERIFY(!closed);
+    fx.reset(); // the window's commands go, and the other dialog with them
+    QVERIFY(openDialogs().isEmpty());
 }
 
 QTEST_MAIN(TestFileCommands)
