@@ -1,7 +1,11 @@
 #include "chatpanel/balloontext.h"
 
+#include "chatpanel/paneltexts.h"
+
 #include <QFile>
 #include <QTextCodec>
+
+#include <unicode/uchar.h>
 
 namespace kelva::chatpanel {
 
@@ -93,6 +97,31 @@ QString control(const QString &text)
         default: out += ch;
         }
     }
+    return out;
+}
+
+QString colourEmoji(const QString &html)
+{
+    static const QString open = QStringLiteral("<span style=\"font-family:'%1';\">").arg(emojiFontFamily());
+    QString out;
+    bool inRun = false;
+    bool inTag = false; // attribute values stay as they are
+    for (const char32_t ch : html.toUcs4()) {
+        if (ch == '<')
+            inTag = true;
+        const bool emoji = !inTag
+                           && (u_hasBinaryProperty(UChar32(ch), UCHAR_EMOJI_PRESENTATION)
+                               || (inRun && (ch == 0xFE0F || ch == 0x200D)));
+        if (emoji != inRun) {
+            out += emoji ? open : QStringLiteral("</span>");
+            inRun = emoji;
+        }
+        out += QString::fromUcs4(&ch, 1);
+        if (ch == '>')
+            inTag = false;
+    }
+    if (inRun)
+        out += QStringLiteral("</span>");
     return out;
 }
 

@@ -26,6 +26,10 @@ QString htmlCharacterControl(QString words, bool isUser = false);
 // text included.
 QString control(const QString &text);
 
+// Every run of emoji outside tags wrapped in a span that draws it from the colour emoji font. For a
+// text that is already escaped (the span is markup).
+QString colourEmoji(const QString &html);
+
 // The length in Unicode characters (an emoji is one, not two UTF-16 units).
 int letterCount(const QString &text);
 

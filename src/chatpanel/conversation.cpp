@@ -124,7 +124,7 @@ std::optional<QString> UcChatBotView::robotBalloonMessage(const std::optional<QS
         }
 
         robot_message = htmlCharacterControl(robot_message);
-        const auto balloon = formatTemplate(*pattern, {robot_message, currentTime()}, &error);
+        const auto balloon = formatTemplate(*pattern, {colourEmoji(robot_message), currentTime()}, &error);
         if (!balloon)
             throw BalloonError(error.toStdString());
         textEdit_message->verticalScrollBar()->setValue(textEdit_message->verticalScrollBar()->maximum());
@@ -153,7 +153,7 @@ std::optional<QString> UcChatBotView::userBalloonMessage(const std::optional<QSt
             user_message = given;
         // The learner's text is shown as typed: every markup character is escaped.
         user_message = control(user_message);
-        const auto balloon = formatTemplate(*pattern, {user_message, currentTime()}, &error);
+        const auto balloon = formatTemplate(*pattern, {colourEmoji(user_message), currentTime()}, &error);
         if (!balloon)
             throw BalloonError(error.toStdString());
         return balloon;

@@ -34,6 +34,7 @@ inline QString codeChangedReply()
 inline QString dedentMessage() { return QStringLiteral("Girintisizlik beklenmiyor"); }
 inline QString indentMessage() { return QStringLiteral("Girintili kod bloğu bekleniyor"); }
 inline QString lineNotFoundReply() { return QStringLiteral("Hatalı satır doğru tespit edilemedi.."); }
+inline QString emojiFontFamily() { return QStringLiteral("Noto Color Emoji"); }
 inline QString robotHeaderStyle() { return QStringLiteral("image: url(:/icon/images/robot.png);"); }
 
 } // namespace kelva::chatpanel

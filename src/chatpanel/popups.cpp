@@ -2,6 +2,7 @@
 #include "chatpanel/ucchatbotview.h"
 
 #include "chatpanel/emojilist.h"
+#include "chatpanel/paneltexts.h"
 #include "chatpanel/printline.h"
 
 #include <QDialog>
@@ -21,6 +22,15 @@ QFont popupFont()
 {
     QFont font;
     font.setPointSize(13);
+    return font;
+}
+
+// The emoji buttons hold nothing but an emoji: drawn from the colour font, not from an
+// outline font that happens to hold the same character.
+QFont emojiFont()
+{
+    QFont font = popupFont();
+    font.setFamily(emojiFontFamily());
     return font;
 }
 
@@ -110,7 +120,7 @@ void UcChatBotView::btnSmileClicked()
     smileWindow->setWindowTitle(QStringLiteral("Emojiler"));
     smileWindow->setWindowIcon(QIcon(QStringLiteral(":/icon/images/smile.png")));
     QGridLayout *grid = scrollGrid(smileWindow);
-    const QFont font = popupFont();
+    const QFont font = emojiFont();
     const QStringList emoji = get_emoji_codes();
     for (int item = 0; item < emoji.size() && item < EmojiRows * EmojiColumns; ++item) {
         const QString glyph = emoji.at(item);

@@ -15,6 +15,8 @@ private slots:
     void lightEscape_data();
     void lightEscape();
     void fullEscapeRendersBack();
+    void colourEmoji_data();
+    void colourEmoji();
     void letterCountCountsCharacters();
 };
 
@@ -78,6 +80,24 @@ void TestBalloonText::fullEscapeRendersBack()
     QTextDocument doc;
     doc.setHtml(QStringLiteral("<p>%1</p>").arg(safe));
     QCOMPARE(doc.toPlainText(), line);
+}
+
+void TestBalloonText::colourEmoji_data()
+{
+    const QString open = QStringLiteral("<span style=\"font-family:'Noto Color Emoji';\">");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("run of two") << "a 😊😊 b" << "a " + open + "😊😊</span> b";
+    QTest::newRow("at the end") << "tamam ✅" << "tamam " + open + "✅</span>";
+    QTest::newRow("inside a tag") << "<a title=\"😊\">x</a>" << "<a title=\"😊\">x</a>";
+    QTest::newRow("text symbols stay") << "© 1 < 2" << "© 1 < 2";
+}
+
+void TestBalloonText::colourEmoji()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    QCOMPARE(kelva::chatpanel::colourEmoji(html), expected);
 }
 
 void TestBalloonText::letterCountCountsCharacters()
