@@ -50,6 +50,7 @@ private slots:
     void shortInput();
     void dialogOptionsShortestFirst();
     void unknownQuestionGoesToTheEngine();
+    void longOptionIsAWrappedTallButton();
     void optionWalksTheDialog();
     void optionWithTextInTheLineGetsTheShortReply();
     void failedBalloonLeavesNoLiveOptions();
@@ -186,6 +187,23 @@ void TestChatPanel::unknownQuestionGoesToTheEngine()
     QVERIFY(f->transcript().contains(kelva::chatbot::generalAnswer()));
     QVERIFY(!f->panel().hasPendingOptions());
     QVERIFY(f->optionTexts().isEmpty());
+}
+
+void TestChatPanel::longOptionIsAWrappedTallButton()
+{
+    UcChatBotView &p = f->panel();
+    const QString text(40, QLatin1Char('a'));
+    p.AddUserHelpButton(QStringList{text, QStringLiteral("kısa")});
+    QCOMPARE(p.parentHeight, 193);
+    QCoreApplication::processEvents();
+    const auto buttons = p.frame_userButton->findChildren<QPushButton *>(QStringLiteral("chatButton"));
+    QCOMPARE(buttons.size(), 2);
+    QCOMPARE(buttons.at(0)->text(), QStringLiteral("kısa")); // shortest first
+    QCOMPARE(buttons.at(0)->height(), 35);
+    QCOMPARE(buttons.at(1)->height(), 52);
+    const auto *label = buttons.at(1)->findChild<QLabel *>(QStringLiteral("chatButtonLabel"));
+    QVERIFY(label && label->wordWrap());
+    QCOMPARE(label->text(), text);
 }
 
 void TestChatPanel::optionWalksTheDialog()
