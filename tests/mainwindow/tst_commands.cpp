@@ -146,6 +146,8 @@ void TestCommands::ribbonRecords()
              QStringLiteral("Eylem: Yeni"));
     QCOMPARE(records(w.log).size(), before);
 
+    // Only the record is wanted here, not the find dialog.
+    QObject::disconnect(w.toolbar->findAction, nullptr, &w, nullptr);
     w.toolbar->findAction->trigger();
     QCOMPARE(records(w.log).last().toObject().value("action").toString(),
              QStringLiteral("Eylem: Bul & Değiştir"));
