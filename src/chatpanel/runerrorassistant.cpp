@@ -94,10 +94,11 @@ void UcChatBotView::errorButtonClicked(const QString &buttonText)
 QString UcChatBotView::writeFixBack()
 {
     const auto fixed = fixedProgram(text, {line, message, lineControl, trueData});
+    if (!fixed)
+        return lineNotFoundReply();
+    // Only into the editor the lines came from, and only while it still holds them.
     QsciScintilla *editor = m_sourceEditor;
-    const bool sameProgram = editor && fixed
-                             && (editor->text() == m_capturedText || editor->text() == *fixed);
-    if (!sameProgram)
+    if (!editor || (editor->text() != m_capturedText && editor->text() != *fixed))
         return codeChangedReply();
     const QByteArray bytes = fixed->toUtf8();
     // Through Scintilla's own set-text, so that one undo takes the fix back.

@@ -6,6 +6,7 @@
 #include "config/configuration.h"
 #include "run/toneplayer.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -224,6 +225,11 @@ bool UcChatBotView::closeForm()
     }
     form()->show();
     return true;
+}
+
+void UcChatBotView::retranslateUi(QWidget *Form)
+{
+    Form->setWindowTitle(QCoreApplication::translate("Form", "Form"));
 }
 
 void UcChatBotView::setChatbotEnable(bool boolValue)

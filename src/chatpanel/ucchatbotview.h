@@ -58,6 +58,7 @@ public:
     // Hidden: shows the panel and returns true.
     bool closeForm();
 
+    void retranslateUi(QWidget *Form);
     void setChatbotEnable(bool boolValue);
     void resizeObjects(double parentHeight);
     QFont getfont() const;

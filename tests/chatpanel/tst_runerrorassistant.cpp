@@ -54,6 +54,7 @@ private slots:
     void fixIsWrittenBackAndUndoneInOneStep();
     void fixRefusedForAChangedEditor();
     void fixWithTheEditorClosed();
+    void fixWithoutALineToEdit();
     void clearingTheButtons();
 
 private:
@@ -320,6 +321,17 @@ void TestRunErrorAssistant::fixWithTheEditorClosed()
     editor.reset();
     QVERIFY(f->clickOption(QStringLiteral("Düzelt")));
     QVERIFY(f->transcript().contains(codeChangedReply()));
+}
+
+void TestRunErrorAssistant::fixWithoutALineToEdit()
+{
+    // Nothing matched on the first line, nor before it: the comment-out offer stands for
+    // a line that does not exist, and "Düzelt" leaves the program alone.
+    f->script->replies = {QStringLiteral("#"), QStringLiteral("#")};
+    explain({record(0, "E")});
+    QVERIFY(f->clickOption(QStringLiteral("Düzelt")));
+    QCOMPARE(editor->text(), Program);
+    QVERIFY(f->transcript().contains(QStringLiteral("Hatalı satır doğru tespit edilemedi..")));
 }
 
 void TestRunErrorAssistant::clearingTheButtons()
