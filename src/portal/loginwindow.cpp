@@ -2,8 +2,23 @@
 
 #include "core/programdir.h"
 #include "portal/portalhost.h"
+#include "run/machineid.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <cstdio>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -43,13 +58,100 @@ std::optional<QString> LoginWindow::storedToken(const QString &path)
     return token;
 }
 
+bool LoginWindow::safeAddress(const QUrl &address)
+{
+    if (address.scheme() == QLatin1String("https"))
+        return true;
+    if (address.scheme() != QLatin1String("http"))
+        return false;
+    const QHostAddress host(address.host());
+    return address.host() == QLatin1String("localhost") || host.isLoopback();
+}
+
+namespace {
+void printLine(const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QString initials(const QString &fullName)
+{
+    QString out;
+    for (const QString &part : fullName.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        out += part.at(0).toUpper();
+    return out.left(2);
+}
+
+void blankToken(const QString &path)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write("token: ");
+        if (file.commit())
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+} // namespace
+
 void LoginWindow::readToken()
 {
-    // Without a stored token there is nothing to restore and no portal call is made.
-    // Checking a stored token with the portal belongs to the sign-in work; until then
-    // the window starts signed out.
-    const auto token = storedToken(QString::fromStdString(core::programDir()) + "Config/token");
-    Q_UNUSED(token);
+    const QString tokenPath = QString::fromStdString(core::programDir()) + "Config/token";
+    const auto token = storedToken(tokenPath);
+    if (!token)
+        return;
+    const QUrl address(m_serverAddress + QStringLiteral("/api/v1/user/info"));
+    if (!safeAddress(address)) {
+        printLine(QStringLiteral("error read token: the portal address is not https"));
+        return;
+    }
+
+    QNetworkAccessManager network;
+    QNetworkRequest request(address);
+    request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(timeoutMs);
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("mac_address"),
+                      QStringLiteral("0x") + QString::number(run::machineId(), 16));
+    QNetworkReply *reply = network.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+    QEventLoop wait;
+    QTimer::singleShot(timeoutMs, &wait, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    if (!reply->isFinished())
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished()) {
+        reply->abort();
+        printLine(QStringLiteral("error read token: the portal did not answer in time"));
+        delete reply;
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    const QString networkError = reply->error() == QNetworkReply::NoError ? QString()
+                                                                           : reply->errorString();
+    delete reply;
+    const QJsonObject answer = QJsonDocument::fromJson(body).object();
+    if (answer.isEmpty()) {
+        printLine(QStringLiteral("error read token: ")
+                  + (networkError.isEmpty() ? QStringLiteral("no answer") : networkError));
+        return;
+    }
+    if (answer.value(QStringLiteral("ok")).toBool()) {
+        const QString name = answer.value(QStringLiteral("result")).toObject()
+                                 .value(QStringLiteral("user_fullname")).toString();
+        m_host->setToken(*token);
+        loginOk = true;
+        accountText = QStringLiteral("Hoşgeldin ") + name;
+        if (parentImage) {
+            parentImage->setPixmap(QPixmap());
+            parentImage->setText(initials(name));
+            parentImage->setAlignment(Qt::AlignCenter);
+        }
+        return;
+    }
+    blankToken(tokenPath);
 }
 
 } // namespace kelva::portal

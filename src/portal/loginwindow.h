@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QUrl;
+
 class QLabel;
 
 namespace kelva::portal {
@@ -23,13 +25,25 @@ public:
     LoginWindow(PortalHost *host, QLabel *userPicture, const QString &serverAddress,
                 QWidget *parent = nullptr);
 
-    // Restores the session of an earlier run from "Config/token". Every failure leaves
-    // the window signed out, silently.
+    // Restores the session of an earlier run from "Config/token": the stored token is
+    // checked with the portal (one call, at most `timeoutMs`). Accepted, it becomes the
+    // window's token and the learner's name is shown; refused, the stored token is
+    // blanked. Any other failure (no portal, a bad answer) leaves the window signed out
+    // and prints one line. Without a stored token no call is made.
     void readToken();
+
+    // How long one portal call may take before it counts as failed.
+    int timeoutMs = 5000;
+    // The greeting after a restored session ("Hoşgeldin " and the learner's name).
+    QString accountText;
 
     // The token stored in `path`: the last line whose key is exactly "token", blanks
     // stripped. No value when there is none or it is empty.
     static std::optional<QString> storedToken(const QString &path);
+
+    // Whether a token may be sent to `address`: only over https, or over plain http to
+    // this machine itself (the local stand-in portal).
+    static bool safeAddress(const QUrl &address);
 
     QString serverAddress() const { return m_serverAddress; }
 
