@@ -1,20 +1,15 @@
 #include "portal/loginwindow.h"
 
 #include "core/programdir.h"
+#include "portal/portalcall.h"
 #include "portal/portalhost.h"
 #include "run/machineid.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPixmap>
 #include <QSaveFile>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -101,43 +96,17 @@ void LoginWindow::readToken()
     const auto token = storedToken(tokenPath);
     if (!token)
         return;
-    const QUrl address(m_serverAddress + QStringLiteral("/api/v1/user/info"));
-    if (!safeAddress(address)) {
-        printLine(QStringLiteral("error read token: the portal address is not https"));
-        return;
-    }
-
-    QNetworkAccessManager network;
-    QNetworkRequest request(address);
-    request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(timeoutMs);
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("mac_address"),
                       QStringLiteral("0x") + QString::number(run::machineId(), 16));
-    QNetworkReply *reply = network.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
-    QEventLoop wait;
-    QTimer::singleShot(timeoutMs, &wait, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    if (!reply->isFinished())
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!reply->isFinished()) {
-        reply->abort();
-        printLine(QStringLiteral("error read token: the portal did not answer in time"));
-        delete reply;
+    QString error;
+    const std::optional<QJsonObject> reply = postForm(
+        m_serverAddress + QStringLiteral("/api/v1/user/info"), *token, form, timeoutMs, &error);
+    if (!reply) {
+        printLine(QStringLiteral("error read token: ") + error);
         return;
     }
-    const QByteArray body = reply->readAll();
-    const QString networkError = reply->error() == QNetworkReply::NoError ? QString()
-                                                                           : reply->errorString();
-    delete reply;
-    const QJsonObject answer = QJsonDocument::fromJson(body).object();
-    if (answer.isEmpty()) {
-        printLine(QStringLiteral("error read token: ")
-                  + (networkError.isEmpty() ? QStringLiteral("no answer") : networkError));
-        return;
-    }
+    const QJsonObject &answer = *reply;
     if (answer.value(QStringLiteral("ok")).toBool()) {
         const QString name = answer.value(QStringLiteral("result")).toObject()
                                  .value(QStringLiteral("user_fullname")).toString();
