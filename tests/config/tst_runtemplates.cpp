@@ -50,7 +50,7 @@ class TestRunTemplates : public QObject
 {
     Q_OBJECT
 private slots:
-    void runSendsErrorsToThePrivateFile_data()
+    void runSendsErrorsToThePrivateFileAndTheTerminal_data()
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("file");
@@ -59,7 +59,7 @@ private slots:
             QTest::addRow("%s hostile", label) << label << "it's a; $(touch pwned) `x` \"q\".py";
         }
     }
-    void runSendsErrorsToThePrivateFile()
+    void runSendsErrorsToThePrivateFileAndTheTerminal()
     {
         QFETCH(QString, label);
         QFETCH(QString, file);
@@ -80,6 +80,8 @@ private slots:
         QFile errors(runDir.filePath("hata.txt"));
         QVERIFY(errors.open(QIODevice::ReadOnly));
         QVERIFY(errors.readAll().startsWith("Traceback"));
+        // The learner still sees the error in the terminal, not only Kelva's copy of it.
+        QVERIFY(result.errText().contains("Traceback"));
         QFile args(bin.path() + "/args");
         QVERIFY(args.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(args.readAll()), program + '\n');
