@@ -159,7 +159,10 @@ QFont CodeEditor::codeFontAt(int pointSize) const
 void CodeEditor::setText(const QString &text)
 {
     QsciScintilla::setText(text);
-    indicatorFill();
+    if (m_checksHeld > 0)
+        m_checksDue = true;
+    else
+        indicatorFill();
 }
 
 QString CodeEditor::checkPath(QString path)

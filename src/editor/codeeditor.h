@@ -89,6 +89,22 @@ public:
 
     // Live checks.
     void indicatorFill();
+
+    // Holds the live checks for as long as it lives, so that a batch of edits (a
+    // replace-all) is checked once, when the last hold on the editor ends, instead of
+    // after every change. Holds nest; a hold on no editor holds nothing.
+    class LiveChecksHold
+    {
+    public:
+        explicit LiveChecksHold(CodeEditor *editor);
+        ~LiveChecksHold();
+        LiveChecksHold(const LiveChecksHold &) = delete;
+        LiveChecksHold &operator=(const LiveChecksHold &) = delete;
+
+    private:
+        QPointer<CodeEditor> m_editor;
+    };
+
     // The unmatched brackets of one of the pairs () [] {}.
     Unmatched findUnmatched(char openChar, char closeChar);
 
@@ -153,6 +169,8 @@ private:
     HelpKeywords m_valueList;
     KeywordMarks m_wordDict;
     long m_changedEnd = -1; // the furthest byte a change reached since the last check
+    int m_checksHeld = 0;    // live holds; while any, a change only marks the checks due
+    bool m_checksDue = false;
     TrackedMarks m_keywordMarks;
 };
 

@@ -42,8 +42,27 @@ void CodeEditor::showWarning(const QString &text)
     showStatus(text, 3000);
 }
 
+CodeEditor::LiveChecksHold::LiveChecksHold(CodeEditor *editor)
+    : m_editor(editor)
+{
+    if (m_editor)
+        ++m_editor->m_checksHeld;
+}
+
+CodeEditor::LiveChecksHold::~LiveChecksHold()
+{
+    if (!m_editor || --m_editor->m_checksHeld > 0 || !m_editor->m_checksDue)
+        return;
+    m_editor->m_checksDue = false;
+    m_editor->onTextChanged();
+}
+
 void CodeEditor::onTextChanged()
 {
+    if (m_checksHeld > 0) {
+        m_checksDue = true;
+        return;
+    }
     guarded("text change", [&] {
         if (m_host && !m_host->isNewPythonFile()) {
             QTabWidget *notebook = m_host->notebook();

@@ -1,6 +1,7 @@
 #include "files/findreplacedialog.h"
 
 #include "config/configuration.h"
+#include "editor/codeeditor.h"
 #include "widgets/messagebox.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -359,31 +360,36 @@ void FindReplaceDialog::replaceAll_btnClick()
     int count = 0;
     bool wrapped = false;
     bool stopped = false;
-    pad.beginUndoAction();
-    bool found = onward();
-    if (!found) {
-        found = fromTop();
-        wrapped = true;
-    }
-    while (found) {
-        const long matchStart = pad.SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
-        const long matchEnd = pad.SendScintilla(QsciScintilla::SCI_GETSELECTIONEND);
-        if (wrapped && matchStart >= startPos) {
-            stopped = true;
-            break;
-        }
-        replaceSelection(replacement);
-        ++count;
-        if (matchStart < startPos)
-            startPos = startPos < matchEnd ? matchStart + replacementBytes
-                                           : startPos + replacementBytes - (matchEnd - matchStart);
-        found = onward();
-        if (!found && !wrapped) {
-            wrapped = true;
+    {
+        // The editor's live checks run once, over the finished text, not after every
+        // replacement.
+        const editor::CodeEditor::LiveChecksHold hold(qobject_cast<editor::CodeEditor *>(&pad));
+        pad.beginUndoAction();
+        bool found = onward();
+        if (!found) {
             found = fromTop();
+            wrapped = true;
         }
+        while (found) {
+            const long matchStart = pad.SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
+            const long matchEnd = pad.SendScintilla(QsciScintilla::SCI_GETSELECTIONEND);
+            if (wrapped && matchStart >= startPos) {
+                stopped = true;
+                break;
+            }
+            replaceSelection(replacement);
+            ++count;
+            if (matchStart < startPos)
+                startPos = startPos < matchEnd ? matchStart + replacementBytes
+                                               : startPos + replacementBytes - (matchEnd - matchStart);
+            found = onward();
+            if (!found && !wrapped) {
+                wrapped = true;
+                found = fromTop();
+            }
+        }
+        pad.endUndoAction();
     }
-    pad.endUndoAction();
     if (stopped)
         findTextChange();
     messageBoxShow(count, text, replacement);

@@ -52,6 +52,7 @@ private slots:
     void helpClick();
     void tabMark_data();
     void tabMark();
+    void heldChecksRunOnceAtTheEnd();
 };
 
 void LiveCheckTest::brackets_and_quotes_data()
@@ -364,6 +365,39 @@ void LiveCheckTest::tabMark()
     // The mark lands on the changed editor's tab even when another tab is current.
     QCOMPARE(host.tabs.tabText(1), expected);
     QCOMPARE(host.tabs.tabText(0), QStringLiteral("ilk.py"));
+    host.tabs.clear();
+}
+
+void LiveCheckTest::heldChecksRunOnceAtTheEnd()
+{
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    e.setFilename(QStringLiteral("/tmp/a/deneme.py"));
+    e.setText(QStringLiteral("x = 1"));
+    host.tabs.addTab(&e, QStringLiteral("deneme.py"));
+    {
+        const CodeEditor::LiveChecksHold outer(&e);
+        {
+            const CodeEditor::LiveChecksHold inner(&e);
+            e.setText(QStringLiteral("x = (1"));
+        }
+        e.insert(QStringLiteral("("));
+        // Nothing is checked or marked while any hold lasts.
+        QVERIFY(kelva::test::indicatorOffsets(e, CodeEditor::ProblemIndicator).empty());
+        QCOMPARE(host.bar.currentMessage(), QString());
+        QCOMPARE(host.tabs.tabText(0), QStringLiteral("deneme.py"));
+    }
+    const std::vector<int> found = kelva::test::indicatorOffsets(e, CodeEditor::ProblemIndicator);
+    QCOMPARE(QList<int>(found.begin(), found.end()), (QList<int>{0, 5}));
+    QCOMPARE(host.bar.currentMessage(), QStringLiteral("( Parantezini kapatınız. "));
+    QCOMPARE(host.tabs.tabText(0), QStringLiteral("deneme.py*"));
+
+    // A hold without a change checks nothing when it ends; a hold on no editor is harmless.
+    host.bar.showMessage(QStringLiteral("eski"));
+    { const CodeEditor::LiveChecksHold idle(&e); }
+    { const CodeEditor::LiveChecksHold none(nullptr); }
+    QCOMPARE(host.bar.currentMessage(), QStringLiteral("eski"));
     host.tabs.clear();
 }
 

@@ -50,6 +50,7 @@ private slots:
     void searching();
     void replaceAll_data();
     void replaceAll();
+    void replaceAllChecksTheResult();
     void opensWithTheSelection();
     void pagesStayInStep();
     void escapeDoesNotClose();
@@ -240,6 +241,29 @@ void TestFindReplace::replaceAll()
     QVERIFY2(shown.contains(report), qPrintable(shown));
     pad.undo();
     QCOMPARE(pad.text(), document);
+}
+
+void TestFindReplace::replaceAllChecksTheResult()
+{
+    editor::CodeEditor pad(nullptr);
+    pad.setText(QStringLiteral("f(a)\nf(a)"));
+    files::FindReplaceDialog dialog(nullptr, &pad);
+    dialog.replace_findText->setText(QStringLiteral("(a)"));
+    dialog.replace_replaceText->setText(QStringLiteral("(a"));
+    pad.setCursorPosition(0, 0);
+    test::answerBox("Tamam");
+    dialog.replaceAll_btnClick();
+
+    // Both openers lost their closers: the finished text is checked and marked.
+    QList<int> marked;
+    const long length = pad.SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    for (long i = 0; i < length; ++i) {
+        if (pad.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT,
+                              static_cast<unsigned long>(editor::CodeEditor::ProblemIndicator), i))
+            marked << int(i);
+    }
+    QCOMPARE(pad.text(), QStringLiteral("f(a\nf(a"));
+    QCOMPARE(marked, (QList<int>{1, 5}));
 }
 
 void TestFindReplace::opensWithTheSelection()
