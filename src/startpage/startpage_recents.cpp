@@ -2,7 +2,6 @@
 
 #include "config/configuration.h"
 #include "files/recentmanager.h"
-#include "startpage/recentstore.h"
 #include "startpage/startpage.h"
 #include "startpage/ucemptyrecent.h"
 #include "startpage/ucsprecentitem.h"
@@ -96,13 +95,19 @@ void StartPage::rightPanelUI(QFrame *panel)
 
 void StartPage::loadRecents()
 {
-    removeAllItemNotExist(*rm);
+    // A settings file without the first-start flag must not stop the page from starting.
+    try {
+        rm->removeAllItemNotExist();
+    } catch (const std::exception &e) {
+        std::printf("error: %s\n", e.what());
+        std::fflush(stdout);
+    }
     try {
         lw_recent->clear();
         c = std::make_unique<config::Configuration>();
         const QString path = c->getHomeDir() + c->getJsonPath(QStringLiteral("recentJson"));
         if (!QFileInfo::exists(path))
-            createRecentJson(*rm);
+            rm->createRecentJson();
         const QJsonArray entries = readEntries(path);
         for (const QJsonValue &value : entries) {
             const QJsonObject entry = value.toObject();
@@ -143,7 +148,7 @@ void StartPage::onClickRecentItem(QListWidgetItem *item)
 
 void StartPage::removeItemClick()
 {
-    if (removeItem(*rm, removeItemPath))
+    if (rm->removeItem(removeItemPath))
         loadRecents();
 }
 
