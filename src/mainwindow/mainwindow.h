@@ -7,12 +7,15 @@
 #include "startpage/startpagehost.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
 #include <optional>
 
+class QDateTime;
+class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
@@ -119,6 +122,8 @@ public:
     QTimer *timer = nullptr;
     QPointer<settings::HelpDialog> helpDialog;
     QPointer<settings::HelpDialog> dialog;
+    QPointer<QDialog> examWindow;
+    QListWidget *lw_exams = nullptr;
 
     TabWidget *tabs() const { return m_notebook; }
     QStatusBar *mainStatusBar() const { return m_statusBar; }
@@ -193,6 +198,10 @@ public:
     void exams();
     void control();
     void fetchExams();
+    void loadExams();
+    void onClickExamItem(QListWidgetItem *item);
+    // Whether an exam of the list can be taken at `now`: not started yet, begun and not due.
+    static bool examOpenNow(const QJsonObject &exam, const QDateTime &now);
 
     // --- EditorHost ---
     QStatusBar *editorStatusBar() override { return m_statusBar; }
