@@ -2,12 +2,9 @@
 // tables, the application with its style sheet, the splash, the hidden main window,
 // Qt's own translations, the start page and the event loop.
 
-#include "chatbot/chatbot_engine.h"
-#include "chatbot/chatbotanswer.h"
-#include "chatbot/dialogbuttons.h"
+#include "chatbot/startup.h"
 #include "config/startup.h"
 #include "config/configuration.h"
-#include "editor/runthread.h"
 #include "mainwindow/guardedapplication.h"
 #include "mainwindow/mainwindow.h"
 #include "startpage/importcheck.h"
@@ -57,9 +54,7 @@ int start(int &argc, char **argv)
     suppress_qt_warnings();
     // The chat assistant's tables, read once; a knowledge base that cannot be read prints
     // one line and leaves the assistant without answers, and start-up goes on.
-    kelva::chatbot::LoadChatbotPairs_Reflection();
-    kelva::chatbot::LoadUserMessages();
-    kelva::chatbot::LoadDialogButtons();
+    kelva::chatbot::loadChatbotCaches();
 
     // Help pages and the exam use web views; they share one GL context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -85,10 +80,7 @@ int start(int &argc, char **argv)
     app.installTranslator(translator);
 
     kelva::startpage::StartPage sp(&main, QCoreApplication::arguments(), launchDir);
-    const int status = app.exec();
-    // Terminals started from the program are waited for before the process ends.
-    kelva::editor::RunThread::waitForAll();
-    return status;
+    return app.exec();
 }
 
 } // namespace

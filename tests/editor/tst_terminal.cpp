@@ -1,6 +1,6 @@
-#include "editor/runthread.h"
 #include "editortestkit.h"
 
+#include <QProcess>
 #include <QtTest>
 
 using kelva::editor::CodeEditor;
@@ -14,7 +14,7 @@ public:
     void startShellCommand(const QString &command) override
     {
         FakeHost::startShellCommand(command);
-        kelva::editor::RunThread::startCommand(command);
+        QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
     }
 };
 
@@ -60,7 +60,6 @@ void TerminalTest::opensTheSystemsTerminal()
 
     QCOMPARE(host.shellCommands, QStringList{"xterm"});
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 5000);
-    kelva::editor::RunThread::waitForAll();
     QFile ran(marker);
     QVERIFY(ran.open(QIODevice::ReadOnly));
     QCOMPARE(ran.readAll().trimmed(), QByteArray("xterm"));
