@@ -107,10 +107,16 @@ void CodeEditor::noteChange(int position, int type, int length)
 {
     // Taken from the notices Scintilla sends before each change: the notice of the change
     // itself reaches us only after textChanged, and so after the live check has run.
+    // Several changes may come before one check (a held batch such as a replace-all
+    // that wraps to the top); a later change before the furthest changed byte moves it.
     if (type & SC_MOD_BEFOREINSERT) {
+        if (m_changedEnd >= position)
+            m_changedEnd += length;
         m_changedEnd = std::max(m_changedEnd, long(position) + length);
         m_keywordMarks.inserted(std::size_t(position), std::size_t(length));
     } else if (type & SC_MOD_BEFOREDELETE) {
+        if (m_changedEnd > position)
+            m_changedEnd = std::max(long(position), m_changedEnd - length);
         m_changedEnd = std::max(m_changedEnd, long(position));
         m_keywordMarks.deleted(std::size_t(position), std::size_t(length));
     }

@@ -53,6 +53,7 @@ private slots:
     void tabMark_data();
     void tabMark();
     void heldChecksRunOnceAtTheEnd();
+    void heldBatchWithAnEditAboveAnEarlierOne();
 };
 
 void LiveCheckTest::brackets_and_quotes_data()
@@ -398,6 +399,27 @@ void LiveCheckTest::heldChecksRunOnceAtTheEnd()
     { const CodeEditor::LiveChecksHold idle(&e); }
     { const CodeEditor::LiveChecksHold none(nullptr); }
     QCOMPARE(host.bar.currentMessage(), QStringLiteral("eski"));
+    host.tabs.clear();
+}
+
+void LiveCheckTest::heldBatchWithAnEditAboveAnEarlierOne()
+{
+    // A replace-all that wraps to the top edits lower lines first and upper ones after:
+    // the later edits move the earlier ones down, and those must still be styled before
+    // the one check at the end.
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    host.tabs.addTab(&e, QStringLiteral("Program*"));
+    e.setText(QStringLiteral("a = 1\nb = 2\nc = 3\nd = 4\n"));
+    kelva::test::colourise(e);
+    {
+        const CodeEditor::LiveChecksHold hold(&e);
+        e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 17UL, "  # (");
+        e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "yeni = 0\nikinci = 0\n");
+    }
+    QVERIFY(kelva::test::indicatorOffsets(e, CodeEditor::ProblemIndicator).empty());
+    QCOMPARE(host.bar.currentMessage(), QString());
     host.tabs.clear();
 }
 
