@@ -1,6 +1,12 @@
 #include "run/checkerconfig.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -13,17 +19,77 @@ QString in(const QString &folder, const char *name)
     return folder + QLatin1Char('/') + QLatin1String(name);
 }
 
+QStringList readPending()
+{
+    QFile file(CheckerConfigSwap::pendingRecordPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList folders;
+    for (const QJsonValue &value : QJsonDocument::fromJson(file.readAll()).array())
+        if (value.isString() && !value.toString().isEmpty())
+            folders << value.toString();
+    return folders;
+}
+
+void writePending(const QStringList &folders)
+{
+    const QString path = CheckerConfigSwap::pendingRecordPath();
+    if (folders.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(QJsonArray::fromStringList(folders)).toJson(QJsonDocument::Compact));
+        if (file.commit())
+            return;
+    }
+    std::printf("type checker settings: cannot write %s\n", path.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Keeps the record in step with what lies aside in `folder`.
+void notePending(const QString &folder, bool aside)
+{
+    QStringList folders = readPending();
+    if (aside == folders.contains(folder))
+        return;
+    if (aside)
+        folders << folder;
+    else
+        folders.removeAll(folder);
+    writePending(folders);
+}
+
 } // namespace
+
+QString CheckerConfigSwap::pendingRecordPath()
+{
+    QString base = QFile::decodeName(qgetenv("XDG_STATE_HOME"));
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/kelva/kenara-alinan-denetci-ayarlari.json");
+}
 
 void CheckerConfigSwap::restoreLeftover(const QString &folder)
 {
     const QString aside = in(folder, kAsideName);
-    if (!QFile::exists(aside))
-        return;
-    // What stands in the learner's place now is the program's copy from that check.
-    QFile::remove(in(folder, kName));
-    if (!QFile::rename(aside, in(folder, kName)))
-        std::printf("type checker settings: cannot restore %s\n", aside.toUtf8().constData());
+    if (QFile::exists(aside)) {
+        // What stands in the learner's place now is the program's copy from that check.
+        QFile::remove(in(folder, kName));
+        if (!QFile::rename(aside, in(folder, kName))) {
+            std::printf("type checker settings: cannot restore %s\n", aside.toUtf8().constData());
+            std::fflush(stdout);
+        }
+    }
+    notePending(folder, QFile::exists(aside));
+}
+
+void CheckerConfigSwap::restorePending()
+{
+    for (const QString &folder : readPending())
+        restoreLeftover(folder);
 }
 
 CheckerConfigSwap::CheckerConfigSwap(const QString &folder, const QString &programConfig)
@@ -32,14 +98,19 @@ CheckerConfigSwap::CheckerConfigSwap(const QString &folder, const QString &progr
     restoreLeftover(folder);
     const QString own = in(folder, kName);
     if (QFile::exists(own) || QFile::symLinkTarget(own) != QString()) {
-        if (!QFile::rename(own, in(folder, kAsideName)))
+        // Listed first: a crash between the rename and the record must not hide the file.
+        notePending(folder, true);
+        if (!QFile::rename(own, in(folder, kAsideName))) {
+            notePending(folder, false);
             return; // cannot be moved aside: leave it and check without our copy
+        }
         m_setAside = true;
     }
     m_placed = QFile::copy(programConfig, own);
     if (!m_placed && m_setAside) {
         QFile::rename(in(folder, kAsideName), own);
         m_setAside = false;
+        notePending(folder, false);
     }
 }
 
@@ -47,9 +118,15 @@ CheckerConfigSwap::~CheckerConfigSwap()
 {
     if (m_placed)
         QFile::remove(in(m_folder, kName));
-    if (m_setAside && !QFile::rename(in(m_folder, kAsideName), in(m_folder, kName)))
+    if (!m_setAside)
+        return;
+    if (QFile::rename(in(m_folder, kAsideName), in(m_folder, kName))) {
+        notePending(m_folder, false);
+    } else {
         std::printf("type checker settings: cannot restore the learner's file in %s\n",
                     m_folder.toUtf8().constData());
+        std::fflush(stdout);
+    }
 }
 
 } // namespace kelva::run

@@ -7,7 +7,8 @@ namespace kelva::run {
 // Puts the program's type-checker settings beside the learner's file for one check. A
 // settings file of the learner's own is first renamed aside in the same folder and put
 // back when the swap ends; one left aside by a check that never ended (a crash) is put
-// back before anything else, so its content is never lost.
+// back before anything else, so its content is never lost. While a file is aside its
+// folder is listed in a small per-user record, so the next start puts it back too.
 class CheckerConfigSwap
 {
 public:
@@ -25,6 +26,11 @@ public:
 
     // Puts a learner's file left aside back in its place.
     static void restoreLeftover(const QString &folder);
+    // Puts back every file the record lists (at start); folders that cannot be helped now
+    // stay listed.
+    static void restorePending();
+    // The per-user record: $XDG_STATE_HOME/kelva (or ~/.local/state/kelva).
+    static QString pendingRecordPath();
 
 private:
     QString m_folder;

@@ -1,6 +1,7 @@
 #include "run/writelog.h"
 
 #include "config/configuration.h"
+#include "run/checkerconfig.h"
 #include "core/tempdir.h"
 #include "run/printline.h"
 #include "run/programfolder.h"
@@ -37,6 +38,13 @@ writeLog::writeLog(DiagnosticsHost *parent, ErrorConsole *errorConsole, QSplitte
     }
     pyright = pyrightNameFor(system);
     initalizeRuntimeErrorList();
+    // A check cut short last time (a crash, a power cut) may have left a learner's own
+    // type-checker settings aside.
+    try {
+        CheckerConfigSwap::restorePending();
+    } catch (const std::exception &e) {
+        printLine("type checker settings", QString::fromUtf8(e.what()));
+    }
     if (errorConsole)
         errorConsole->setMessageRewriter(
             [this](ErrorConsole &, Diagnostic &record) { rewriteUnclosedParenthesis(record); });

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace kelva::run;
 using kelva::config::Configuration;
 using kelva::runtest::FakeRunHost;
@@ -196,6 +198,41 @@ private slots:
         QCOMPARE(QFile::exists(m_commands->runErrorFile), text.isEmpty());
         if (text.contains('\xff'))
             QVERIFY(m_console->tableWidget->item(0, 1)->text().contains(QChar(0xFFFD)));
+    }
+
+    // Only a plain file of the learner's own is read: a link to some other file, or a file
+    // another account put there, is never taken for this run's error.
+    void notTheLearnersFile_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("link") << true;
+        QTest::newRow("another owner") << false;
+    }
+    void notTheLearnersFile()
+    {
+        QFETCH(bool, link);
+        if (!link && ::getuid() != 0)
+            QSKIP("giving a file to another account needs root");
+        program("prog.py", "pass\n");
+        m_commands->run();
+        QTest::qWait(3 * RunCommands::kStableMs);
+        const QByteArray traceback("Traceback (most recent call last):\n  File \"p.py\", line 1, "
+                                   "in <module>\nZeroDivisionError: division by zero\n");
+        const QString target = m_work->filePath("elsewhere.txt");
+        QFile f(link ? target : m_commands->runErrorFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(traceback);
+        f.close();
+        if (link) {
+            QFile::remove(m_commands->runErrorFile);
+            QVERIFY(QFile::link(target, m_commands->runErrorFile));
+        }
+        else
+            QCOMPARE(::chown(QFile::encodeName(f.fileName()).constData(), 65534, 65534), 0);
+        QTest::qWait(4 * RunCommands::kStableMs);
+        QVERIFY(m_commands->polling());
+        QCOMPARE(m_console->tableWidget->rowCount(), 0);
+        QVERIFY(QFile::exists(link ? target : m_commands->runErrorFile));
     }
 
     void aGrowingFileIsTakenWhole()

@@ -46,6 +46,7 @@ private slots:
     {
         m_host = FakeRunHost();
         m_tone.count = 0;
+        qunsetenv("XDG_STATE_HOME");
         m_workDir = std::make_unique<QTemporaryDir>();
         m_folder = std::make_unique<kelva::test::ProgramFolder>();
         QVERIFY(kelva::runtest::installErrorTexts(m_folder->path()));
@@ -177,6 +178,7 @@ private slots:
         QVERIFY(own.open(QIODevice::ReadOnly));
         QCOMPARE(own.readAll(), QByteArray("{\"mine\": true}"));
         QVERIFY(!QFile::exists(m_work().filePath(CheckerConfigSwap::kAsideName)));
+        QVERIFY(!QFile::exists(CheckerConfigSwap::pendingRecordPath()));
         QVERIFY(mode755(m_folder->file("Bin/pyright-linux")));
     }
 
@@ -226,22 +228,38 @@ private slots:
         QCOMPARE(m_splitter->sizes().at(1), 0);
     }
 
+    void leftoverFromACrashIsPutBack_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("at the next run") << false;
+        QTest::newRow("at the next start") << true;
+    }
     void leftoverFromACrashIsPutBack()
     {
-        // A check that never ended left the learner's file aside and ours in its place.
-        QFile aside(m_work().filePath(CheckerConfigSwap::kAsideName));
-        QVERIFY(aside.open(QIODevice::WriteOnly));
-        aside.write("{\"mine\": 1}");
-        aside.close();
-        QFile::copy(m_folder->file("Bin/pyrightconfig.json"), m_work().filePath("pyrightconfig.json"));
-        m_folder->write("Bin/report.json", checkerReport({}, 0));
-
-        m_log->parser(m_editor.get(), m_host);
-
+        QFETCH(bool, atStart);
         QFile own(m_work().filePath("pyrightconfig.json"));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("{\"mine\": 1}");
+        own.close();
+        // A check that never ended: its swap is never undone.
+        new CheckerConfigSwap(m_work().path(), m_folder->file("Bin/pyrightconfig.json"));
+        QFile aside(m_work().filePath(CheckerConfigSwap::kAsideName));
+        QVERIFY(aside.exists());
+        QVERIFY(QFile(CheckerConfigSwap::pendingRecordPath()).exists());
+
+        if (atStart) {
+            QString dir = m_folder->path();
+            dir.chop(1);
+            m_log = std::make_unique<writeLog>(&m_host, m_console, m_splitter.get(), dir);
+        } else {
+            m_folder->write("Bin/report.json", checkerReport({}, 0));
+            m_log->parser(m_editor.get(), m_host);
+        }
+
         QVERIFY(own.open(QIODevice::ReadOnly));
         QCOMPARE(own.readAll(), QByteArray("{\"mine\": 1}"));
         QVERIFY(!aside.exists());
+        QVERIFY(!QFile(CheckerConfigSwap::pendingRecordPath()).exists());
     }
 
     void unwritableFolderNamesTheSettings()
