@@ -2,6 +2,7 @@
 
 #include "editor/completionlist.h"
 #include "editor/editorhost.h"
+#include "editor/guard.h"
 #include "editor/pythonlexer.h"
 #include "editor/wordlist.h"
 
@@ -162,7 +163,7 @@ void CodeEditor::setText(const QString &text)
     if (m_checksHeld > 0)
         m_checksDue = true;
     else
-        indicatorFill();
+        guarded("text", [&] { indicatorFill(); }); // setText is also a slot
 }
 
 QString CodeEditor::checkPath(QString path)
