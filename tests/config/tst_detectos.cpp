@@ -180,10 +180,11 @@ private slots:
     void unchangedFindingsTouchNothing()
     {
         ProgramFolder folder;
-        FakeBin bin(false, "py%dir");
+        // A percent sign and a quote in the folder: stored as found, read back unchanged.
+        FakeBin bin(false, "py%'dir");
         bin.add("python3", kGoodPython);
         detect();
-        QVERIFY(folder.read(kIni).contains("py%%dir/python3"));
+        QVERIFY(folder.read(kIni).contains("py%%'dir/python3"));
         QCOMPARE(Configuration().getInstalledPythonsExes(), bin.path() + "/python3");
 
         const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
