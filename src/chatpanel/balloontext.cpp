@@ -1,6 +1,7 @@
 #include "chatpanel/balloontext.h"
 
 #include "chatpanel/paneltexts.h"
+#include "core/strformat.h"
 
 #include <QFile>
 #include <QTextCodec>
@@ -23,55 +24,11 @@ std::optional<QString> fail(QString *error, const QString &why)
 std::optional<QString> formatTemplate(const QString &pattern, const QStringList &values,
                                       QString *error)
 {
-    QString out;
-    out.reserve(pattern.size() + 64);
-    int next = 0;          // the value "{}" takes
-    bool automatic = false;
-    bool manual = false;
-    for (int i = 0; i < pattern.size(); ++i) {
-        const QChar ch = pattern.at(i);
-        if (ch == QLatin1Char('}')) {
-            if (i + 1 < pattern.size() && pattern.at(i + 1) == QLatin1Char('}')) {
-                out += ch;
-                ++i;
-                continue;
-            }
-            return fail(error, QStringLiteral("Single '}' encountered in format string"));
-        }
-        if (ch != QLatin1Char('{')) {
-            out += ch;
-            continue;
-        }
-        if (i + 1 < pattern.size() && pattern.at(i + 1) == QLatin1Char('{')) {
-            out += ch;
-            ++i;
-            continue;
-        }
-        const int close = pattern.indexOf(QLatin1Char('}'), i + 1);
-        if (close < 0)
-            return fail(error, QStringLiteral("Single '{' encountered in format string"));
-        const QString field = pattern.mid(i + 1, close - i - 1);
-        int index = 0;
-        if (field.isEmpty()) {
-            if (manual)
-                return fail(error, QStringLiteral("cannot switch from manual field specification to automatic field numbering"));
-            automatic = true;
-            index = next++;
-        } else {
-            bool ok = false;
-            index = field.toInt(&ok);
-            if (!ok || field.at(0) == QLatin1Char('+') || field.at(0) == QLatin1Char('-'))
-                return fail(error, QStringLiteral("unsupported field '%1'").arg(field));
-            if (automatic)
-                return fail(error, QStringLiteral("cannot switch from automatic field numbering to manual field specification"));
-            manual = true;
-        }
-        if (index >= values.size())
-            return fail(error, QStringLiteral("Replacement index %1 out of range for positional args tuple").arg(index));
-        out += values.at(index);
-        i = close;
+    try {
+        return core::formatFill(pattern, values);
+    } catch (const core::FormatError &e) {
+        return fail(error, e.message());
     }
-    return out;
 }
 
 QString htmlCharacterControl(QString words, bool isUser)

@@ -49,7 +49,7 @@ std::vector<Piece> parse(const QString &templ, int valueCount)
         if (field.isEmpty()) {
             if (manual)
                 throw FormatError(QStringLiteral(
-                    "cannot switch from manual field specification to automatic field numbering"));
+                    "cannot switch from numbered places to automatic field numbering"));
             automatic = true;
             index = next++;
         } else {
@@ -60,7 +60,7 @@ std::vector<Piece> parse(const QString &templ, int valueCount)
                 throw FormatError(QStringLiteral("cannot fill the place {%1}").arg(field));
             if (automatic)
                 throw FormatError(QStringLiteral(
-                    "cannot switch from automatic field numbering to manual field specification"));
+                    "cannot switch from automatic field numbering to numbered places"));
             manual = true;
             bool ok = false;
             index = field.toInt(&ok);
