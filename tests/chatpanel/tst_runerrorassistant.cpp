@@ -150,8 +150,7 @@ void TestRunErrorAssistant::yesStartsThePauseThenExplains()
     QVERIFY(!p.errorButtons.value(0)->isEnabled() && !p.errorButtons.value(1)->isEnabled());
     QVERIFY(f->folder().read("Log/chat.log").endsWith("Ro-Bot   : Yazdiginiz kodlarda hata bulunmustur. "
                                                       "Hatanizi ogrenmek ve yardim almak ister misiniz?\n"));
-    QTest::qWait(5);
-    QVERIFY(p.label_robot->movie());
+    QTRY_VERIFY_WITH_TIMEOUT(p.label_robot->movie(), 900); // before the 1 s typing timer
     p.timerTimeout();
     p.timerTimeout();
     QVERIFY(!f->transcript().contains(QStringLiteral("1. Hata")));
