@@ -1,5 +1,5 @@
-// Replace all in a big program: every replacement is a text change of the editor, and
-// so a run of its live checks.
+// Replace all in a big program: every replacement is a text change of the editor. The
+// editor's live checks are held while the replacements run and then run once.
 
 #include "editor/codeeditor.h"
 #include "files/findreplacedialog.h"
@@ -22,14 +22,17 @@ QString program(int lines)
     return text;
 }
 
-// range(1) = 0: as in the window; 1: with the editor's live checks cut off, which shows
-// how much of the time they take.
+// range(1) = 0: the editor as in the window; 1: the same editor with its live checks cut
+// off, which shows how much of the time they still take; 2: a bare QScintilla editor,
+// which shows what the editing itself costs.
 void BM_ReplaceAll(benchmark::State &state)
 {
     kelva::test::ProgramFolder folder;
-    kelva::editor::CodeEditor editor(nullptr);
-    if (state.range(1))
-        QObject::disconnect(&editor, &QsciScintilla::textChanged, &editor,
+    kelva::editor::CodeEditor codeEditor(nullptr);
+    QsciScintilla bare;
+    QsciScintilla &editor = state.range(1) == 2 ? bare : codeEditor;
+    if (state.range(1) == 1)
+        QObject::disconnect(&codeEditor, &QsciScintilla::textChanged, &codeEditor,
                             &kelva::editor::CodeEditor::onTextChanged);
     kelva::files::FindReplaceDialog dialog(nullptr, &editor);
     dialog.replace_findText->setText(QStringLiteral("sayi ="));
@@ -48,7 +51,7 @@ void BM_ReplaceAll(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond)->ArgsProduct({{100, 1000, 5000}, {0, 1}});
+BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond)->ArgsProduct({{100, 1000, 5000}, {0, 1, 2}});
 
 int main(int argc, char **argv)
 {

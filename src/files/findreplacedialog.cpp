@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -181,8 +182,15 @@ void FindReplaceDialog::connectSignals()
             [this](int state) { find_matchCase->setCheckState(Qt::CheckState(state)); });
     connect(find_matchCase, &QCheckBox::stateChanged, this, &FindReplaceDialog::findTextChange);
     connect(replace_matchCase, &QCheckBox::stateChanged, this, &FindReplaceDialog::findTextChange);
-    if (m_tabs)
+    if (m_tabs) {
         connect(m_tabs, &QTabWidget::currentChanged, this, &FindReplaceDialog::closeWhenEditorLeft);
+        // Closing a tab other than the shown one changes no current index; the tabs' page
+        // stack still tells that a page went.
+        if (auto *pages = m_tabs->findChild<QStackedWidget *>(
+                QStringLiteral("qt_tabwidget_stackedwidget"), Qt::FindDirectChildrenOnly))
+            connect(pages, &QStackedWidget::widgetRemoved, this,
+                    &FindReplaceDialog::closeWhenEditorLeft);
+    }
 }
 
 void FindReplaceDialog::retranslateUi()

@@ -126,6 +126,7 @@ void TestFileCommands::openFile()
         QVERIFY(w->status().contains("'utf-8' codec can't decode byte 0xff in position 5"));
         QVERIFY(recentPaths(*w->rm).isEmpty());
         QVERIFY(w->logged.isEmpty());
+        QVERIFY(!w->actionsOn); // no tab was added
         return;
     }
     QCOMPARE(w->tabs->count(), 2);

@@ -335,6 +335,15 @@ void TestFindReplace::closesWhenItsEditorLeaves()
     tabs.removeTab(0);
     QVERIFY(!dialog.isVisible());
 
+    // The editor's tab closed while another tab is shown.
+    auto *fourth = new editor::CodeEditor(nullptr);
+    tabs.addTab(fourth, "d");
+    tabs.setCurrentIndex(0);
+    files::FindReplaceDialog onHidden(nullptr, fourth, &tabs);
+    tabs.removeTab(1);
+    QVERIFY(!onHidden.isVisible());
+    delete fourth;
+
     auto *third = new editor::CodeEditor(nullptr);
     files::FindReplaceDialog other(nullptr, third);
     delete third;

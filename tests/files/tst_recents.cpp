@@ -231,6 +231,7 @@ void TestRecents::removeItem()
     const QByteArray written = folder.read("Data/recents.json");
     if (!result) {
         QVERIFY(boxText.contains("Listeden çıkarma işlemi gerçekleştirilemedi!"));
+        QVERIFY(boxText.contains("critical"));
         QCOMPARE(written, before);
         QCOMPARE(QFile::exists(rm.jsonFile), !before.isEmpty());
         return;
@@ -250,6 +251,7 @@ void TestRecents::firstStartReset_data()
     QTest::newRow("First: left alone") << "First" << true << 3 << "First";
     QTest::newRow("second: left alone") << "second" << true << 3 << "second";
     QTest::newRow("list not writable: flag stays") << "first" << false << 3 << "first";
+    QTest::newRow("no flag: reaches the caller, list kept") << "" << true << 3 << "";
 }
 
 void TestRecents::firstStartReset()
@@ -260,7 +262,10 @@ void TestRecents::firstStartReset()
     QFETCH(QString, flagAfter);
 
     test::ProgramFolder folder;
-    config::Configuration().updateConfig("PreferenceRecent", "prefrecent", flag);
+    if (flag.isEmpty())
+        folder.write("Config/kelva.ini", "[JsonFiles]\nrecentjson = Data/recents.json\n");
+    else
+        config::Configuration().updateConfig("PreferenceRecent", "prefrecent", flag);
     // A store built before the flag changed must still see the file's flag.
     // Without writable, the list's folder does not exist.
     files::RecentManager rm(folder.file(writable ? "Data/recents.json" : "Data/gone/recents.json"));
@@ -268,6 +273,11 @@ void TestRecents::firstStartReset()
         folder.write("Data/recents.json", listOf(3));
 
     test::CapturedOutput out;
+    if (flag.isEmpty()) {
+        QVERIFY_EXCEPTION_THROWN(rm.removeAllItemNotExist(), config::ConfigError);
+        QCOMPARE(folder.read("Data/recents.json"), listOf(3));
+        return;
+    }
     rm.removeAllItemNotExist();
     if (writable)
         QCOMPARE(pathsIn(folder.read("Data/recents.json")).size(), entriesAfter);
