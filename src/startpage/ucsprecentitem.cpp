@@ -22,6 +22,20 @@ QFont labelFont(const QString &family, int pointSize, bool bold)
     return font;
 }
 
+// A wrapped label whose height is measured at the width it really gets: a layout asks
+// at its column's width, which a long file name can make wider than the label's limit,
+// and the path's last line would then be cut off.
+class WrappedPathLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int width) const override
+    {
+        return QLabel::heightForWidth(qMin(width, maximumWidth()));
+    }
+};
+
 } // namespace
 
 QString plainToolTip(const QString &text)
@@ -75,7 +89,7 @@ void UcSpRecentItem::setupUi(QWidget *form)
     lbl_title->setObjectName(QStringLiteral("lblTitleRecent"));
     verticalLayout->addWidget(lbl_title);
 
-    lbl_description = new QLabel(frame);
+    lbl_description = new WrappedPathLabel(frame);
     lbl_description->setMaximumWidth(245);
     lbl_description->setWordWrap(true);
     lbl_description->setFont(labelFont(family, size, false));

@@ -9,6 +9,7 @@
 #include "startpage/startpage.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
@@ -84,6 +85,13 @@ void TestScreens::pageOnScreen()
     shot.save(QStringLiteral(KELVA_SCREENSHOT_DIR "/startpage-%1.png")
                   .arg(withRecents ? "recents" : "empty"));
 
+    // Every line of a wrapped path is shown, also beside a file name wider than the path.
+    for (int i = 0; i < page.lw_recent->count(); ++i) {
+        const auto *path = page.lw_recent->itemWidget(page.lw_recent->item(i))
+                               ->findChild<QLabel *>(QStringLiteral("lblDescriptionRecent"));
+        QVERIFY(path);
+        QVERIFY2(path->height() >= path->heightForWidth(path->width()), "path cut off");
+    }
     QCOMPARE(page.size(), QSize(1004, 660));
     const QSize screen = page.screen()->geometry().size();
     QCOMPARE(page.pos(), QPoint((screen.width() - 1004) / 2, (screen.height() - 660) / 2));
