@@ -92,6 +92,9 @@ void UcSpRecentItem::setupUi(QWidget *uc_sp_recentitem)
 
     lbl_date = plainLabel(frame, "lblDateRecent");
     lbl_date->setFixedWidth(110);
+    // At the popup's sizes the date and the time do not fit side by side in 110 pixels:
+    // the time goes under the date instead of being cut off.
+    lbl_date->setWordWrap(true);
     lbl_date->setStyleSheet(QStringLiteral("color:#394b58;"));
     lbl_date->setFont(fontOf(base, 3, false));
     lbl_date->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignTop);
