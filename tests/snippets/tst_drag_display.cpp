@@ -146,6 +146,8 @@ void TestSnippetDrag::dragIntoEditor()
     QVERIFY(!cell.isEmpty());
     const QPoint from = tree->viewport()->mapToGlobal(cell.center());
     const QPoint to = pad->viewport()->mapToGlobal(QPoint(40, pad->viewport()->height() / 2));
+    QCOMPARE(QApplication::widgetAt(from), tree->viewport());
+    QCOMPARE(QApplication::widgetAt(to), pad->viewport());
     const int recordsBefore = actions(w.log).size();
     QProcess xdotool;
     startPointerDrag(xdotool, from, to);
