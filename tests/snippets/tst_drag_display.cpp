@@ -118,9 +118,17 @@ void TestSnippetDrag::dragIntoEditor()
 
     const int number = categoryNumber(menus, category);
     QVERIFY2(number > 0, qPrintable(category));
-    menus->toolButtons.value(number)->click();
+    QToolButton *button = menus->toolButtons.value(number);
+    const int recordsBeforeClick = actions(w.log).size();
+    button->click();
     QTreeView *tree = menus->treeView;
     QTRY_VERIFY(tree->isVisible());
+    // The choice is recorded with the button's text on one line ("Temel\nKomutlar").
+    QTRY_COMPARE(actions(w.log).value(recordsBeforeClick),
+                 QStringLiteral("Solmenü_Tıkla: ") + button->text().remove(QLatin1Char('\n')));
+    if (category == QLatin1String("temel.json"))
+        QCOMPARE(actions(w.log).value(recordsBeforeClick),
+                 QStringLiteral("Solmenü_Tıkla: TemelKomutlar"));
 
     // The first snippet of the first topic when no row is named.
     const QAbstractItemModel *model = tree->model();
