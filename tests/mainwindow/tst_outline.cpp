@@ -1,4 +1,10 @@
+#include "editor/codeeditor.h"
+#include "files/filedialogs.h"
 #include "mainwindow/codeview.h"
+#include "mainwindow/tabwidget.h"
+#include "windowfixture.h"
+
+#include <QStatusBar>
 
 #include <QtTest>
 
@@ -15,6 +21,7 @@ private slots:
     void makeDict_data();
     void makeDict();
     void updateReplacesRows();
+    void deadCodeCheckNeedsAName();
 };
 
 void TestOutline::makeDict_data()
@@ -57,6 +64,23 @@ void TestOutline::updateReplacesRows()
     view.updateCodeView({});
     QCOMPARE(view.count(), 0);
     QVERIFY(view.code.isEmpty() && view.linenumbers.isEmpty());
+}
+
+// The dead-code check of an unsaved program first offers to save it; when the learner
+// cancels, the status bar says why nothing ran and the editor is not left in check mode.
+void TestOutline::deadCodeCheckNeedsAName()
+{
+    kelva::test::WindowFixture fx;
+    auto &window = fx.window();
+    window.newFile();
+    kelva::files::testing::setFileDialogAnswer([] { return QStringList(); });
+    window.codeView->onCode();
+    kelva::files::testing::setFileDialogAnswer({});
+
+    QCOMPARE(window.mainStatusBar()->currentMessage(),
+             QStringLiteral("Dosya adı olmadan kullanılmayan kod bulunamıyor!"));
+    QVERIFY(!window.tabs()->textPad->debugging());
+    QVERIFY(!window.tabs()->textPad->filename());
 }
 
 QTEST_MAIN(TestOutline)

@@ -1,14 +1,47 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 using namespace kelva;
 
+namespace {
+// A portal on this machine. "exams not JSON" signs the stored token in and answers the
+// exam list with a web page; "silent" takes every connection and never answers.
+class Portal : public QTcpServer
+{
+public:
+    explicit Portal(const QString &mode)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this, mode] {
+            QTcpSocket *socket = nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, mode] {
+                const QByteArray request = socket->readAll();
+                if (mode == QLatin1String("silent"))
+                    return;
+                const QByteArray body = request.contains("/api/v1/user/info")
+                    ? QByteArray(R"({"ok": true, "result": {"user_fullname": "Ayşe Yılmaz"}})")
+                    : QByteArray("<html>bakım</html>");
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
+                              + "\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+        });
+        listen(QHostAddress::LocalHost);
+    }
+};
+} // namespace
+
 // The program itself, started in a program folder of its own: the start-up failures end
-// it with status 1 and one line on standard error; a sound folder keeps it running.
+// it with status 1 and one line on standard error; a sound folder keeps it running, and so
+// do a missing chat knowledge base and a portal that is down, silent or answers nonsense.
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -25,7 +58,7 @@ void TestStartup::startup_data()
     QTest::addColumn<QByteArray>("iniTo");     // ... by this one
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");         // -1: still running after the wait
-    QTest::addColumn<QString>("stderrHas");
+    QTest::addColumn<QString>("outputHas");    // standard error, and output when still running
     QTest::addColumn<QString>("logHas");       // a text of the usage log after the wait
 
     const QByteArray same;
@@ -39,6 +72,14 @@ void TestStartup::startup_data()
         << "" << same << same << QStringList{"-style", "fusion"} << -1 << "" << "<no log>";
     QTest::newRow("stored token, no portal")
         << "<token>" << same << same << QStringList{"odev.py"} << -1 << "" << opened;
+    QTest::newRow("no chat knowledge base")
+        << "Config/chatbot-database.db" << same << same << QStringList{"odev.py"} << -1 << "Error: "
+        << opened;
+    QTest::newRow("signed in, exam list not JSON")
+        << "<portal:exams not JSON>" << same << same << QStringList{"odev.py"} << -1
+        << "error exam list" << opened;
+    QTest::newRow("stored token, portal never answers")
+        << "<portal:silent>" << same << same << QStringList{"odev.py"} << -1 << "" << opened;
     QTest::newRow("no style sheet") << "qssfiles/style.qss" << same << same << QStringList() << 1
                                     << "style.qss" << "";
     QTest::newRow("no ribbon style sheet") << "qssfiles/qtabwidget.qss" << same << same
@@ -58,14 +99,25 @@ void TestStartup::startup()
     QFETCH(QByteArray, iniTo);
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
-    QFETCH(QString, stderrHas);
+    QFETCH(QString, outputHas);
     QFETCH(QString, logHas);
 
     test::ProgramFolder folder;
     QVERIFY(QFile::copy(QStringLiteral(KELVA_PROGRAM_BINARY), folder.file("kelva")));
     QFile::setPermissions(folder.file("kelva"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::copy(QStringLiteral(KELVA_ERROR_TEXTS), folder.file("Config/error_texts.db"));
-    if (remove == QLatin1String("<token>"))
+    QFile::copy(QStringLiteral(KELVA_CHATBOT_KB), folder.file("Config/chatbot-database.db"));
+    std::unique_ptr<Portal> portal;
+    if (remove.startsWith(QLatin1String("<portal:"))) {
+        portal = std::make_unique<Portal>(remove.mid(8).chopped(1));
+        QByteArray ini = folder.read("Config/kelva.ini");
+        const QByteArray shipped("server_address = https://portal.example.invalid");
+        QVERIFY(ini.contains(shipped));
+        folder.write("Config/kelva.ini",
+                     ini.replace(shipped, "server_address = http://127.0.0.1:"
+                                              + QByteArray::number(portal->serverPort())));
+    }
+    if (remove == QLatin1String("<token>") || portal)
         folder.write("Config/token", "token: abc123\n");
     else if (!remove.isEmpty())
         QVERIFY(QFile::remove(folder.file(remove)));
@@ -98,12 +150,35 @@ void TestStartup::startup()
     kelva.setWorkingDirectory(launch.path());
     kelva.start(folder.file("kelva"), arguments);
     QVERIFY(kelva.waitForStarted());
-    const bool ended = kelva.waitForFinished(exitCode == -1 ? 4000 : 20000);
-    const QString err = QString::fromUtf8(kelva.readAllStandardError());
+    // Events keep flowing while the program runs, so the portal above can answer. A silent
+    // portal holds each call for the sign-in window's time-out, and start-up still ends.
+    int wait = exitCode != -1 ? 20000 : 4000;
+    if (remove == QLatin1String("<portal:silent>"))
+        wait = 3 * 5000 + 4000;
+    QElapsedTimer clock;
+    clock.start();
+    bool ended = false;
+    while (!ended && clock.elapsed() < wait) {
+        QTest::qWait(50);
+        ended = kelva.state() == QProcess::NotRunning;
+        // A running program is done once its file is open; the log says so.
+        if (!ended && exitCode == -1 && logHas.startsWith(QLatin1Char('"')) && clock.elapsed() > 2000) {
+            bool found = false;
+            for (const QFileInfo &f : QDir(folder.file("Log")).entryInfoList({"*.json"}, QDir::Files))
+                found = found || folder.read("Log/" + f.fileName()).contains(logHas.toUtf8());
+            if (found)
+                break;
+        }
+    }
+    QString err = QString::fromUtf8(kelva.readAllStandardError());
     if (exitCode == -1) {
         QVERIFY2(!ended, qPrintable(err));
         kelva.kill();
         kelva.waitForFinished();
+        const QString output = QString::fromUtf8(kelva.readAllStandardOutput()) + err;
+        QVERIFY2(output.contains(outputHas), qPrintable(output));
+        if (remove.startsWith(QLatin1String("Config/")))
+            QVERIFY2(!QFile::exists(folder.file(remove)), "a missing base is not made anew");
         QByteArray log;
         for (const QFileInfo &f : QDir(folder.file("Log")).entryInfoList({"*.json"}, QDir::Files))
             log += folder.read("Log/" + f.fileName());
@@ -114,7 +189,7 @@ void TestStartup::startup()
     } else {
         QVERIFY(ended);
         QCOMPARE(kelva.exitCode(), exitCode);
-        QVERIFY2(err.contains(stderrHas), qPrintable(err));
+        QVERIFY2(err.contains(outputHas), qPrintable(err));
     }
 }
 
