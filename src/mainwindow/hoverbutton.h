@@ -5,7 +5,8 @@
 namespace kelva::mainwindow {
 
 // The round run button of the header: a 55 x 55 picture button that draws and takes
-// clicks only inside the ellipse inscribed in its rectangle.
+// clicks only inside the ellipse inscribed in its rectangle. While disabled (no program is
+// open) the picture is drawn faded, like the ribbon's disabled buttons.
 class HoverButton : public QToolButton
 {
     Q_OBJECT
@@ -15,6 +16,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 };
 
 } // namespace kelva::mainwindow
