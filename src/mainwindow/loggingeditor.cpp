@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 
 #include <cstdio>
@@ -140,26 +141,41 @@ void LoggingEditor::dragEnterEvent(QDragEnterEvent *event)
         event->ignore();
         return;
     }
+    // A whole program from the snippet tree goes only onto an empty page. The drag is
+    // taken all the same and refused when it is let go: a window that opens while the
+    // pointer still holds the drag keeps the drag from ending on X11.
     const bool fromSnippetTree = qobject_cast<QTreeView *>(event->source()) != nullptr;
-    if (fromSnippetTree && menus && menus->forceNewPage && !text().isEmpty()) {
-        try {
-            mess = widgets::CustomizeMessageBox_Ok(
-                QStringLiteral("Sürüklemek istediğiniz sayfada yazılmış kodlar var. Bu kod "
-                               "örneğini çalıştırmak için <b> yeni bir sayfa</b> oluşturup o "
-                               "sayfaya <b>sürükleyebilirsiniz.</b>"),
-                QStringLiteral("critical"), true);
-            mess->show();
-        } catch (const std::exception &e) {
-            printFailure("drag", e);
-        }
-        event->ignore();
-        return;
-    }
+    m_refuseDrop = fromSnippetTree && menus && menus->forceNewPage && !text().isEmpty();
     event->accept();
+}
+
+void LoggingEditor::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_refuseDrop = false;
+    editor::CodeEditor::dragLeaveEvent(event);
 }
 
 void LoggingEditor::dropEvent(QDropEvent *event)
 {
+    if (m_refuseDrop) {
+        m_refuseDrop = false;
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        // Shown once the drag has ended.
+        QTimer::singleShot(0, this, [this] {
+            try {
+                mess = widgets::CustomizeMessageBox_Ok(
+                    QStringLiteral("Sürüklemek istediğiniz sayfada yazılmış kodlar var. Bu kod "
+                                   "örneğini çalıştırmak için <b> yeni bir sayfa</b> oluşturup o "
+                                   "sayfaya <b>sürükleyebilirsiniz.</b>"),
+                    QStringLiteral("critical"), true);
+                mess->show();
+            } catch (const std::exception &e) {
+                printFailure("drag", e);
+            }
+        });
+        return;
+    }
     editor::CodeEditor::dropEvent(event);
     const QString dropped = event->mimeData()->text();
     move_cursor_to_end();

@@ -44,6 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
@@ -54,6 +55,7 @@ private:
     run::writeLog *logAndInd;
     LoggingMenus *menus;
     std::unique_ptr<QMessageBox> mess;
+    bool m_refuseDrop = false; // the drag under way is refused when it is let go
 };
 
 } // namespace kelva::mainwindow

@@ -8,9 +8,11 @@
 #include "windowfixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -66,6 +68,7 @@ private slots:
     void cleanup();
     void dragIntoEditor_data();
     void dragIntoEditor();
+    void wholeProgramRefusedOnAPageWithCode();
 
 private:
     std::unique_ptr<test::WindowFixture> fx;
@@ -167,6 +170,58 @@ void TestSnippetDrag::dragIntoEditor()
     QTRY_VERIFY2(pad->text().contains(code), qPrintable(pad->text()));
     QVERIFY(pad->text().contains(editorText));
     QTRY_COMPARE(actions(w.log).value(recordsBefore), QStringLiteral("Sürükle: ") + code);
+}
+
+void TestSnippetDrag::wholeProgramRefusedOnAPageWithCode()
+{
+    auto &w = fx->window();
+    snippets::UcLMMenus *menus = w.menus;
+    editor::CodeEditor *pad = w.textPad;
+    QVERIFY(menus && pad);
+    pad->setText(QStringLiteral("x = 1\n"));
+    QToolButton *button = menus->toolButtons.value(categoryNumber(menus, "kaplumbaga.json"));
+    QVERIFY(button);
+    button->click();
+    QTreeView *tree = menus->treeView;
+    QTRY_VERIFY(tree->isVisible());
+    const QAbstractItemModel *model = tree->model();
+    QModelIndex snippet = model->index(0, 0);
+    tree->expand(snippet);
+    while (model->rowCount(snippet) > 0) {
+        snippet = model->index(0, 0, snippet);
+        tree->expand(snippet);
+    }
+    tree->scrollTo(snippet);
+    QTest::qWait(200);
+    const QPoint from = tree->viewport()->mapToGlobal(tree->visualRect(snippet).center());
+    const QPoint to = pad->viewport()->mapToGlobal(QPoint(40, pad->viewport()->height() / 2));
+
+    // Should the drag outlive the button, an Escape after a while ends it, and the time
+    // the drag took tells.
+    QProcess rescue;
+    rescue.start(QStringLiteral("xdotool"), {"sleep", "8", "key", "Escape"});
+    QProcess xdotool;
+    QElapsedTimer clock;
+    clock.start();
+    startPointerDrag(xdotool, from, to);
+    QVERIFY(xdotool.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(xdotool.state() == QProcess::NotRunning, 15000);
+    QVERIFY2(clock.elapsed() < 7000, "the drag did not end when the button was let go");
+    rescue.kill();
+    rescue.waitForFinished();
+
+    // Nothing is dropped, and the learner is told to open a new page.
+    QCOMPARE(pad->text(), QStringLiteral("x = 1\n"));
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeWindow())) != nullptr
+                || [&] {
+                       for (QWidget *top : QApplication::topLevelWidgets())
+                           if ((box = qobject_cast<QMessageBox *>(top)) && top->isVisible())
+                               return true;
+                       return false;
+                   }());
+    QVERIFY(box->text().contains(QStringLiteral("yeni bir sayfa")));
+    box->close();
 }
 
 QTEST_MAIN(TestSnippetDrag)
