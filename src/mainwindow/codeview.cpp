@@ -6,6 +6,7 @@
 #include "mainwindow/tabwidget.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStatusBar>
 
@@ -110,18 +111,18 @@ void CodeView::onCode()
     QString fileName;
     const bool ready = prepareCheck(QStringLiteral("Dosya adı olmadan kullanılmayan kod bulunamıyor!"),
                                     &fileName);
+    QPointer<editor::CodeEditor> checked;
     if (ready) {
-        editor::CodeEditor *editor = notebook->textPad;
+        checked = notebook->textPad;
         try {
-            editor->setDebugging(true);
-            mainWindow->runDeadCodeCheck(editor, this);
+            checked->setDebugging(true);
+            mainWindow->runDeadCodeCheck(checked, this);
         } catch (const std::exception &e) {
             std::printf("Ölü kod bulunurken hata oluştu: %s\n", e.what());
             std::fflush(stdout);
         }
     }
-    if (notebook && notebook->textPad)
-        notebook->textPad->setDebugging(false);
+    endCheckMode(checked);
 }
 
 void CodeView::onCodeCheck()
@@ -129,15 +130,24 @@ void CodeView::onCodeCheck()
     QString fileName;
     const bool ready = prepareCheck(QStringLiteral("dosya adı olmadan kodu kontrol edemez!"),
                                     &fileName);
+    QPointer<editor::CodeEditor> checked;
     if (ready) {
-        editor::CodeEditor *editor = notebook->textPad;
+        checked = notebook->textPad;
         try {
-            editor->setDebugging(true);
-            mainWindow->runStyleCheck(editor, this);
+            checked->setDebugging(true);
+            mainWindow->runStyleCheck(checked, this);
         } catch (const std::exception &e) {
             mainWindow->mainStatusBar()->showMessage(QString::fromUtf8(e.what()), 3000);
         }
     }
+    endCheckMode(checked);
+}
+
+void CodeView::endCheckMode(editor::CodeEditor *checked)
+{
+    // The checked editor leaves check mode even when another tab is current by now.
+    if (checked)
+        checked->setDebugging(false);
     if (notebook && notebook->textPad)
         notebook->textPad->setDebugging(false);
 }

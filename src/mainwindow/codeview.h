@@ -10,6 +10,10 @@
 
 class QMenu;
 
+namespace kelva::editor {
+class CodeEditor;
+}
+
 namespace kelva::mainwindow {
 
 class MainWindow;
@@ -48,6 +52,8 @@ private:
     // The frame of the three checks: clears the selection, saves the program and gives
     // the file name, or shows `unsaved` in the status bar and gives nothing.
     bool prepareCheck(const QString &unsaved, QString *fileName);
+    // Takes the checked editor and the current one out of check mode.
+    void endCheckMode(editor::CodeEditor *checked);
 
     QPointer<TabWidget> notebook;
     QPointer<MainWindow> mainWindow;

@@ -4,7 +4,11 @@
 #include "mainwindow/tabwidget.h"
 #include "windowfixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <QtTest>
 
@@ -22,6 +26,7 @@ private slots:
     void makeDict();
     void updateReplacesRows();
     void deadCodeCheckNeedsAName();
+    void checkedEditorLeavesCheckMode();
 };
 
 void TestOutline::makeDict_data()
@@ -81,6 +86,52 @@ void TestOutline::deadCodeCheckNeedsAName()
              QStringLiteral("Dosya adı olmadan kullanılmayan kod bulunamıyor!"));
     QVERIFY(!window.tabs()->textPad->debugging());
     QVERIFY(!window.tabs()->textPad->filename());
+}
+
+// The check windows leave the main window usable, so the learner may go to another tab: the checked editor
+// still leaves check mode when the window closes, not only the one current by then.
+void TestOutline::checkedEditorLeavesCheckMode()
+{
+    kelva::test::WindowFixture fx;
+    auto &window = fx.window();
+    QTemporaryDir files;
+    for (const char *name : {"a.py", "b.py"}) {
+        QFile f(files.filePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("import os\nx = 1\n");
+        f.close();
+        QVERIFY(window.openFile(f.fileName()));
+    }
+    kelva::mainwindow::TabWidget *tabs = window.tabs();
+    tabs->setCurrentIndex(0);
+    kelva::editor::CodeEditor *checked = tabs->textPad;
+    QVERIFY(checked);
+    for (const bool style : {false, true}) {
+        tabs->setCurrentIndex(0);
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QDialog *dialog = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(top); d && d->isVisible())
+                    dialog = d;
+            if (!dialog)
+                return;
+            poll.stop();
+            seen = checked->debugging();
+            tabs->setCurrentIndex(1);
+            dialog->close();
+        });
+        poll.start();
+        if (style)
+            window.codeView->onCodeCheck();
+        else
+            window.codeView->onCode();
+        QVERIFY2(seen, style ? "style check" : "dead-code check");
+        QVERIFY(!checked->debugging());
+        QVERIFY(!tabs->textPad->debugging());
+    }
 }
 
 QTEST_MAIN(TestOutline)
