@@ -27,15 +27,6 @@ void pressKey(QWidget *w, int key, int modifiers, const QString &text)
     QTest::simulateEvent(w, false, key, mods, text, false);
 }
 
-QStringList actions(const QString &path)
-{
-    QFile f(path);
-    QStringList out;
-    if (f.open(QIODevice::ReadOnly))
-        for (const QJsonValue &v : QJsonDocument::fromJson(f.readAll()).array())
-            out << v.toObject().value("action").toString();
-    return out;
-}
 } // namespace
 
 // Keys go through the real shortcut map of an active window: which keys reach the editor
@@ -125,11 +116,11 @@ void TestKeys::keyRecords()
     auto &w = fx->window();
     QApplication::clipboard()->setText(QStringLiteral("pano"));
     w.tab_widget->KelvaTabs->setCurrentIndex(pageBefore);
-    const int before = actions(w.log).size();
+    const int before = test::logActions(w.log).size();
 
     pressKey(w.textPad, key, modifiers, text);
 
-    const QStringList after = actions(w.log);
+    const QStringList after = test::logActions(w.log);
     if (record == QLatin1String("<none>")) {
         QCOMPARE(after.size(), before);
     } else {
@@ -152,12 +143,12 @@ void TestKeys::ctrlSOnAnotherPageReachesTheEditor()
     w.tab_widget->KelvaTabs->setCurrentIndex(1);
 
     pressKey(w.textPad, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
-    QCOMPARE(actions(w.log).last(), QStringLiteral("Basılan Tuş: Ctrl+S"));
+    QCOMPARE(test::logActions(w.log).last(), QStringLiteral("Basılan Tuş: Ctrl+S"));
     QCOMPARE(w.tab_widget->KelvaTabs->currentIndex(), 0);
     QVERIFY(!QFile::exists(target));
 
     pressKey(w.textPad, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
-    QCOMPARE(actions(w.log).last(), QStringLiteral("Eylem: Kaydet"));
+    QCOMPARE(test::logActions(w.log).last(), QStringLiteral("Eylem: Kaydet"));
     QVERIFY(QFile::exists(target));
 }
 

@@ -5,6 +5,10 @@
 #include "support/testenv.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
 
 #include <memory>
 
@@ -36,5 +40,16 @@ struct WindowFixture
 private:
     std::unique_ptr<mainwindow::MainWindow> m_window;
 };
+
+// The "action" of every record of a usage log, in order; none when it cannot be read.
+inline QStringList logActions(const QString &path)
+{
+    QFile f(path);
+    QStringList out;
+    if (f.open(QIODevice::ReadOnly))
+        for (const QJsonValue &v : QJsonDocument::fromJson(f.readAll()).array())
+            out << v.toObject().value("action").toString();
+    return out;
+}
 
 } // namespace kelva::test
