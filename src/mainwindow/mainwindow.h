@@ -6,6 +6,7 @@
 #include "run/writelog.h"
 #include "startpage/startpagehost.h"
 
+#include <QFont>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMainWindow>
@@ -123,7 +124,9 @@ public:
     QPointer<settings::HelpDialog> helpDialog;
     QPointer<settings::HelpDialog> dialog;
     QPointer<QDialog> examWindow;
-    QListWidget *lw_exams = nullptr;
+    QPointer<QListWidget> lw_exams;
+    QFont font_exam_menu;
+    QPointer<QLabel> lbl_title_exam;
 
     TabWidget *tabs() const { return m_notebook; }
     QStatusBar *mainStatusBar() const { return m_statusBar; }
@@ -200,7 +203,8 @@ public:
     void fetchExams();
     void loadExams();
     void onClickExamItem(QListWidgetItem *item);
-    // Whether an exam of the list can be taken at `now`: not started yet, begun and not due.
+    // Whether an exam of the list can be taken at `now`: not started yet, begun and not
+    // due. Throws std::runtime_error for a record it cannot read.
     static bool examOpenNow(const QJsonObject &exam, const QDateTime &now);
 
     // --- EditorHost ---

@@ -1,10 +1,18 @@
+#include "exam/examwindow.h"
+#include "mainwindow/ucspexamitem.h"
 #include "portal/userlabel.h"
+#include "widgets/testing/modalanswer.h"
 #include "windowfixture.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 using namespace kelva;
@@ -33,14 +41,48 @@ public:
     }
 };
 
+QString moment(qint64 offsetSeconds, const QString &separator = QStringLiteral(" "))
+{
+    return QDateTime::currentDateTime().addSecs(offsetSeconds).toString(
+        QStringLiteral("yyyy-MM-dd'%1'HH:mm:ss").arg(separator));
+}
+
 QByteArray examJson(const QString &name, int startOffsetDays, int dueOffsetDays, bool started)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    return QStringLiteral(R"({"name": "%1", "start_date": "%2", "due_date": "%3", "started_at": %4})")
-        .arg(name, now.addDays(startOffsetDays).toString(Qt::ISODate),
-             now.addDays(dueOffsetDays).toString(Qt::ISODate),
-             started ? QStringLiteral("\"2024-01-01T10:00:00\"") : QStringLiteral("null"))
+    return QStringLiteral(R"({"exam_name": "%1", "exam_time": 40, "start_date": "%2", "due_date": "%3", "started_at": %4})")
+        .arg(name, moment(startOffsetDays * 86400), moment(dueOffsetDays * 86400),
+             started ? QStringLiteral("\"2024-01-01 10:00:00\"") : QStringLiteral("null"))
         .toUtf8();
+}
+
+QJsonObject examRecord(const QString &name, const QString &start, const QString &due,
+                 const QJsonValue &startedAt = QJsonValue::Null)
+{
+    return QJsonObject{{"exam_name", name}, {"exam_time", 40}, {"start_date", start},
+                       {"due_date", due}, {"started_at", startedAt}};
+}
+
+// The rows of an open exam pop-up, then closes it.
+QStringList popupRows(kelva::mainwindow::MainWindow &w)
+{
+    QStringList rows;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!w.examWindow || !w.examWindow->isVisible())
+            return;
+        poll.stop();
+        for (int i = 0; i < w.lw_exams->count(); ++i) {
+            auto *row = qobject_cast<kelva::mainwindow::UcSpExamItem *>(
+                w.lw_exams->itemWidget(w.lw_exams->item(i)));
+            rows << row->lbl_title->text() + QLatin1Char('|')
+                        + w.lw_exams->item(i)->data(Qt::UserRole).toString();
+        }
+        w.examWindow->close();
+    });
+    poll.start();
+    w.exams();
+    return rows;
 }
 } // namespace
 
@@ -50,6 +92,10 @@ class TestExams : public QObject
 
 private slots:
     void refreshCountsOpenExams();
+    void openNowTable_data();
+    void openNowTable();
+    void popupListsOpenExams();
+    void choosingAnExam();
 };
 
 void TestExams::refreshCountsOpenExams()
@@ -75,6 +121,115 @@ void TestExams::refreshCountsOpenExams()
     w.setExamImage();
     QCOMPARE(w.examList.size(), 4);
     QCOMPARE(w.exCount, 1);
+}
+
+void TestExams::openNowTable_data()
+{
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<int>("open"); // 1 open, 0 closed, -1 unreadable
+    QTest::newRow("open") << examRecord("a", moment(-60), moment(60)) << 1;
+    QTest::newRow("T between date and time") << examRecord("a", moment(-60, "T"), moment(60, "T")) << 1;
+    QTest::newRow("not begun") << examRecord("a", moment(60), moment(120)) << 0;
+    QTest::newRow("over") << examRecord("a", moment(-120), moment(-60)) << 0;
+    QTest::newRow("started, even as an empty text") << examRecord("a", moment(-60), moment(60), "") << 0;
+    QTest::newRow("fractional seconds") << examRecord("a", moment(-60) + ".5", moment(60)) << -1;
+    QTest::newRow("time zone") << examRecord("a", moment(-60) + "+03:00", moment(60)) << -1;
+    QTest::newRow("no such day") << examRecord("a", "2024-02-30 10:00:00", moment(60)) << -1;
+    QJsonObject noStart = examRecord("a", moment(-60), moment(60));
+    noStart.remove("started_at");
+    QTest::newRow("no started_at") << noStart << -1;
+    QJsonObject numberDue = examRecord("a", moment(-60), moment(60));
+    numberDue.insert("due_date", 5);
+    QTest::newRow("date not a text") << numberDue << -1;
+}
+
+void TestExams::openNowTable()
+{
+    QFETCH(QJsonObject, record);
+    QFETCH(int, open);
+    bool result = false;
+    bool threw = false;
+    try {
+        result = kelva::mainwindow::MainWindow::examOpenNow(record, QDateTime::currentDateTime());
+    } catch (const std::exception &) {
+        threw = true;
+    }
+    QCOMPARE(threw, open < 0);
+    if (open >= 0)
+        QCOMPARE(result, open == 1);
+}
+
+void TestExams::popupListsOpenExams()
+{
+    test::WindowFixture fx;
+    auto &w = fx.window();
+    w.token = QStringLiteral("abc");
+    // No portal is asked here: the list is the one of the last refresh.
+    fx.set("ServerAddress", "server_address", QStringLiteral("http://127.0.0.1:9"));
+    const QString name28 = QString(27, QLatin1Char('s')) + QStringLiteral("ı");
+    const QString name29 = QString(28, QLatin1Char('s')) + QStringLiteral("ı");
+    w.examList = QJsonArray{examRecord(name28, moment(-60), moment(600)),
+                            examRecord("bozuk", moment(-60) + ".5", moment(600)),
+                            examRecord(name29, moment(-60), moment(600)),
+                            examRecord("bitmiş", moment(-600), moment(-60))};
+    // The refresh fails (no portal), so the list and the count stay; a bad record is left
+    // out of both, and the records after it still count.
+    w.exCount = 2;
+    const QStringList rows = popupRows(w);
+    QCOMPARE(rows, (QStringList{name28 + '|' + name28,
+                                name29.left(25) + QStringLiteral("...|") + name29}));
+}
+
+void TestExams::choosingAnExam()
+{
+    test::WindowFixture fx;
+    auto &w = fx.window();
+    w.token = QStringLiteral("abc");
+    w.examList = QJsonArray{examRecord("Fizik", moment(-60), moment(600)), examRecord("Kimya", moment(-60), moment(600))};
+    QListWidget list;
+    w.lw_exams = &list;
+    w.loadExams();
+    QCOMPARE(list.count(), 2);
+
+    // Exam logging off: the learner is told where to switch it on, and nothing opens.
+    fx.set("ExamLogging", "examLogging", "true");
+    QString said;
+    kelva::widgets::testing::onNextModal([&](QWidget *box) {
+        said = qobject_cast<QMessageBox *>(box)->text();
+        box->close();
+    });
+    w.onClickExamItem(list.item(0));
+    QVERIFY(said.contains(QStringLiteral("Sınav verilerini kaydet")));
+    QVERIFY(!w.ExamWindow);
+
+    fx.set("ExamLogging", "examLogging", "True");
+    w.onClickExamItem(list.item(0));
+    QVERIFY(w.ExamWindow);
+    QCOMPARE(w.ExamWindow->lesson, QStringLiteral("Fizik"));
+    QCOMPARE(w.openExam, std::optional<QString>(QStringLiteral("Fizik")));
+    QPointer<kelva::exam::ExamWindow> first = w.ExamWindow;
+
+    // The same exam only comes to the front; another one is refused with a message.
+    w.onClickExamItem(list.item(0));
+    QCOMPARE(w.ExamWindow, first);
+    said.clear();
+    kelva::widgets::testing::onNextModal([&](QWidget *box) {
+        said = qobject_cast<QMessageBox *>(box)->text();
+        box->close();
+    });
+    w.onClickExamItem(list.item(1));
+    QVERIFY(said.contains(QStringLiteral("farklı bir sınav açamazsınız")));
+    QCOMPARE(w.ExamWindow, first);
+
+    // Once the window is gone a new one opens.
+    first->close();
+    QTRY_VERIFY(!w.ExamWindow);
+    QVERIFY(!w.openExam);
+    w.onClickExamItem(list.item(1));
+    QVERIFY(w.ExamWindow);
+    QCOMPARE(w.ExamWindow->lesson, QStringLiteral("Kimya"));
+    w.ExamWindow->close();
+    w.lw_exams = nullptr;
 }
 
 QTEST_MAIN(TestExams)
