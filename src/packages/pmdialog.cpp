@@ -1,25 +1,750 @@
 #include "packages/pmdialog.h"
 
+#include "packages/packagedata.h"
+#include "packages/piprun.h"
+#include "startpage/packageindex.h"
+#include "widgets/messagebox.h"
+
+#include <QComboBox>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
 
 namespace kelva::packages {
 
-PMDialog::PMDialog(QWidget *parent, QObject *textPad)
-    : widgets::Dialog(parent, textPad)
+namespace {
+
+const char *const BrowserAgent =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:78.0) Gecko/20100101 Firefox/78.0";
+
+const char *const AnacondaText =
+    "Bilgisayarınızda Anaconda dağıtımından gelen bir python sürümü bulunmaktadır. Anaconda "
+    "kendi paket yöneticisini kullanmaktadır. Kelva Paket Yöneticisi Anaconda dağıtımıyla "
+    "uyumlu değildir, eğer Kelva paket yöneticisini kullanmak istiyorsanız Anaconda "
+    "yazılımını bilgisayarınızdan kaldırınız.";
+
+const char *const BlueButton =
+    "QPushButton { color: white;padding: 5px;margin: 4px 2px;border-radius: 4px; "
+    "background-color: rgb(0, 170, 255);} QPushButton::hover{background-color:rgb(4, 124, 184)}";
+
+const char *const White = "background-color: rgb(255, 255, 255);";
+
+const QString IsInstalled = QStringLiteral("isInstalled");
+
+void say(const QString &line)
 {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+void complain(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+}
+
+// Package names as pip and the index compare them: runs of "-", "_" and "." are one "-".
+QString normalised(const QString &name)
+{
+    static const QRegularExpression runs(QStringLiteral("[-_.]+"));
+    return QString(name).replace(runs, QStringLiteral("-")).toLower();
+}
+
+bool isPackageKey(const QString &key)
+{
+    static const QStringList fixed{IsInstalled, QStringLiteral("PyPI page"),
+                                   QStringLiteral("Json page"), QStringLiteral("Author"),
+                                   QStringLiteral("name"), QStringLiteral("version"),
+                                   QStringLiteral("details"), QStringLiteral("Homepage"),
+                                   QStringLiteral("Requirements")};
+    return !fixed.contains(key);
+}
+
+// The selected interpreter from a fresh reading of the settings; nothing, with a line on
+// standard error naming `task`, when the settings do not name one.
+std::optional<QString> selectedPython(const char *task)
+{
+    try {
+        return config::Configuration().getSelectedPythonExe();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s: no interpreter selected: %s\n", task, error.what());
+        return std::nullopt;
+    }
+}
+
+QStringList pipListArguments()
+{
+    return {QStringLiteral("-m"), QStringLiteral("pip"), QStringLiteral("list"),
+            QStringLiteral("--format"), QStringLiteral("json"),
+            QStringLiteral("--disable-pip-version-check")};
+}
+
+QPushButton *blueButton(const QString &text, QWidget *parent, const QFont &font,
+                        const QRect &geometry)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setGeometry(geometry);
+    button->setFont(font);
+    button->setStyleSheet(QLatin1String(BlueButton));
+    button->setObjectName(QStringLiteral("settingsMenu"));
+    return button;
+}
+
+QLabel *caption(const QString &text, QWidget *parent, const QFont &font, const QRect &geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setObjectName(QStringLiteral("settingsMenu"));
+    return label;
+}
+
+} // namespace
+
+PMDialog::PMDialog(QWidget *parent_, QObject *textPad_, Mode mode)
+    : widgets::Dialog(parent_, textPad_)
+    , c(std::make_unique<config::Configuration>())
+{
+    if (anacondaFound()) {
+        m_refused = true;
+        widgets::CustomizeMessageBox_Ok(QStringLiteral("<br>") + QString::fromUtf8(AnacondaText),
+                                        QStringLiteral("critical"));
+        return;
+    }
+    parent = parent_;
+    textPad = textPad_;
+
     setObjectName(QStringLiteral("PMDialog"));
     setWindowTitle(QStringLiteral("Paket Yöneticisi"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icon/images/package.png")));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Paket Yöneticisi"), this));
-    layout->addStretch(1);
-    auto *close = new QPushButton(QStringLiteral("Kapat"), this);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    exec();
+    setStyleSheet(QStringLiteral("background-color: #CAD7E0;"));
+    setMinimumSize(620, 393);
+    setMaximumSize(620, 393);
+
+    indexBase = startpage::packageIndexBase();
+    baseUrl = indexBase.toString() + QStringLiteral("/pypi/");
+    headers.insert("User-Agent", BrowserAgent);
+    m_network = new QNetworkAccessManager(this);
+    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+
+    initUI();
+    if (mode == Mode::Modal)
+        exec();
+}
+
+PMDialog::~PMDialog() = default;
+
+bool PMDialog::anacondaFound() const
+{
+    bool shell = false;
+    try {
+        shell = c->getShell();
+    } catch (const std::exception &) {
+        return false;
+    }
+    QProcess conda;
+    conda.setStandardOutputFile(QProcess::nullDevice());
+    conda.setStandardErrorFile(QProcess::nullDevice());
+    // On Windows conda is a batch file, which only the command shell runs; the command is
+    // fixed text.
+    if (shell)
+        conda.start(QStringLiteral("cmd.exe"), {QStringLiteral("/c"), QStringLiteral("conda"),
+                                                QStringLiteral("-V")});
+    else
+        conda.start(QStringLiteral("conda"), {QStringLiteral("-V")});
+    const int limit = packageTimeouts().condaMs;
+    if (!conda.waitForStarted(limit))
+        return false;
+    if (!conda.waitForFinished(limit)) {
+        say(QStringLiteral("conda -V gave no answer in time; taken as absent"));
+        conda.kill();
+        conda.waitForFinished(3000);
+        return false;
+    }
+    return conda.exitStatus() == QProcess::NormalExit && conda.exitCode() == 0;
+}
+
+QString PMDialog::instructions(const QString &siteName)
+{
+    return QStringLiteral("Paketler ") + siteName
+           + QStringLiteral(" siyesinden indirilmektedir. Aradığınız paket ") + siteName
+           + QStringLiteral(" sitesinde bulunduktan sonra paket bilgisi kısmında paketin "
+                            "bilgileri görüntülenir. Aradığınız pakete ait son sürümü yerine "
+                            "farklı bir sürümünü indirmek istiyorsanız sürüm numarası seç "
+                            "bölümünden paketinize ait tüm sürüm numaraları arasından "
+                            "seçiminizi yapabilirsiniz.");
+}
+
+// --- the form ---
+
+void PMDialog::initUI()
+{
+    const QFont font(c->getEditorFont(), c->getEditorFontSize());
+
+    auto *container = new QWidget;
+    container->setObjectName(QStringLiteral("Package_manager"));
+    container->setFont(font);
+    container->setStyleSheet(QStringLiteral(" background-color: rgb(255, 255, 255);"));
+
+    Description_line = new QTextEdit(container);
+    Description_line->setObjectName(QStringLiteral("settingsTextEdit"));
+    Description_line->setGeometry(300, 70, 271, 231);
+    Description_line->setFont(font);
+    Description_line->setPlainText(instructions(indexBase.host()));
+    Description_line->setStyleSheet(QStringLiteral("background-color: rgb(255, 203, 201);"));
+    Description_line->setReadOnly(true);
+
+    Search_line = new QLineEdit(container);
+    Search_line->setObjectName(QStringLiteral("settingsLine"));
+    Search_line->setGeometry(10, 10, 390, 31);
+    Search_line->setFont(font);
+    Search_line->setPlaceholderText(QStringLiteral("Aradığınız paketin tam adını yazınız."));
+
+    Search_button = blueButton(QStringLiteral("PyPI'dan Paket Bul"), container, font,
+                               QRect(410, 5, 170, 41));
+    Download_button = blueButton(QStringLiteral("Kur"), container, font, QRect(440, 307, 141, 41));
+    Download_button->setEnabled(false);
+
+    Version_list = new QComboBox(container);
+    Version_list->setObjectName(QStringLiteral("settigsComboBox"));
+    Version_list->setGeometry(176, 316, 115, 22);
+    Version_list->setFont(font);
+    Version_list->setStyleSheet(
+        QStringLiteral("QComboBox { border : 1px solid gray; selection-background-color: blue;}"));
+
+    Update_button = blueButton(QStringLiteral("Güncelle"), container, font,
+                               QRect(299, 307, 141, 41));
+    Update_button->setEnabled(false);
+
+    List_line = new QListWidget(container);
+    List_line->setObjectName(QStringLiteral("settingsList"));
+    List_line->setGeometry(10, 70, 281, 231);
+    List_line->setFont(font);
+
+    caption(QStringLiteral("Sürüm Numarası Seç"), container, font, QRect(10, 315, 165, 20));
+    caption(QStringLiteral("Paket Bilgisi"), container, font, QRect(300, 48, 261, 20));
+    caption(QStringLiteral("Paket Listesi"), container, font, QRect(10, 48, 261, 20));
+
+    Update_button->hide();
+    dPackageDict.clear();
+
+    connect(List_line, &QListWidget::itemClicked, this, [this] { _listItemClicked(); });
+    connect(Search_line, &QLineEdit::returnPressed, this, [this] { _searchQuery(Search_line); });
+    connect(Search_line, &QLineEdit::textChanged, this, [this] { _searcLineChange(); });
+    connect(Search_button, &QPushButton::clicked, this, [this] { _searchQuery(Search_line); });
+    connect(Download_button, &QPushButton::clicked, this, [this] { _btnClicked(); });
+    connect(Version_list, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { _btnVersion(); });
+    connect(Update_button, &QPushButton::clicked, this, [this] { _updatePackage(); });
+    connect(this, &PMDialog::outSignal, this, &PMDialog::_setDescText);
+    connect(this, &PMDialog::okSignal, this, &PMDialog::_updateList);
+    connect(this, &PMDialog::_messagesSignal, this, &PMDialog::_messages);
+    connect(this, &PMDialog::_updateSignal, this, &PMDialog::_listItemClicked);
+
+    btnIsUninstall = false;
+    dwnVersion.clear();
+
+    auto *layout = new QVBoxLayout;
+    layout->addWidget(container);
+    setLayout(layout);
+    center();
+
+    startFirstList();
+}
+
+void PMDialog::_listItemClicked()
+{
+    Description_line->setStyleSheet(QLatin1String(White));
+    Update_button->show();
+    QListWidgetItem *item = List_line->currentItem();
+    if (!item) {
+        say(QStringLiteral("package list: no package row is current"));
+        return;
+    }
+    const QString packageName = item->text();
+    dPackageDict.insert(QStringLiteral("Json page"),
+                        baseUrl + encodedName(packageName) + QStringLiteral("/json"));
+    dPackageDict.insert(QStringLiteral("PyPI page"),
+                        indexBase.toString() + QStringLiteral("/project/") + packageName
+                            + QLatin1Char('/'));
+    dPackageDict.insert(IsInstalled, true);
+    m_lookupName = packageName;
+    _fetchPackageData();
+}
+
+void PMDialog::_btnVersion()
+{
+    if (m_running || !btnIsUninstall)
+        return;
+    Update_button->setEnabled(dwnVersion != Version_list->currentText());
+}
+
+void PMDialog::_btnClicked()
+{
+    if (btnIsUninstall)
+        _uninstallPackage();
+    else
+        _downloadPackage();
+}
+
+void PMDialog::_btnChanged()
+{
+    Download_button->setEnabled(false);
+    btnIsUninstall = false;
+    Download_button->setText(QStringLiteral("Kur"));
+    Update_button->hide();
+}
+
+void PMDialog::_searcLineChange()
+{
+    if (List_line->selectedItems().isEmpty())
+        Update_button->hide();
+}
+
+// --- the installed-package list ---
+
+void PMDialog::startFirstList()
+{
+    const auto python = selectedPython("package list");
+    if (!python) {
+        m_listed = true;
+        return;
+    }
+    m_firstList = new QProcess(this);
+    m_firstList->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(m_firstList, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            [this](int code, QProcess::ExitStatus status) {
+                m_listed = true;
+                const QByteArray output = m_firstList->readAllStandardOutput();
+                m_firstList->deleteLater();
+                m_firstList = nullptr;
+                if (status != QProcess::NormalExit || code != 0) {
+                    complain(QStringLiteral("package list: pip list ended with code %1").arg(code));
+                    return;
+                }
+                if (const auto map = fillList(output))
+                    dPackageDict = *map;
+            });
+    connect(m_firstList, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        complain(QStringLiteral("package list: the interpreter could not be started: ")
+                 + m_firstList->errorString());
+        m_listed = true;
+        m_firstList->deleteLater();
+        m_firstList = nullptr;
+    });
+    QTimer::singleShot(packageTimeouts().listMs, m_firstList, [process = m_firstList] {
+        complain(QStringLiteral("package list: pip list ran out of time"));
+        process->kill();
+    });
+    m_firstList->start(*python, pipListArguments(), QIODevice::ReadOnly);
+}
+
+std::optional<QVariantMap> PMDialog::fillList(const QByteArray &pipOutput)
+{
+    const auto packages = parsePipList(pipOutput);
+    if (!packages) {
+        complain(QStringLiteral("package list: pip's answer is not a list of packages"));
+        return std::nullopt;
+    }
+    QVariantMap map;
+    List_line->clear();
+    for (const InstalledPackage &package : *packages) {
+        const QString name = package.name.toLower();
+        List_line->addItem(name);
+        map.insert(name, package.version);
+    }
+    List_line->sortItems(Qt::AscendingOrder);
+    map.insert(IsInstalled, true);
+    return map;
+}
+
+std::optional<QVariantMap> PMDialog::_setInstructionPage(bool first)
+{
+    const auto python = selectedPython("package list");
+    if (!python)
+        return std::nullopt;
+    QProcess pip;
+    pip.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    pip.start(*python, pipListArguments(), QIODevice::ReadOnly);
+    if (!pip.waitForStarted(packageTimeouts().listMs)) {
+        complain(QStringLiteral("package list: the interpreter could not be started: ")
+                 + pip.errorString());
+        return std::nullopt;
+    }
+    if (!pip.waitForFinished(packageTimeouts().listMs)) {
+        complain(QStringLiteral("package list: pip list ran out of time"));
+        pip.kill();
+        pip.waitForFinished(3000);
+        return std::nullopt;
+    }
+    if (pip.exitStatus() != QProcess::NormalExit || pip.exitCode() != 0) {
+        complain(QStringLiteral("package list: pip list ended with code %1").arg(pip.exitCode()));
+        return std::nullopt;
+    }
+    auto map = fillList(pip.readAllStandardOutput());
+    if (map && first) {
+        dPackageDict = *map;
+        return QVariantMap();
+    }
+    return map;
+}
+
+void PMDialog::_updateList(const QString &text, bool isDwn)
+{
+    prev_dPackageDict = dPackageDict;
+    const auto map = _setInstructionPage(false);
+    if (!map)
+        return;
+    dPackageDict = *map;
+    if (!isDwn)
+        return;
+    for (int row = 0; row < List_line->count(); ++row) {
+        if (List_line->item(row)->text() == text) {
+            List_line->setCurrentRow(row);
+            List_line->scrollToItem(List_line->item(row));
+            return;
+        }
+    }
+    QStringList added;
+    for (auto it = dPackageDict.cbegin(); it != dPackageDict.cend(); ++it) {
+        if (it.key() != IsInstalled && !prev_dPackageDict.contains(it.key()))
+            added << it.key();
+    }
+    if (added.isEmpty())
+        return;
+    // Several new names: the package came with its dependencies. Prefer the one that
+    // pip and the index take for the same name.
+    QString chosen = added.first();
+    for (const QString &name : added) {
+        if (normalised(name) == normalised(text))
+            chosen = name;
+    }
+    const auto rows = List_line->findItems(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!rows.isEmpty()) {
+        List_line->setCurrentItem(rows.first());
+        List_line->scrollToItem(rows.first());
+    }
+    say(QStringLiteral("package list: no row reads \"%1\"; the new row \"%2\" is current")
+            .arg(text, chosen));
+}
+
+// --- the lookup and the info page ---
+
+bool PMDialog::_fetchPackageData()
+{
+    const QByteArray address = dPackageDict.value(QStringLiteral("Json page")).toString().toUtf8();
+    QNetworkRequest request(QUrl::fromEncoded(address, QUrl::StrictMode));
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        request.setRawHeader(it.key(), it.value());
+    const int limit = packageTimeouts().lookupMs;
+    request.setTransferTimeout(limit);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+        m_network->get(request), [](QNetworkReply *r) { r->deleteLater(); });
+    if (reply->isRunning()) {
+        // The window waits for the answer, within a bound; clicks and keys meanwhile are
+        // not taken, so no second lookup or run starts inside this one.
+        QEventLoop loop;
+        connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(limit, &loop, [&reply] { reply->abort(); });
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    QString failure;
+    std::optional<PackageDocument> document;
+    if (reply->error() != QNetworkReply::NoError)
+        failure = reply->errorString();
+    else
+        document = parsePackageDocument(reply->readAll(), &failure);
+    if (!document) {
+        say(QStringLiteral("package lookup failed: ") + failure);
+        _packageNotFound();
+        return false;
+    }
+
+    Version_list->clear();
+    Version_list->addItems(newestFirst(document->releases));
+
+    dPackageDict.insert(QStringLiteral("Author"), document->author);
+    dPackageDict.insert(QStringLiteral("name"), document->name);
+    dPackageDict.insert(QStringLiteral("version"), document->version);
+    dPackageDict.insert(QStringLiteral("details"), document->summary);
+    dPackageDict.insert(QStringLiteral("Homepage"), document->homePage);
+    dPackageDict.insert(QStringLiteral("Requirements"), document->requiresDist);
+    for (auto it = dPackageDict.begin(); it != dPackageDict.end(); ++it) {
+        if (it.value().isNull())
+            it.value() = QString(QLatin1String(""));
+    }
+    m_shownName = m_lookupName;
+    _writeData(dPackageDict.value(IsInstalled).toBool());
+    return true;
+}
+
+void PMDialog::_writeData(bool isInstalled)
+{
+    auto text = [this](const char *key) { return dPackageDict.value(QLatin1String(key)).toString(); };
+    const QString name = text("name");
+    const QVariant requirements = dPackageDict.value(QStringLiteral("Requirements"));
+    const QString requirementsText = requirements.type() == QVariant::StringList
+                                         ? pythonListRepr(requirements.toStringList())
+                                         : requirements.toString();
+
+    QString installedVersion;
+    if (isInstalled) {
+        const QString key = QString(name).replace(QLatin1Char('_'), QLatin1Char('-')).toLower();
+        if (dPackageDict.contains(key)) {
+            installedVersion = dPackageDict.value(key).toString();
+        } else {
+            // pip may list the name with "_" or "." where the index writes "-".
+            for (auto it = dPackageDict.cbegin(); it != dPackageDict.cend(); ++it) {
+                if (isPackageKey(it.key()) && normalised(it.key()) == normalised(name)) {
+                    installedVersion = it.value().toString();
+                    break;
+                }
+            }
+        }
+    }
+
+    // Plain text throughout: the index's texts are never read as markup.
+    QStringList lines{name.toUpper(), QString(), QString()};
+    if (isInstalled)
+        lines << QStringLiteral("İndirilen versiyon : ") + installedVersion << QString() << QString();
+    lines << QStringLiteral("Güncel versiyon : ") + text("version") + QLatin1Char(' ')
+          << QStringLiteral("Açıklama :") + text("details") + QLatin1Char(' ')
+          << QStringLiteral("Anasayfa : ") + text("Homepage") + QStringLiteral("  ")
+          << QStringLiteral("PyPI sayfası :") + text("PyPI page") + QLatin1Char(' ')
+          << QStringLiteral("Yazar : ") + text("Author") + QLatin1Char(' ')
+          << QStringLiteral("Gerekli olanlar : ") + requirementsText;
+    Description_line->setPlainText(lines.join(QLatin1Char('\n')));
+    QTextCursor start = Description_line->textCursor();
+    start.movePosition(QTextCursor::Start);
+    Description_line->setTextCursor(start);
+
+    if (isInstalled) {
+        dwnVersion = installedVersion;
+        btnIsUninstall = true;
+        Version_list->setCurrentIndex(
+            Version_list->findText(installedVersion, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        _btnVersion();
+        Download_button->setEnabled(true);
+        Download_button->setText(QStringLiteral("Kaldır"));
+    } else {
+        btnIsUninstall = false;
+        Download_button->setEnabled(true);
+        Update_button->setEnabled(false);
+        Download_button->setText(QStringLiteral("Kur"));
+    }
+    Description_line->setStyleSheet(QLatin1String(White));
+}
+
+void PMDialog::_searchQuery(QLineEdit *query)
+{
+    Update_button->hide();
+    const QString trimmed = query->text().trimmed();
+    if (trimmed.isEmpty())
+        return;
+    const QString name = trimmed.toLower();
+
+    QList<QListWidgetItem *> rows = List_line->findItems(name, Qt::MatchExactly);
+    if (rows.isEmpty()) {
+        // The same package under pip's spelling ("typing_extensions" for
+        // "typing-extensions").
+        for (int row = 0; row < List_line->count(); ++row) {
+            if (normalised(List_line->item(row)->text()) == normalised(name)) {
+                rows << List_line->item(row);
+                break;
+            }
+        }
+    }
+
+    dPackageDict.insert(QStringLiteral("PyPI page"),
+                        indexBase.toString() + QStringLiteral("/project/") + name
+                            + QLatin1Char('/'));
+    dPackageDict.insert(QStringLiteral("Json page"),
+                        baseUrl + encodedName(name) + QStringLiteral("/json"));
+    dPackageDict.insert(IsInstalled, !rows.isEmpty());
+    m_lookupName = rows.isEmpty() ? name : rows.first()->text();
+    if (!_fetchPackageData())
+        return;
+    if (!rows.isEmpty()) {
+        Update_button->show();
+        List_line->setCurrentItem(rows.first());
+    } else {
+        List_line->setCurrentRow(-1);
+        List_line->clearSelection();
+        Version_list->setCurrentIndex(0);
+    }
+}
+
+void PMDialog::_packageNotFound()
+{
+    widgets::CustomizeMessageBox_Ok(QStringLiteral("Paket Bulunamadı!"), QStringLiteral("critical"));
+    noneBlock();
+}
+
+// --- pip runs ---
+
+void PMDialog::_downloadPackage()
+{
+    block();
+    if (List_line->count() > 0)
+        List_line->setCurrentRow(0);
+    startRun(RunKind::Install, m_shownName, Version_list->currentText());
+}
+
+void PMDialog::_updatePackage()
+{
+    block();
+    QListWidgetItem *item = List_line->currentItem();
+    startRun(RunKind::Update, item ? item->text() : QString(), Version_list->currentText());
+}
+
+void PMDialog::_uninstallPackage()
+{
+    block();
+    QListWidgetItem *item = List_line->currentItem();
+    startRun(RunKind::Removal, item ? item->text() : QString(), QString());
+}
+
+void PMDialog::startRun(RunKind kind, const QString &name, const QString &version)
+{
+    m_running = true;
+    Description_line->clear();
+
+    auto failLater = [this, kind, name](const QString &why) {
+        complain(why);
+        QTimer::singleShot(0, this, [this, kind, name] { endRun(kind, name, 1); });
+    };
+    // Only a plain package name and release number reach pip, so that nothing typed in
+    // the search line or sent by the index can become one of pip's options.
+    if (!isProjectName(name)) {
+        failLater(QStringLiteral("pip not run: not a package name: \"%1\"").arg(name));
+        return;
+    }
+    if (kind != RunKind::Removal && !startpage::isPlainVersion(version)) {
+        failLater(QStringLiteral("pip not run: not a release number: \"%1\"").arg(version));
+        return;
+    }
+    const auto python = selectedPython("pip not run");
+    if (!python) {
+        QTimer::singleShot(0, this, [this, kind, name] { endRun(kind, name, 1); });
+        return;
+    }
+
+    QStringList arguments{QStringLiteral("-m"), QStringLiteral("pip")};
+    if (kind == RunKind::Removal) {
+        arguments << QStringLiteral("uninstall") << QStringLiteral("-y") << name
+                  << QStringLiteral("--disable-pip-version-check");
+    } else {
+        arguments << QStringLiteral("install") << name + QStringLiteral("==") + version
+                  << QStringLiteral("--disable-pip-version-check");
+        // pip asks the index that the lookup asked.
+        if (indexBase != QUrl(QStringLiteral("https://pypi.org")))
+            arguments << QStringLiteral("--index-url")
+                      << indexBase.toString() + QStringLiteral("/simple/");
+    }
+    auto *run = new PipRun(*python, arguments, packageTimeouts().pipMs);
+    connect(run, &PipRun::line, this, [this](const QString &text) { emit outSignal(text); });
+    connect(run, &PipRun::ended, this,
+            [this, kind, name](int exitCode) { endRun(kind, name, exitCode); });
+}
+
+void PMDialog::endRun(RunKind kind, const QString &name, int exitCode)
+{
+    if (exitCode != 0 && exitCode != 1)
+        say(QStringLiteral("pip ended with code %1").arg(exitCode));
+    if (kind == RunKind::Removal) {
+        if (exitCode == 0) {
+            emit okSignal(QString(), false);
+            Version_list->clear();
+        }
+        _btnChanged();
+        if (exitCode == 0)
+            emit _messagesSignal(0, QStringLiteral("Paket Başarılı Bir Şekilde Kaldırıldı."));
+        else
+            emit _messagesSignal(1, QStringLiteral("Kaldırma işlemi gerçekleştirilirken bir hata oluştu."));
+        return;
+    }
+    const bool install = kind == RunKind::Install;
+    if (exitCode == 0) {
+        emit okSignal(name, true);
+        emit _updateSignal();
+        emit _messagesSignal(0, install ? QStringLiteral("Kurulum Başarı ile Tamamlandı.")
+                                        : QStringLiteral("Güncelleme Başarı ile Tamamlandı."));
+    } else {
+        emit _messagesSignal(1, install ? QStringLiteral("Kurulum yapılırken bir hata oluştu.")
+                                        : QStringLiteral("Güncelleme yapılırken bir hata oluştu."));
+    }
+}
+
+void PMDialog::_setDescText(const QString &text)
+{
+    QTextCursor cursor = Description_line->textCursor();
+    cursor.insertText(text);
+    cursor.movePosition(QTextCursor::End);
+    Description_line->setTextCursor(cursor);
+    Description_line->ensureCursorVisible();
+}
+
+void PMDialog::_messages(int err, const QString &text)
+{
+    widgets::CustomizeMessageBox_Ok(text, err == 1 ? QStringLiteral("critical")
+                                                   : QStringLiteral("information"));
+    noneBlock();
+    m_running = false;
+}
+
+// --- locking, placing, closing ---
+
+void PMDialog::block()
+{
+    Search_button->setEnabled(false);
+    Search_line->setEnabled(false);
+    List_line->setEnabled(false);
+    Download_button->setEnabled(false);
+    Update_button->setEnabled(false);
+}
+
+void PMDialog::noneBlock()
+{
+    Search_button->setEnabled(true);
+    Search_line->setEnabled(true);
+    List_line->setEnabled(true);
+}
+
+void PMDialog::center()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = geometry().size();
+    move(static_cast<int>(std::floor((area.width() - size.width()) / 2.0)),
+         static_cast<int>(std::floor((area.height() - size.height()) / 2.0)));
+}
+
+void PMDialog::close()
+{
+    done(1);
 }
 
 } // namespace kelva::packages

@@ -77,7 +77,10 @@ def build(root, archives):
             for version, filename, digest in files
         }
         latest = files[-1][0]
-        answer = {"info": {"name": name, "version": latest, "summary": ""},
+        # The members of "info" that the package manager shows, as the real index
+        # carries them (null where a project gives nothing).
+        answer = {"info": {"name": name, "version": latest, "summary": "",
+                           "author": None, "home_page": None, "requires_dist": None},
                   "releases": releases, "urls": releases[latest]}
         write(os.path.join(root, "pypi", name, "json"), json.dumps(answer))
         links = "\n".join(

@@ -1,0 +1,415 @@
+// The package manager window against a stand-in pip and the local package index.
+
+#include "packagestest.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace kelva::packages;
+using namespace kelva::test;
+using Mode = PMDialog::Mode;
+
+
+class TestPMDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensWithItsFormAndFillsTheList();
+    void anacondaRefusesTheWindow_data();
+    void anacondaRefusesTheWindow();
+    void lookupOfAPackageNotInstalled();
+    void lookupOfAnInstalledPackage();
+    void pipSpellingOfAnInstalledName();
+    void failedLookupKeepsThePage();
+    void blankSearchAsksNothing();
+    void installAsksForTheShownPackage();
+    void installFailures_data();
+    void installFailures();
+    void refusedVersionNeverReachesPip();
+    void removalAndItsButtonReset();
+    void runOutlivesItsWindow();
+
+private:
+    std::unique_ptr<PMDialog> openDialog();
+
+    QTemporaryDir work;
+    std::unique_ptr<LocalIndex> index;
+    std::unique_ptr<ProgramFolder> folder;
+    std::unique_ptr<FakePip> pip;
+    QByteArray oldPath;
+};
+
+namespace {
+
+const QByteArray Installed = R"([{"name":"Zeta","version":"1.0"},{"name":"six","version":"1.16.0"},
+    {"name":"six-extra","version":"0.1"},{"name":"9lives","version":"2"},
+    {"name":"typing_extensions","version":"4.0"},{"name":"demo","version":"1.10"}])";
+
+const QByteArray Demo = R"({"info":{"name":"demo","version":"2.0rc1","summary":null,
+    "author":"Ayşe","home_page":"https://example.org","requires_dist":["numpy>=1.20","six"]},
+    "releases":{"1.9":[],"2.0":[],"1.10":[],"2.0rc1":[],"1.10.1":[]}})";
+
+QStringList rows(const PMDialog &dialog)
+{
+    QStringList out;
+    for (int i = 0; i < dialog.List_line->count(); ++i)
+        out << dialog.List_line->item(i)->text();
+    return out;
+}
+
+QStringList versions(const PMDialog &dialog)
+{
+    QStringList out;
+    for (int i = 0; i < dialog.Version_list->count(); ++i)
+        out << dialog.Version_list->itemText(i);
+    return out;
+}
+
+} // namespace
+
+void TestPMDialog::initTestCase()
+{
+    writeDocument(work.path() + "/index", "demo", Demo);
+    writeDocument(work.path() + "/index", "fresh", R"({"info":{"name":"Fresh","version":"3.1",
+        "summary":"<b>bold</b> summary","author":null,"home_page":null,"requires_dist":null},
+        "releases":{"3.0":[],"3.1":[]}})");
+    writeDocument(work.path() + "/index", "typing-extensions", R"({"info":{"name":"typing_extensions",
+        "version":"4.1","summary":"","author":"","home_page":"","requires_dist":[]},
+        "releases":{"4.0":[],"4.1":[]}})");
+    writeDocument(work.path() + "/index", "broken", "{not json");
+    index = std::make_unique<LocalIndex>(work.path() + "/index");
+    QVERIFY(!index->url().isEmpty());
+    oldPath = qgetenv("PATH");
+    packageTimeouts().lookupMs = 5000;
+}
+
+void TestPMDialog::init()
+{
+    qputenv("KELVA_PACKAGE_INDEX", index->url().toUtf8());
+    folder = std::make_unique<ProgramFolder>();
+    QDir().mkpath(folder->home() + "/fakepip");
+    pip = std::make_unique<FakePip>(folder->home() + "/fakepip");
+    pip->setList(Installed);
+    setSelectedPython(pip->python());
+    // No conda on the search path unless a test puts one there.
+    QDir().mkpath(folder->home() + "/bin");
+    qputenv("PATH", (folder->home() + "/bin:/usr/bin:/bin").toUtf8());
+}
+
+void TestPMDialog::cleanup()
+{
+    qputenv("PATH", oldPath);
+    qunsetenv("KELVA_PACKAGE_INDEX");
+    QTRY_COMPARE_WITH_TIMEOUT(PipRun::running(), 0, 10000);
+    pip.reset();
+    folder.reset();
+}
+
+std::unique_ptr<PMDialog> TestPMDialog::openDialog()
+{
+    auto dialog = std::make_unique<PMDialog>(nullptr, nullptr, Mode::BuildOnly);
+    dialog->show();
+    if (!QTest::qWaitFor([&] { return dialog->isListed(); }, 10000))
+        qWarning("the package list was not read");
+    return dialog;
+}
+
+void TestPMDialog::opensWithItsFormAndFillsTheList()
+{
+    // The real opening: the constructor returns once the window is closed.
+    QSize size;
+    Qt::WindowFlags flags;
+    QStringList listed;
+    bool downloadEnabled = true;
+    kelva::widgets::testing::onNextModal([&](QWidget *window) {
+        auto *dialog = qobject_cast<PMDialog *>(window);
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitFor([&] { return dialog->isListed(); }, 10000));
+        size = dialog->size();
+        flags = dialog->windowFlags();
+        listed = rows(*dialog);
+        downloadEnabled = dialog->Download_button->isEnabled();
+        QCOMPARE(dialog->Download_button->text(), QString("Kur"));
+        QVERIFY(dialog->Update_button->isHidden() && !dialog->Update_button->isEnabled());
+        QCOMPARE(dialog->Version_list->count(), 0);
+        QVERIFY(dialog->Description_line->toPlainText().startsWith("Paketler 127.0.0.1 "));
+        QCOMPARE(dialog->dPackageDict.value("zeta").toString(), QString("1.0"));
+        QCOMPARE(dialog->dPackageDict.value("isInstalled").toBool(), true);
+        dialog->reject();
+    });
+    PMDialog dialog(nullptr, nullptr);
+    QVERIFY(!dialog.refused());
+    QCOMPARE(size, QSize(620, 393));
+    QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
+    QVERIFY(!downloadEnabled);
+    // Lower case, sorted by character code.
+    QCOMPARE(listed, (QStringList{"9lives", "demo", "six", "six-extra", "typing_extensions",
+                                  "zeta"}));
+}
+
+void TestPMDialog::anacondaRefusesTheWindow_data()
+{
+    QTest::addColumn<QString>("conda");  // the body of a conda script, empty for none
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("no conda") << "" << false;
+    QTest::newRow("conda answers") << "echo conda 23.1; exit 0" << true;
+    QTest::newRow("conda fails") << "exit 2" << false;
+}
+
+void TestPMDialog::anacondaRefusesTheWindow()
+{
+    QFETCH(QString, conda);
+    QFETCH(bool, refused);
+    if (!conda.isEmpty())
+        writeScript(folder->home() + "/bin/conda", conda + "\n");
+    BoxScript boxes({"Tamam"}, refused ? 10000 : 1500);
+    const PMDialog dialog(nullptr, nullptr, Mode::BuildOnly);
+    QCOMPARE(dialog.refused(), refused);
+    if (refused) {
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts.first().contains("Anaconda dağıtımından"));
+        QVERIFY(!dialog.isVisible());
+    }
+}
+
+void TestPMDialog::lookupOfAPackageNotInstalled()
+{
+    auto dialog = openDialog();
+    dialog->Search_line->setText("  Fresh ");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+
+    QCOMPARE(dialog->dPackageDict.value("Json page").toString(), index->url() + "/pypi/fresh/json");
+    QCOMPARE(dialog->dPackageDict.value("PyPI page").toString(), index->url() + "/project/fresh/");
+    QCOMPARE(versions(*dialog), (QStringList{"3.1", "3.0"}));
+    QCOMPARE(dialog->Version_list->currentIndex(), 0);
+    QCOMPARE(dialog->Download_button->text(), QString("Kur"));
+    QVERIFY(dialog->Download_button->isEnabled());
+    QVERIFY(dialog->Update_button->isHidden() && !dialog->Update_button->isEnabled());
+    QVERIFY(dialog->List_line->selectedItems().isEmpty());
+    // Nulls become empty texts; the summary's markup stays text.
+    QCOMPARE(dialog->Description_line->toPlainText(),
+             "FRESH\n\n\nGüncel versiyon : 3.1 \nAçıklama :<b>bold</b> summary \n"
+             "Anasayfa :   \nPyPI sayfası :" + index->url() + "/project/fresh/ \nYazar :  \n"
+             "Gerekli olanlar : ");
+}
+
+void TestPMDialog::lookupOfAnInstalledPackage()
+{
+    auto dialog = openDialog();
+    dialog->Search_line->setText("DEMO");
+    QTest::keyClick(dialog->Search_line, Qt::Key_Return);
+
+    QCOMPARE(versions(*dialog), (QStringList{"2.0rc1", "2.0", "1.10.1", "1.10", "1.9"}));
+    QCOMPARE(dialog->Version_list->currentText(), QString("1.10"));
+    QCOMPARE(dialog->dwnVersion, QString("1.10"));
+    QCOMPARE(dialog->Download_button->text(), QString("Kaldır"));
+    QVERIFY(dialog->btnIsUninstall);
+    QVERIFY(!dialog->Update_button->isHidden());
+    QVERIFY(!dialog->Update_button->isEnabled());
+    QCOMPARE(dialog->List_line->currentItem()->text(), QString("demo"));
+    const QString page = dialog->Description_line->toPlainText();
+    QVERIFY2(page.startsWith("DEMO\n\n\nİndirilen versiyon : 1.10\n\n\nGüncel versiyon : 2.0rc1 \n"),
+             qPrintable(page));
+    QVERIFY(page.contains("\nYazar : Ayşe \n"));
+    QVERIFY(page.endsWith("Gerekli olanlar : ['numpy>=1.20', 'six']"));
+
+    // Another version offers the update; the installed one withdraws it.
+    dialog->Version_list->setCurrentText("2.0");
+    QVERIFY(dialog->Update_button->isEnabled());
+    dialog->Version_list->setCurrentText("1.10");
+    QVERIFY(!dialog->Update_button->isEnabled());
+
+    // A click on a row looks the row's package up as installed.
+    dialog->Search_line->clear();
+    QListWidgetItem *six = dialog->List_line->findItems("six", Qt::MatchExactly).first();
+    dialog->List_line->setCurrentItem(six);
+    BoxScript boxes({"Tamam"}, 10000);
+    QTest::mouseClick(dialog->List_line->viewport(), Qt::LeftButton, {},
+                      dialog->List_line->visualItemRect(six).center());
+    QCOMPARE(boxes.texts, QStringList{"Paket Bulunamadı!"});  // the index has no "six"
+    QVERIFY(!dialog->Update_button->isHidden());
+    QCOMPARE(dialog->dPackageDict.value("Json page").toString(), index->url() + "/pypi/six/json");
+}
+
+void TestPMDialog::pipSpellingOfAnInstalledName()
+{
+    // pip lists "typing_extensions"; the index and the learner write "typing-extensions".
+    auto dialog = openDialog();
+    dialog->Search_line->setText("typing-extensions");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QCOMPARE(dialog->Download_button->text(), QString("Kaldır"));
+    QCOMPARE(dialog->dwnVersion, QString("4.0"));
+    QCOMPARE(dialog->List_line->currentItem()->text(), QString("typing_extensions"));
+    QVERIFY(dialog->Description_line->toPlainText().endsWith("Gerekli olanlar : []"));
+}
+
+void TestPMDialog::failedLookupKeepsThePage()
+{
+    auto dialog = openDialog();
+    dialog->Search_line->setText("fresh");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    const QString page = dialog->Description_line->toPlainText();
+    for (const QString name : {"broken", "no such", "a/b"}) {
+        BoxScript boxes({"Tamam"}, 10000);
+        StdoutCapture out;
+        dialog->Search_line->setText(name);
+        QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+        const QString printed = out.text();
+        QCOMPARE(boxes.texts, QStringList{"Paket Bulunamadı!"});
+        QVERIFY2(printed.contains("package lookup failed"), qPrintable(printed));
+        QCOMPARE(dialog->Description_line->toPlainText(), page);
+        QCOMPARE(dialog->Download_button->text(), QString("Kur"));
+        QCOMPARE(versions(*dialog), (QStringList{"3.1", "3.0"}));
+    }
+    QCOMPARE(dialog->dPackageDict.value("Json page").toString(),
+             index->url() + "/pypi/a%2Fb/json");
+}
+
+void TestPMDialog::blankSearchAsksNothing()
+{
+    auto dialog = openDialog();
+    dialog->Search_line->setText("demo");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    const QVariantMap before = dialog->dPackageDict;
+    dialog->Search_line->setText("   ");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(dialog->Update_button->isHidden());
+    QCOMPARE(dialog->dPackageDict, before);
+}
+
+void TestPMDialog::installAsksForTheShownPackage()
+{
+    auto dialog = openDialog();
+    dialog->Search_line->setText("Fresh");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    dialog->Version_list->setCurrentText("3.0");
+    // Editing the line after the lookup does not change what is installed.
+    dialog->Search_line->setText("something-else");
+    pip->setRun("Collecting fresh==3.0\n    indented\n\nSuccessfully installed fresh-3.0", 0);
+    pip->setList(R"([{"name":"fresh","version":"3.0"}])");
+    BoxScript boxes({"Tamam"}, 10000);
+    QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
+    QVERIFY(dialog->isRunning());
+    QVERIFY(!dialog->Search_line->isEnabled() && !dialog->List_line->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
+
+    QCOMPARE(boxes.texts, QStringList{"Kurulum Başarı ile Tamamlandı."});
+    QCOMPARE(pip->argv(), (QStringList{"-m", "pip", "install", "fresh==3.0",
+                                       "--disable-pip-version-check", "--index-url",
+                                       index->url() + "/simple/"}));
+    QCOMPARE(rows(*dialog), QStringList{"fresh"});
+    QCOMPARE(dialog->List_line->currentItem()->text(), QString("fresh"));
+    // The package's page replaces pip's output, now as installed.
+    QVERIFY(dialog->Description_line->toPlainText().contains("İndirilen versiyon : 3.0"));
+    QCOMPARE(dialog->Download_button->text(), QString("Kaldır"));
+    QVERIFY(dialog->Search_line->isEnabled() && dialog->List_line->isEnabled());
+}
+
+void TestPMDialog::installFailures_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("pip's error") << 1 << "";
+    QTest::newRow("another code") << 2 << "pip ended with code 2";
+}
+
+void TestPMDialog::installFailures()
+{
+    QFETCH(int, exitCode);
+    QFETCH(QString, printed);
+    auto dialog = openDialog();
+    dialog->Search_line->setText("fresh");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    pip->setRun("line one\n  two\n\nlast line without end", exitCode);
+    BoxScript boxes({"Tamam"}, 10000);
+    StdoutCapture out;
+    QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
+    QCOMPARE(boxes.texts, QStringList{"Kurulum yapılırken bir hata oluştu."});
+    QVERIFY(out.text().contains(printed));
+    // Every line of pip's output is kept, trimmed, the last one too.
+    QCOMPARE(dialog->Description_line->toPlainText(),
+             QString("line one\ntwo\n\nlast line without end\n"));
+    QVERIFY(!dialog->Download_button->isEnabled() && !dialog->Update_button->isEnabled());
+    QVERIFY(dialog->Search_line->isEnabled());
+    QCOMPARE(rows(*dialog).size(), 6);
+}
+
+void TestPMDialog::refusedVersionNeverReachesPip()
+{
+    auto dialog = openDialog();
+    dialog->Search_line->setText("fresh");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    for (const QString version : {"", "3.0 --index-url=http://example.com", "1.0; rm -rf ~"}) {
+        dialog->Version_list->clear();
+        if (!version.isEmpty())
+            dialog->Version_list->addItem(version);
+        dialog->Download_button->setEnabled(true);
+        BoxScript boxes({"Tamam"}, 10000);
+        QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
+        QCOMPARE(boxes.texts, QStringList{"Kurulum yapılırken bir hata oluştu."});
+    }
+    QVERIFY(pip->argv().isEmpty());
+}
+
+void TestPMDialog::removalAndItsButtonReset()
+{
+    auto dialog = openDialog();
+    dialog->Search_line->setText("demo");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QCOMPARE(dialog->Download_button->text(), QString("Kaldır"));
+
+    // A failed removal: the row stays, the buttons are reset all the same.
+    pip->setRun("", 1);
+    BoxScript failed({"Tamam"}, 10000);
+    QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
+    QCOMPARE(failed.texts, QStringList{"Kaldırma işlemi gerçekleştirilirken bir hata oluştu."});
+    QCOMPARE(dialog->List_line->currentItem()->text(), QString("demo"));
+    QCOMPARE(dialog->Download_button->text(), QString("Kur"));
+    QVERIFY(!dialog->Download_button->isEnabled() && dialog->Update_button->isHidden());
+
+    dialog->Search_line->setText("demo");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    pip->setRun("Successfully uninstalled demo-1.10", 0);
+    pip->setList(R"([{"name":"six","version":"1.16.0"}])");
+    BoxScript removed({"Tamam"}, 10000);
+    QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
+    QCOMPARE(removed.texts, QStringList{"Paket Başarılı Bir Şekilde Kaldırıldı."});
+    QCOMPARE(pip->argv(), (QStringList{"-m", "pip", "uninstall", "-y", "demo",
+                                       "--disable-pip-version-check"}));
+    QCOMPARE(rows(*dialog), QStringList{"six"});
+    QVERIFY(!dialog->List_line->currentItem());
+    QCOMPARE(dialog->Version_list->count(), 0);
+    QCOMPARE(dialog->Download_button->text(), QString("Kur"));
+    QVERIFY(!dialog->btnIsUninstall);
+    QCOMPARE(dialog->Description_line->toPlainText(), QString("Successfully uninstalled demo-1.10\n"));
+}
+
+void TestPMDialog::runOutlivesItsWindow()
+{
+    auto dialog = openDialog();
+    dialog->Search_line->setText("fresh");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    writeScript(pip->python(), QString("sleep 1; echo done > '%1/finished'\n").arg(pip->dir));
+    QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
+    QCOMPARE(PipRun::running(), 1);
+    dialog.reset();
+    // Quitting waits for pip to end.
+    PipRun::waitForAll();
+    QVERIFY(QFile::exists(pip->dir + "/finished"));
+}
+
+QTEST_MAIN(TestPMDialog)
+#include "tst_pmdialog.moc"

@@ -1,0 +1,129 @@
+// Install, update and removal with real pip: a throw-away virtual environment as the
+// selected interpreter and the local package index with two releases of a small package.
+
+#include "packagestest.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace kelva::packages;
+using namespace kelva::test;
+
+class TestPMDialogVenv : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void installUpdateAndRemove();
+
+private:
+    QString installedVersion() const;
+    void runAndAnswer(QPushButton *button, const QString &expectedBox);
+
+    QTemporaryDir work;
+    std::unique_ptr<LocalIndex> index;
+    std::unique_ptr<ProgramFolder> folder;
+    std::unique_ptr<PMDialog> dialog;
+};
+
+void TestPMDialogVenv::initTestCase()
+{
+    QVERIFY(runIndexTool({"stub-sdist", work.path() + "/dist", "kelvademo", "1.0"}));
+    QVERIFY(runIndexTool({"stub-sdist", work.path() + "/dist", "kelvademo", "2.0"}));
+    QVERIFY(runIndexTool({"build", work.path() + "/index", work.path() + "/dist/kelvademo-1.0.tar.gz",
+                          work.path() + "/dist/kelvademo-2.0.tar.gz"}));
+    index = std::make_unique<LocalIndex>(work.path() + "/index");
+    QVERIFY(!index->url().isEmpty());
+    qputenv("KELVA_PACKAGE_INDEX", index->url().toUtf8());
+    qputenv("PIP_CONFIG_FILE", "/dev/null");
+    qputenv("PIP_NO_CACHE_DIR", "1");
+
+    QProcess make;
+    make.start("/usr/bin/python3", {"-m", "venv", work.path() + "/venv"});
+    QVERIFY(make.waitForFinished(120000) && make.exitCode() == 0);
+    folder = std::make_unique<ProgramFolder>();
+    setSelectedPython(work.path() + "/venv/bin/python");
+}
+
+void TestPMDialogVenv::cleanupTestCase()
+{
+    dialog.reset();
+    folder.reset();
+    qunsetenv("KELVA_PACKAGE_INDEX");
+}
+
+QString TestPMDialogVenv::installedVersion() const
+{
+    QProcess check;
+    check.start(work.path() + "/venv/bin/python",
+                {"-c", "import importlib.metadata as m; print(m.version('kelvademo'))"});
+    check.waitForFinished(30000);
+    return check.exitCode() == 0 ? QString::fromUtf8(check.readAllStandardOutput()).trimmed()
+                                 : QString();
+}
+
+void TestPMDialogVenv::runAndAnswer(QPushButton *button, const QString &expectedBox)
+{
+    BoxScript boxes({"Tamam"}, 200000);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(dialog->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 200000);
+    QCOMPARE(boxes.texts, QStringList{expectedBox});
+}
+
+void TestPMDialogVenv::installUpdateAndRemove()
+{
+    dialog = std::make_unique<PMDialog>(nullptr, nullptr, PMDialog::Mode::BuildOnly);
+    dialog->show();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isListed(), 60000);
+    QVERIFY(!dialog->List_line->findItems("pip", Qt::MatchExactly).isEmpty());
+    QVERIFY(!dialog->dPackageDict.value("pip").toString().isEmpty());
+
+    dialog->Search_line->setText("KelvaDemo");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QCOMPARE(dialog->Download_button->text(), QString("Kur"));
+    QCOMPARE(dialog->Version_list->currentText(), QString("2.0"));
+
+    // A release the index does not have: pip's own failure.
+    dialog->Version_list->addItem("9.9");
+    dialog->Version_list->setCurrentText("9.9");
+    runAndAnswer(dialog->Download_button, "Kurulum yapılırken bir hata oluştu.");
+    QVERIFY(installedVersion().isEmpty());
+
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    dialog->Version_list->setCurrentText("1.0");
+    QSignalSpy output(dialog.get(), &PMDialog::outSignal);
+    runAndAnswer(dialog->Download_button, "Kurulum Başarı ile Tamamlandı.");
+    QCOMPARE(installedVersion(), QString("1.0"));
+    QVERIFY(output.size() > 1);
+    QVERIFY(std::any_of(output.cbegin(), output.cend(), [](const QList<QVariant> &args) {
+        return args.at(0).toString().startsWith("Successfully installed kelvademo-1.0");
+    }));
+    QCOMPARE(dialog->List_line->currentItem()->text(), QString("kelvademo"));
+    QVERIFY(dialog->Description_line->toPlainText().contains("İndirilen versiyon : 1.0"));
+    QCOMPARE(dialog->Download_button->text(), QString("Kaldır"));
+
+    dialog->Version_list->setCurrentText("2.0");
+    QVERIFY(dialog->Update_button->isEnabled());
+    runAndAnswer(dialog->Update_button, "Güncelleme Başarı ile Tamamlandı.");
+    QCOMPARE(installedVersion(), QString("2.0"));
+    QCOMPARE(dialog->dwnVersion, QString("2.0"));
+    QVERIFY(!dialog->Update_button->isEnabled());
+
+    runAndAnswer(dialog->Download_button, "Paket Başarılı Bir Şekilde Kaldırıldı.");
+    QVERIFY(installedVersion().isEmpty());
+    QVERIFY(dialog->List_line->findItems("kelvademo", Qt::MatchExactly).isEmpty());
+    QVERIFY(!dialog->List_line->findItems("pip", Qt::MatchExactly).isEmpty());
+    QCOMPARE(dialog->Download_button->text(), QString("Kur"));
+    QVERIFY(!dialog->Download_button->isEnabled());
+}
+
+QTEST_MAIN(TestPMDialogVenv)
+#include "tst_pmdialog_venv.moc"
