@@ -1,13 +1,608 @@
 #include "exam/examwindow.h"
 
+#include "config/configuration.h"
+#include "exam/examhost.h"
+#include "exam/examportal.h"
+#include "exam/examtext.h"
+#include "exam/imageviewer.h"
+#include "exam/sendwindow.h"
+#include "exam/timerwindow.h"
+#include "portal/portalcall.h"
+#include "widgets/messagebox.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QJsonArray>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <exception>
+
 namespace kelva::exam {
 
-ExamWindow::ExamWindow(const QString &lessonName, QWidget *parent)
-    : QWidget(parent)
-    , lesson(lessonName)
+namespace {
+// The exam module keeps the toolkit quiet for the whole run of the program: its debug
+// and warning lines would only confuse learners who start it from a terminal.
+const bool quietToolkit = [] {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    return true;
+}();
+
+void report(const char *what, const QString &detail)
 {
-    setObjectName(QStringLiteral("examWindow"));
-    setWindowTitle(lessonName);
+    std::printf("error exam %s: %s\n", what, qPrintable(detail));
+    std::fflush(stdout);
+}
+
+// Runs a handler so that nothing it throws leaves the event loop.
+template <typename F>
+void safely(const char *what, F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        report(what, QString::fromUtf8(e.what()));
+    } catch (...) {
+        report(what, QStringLiteral("unknown failure"));
+    }
+}
+
+void showCritical(const QString &message)
+{
+    safely("message", [&] { widgets::CustomizeMessageBox_Ok(message, QStringLiteral("critical")); });
+}
+
+// JSON truth as the portal means it: false, null, 0, "" and empty containers are false.
+bool truthy(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool: return value.toBool();
+    case QJsonValue::Double: return value.toDouble() != 0;
+    case QJsonValue::String: return !value.toString().isEmpty();
+    case QJsonValue::Array: return !value.toArray().isEmpty();
+    case QJsonValue::Object: return !value.toObject().isEmpty();
+    default: return false;
+    }
+}
+
+QString textOf(const QJsonValue &value)
+{
+    return value.isString() ? value.toString() : value.toVariant().toString();
+}
+} // namespace
+
+Backend::Backend(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void Backend::setValue(const QString &value)
+{
+    _value = value;
+    emit valueChanged(value);
+}
+
+ShadowWindow::ShadowWindow()
+{
+    setWindowFlags(Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+DeletionHold::DeletionHold(ExamWindow *window)
+    : m_window(window)
+{
+    if (m_window)
+        m_window->holdDeletion();
+}
+
+DeletionHold::~DeletionHold()
+{
+    if (m_window)
+        m_window->releaseDeletion();
+}
+
+ExamWindow::ExamWindow(ExamHost *examHost, const QString &sessionToken, const QJsonObject &record)
+{
+    (void)quietToolkit;
+    setWindowIcon(QIcon(QStringLiteral(":/icon/images/start.png")));
+    if (recordUsable(record))
+        DURATION_INT = *examMinutes(record) * 60;
+    lesson = textOf(record.value(QStringLiteral("exam_name")));
+    host = examHost;
+    token = sessionToken;
+    questionInfo = record;
+    setupUi();
+    inicializao();
+    title_label->setText(lesson);
+    safely("settings", [this] {
+        c = std::make_unique<config::Configuration>();
+        serverAddress = c->getServerAddress();
+    });
+}
+
+ExamWindow::ExamWindow(const QString &lessonName, QWidget *parent)
+    : ExamWindow(nullptr, QString(), QJsonObject{{QStringLiteral("exam_name"), lessonName}})
+{
+    if (parent)
+        setParent(parent, windowFlags());
+}
+
+ExamWindow::~ExamWindow()
+{
+    if (timerWindow)
+        delete timerWindow.data();
+    if (sendExam)
+        sendExam->deleteLater();
+}
+
+bool ExamWindow::recordUsable(const QJsonObject &record)
+{
+    const std::optional<int> minutes = examMinutes(record);
+    return record.value(QStringLiteral("exam_name")).isString() && minutes && *minutes > 0;
+}
+
+void ExamWindow::setupUi()
+{
+    openImage = std::make_shared<QStringList>();
+    setObjectName(QStringLiteral("Exam"));
+    resize(850, 850);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setLayoutDirection(Qt::LeftToRight);
+
+    verticalLayout = new QVBoxLayout(this);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setContentsMargins(13, 13, 13, 13);
+    verticalLayout->setSpacing(0);
+
+    titleBar = new QWidget(this);
+    titleBar->setObjectName(QStringLiteral("titleBar"));
+    titleBar->setMinimumSize(0, 30);
+    titleBar->setMaximumSize(16777215, 30);
+    titleBar->setMouseTracking(true);
+    titleBar->setAttribute(Qt::WA_StyledBackground);
+    horizontalLayout = new QHBoxLayout(titleBar);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setContentsMargins(0, 0, 20, 0);
+    horizontalLayout->setSpacing(6);
+    title_label = new QLabel(titleBar);
+    title_label->setObjectName(QStringLiteral("title_label"));
+    title_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QFont titleFont(QStringLiteral("Arial"), 17);
+    titleFont.setBold(false);
+    titleFont.setWeight(50);
+    title_label->setFont(titleFont);
+    title_label->setAlignment(Qt::AlignCenter);
+    title_label->setWordWrap(false);
+    title_label->setLayoutDirection(Qt::LeftToRight);
+    title_label->setMouseTracking(true);
+    title_label->setTextFormat(Qt::PlainText); // the exam name comes from the portal
+    horizontalLayout->addWidget(title_label, 1, Qt::AlignCenter);
+    auto titleButton = [this](const char *name, const char *icon) {
+        auto *button = new QPushButton(titleBar);
+        button->setObjectName(QLatin1String(name));
+        button->setFixedSize(18, 18);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        button->setIcon(QIcon(QString::fromLatin1(icon)));
+        button->setIconSize(QSize(10, 10));
+        horizontalLayout->addWidget(button, 0, Qt::AlignVCenter);
+        return button;
+    };
+    maxBtn = titleButton("maxBtn", ":/icon/images/restore.png");
+    closeBtn = titleButton("closeBtn", ":/icon/images/close-white.png");
+    horizontalLayout->setStretch(0, 1);
+    verticalLayout->addWidget(titleBar);
+
+    centerStackedWidget = new QStackedWidget(this);
+    centerStackedWidget->setObjectName(QStringLiteral("centerStackedWidget"));
+    centerStackedWidget->setFrameShape(QFrame::NoFrame);
+    examPage = new QWidget;
+    examPage->setObjectName(QStringLiteral("examPage"));
+    examPage->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    examPage->setAttribute(Qt::WA_StyledBackground);
+    examPage->setStyleSheet(QStringLiteral(
+        "QWidget#examPage{background-color:#202020;background-image: "
+        "url(:/icon/images/exam-background.png);background-repeat: no-repeat;background-position: center;}"));
+    auto pageButton = [this](const char *name, const char *icon, int x, const QString &tip) {
+        auto *button = new QPushButton(examPage);
+        button->setObjectName(QLatin1String(name));
+        button->setGeometry(x, 5, 50, 50);
+        button->setStyleSheet(QStringLiteral("QPushButton{background-color:transparent;color: #fff}"));
+        button->setIcon(QIcon(QString::fromLatin1(icon)));
+        button->setIconSize(QSize(45, 45));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setToolTip(tip);
+        return button;
+    };
+    startExamBtn = pageButton("startExamBtn", ":/icon/images/start.png", 5, QStringLiteral("Sınavı Başlat"));
+    sendExamBtn = pageButton("sendExamBtn", ":/icon/images/sendexam.png", 56, QStringLiteral("Sınavı Gönder"));
+    sendExamBtn->setEnabled(false);
+    timerLabel = new QLabel(examPage);
+    timerLabel->setStyleSheet(QStringLiteral("font: 36pt \"MS Shell Dlg 2\";color: #ff1f3d;"));
+    timerLabel->setAlignment(Qt::AlignCenter);
+
+    time_left_int = DURATION_INT;
+    timer = new QTimer(this);
+    update_gui();
+
+    centerStackedWidget->addWidget(examPage);
+    verticalLayout->addWidget(centerStackedWidget);
+
+    statusBarExam = new QWidget(this);
+    statusBarExam->setObjectName(QStringLiteral("statusBarExam"));
+    statusBarExam->setMinimumSize(0, 30);
+    statusBarExam->setMaximumSize(16777215, 30);
+    statusBarExam->setAttribute(Qt::WA_StyledBackground);
+    horizontalLayout_3 = new QHBoxLayout(statusBarExam);
+    horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
+    horizontalLayout_3->setContentsMargins(20, 0, 20, 0);
+    horizontalLayout_3->setSpacing(0);
+    ipInfo = new QLabel(statusBarExam);
+    ipInfo->setObjectName(QStringLiteral("ipInfo"));
+    ipInfo->setStyleSheet(QStringLiteral(".QLabel{color:white;background:#202020}"));
+    horizontalLayout_3->addWidget(ipInfo, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    verticalLayout->addWidget(statusBarExam);
+
+    retranslateUi();
+    centerStackedWidget->setCurrentIndex(0);
+    connect(closeBtn, &QPushButton::clicked, this, [this] { safely("close", [this] { examClose(); }); });
+    connect(maxBtn, &QPushButton::clicked, this, &ExamWindow::maxAndNormal);
+
+    backend = new Backend(this);
+    connect(backend, &Backend::valueChanged, this,
+            [this](const QString &value) { safely("image", [&] { foo_function(value); }); });
+}
+
+void ExamWindow::createQuestionView()
+{
+    // Made when the exam starts rather than with the window: until then the view would
+    // be empty and see-through anyway, and a window that is never started (or opened
+    // where no GL surface exists) does not bring up the web engine for nothing.
+    if (textQuestionHtmlView)
+        return;
+    textQuestionHtmlView = new QWebEngineView(examPage);
+    textQuestionHtmlView->page()->setBackgroundColor(Qt::transparent);
+    textQuestionHtmlView->setHtml(QString());
+    textQuestionHtmlView->lower(); // beneath the buttons and the countdown, as the first child
+    channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("backend"), backend);
+    textQuestionHtmlView->page()->setWebChannel(channel);
+    placeContent();
+    textQuestionHtmlView->show();
+}
+
+void ExamWindow::retranslateUi()
+{
+    setWindowTitle(QCoreApplication::translate("Exam", "Sınav Pencereniz"));
+    ipInfo->setText(QCoreApplication::translate(
+        "Start", "Sınavı başlattığınızda işlemi geri alamazsınız. Süre bitimine kadar "
+                 "göndermediyseniz cevaplarınız otomatik gönderilir."));
+}
+
+void ExamWindow::inicializao()
+{
+    connect(startExamBtn, &QPushButton::clicked, this, [this] { safely("start", [this] { startExamClick(); }); });
+    connect(sendExamBtn, &QPushButton::clicked, this, [this] { safely("send", [this] { sendExamClick(); }); });
+}
+
+void ExamWindow::maxAndNormal()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void ExamWindow::resizeEvent(QResizeEvent *)
+{
+    placeContent();
+}
+
+void ExamWindow::placeContent()
+{
+    const int w = width();
+    const int h = height();
+    timerLabel->setGeometry(w - 300, 3, 260, 70);
+    if (!textQuestionHtmlView)
+        return;
+    textQuestionHtmlView->setGeometry(27, 150, w - 80, 80);
+    textQuestionHtmlView->setFixedHeight(std::max(0, h - 220));
+}
+
+void ExamWindow::startExamClick()
+{
+    DeletionHold hold(this);
+    widgets::CustomizeMessageBox_Yes_No(
+        QStringLiteral("<b>") + lesson.toHtmlEscaped()
+            + QStringLiteral("</b> adlı sınavınızı başlatmak istediğinize emin misiniz?<br/>Bu işlem "
+                             "<b>geri alınamaz.</b>"),
+        [this] { safely("start", [this] { startButton(); }); });
+}
+
+void ExamWindow::startButton()
+{
+    if (isStarted)
+        return;
+    if (!recordUsable(questionInfo)) {
+        showCritical(QStringLiteral("Sınavın bilgileri eksik ya da hatalı, sınav başlatılamadı. "
+                                    "Öğretmeniniz ile iletişime geçiniz."));
+        return;
+    }
+    if (!host || host->editorTabCount() == 0 || !host->hasCurrentEditor()) {
+        showCritical(QStringLiteral("Sınava başlamadan önce sadece 1 adet boş kod editörü açmış olmanız "
+                                    "ve sınavınız bitene kadar kapatmamanız gerekmektedir."));
+        return;
+    }
+    if (host->editorTabCount() > 1) {
+        showCritical(QStringLiteral("Sadece 1 adet boş kod editörü açmış olmanız ve sınavınız bitene "
+                                    "kadar kapatmamanız gerekmektedir."));
+        return;
+    }
+    if (!host->currentEditorText().isEmpty()) {
+        showCritical(QStringLiteral("Kod editörünüz boş olmalıdır ve sınavınız bitene kadar "
+                                    "kapatmamanız gerekmektedir."));
+        return;
+    }
+    if (!setExamLogFileName()) {
+        showCritical(QStringLiteral("Sınav kayıt dosyası oluşturulamadığı için sınav başlatılamadı. "
+                                    "Ayarlar penceresindeki kayıt klasörünü denetleyiniz."));
+        return;
+    }
+    isStarted = true;
+    startExamBtn->setEnabled(false);
+    sendExamBtn->setEnabled(true);
+    time_left_int = DURATION_INT;
+    connect(timer, &QTimer::timeout, this, [this] { safely("countdown", [this] { timerTimeout(); }); });
+    timerLabel->setStyleSheet(QStringLiteral("font: 36pt \"MS Shell Dlg 2\";color: #202020; border:none;"));
+    timerWindow = new TimerWindow(time_left_int, this);
+    timerWindow->timerWidget->timer->start(1000);
+    timer->start(1000);
+    IsExamStarted = true;
+    safely("question", [this] {
+        createQuestionView();
+        loadQuestion();
+    });
+}
+
+bool ExamWindow::setExamLogFileName()
+{
+    QString folder;
+    try {
+        if (!c)
+            return false;
+        folder = c->getExamLogFolder().trimmed();
+    } catch (const std::exception &e) {
+        report("log", QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (folder.isEmpty())
+        return false;
+    if (QDir::isRelativePath(folder))
+        folder = config::Configuration::getHomeDir() + folder;
+    // The shipped settings name a folder that a fresh installation does not have yet.
+    if (!QDir().mkpath(folder)) {
+        report("log", QStringLiteral("cannot create the folder ") + folder);
+        return false;
+    }
+    const QString path = QDir(folder).filePath(examLogFileName(lesson, now()));
+    if (!QFileInfo::exists(path)) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("[\n") != 2 || !file.commit()) {
+            report("log", file.errorString());
+            return false;
+        }
+    }
+    file_to_write = path;
+    return true;
+}
+
+void ExamWindow::timerTimeout()
+{
+    --time_left_int;
+    if (time_left_int == 0) {
+        if (timerWindow)
+            timerWindow->close();
+        close();
+    }
+    update_gui();
+}
+
+void ExamWindow::update_gui()
+{
+    timerLabel->setText(secs_to_minsec(time_left_int));
+}
+
+void ExamWindow::sendExamClick()
+{
+    timer->stop();
+    askToSubmit(true);
+}
+
+void ExamWindow::examClose()
+{
+    if (IsExamStarted) {
+        askToSubmit(false);
+        return;
+    }
+    close(); // the close handling clears the main window's open exam
+}
+
+void ExamWindow::askToSubmit(bool)
+{
+    if (sendExam)
+        return; // a submission is already under way
+    DeletionHold hold(this);
+    auto *controller = new SendWindow(this, startExamBtn, time_left_int, timer);
+    if (sendExam != controller)
+        controller->deleteLater();
+}
+
+void ExamWindow::closeEvent(QCloseEvent *event)
+{
+    DeletionHold hold(this);
+    if (!sendExam) {
+        if (IsExamStarted) {
+            askToSubmit(false);
+            // A close from outside the window's own buttons that the learner cancelled
+            // keeps the window: without it the exam could not be sent before its time-out.
+            if (!sendExam) {
+                event->ignore();
+                return;
+            }
+        } else if (host) {
+            host->clearOpenExam();
+        }
+    }
+    // The exam has ended: no further tick may close or submit it again.
+    timer->stop();
+    if (timerWindow)
+        timerWindow->close();
+    if (host)
+        host->examWindowClosed(this);
+    event->accept();
+}
+
+bool ExamWindow::event(QEvent *e)
+{
+    if (e->type() == QEvent::DeferredDelete && m_holds > 0) {
+        m_deletePending = true;
+        return true;
+    }
+    return ShadowWindow::event(e);
+}
+
+void ExamWindow::holdDeletion()
+{
+    ++m_holds;
+}
+
+void ExamWindow::releaseDeletion()
+{
+    if (--m_holds == 0 && m_deletePending) {
+        m_deletePending = false;
+        deleteLater();
+    }
+}
+
+void ExamWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && QRect(0, 0, titleBar->width(), 30).contains(event->pos())) {
+        m_leftButtonPress = true;
+        m_movePoint = event->pos();
+    }
+}
+
+void ExamWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_leftButtonPress)
+        move(event->globalPos() - m_movePoint);
+}
+
+void ExamWindow::mouseReleaseEvent(QMouseEvent *)
+{
+    m_leftButtonPress = false;
+}
+
+std::optional<QJsonObject> ExamWindow::fetchExam()
+{
+    QString error;
+    const std::optional<QJsonObject> answer = portal::postForm(
+        serverAddress + QStringLiteral("/api/v1/user/student/exams"), token,
+        QUrlQuery{{QStringLiteral("start_exam_id"), textOf(questionInfo.value(QStringLiteral("exam_id")))}},
+        timeoutMs, &error);
+    if (!answer) {
+        report("start", error);
+        return std::nullopt;
+    }
+    if (!truthy(answer->value(QStringLiteral("ok"))))
+        return std::nullopt;
+    const QJsonValue data = answer->value(QStringLiteral("result")).toObject().value(QStringLiteral("data"));
+    if (!data.isObject()) {
+        report("start", QStringLiteral("no exam data in the answer"));
+        return std::nullopt;
+    }
+    return data.toObject();
+}
+
+std::optional<QByteArray> ExamWindow::fetchImage(const QJsonValue &questionId, const QString &media)
+{
+    const std::optional<QString> path = mediaPath(media);
+    if (!path)
+        return std::nullopt;
+    QString error;
+    std::optional<QByteArray> body = postFormRaw(
+        serverAddress + *path, token,
+        QUrlQuery{{QStringLiteral("exam_id"), textOf(questionInfo.value(QStringLiteral("exam_id")))},
+                  {QStringLiteral("question_id"), textOf(questionId)}},
+        timeoutMs, &error);
+    if (!body)
+        report("image", error);
+    return body;
+}
+
+QString ExamWindow::initHtmlExamPath() const
+{
+    return config::Configuration::getHomeDir() + (c ? c->getHtmlExamPath(QStringLiteral("html_exam")) : QString());
+}
+
+void ExamWindow::loadQuestion()
+{
+    const std::optional<QJsonObject> exam = fetchExam();
+    if (!exam)
+        return;
+    const QJsonValue name = exam->value(QStringLiteral("exam")).toObject().value(QStringLiteral("exam_name"));
+    if (name.isString())
+        lesson = name.toString();
+    const QJsonObject question = exam->value(QStringLiteral("question")).toObject();
+    const QJsonValue questionId = question.value(QStringLiteral("id"));
+    for (const QJsonValue &media : question.value(QStringLiteral("medias")).toArray()) {
+        const QJsonValue fileName = media.toObject().value(QStringLiteral("file_name"));
+        if (!fileName.isString())
+            continue;
+        const std::optional<QByteArray> body = fetchImage(questionId, fileName.toString());
+        if (!body)
+            return; // the portal could not be reached: the loading ends here
+        images.append(*body);
+    }
+    QFile templ(initHtmlExamPath() + QStringLiteral("classicTemplate.html"));
+    if (!templ.open(QIODevice::ReadOnly)) {
+        report("question", QStringLiteral("cannot read the page template ") + templ.fileName());
+        return;
+    }
+    html = questionPage(QString::fromUtf8(templ.readAll()), images,
+                        question.value(QStringLiteral("question")).toString());
+    examPage->setStyleSheet(QStringLiteral("QWidget#examPage{background-color:#202020;background-image: none;}"));
+    textQuestionHtmlView->setHtml(html);
+}
+
+void ExamWindow::foo_function(const QString &value)
+{
+    const QString key = value.left(1);
+    if (openImage->contains(key))
+        return;
+    openImage->append(key);
+    box = new Frame(nullptr, lesson, openImage, key);
+    auto *layout = new QVBoxLayout(box->contentWidget());
+    layout->setContentsMargins(0, 0, 0, 0);
+    QString data = value.mid(1);
+    data.remove(QStringLiteral("data:image/png;base64,"));
+    auto *image = new ImageWidget(data);
+    image->setMinimumSize(300, 300);
+    layout->addWidget(image);
+    box->show();
 }
 
 } // namespace kelva::exam

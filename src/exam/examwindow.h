@@ -1,25 +1,192 @@
 #pragma once
 
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QPoint>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QVBoxLayout;
+class QHBoxLayout;
+class QWebChannel;
+class QWebEngineView;
+
+namespace kelva::config {
+class Configuration;
+}
 
 namespace kelva::exam {
 
-// The window of one online exam. While it is open and started, every usage record is
-// copied into its exam log as well. GUI thread only.
-class ExamWindow : public QWidget
+class ExamHost;
+class Frame;
+class SendWindow;
+class TimerWindow;
+
+// The object the question page reaches through the web channel as "backend": a click
+// on question image N writes N and the image's data address into `value`.
+class Backend : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString value READ value WRITE setValue)
+
+public:
+    explicit Backend(QObject *parent = nullptr);
+    QString value() const { return _value; }
+    void setValue(const QString &value); // emits valueChanged on every write
+
+signals:
+    void valueChanged(const QString &value);
+
+private:
+    QString _value;
+};
+
+// A top-level window without system frame whose background only its content paints.
+class ShadowWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ExamWindow(const QString &lesson = QString(), QWidget *parent = nullptr);
+    ShadowWindow();
+};
 
-    // True from the moment the learner starts the exam and its log has been created.
+// The window of one online exam: its own title bar with the exam's name, the start and
+// send buttons, the countdown, and the question page in a web view. The learner writes
+// the answer in the main window's editor; at the start the window checks the editor
+// tabs through its host, creates the exam log, starts its countdowns and loads the
+// question; the send button, its close button or the end of the time hand the exam to
+// a SendWindow, which saves and submits the answer. While it is started, every usage
+// record is copied into its exam log as well.
+//
+// It has no parent widget; the main window holds it (usually with WA_DeleteOnClose).
+// Destruction is held back while one of its message boxes runs. GUI thread only.
+class ExamWindow : public ShadowWindow
+{
+    Q_OBJECT
+
+public:
+    // A window for one exam record of the portal's list, reaching the main window
+    // through `host`. A record without `exam_name` or a whole `exam_time` still gives a
+    // window, whose start refuses with a message.
+    ExamWindow(ExamHost *host, const QString &token, const QJsonObject &questionInfo);
+    // A window that knows only the exam's name and no main window: it cannot start.
+    explicit ExamWindow(const QString &lesson = QString(), QWidget *parent = nullptr);
+    ~ExamWindow() override;
+
+    // Whether a record can give an exam: a name and a positive whole number of minutes.
+    static bool recordUsable(const QJsonObject &record);
+
+    // --- fields other parts read ---
+    ExamHost *host = nullptr;
+    QString token;
+    QJsonObject questionInfo;
+    int DURATION_INT = 0;
+    QString lesson;
+    QList<QByteArray> images;
+    // True from the moment the exam log exists.
     bool isStarted = false;
+    // True once the countdowns run.
+    bool IsExamStarted = false;
+    QPointer<SendWindow> sendExam;
+    std::unique_ptr<config::Configuration> c;
+    QString serverAddress;
+    int time_left_int = 0;
+    QTimer *timer = nullptr;
+    QPointer<TimerWindow> timerWindow;
     // The exam log's path, set when the exam starts.
     QString file_to_write;
-    // The exam's name.
-    QString lesson;
+    QString html;
+    std::shared_ptr<QStringList> openImage;
+    QPointer<Frame> box;
+
+    // The longest a portal call of this exam may take, in milliseconds.
+    int timeoutMs = 15000;
+    // The clock behind the log's and the answer's names; tests set it.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+    // --- widgets ---
+    QVBoxLayout *verticalLayout = nullptr;
+    QWidget *titleBar = nullptr;
+    QHBoxLayout *horizontalLayout = nullptr;
+    QLabel *title_label = nullptr;
+    QPushButton *maxBtn = nullptr;
+    QPushButton *closeBtn = nullptr;
+    QStackedWidget *centerStackedWidget = nullptr;
+    QWidget *examPage = nullptr;
+    QWebEngineView *textQuestionHtmlView = nullptr; // made at the start of the exam
+    QPushButton *startExamBtn = nullptr;
+    QPushButton *sendExamBtn = nullptr;
+    QLabel *timerLabel = nullptr;
+    QWidget *statusBarExam = nullptr;
+    QHBoxLayout *horizontalLayout_3 = nullptr;
+    QLabel *ipInfo = nullptr;
+    QWebChannel *channel = nullptr;
+    Backend *backend = nullptr;
+
+    // --- operations ---
+    void startExamClick();
+    void startButton();
+    bool setExamLogFileName();
+    void loadQuestion();
+    void timerTimeout();
+    void update_gui();
+    void sendExamClick();
+    void examClose();
+    void maxAndNormal();
+    void foo_function(const QString &value);
+    std::optional<QJsonObject> fetchExam();
+    std::optional<QByteArray> fetchImage(const QJsonValue &questionId, const QString &media);
+    QString initHtmlExamPath() const;
+
+    // The submission controller calls these around its message boxes, so that a close
+    // from inside them does not destroy the window under their feet.
+    void holdDeletion();
+    void releaseDeletion();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void setupUi();
+    void retranslateUi();
+    void inicializao();
+    void askToSubmit(bool stopTimer);
+    void createQuestionView();
+    void placeContent();
+
+    bool m_leftButtonPress = false;
+    QPoint m_movePoint;
+    int m_holds = 0;
+    bool m_deletePending = false;
+};
+
+// Scoped hold on an exam window's destruction.
+class DeletionHold
+{
+public:
+    explicit DeletionHold(ExamWindow *window);
+    ~DeletionHold();
+    DeletionHold(const DeletionHold &) = delete;
+    DeletionHold &operator=(const DeletionHold &) = delete;
+
+private:
+    QPointer<ExamWindow> m_window;
 };
 
 } // namespace kelva::exam

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace kelva::exam {
+
+class ExamWindow;
+
+// What an exam window needs of the main window: the editor tabs it checks at the start,
+// the current editor whose program is the answer, and the exam state it clears at the
+// end. The main window implements it; tests give a small fake. GUI thread only.
+class ExamHost
+{
+public:
+    virtual ~ExamHost() = default;
+
+    virtual int editorTabCount() = 0;
+    // False when no editor is current (no tab open).
+    virtual bool hasCurrentEditor() = 0;
+    virtual QString currentEditorText() = 0;
+    // The current editor's file, nothing for a program that was never saved.
+    virtual std::optional<QString> currentEditorFile() = 0;
+    virtual void setCurrentEditorFile(const QString &path) = 0;
+
+    // No exam is open any more (the main window's open exam becomes none).
+    virtual void clearOpenExam() = 0;
+    // `window` has closed; the main window forgets it only if it still holds that window.
+    virtual void examWindowClosed(ExamWindow *window) = 0;
+    // The portal accepted a submission: refresh the exam list and its badge.
+    virtual void refreshExams() = 0;
+};
+
+} // namespace kelva::exam

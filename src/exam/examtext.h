@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace kelva::exam {
+
+// The texts and names of an exam that do not need a window: the countdown format, the
+// names of the exam log and of an unnamed answer, the box folder and the question page.
+// Pure functions, callable from any thread.
+
+// Seconds as hours, minutes and seconds joined by ":", each at least two digits
+// (a longer number keeps its digits, a negative one its sign without padding).
+QString secs_to_minsec(int secs);
+
+// The exam's length in whole minutes from a record's `exam_time` (a number or decimal
+// digits in text); nothing when it is missing or not a whole number.
+std::optional<int> examMinutes(const QJsonObject &record);
+
+// A portal text made safe as one part of a file name: path separators become "_", so
+// the file always lies directly in the folder it is written to.
+QString fileNamePart(const QString &text);
+
+// The exam log's file name: the exam name, "-", the start time to the millisecond, ".json".
+QString examLogFileName(const QString &lesson, const QDateTime &start);
+
+// The file name of an answer that has no file yet: the exam name up to its first ".",
+// "_", the date and time, ".py", with every ":" turned into "-".
+QString answerFileName(const QString &lesson, const QDateTime &now);
+
+// The box folder for an unnamed answer on this kind of system, ending in "/":
+// HOME + "/Belgeler/KelvaKutu/" when the messages locale's language is exactly
+// "tr_TR", otherwise HOME + "/Documents/KelvaKutu/".
+QString boxFolder(const QString &messagesLocale, const QString &home);
+
+// The question page: the template with "images" replaced by one <img> element per
+// image body and "metin" by the red "Soru: " heading and the question. Portal content
+// is placed as text: the question and every image address are HTML-escaped.
+QString questionPage(const QString &templ, const QList<QByteArray> &images, const QString &question);
+
+// The address path of one question image: the portal's file name as a single escaped
+// path segment, so that a name holding "/" or ".." cannot reach another address.
+std::optional<QString> mediaPath(const QString &fileName);
+
+} // namespace kelva::exam

@@ -1,0 +1,583 @@
+#include "config/configuration.h"
+#include "exam/examhost.h"
+#include "exam/examwindow.h"
+#include "exam/imageviewer.h"
+#include "exam/sendwindow.h"
+#include "exam/timerwindow.h"
+#include "fakeportal.h"
+#include "support/testenv.h"
+#include "widgets/testing/modalanswer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSizeGrip>
+#include <QToolButton>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kelva;
+using exam::ExamWindow;
+
+namespace {
+struct FakeHost : exam::ExamHost
+{
+    int tabs = 1;
+    bool current = true;
+    QString text;
+    std::optional<QString> file;
+    int cleared = 0;
+    int refreshed = 0;
+    QList<ExamWindow *> closed;
+
+    int editorTabCount() override { return tabs; }
+    bool hasCurrentEditor() override { return current; }
+    QString currentEditorText() override { return text; }
+    std::optional<QString> currentEditorFile() override { return file; }
+    void setCurrentEditorFile(const QString &path) override { file = path; }
+    void clearOpenExam() override { ++cleared; }
+    void examWindowClosed(ExamWindow *window) override { closed.append(window); }
+    void refreshExams() override { ++refreshed; }
+};
+
+// Answers the coming message boxes in turn, pressing `buttons` one after the other, and
+// keeps the text each box showed.
+void answerInTurn(const QStringList &buttons, const std::shared_ptr<QStringList> &texts)
+{
+    if (buttons.isEmpty())
+        return;
+    widgets::testing::onNextModal([buttons, texts](QWidget *box) {
+        auto *message = qobject_cast<QMessageBox *>(box);
+        texts->append(message ? message->text() : QString());
+        answerInTurn(buttons.mid(1), texts); // waits for the box after this one
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+            if (button->text().remove('&') == buttons.first()) {
+                button->click();
+                return;
+            }
+    });
+}
+
+QByteArray pngDataUrl(const QColor &color, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "data:image/png;base64," + bytes.toBase64();
+}
+
+const QDateTime startTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123));
+const QString logName = QStringLiteral("Döngüler Sınavı-2024_03_05-14_07_09.123.json");
+} // namespace
+
+class TestExamWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::ProgramFolder> m_folder;
+    std::unique_ptr<FakePortal> m_portal;
+    FakeHost m_host;
+    std::unique_ptr<ExamWindow> m_window;
+
+    ExamWindow &open(int minutes = 40)
+    {
+        const QJsonObject record{{"exam_id", 7}, {"exam_name", "Döngüler Sınavı"}, {"exam_time", minutes}};
+        m_window = std::make_unique<ExamWindow>(&m_host, QStringLiteral("tok-SECRET"), record);
+        m_window->now = [] { return startTime; };
+        m_window->timeoutMs = 3000;
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            qWarning("exam window not exposed");
+        return *m_window;
+    }
+
+    std::shared_ptr<QStringList> start(ExamWindow &w, const QStringList &after = {})
+    {
+        auto texts = std::make_shared<QStringList>();
+        answerInTurn(QStringList{QStringLiteral("Evet")} + after, texts);
+        w.startExamClick();
+        return texts;
+    }
+
+    std::shared_ptr<QStringList> answering(const QStringList &buttons)
+    {
+        auto texts = std::make_shared<QStringList>();
+        answerInTurn(buttons, texts);
+        return texts;
+    }
+
+    QList<FakePortal::Request> finishes() const
+    {
+        QList<FakePortal::Request> found;
+        for (const auto &r : m_portal->requests)
+            if (r.body.contains("finish_exam_id"))
+                found.append(r);
+        return found;
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void openingShowsWholeTimeAndPlacesWidgets();
+    void dragOnlyFromTitleStrip();
+    void startRefused_data();
+    void startRefused();
+    void startLoadsQuestionAndClickOpensViewer();
+    void submitSavesAndUploads_data();
+    void submitSavesAndUploads();
+    void cancelResumesTheCountdown();
+    void timeOutSubmitsWithoutAsking_data();
+    void timeOutSubmitsWithoutAsking();
+    void closeBeforeStartMakesNoCall();
+    void outsideCloseCancelledKeepsTheWindow();
+    void timeOutDuringOpenConfirmationSubmitsOnce();
+    void imageViewersOnePerKey();
+    void countdownWindow();
+};
+
+void TestExamWindow::init()
+{
+    m_folder = std::make_unique<test::ProgramFolder>();
+    m_portal = std::make_unique<FakePortal>();
+    m_host = FakeHost();
+    config::Configuration settings;
+    settings.updateConfig("ServerAddress", "server_address",
+                          QStringLiteral("http://127.0.0.1:%1").arg(m_portal->serverPort()));
+    settings.updateConfig("ExamLogging", "ExamLog_folder", "Log");
+    QDir().mkpath(m_folder->home() + "/Documents");
+}
+
+void TestExamWindow::cleanup()
+{
+    m_window.reset();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<exam::Frame *>(w) || qobject_cast<exam::TimerWindow *>(w))
+            delete w;
+    m_portal.reset();
+    m_folder.reset();
+}
+
+void TestExamWindow::openingShowsWholeTimeAndPlacesWidgets()
+{
+    ExamWindow &w = open(40);
+    QCOMPARE(w.timerLabel->text(), QStringLiteral("00:40:00"));
+    QVERIFY(w.timerLabel->styleSheet().contains("#ff1f3d"));
+    QCOMPARE(w.title_label->text(), QStringLiteral("Döngüler Sınavı"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Sınav Pencereniz"));
+    QVERIFY(w.startExamBtn->isEnabled());
+    QVERIFY(!w.sendExamBtn->isEnabled());
+    QVERIFY(!w.isStarted);
+    QVERIFY(w.file_to_write.isEmpty());
+    QVERIFY(!w.timer->isActive());
+    QCOMPARE(w.size(), QSize(850, 850));
+    QCOMPARE(w.timerLabel->geometry(), QRect(550, 3, 260, 70));
+    QVERIFY(QDir(KELVA_SCREENSHOT_DIR).mkpath("."));
+    w.grab().save(KELVA_SCREENSHOT_DIR "/exam-opened.png");
+    QVERIFY(m_portal->requests.isEmpty());
+
+    start(w);
+    QCOMPARE(w.textQuestionHtmlView->geometry(), QRect(27, 150, 770, 630));
+    QVERIFY(w.textQuestionHtmlView->isVisible());
+    w.resize(1000, 900);
+    QTRY_COMPARE(w.timerLabel->geometry(), QRect(700, 3, 260, 70));
+    QCOMPARE(w.textQuestionHtmlView->geometry(), QRect(27, 150, 920, 680));
+}
+
+void TestExamWindow::dragOnlyFromTitleStrip()
+{
+    ExamWindow &w = open();
+    w.move(100, 100);
+    QTRY_COMPARE(w.pos(), QPoint(100, 100));
+    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, local, w.mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&w, &event);
+    };
+    send(QEvent::MouseButtonPress, {40, 50}, Qt::LeftButton, Qt::LeftButton); // below the strip
+    send(QEvent::MouseMove, {90, 90}, Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(w.pos(), QPoint(100, 100));
+    send(QEvent::MouseButtonRelease, {90, 90}, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, {40, 10}, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, {90, 60}, Qt::NoButton, Qt::RightButton);
+    QCOMPARE(w.pos(), QPoint(100, 100));
+    send(QEvent::MouseButtonRelease, {90, 60}, Qt::RightButton, Qt::NoButton);
+
+    send(QEvent::MouseButtonPress, {40, 10}, Qt::LeftButton, Qt::LeftButton);
+    const QPoint global = w.mapToGlobal(QPoint(40, 10)) + QPoint(30, 20);
+    QMouseEvent move(QEvent::MouseMove, w.mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+    QTRY_COMPARE(w.pos(), QPoint(130, 120));
+}
+
+void TestExamWindow::startRefused_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("logFolder");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no tab") << 0 << "" << "Log" << "Sınava başlamadan önce sadece 1 adet boş kod editörü";
+    QTest::newRow("two tabs") << 2 << "" << "Log" << "Sadece 1 adet boş kod editörü";
+    QTest::newRow("a blank in the editor") << 1 << " " << "Log" << "Kod editörünüz boş olmalıdır";
+    QTest::newRow("log folder cannot be made") << 1 << "" << "/proc/kelva-none" << "kayıt dosyası oluşturulamadığı";
+    QTest::newRow("log folder unset") << 1 << "" << "" << "kayıt dosyası oluşturulamadığı";
+}
+
+void TestExamWindow::startRefused()
+{
+    QFETCH(int, tabs);
+    QFETCH(QString, text);
+    QFETCH(QString, logFolder);
+    QFETCH(QString, message);
+    config::Configuration().updateConfig("ExamLogging", "ExamLog_folder", logFolder);
+    m_host.tabs = tabs;
+    m_host.current = tabs > 0;
+    m_host.text = text;
+    ExamWindow &w = open();
+    const auto texts = start(w, {QStringLiteral("Tamam")});
+    QTRY_COMPARE(texts->size(), 2);
+    QVERIFY2(texts->at(1).contains(message), qPrintable(texts->at(1)));
+    QVERIFY(!w.isStarted);
+    QVERIFY(!w.IsExamStarted);
+    QVERIFY(w.startExamBtn->isEnabled());
+    QVERIFY(!w.sendExamBtn->isEnabled());
+    QVERIFY(!w.timerWindow);
+    QVERIFY(!w.timer->isActive());
+    QVERIFY(m_portal->requests.isEmpty());
+    QVERIFY(QDir(m_folder->file("Log")).entryList(QDir::Files).isEmpty());
+}
+
+void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
+{
+    const QByteArray png = pngDataUrl(Qt::red, QSize(100, 50));
+    m_portal->imageAnswer = png;
+    m_portal->startAnswer = R"({"ok": true, "result": {"data": {
+        "exam": {"exam_name": "Portal Adı"},
+        "question": {"id": 11, "question": "<b>Topla</b> iki sayıyı",
+                     "medias": [{"file_name": "a.png"}, {"file_name": null}, {"file_name": "b c.png"}]}}}})";
+    ExamWindow &w = open();
+    start(w);
+    QSignalSpy loaded(w.textQuestionHtmlView, &QWebEngineView::loadFinished);
+
+    QCOMPARE(w.file_to_write, QDir(m_folder->file("Log")).filePath(logName));
+    QCOMPARE(m_folder->read("Log/" + logName), QByteArray("[\n"));
+    QVERIFY(w.isStarted);
+    QVERIFY(w.IsExamStarted);
+    QVERIFY(!w.startExamBtn->isEnabled());
+    QVERIFY(w.sendExamBtn->isEnabled());
+    QVERIFY(w.timer->isActive());
+    QCOMPARE(w.timer->interval(), 1000);
+    QVERIFY(w.timerLabel->styleSheet().contains("color: #202020"));
+    QVERIFY(w.timerWindow && w.timerWindow->isVisible());
+    QVERIFY(w.timerWindow->timerWidget->timer->isActive());
+    QCOMPARE(w.timerWindow->timerWidget->timerLabel->text(), QStringLiteral("00:40:00"));
+
+    // The start call, then one image call per named media, in order.
+    QCOMPARE(m_portal->requests.size(), 3);
+    QVERIFY(m_portal->requests[0].body.contains("start_exam_id=7"));
+    QVERIFY(m_portal->requests[0].headers.contains("Authorization: Bearer tok-SECRET"));
+    QCOMPARE(m_portal->requests[1].path, QByteArray("/api/v1/user/student/media/a.png"));
+    QCOMPARE(m_portal->requests[2].path, QByteArray("/api/v1/user/student/media/b%20c.png"));
+    QVERIFY(m_portal->requests[2].body.contains("exam_id=7"));
+    QVERIFY(m_portal->requests[2].body.contains("question_id=11"));
+
+    QCOMPARE(w.lesson, QStringLiteral("Portal Adı"));
+    QCOMPARE(w.title_label->text(), QStringLiteral("Döngüler Sınavı"));
+    QVERIFY(w.html.contains("id=\"img0\"") && w.html.contains("id=\"img1\"") && !w.html.contains("id=\"img2\""));
+    QVERIFY(w.html.contains("&lt;b&gt;Topla&lt;/b&gt; iki sayıyı"));
+    QVERIFY(w.examPage->styleSheet().contains("background-image: none"));
+
+    w.timerTimeout();
+    QCOMPARE(w.timerLabel->text(), QStringLiteral("00:39:59"));
+    w.timerWindow->timerWidget->timerTimeout();
+    QCOMPARE(w.timerWindow->timerWidget->timerLabel->text(), QStringLiteral("00:39:59"));
+
+    // The shipped page hands a clicked picture to the window through the web channel.
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && loaded.last().first().toBool(), 15000);
+    w.timer->stop();
+    QTest::qWait(300);
+    w.grab().save(KELVA_SCREENSHOT_DIR "/exam-question.png");
+    w.textQuestionHtmlView->page()->runJavaScript(QStringLiteral("func_img1()"));
+    QTRY_COMPARE_WITH_TIMEOUT(*w.openImage, QStringList{"1"}, 10000);
+    QVERIFY(w.box && w.box->isVisible());
+    QVERIFY(w.box->findChild<QLabel *>("imageTitle")->text() == QStringLiteral("Portal Adı sınavına ait görüntü"));
+    QVERIFY(QTest::qWaitForWindowExposed(w.box));
+    w.box->grab().save(KELVA_SCREENSHOT_DIR "/exam-image-viewer.png");
+    w.timerWindow->grab().save(KELVA_SCREENSHOT_DIR "/exam-countdown.png");
+}
+
+void TestExamWindow::submitSavesAndUploads_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("unsaved program goes to the box folder") << false;
+    QTest::newRow("saved program is written in place") << true;
+}
+
+void TestExamWindow::submitSavesAndUploads()
+{
+    QFETCH(bool, named);
+    ExamWindow &w = open();
+    start(w);
+    QVERIFY(w.isStarted);
+    m_host.text = QStringLiteral("print('merhaba')\r\nx = 'ş'\n");
+    const QString own = m_folder->file("cevap.py");
+    if (named) {
+        m_host.file = own;
+        m_folder->write("cevap.py", "eski");
+    }
+    const auto texts = answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
+    w.sendExamClick();
+    QCOMPARE(texts->size(), 2);
+    QVERIFY(texts->at(1).contains("Sınavınız başarıyla tamamlanmıştır."));
+
+    const QString expected = named ? own
+                                   : m_folder->home() + "/Documents/KelvaKutu/Döngüler Sınavı_2024-03-05 14-07-09.py";
+    QCOMPARE(m_host.file.value_or(QString()), expected);
+    QFile saved(expected);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), m_host.text.toUtf8());
+
+    QCOMPARE(finishes().size(), 1);
+    const QByteArray body = finishes().first().body;
+    QVERIFY(finishes().first().headers.contains("Authorization: Bearer tok-SECRET"));
+    const int mac = body.indexOf("name=\"mac_address\"\r\n\r\n0x");
+    const int id = body.indexOf("name=\"finish_exam_id\"\r\n\r\n7\r\n");
+    const int file = body.indexOf("name=\"file\"; filename=\"" + QFileInfo(expected).fileName().toUtf8() + "\"");
+    const int logs = body.indexOf("name=\"logs\"; filename=\"" + logName.toUtf8() + "\"");
+    QVERIFY(mac >= 0 && mac < id && id < file && file < logs);
+    QVERIFY(body.contains("text/x-python\r\n\r\nprint('merhaba')\nx = '\xc5\x9f'\n\r\n"));
+    QVERIFY(body.mid(logs).contains("application/json\r\n\r\n[\n\r\n"));
+
+    QCOMPARE(m_host.refreshed, 1);
+    QVERIFY(m_host.cleared >= 1);
+    QCOMPARE(m_host.closed, QList<ExamWindow *>{&w});
+    QVERIFY(!w.isVisible());
+    QVERIFY(!w.timerWindow->isVisible());
+    QVERIFY(!w.timer->isActive());
+}
+
+void TestExamWindow::cancelResumesTheCountdown()
+{
+    ExamWindow &w = open();
+    start(w);
+    w.timerTimeout();
+    for (int i = 0; i < 2; ++i) {
+        answering({QStringLiteral("Hayır")});
+        w.sendExamClick();
+        QVERIFY(w.timer->isActive());
+        QVERIFY(!w.sendExam);
+        QVERIFY(!w.startExamBtn->isEnabled());
+        QCOMPARE(w.time_left_int, 2399);
+    }
+    // One tick of the resumed timer takes exactly one second off, however often the
+    // learner cancelled.
+    QVERIFY(QMetaObject::invokeMethod(w.timer, "timeout"));
+    QCOMPARE(w.time_left_int, 2398);
+    QVERIFY(finishes().isEmpty());
+    QVERIFY(w.isVisible());
+}
+
+void TestExamWindow::timeOutSubmitsWithoutAsking_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("refreshed");
+    QTest::newRow("accepted") << QByteArray(R"({"ok": true})") << false << "başarıyla" << 1;
+    QTest::newRow("refused") << QByteArray(R"({"ok": false, "description": "süre doldu"})") << false
+                             << "Bir Hata ile karşılaşıldı" << 0;
+    QTest::newRow("ok as text is not true") << QByteArray(R"({"ok": "true"})") << false
+                                            << "Bir Hata ile karşılaşıldı" << 0;
+    QTest::newRow("web page") << QByteArray("<html>bakım</html>") << false << "Bir Hata ile karşılaşıldı" << 0;
+    QTest::newRow("no answer") << QByteArray() << true << "Bir Hata ile karşılaşıldı" << 0;
+}
+
+void TestExamWindow::timeOutSubmitsWithoutAsking()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, silent);
+    QFETCH(QString, message);
+    QFETCH(int, refreshed);
+    m_portal->finishAnswer = answer;
+    m_portal->silentOnFinish = silent;
+    ExamWindow &w = open(1);
+    start(w);
+    w.timeoutMs = 500;
+    for (int i = 0; i < 59; ++i)
+        w.timerTimeout();
+    QCOMPARE(w.timerLabel->text(), QStringLiteral("00:00:01"));
+    const auto texts = answering({QStringLiteral("Tamam")});
+    w.timerTimeout();
+    QCOMPARE(texts->size(), 1); // no confirmation, only the outcome
+    QVERIFY2(texts->first().contains(message), qPrintable(texts->first()));
+    QCOMPARE(w.timerLabel->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(finishes().size(), 1);
+    QCOMPARE(m_host.refreshed, refreshed);
+    QCOMPARE(m_host.closed.size(), 1);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!w.timerWindow->isVisible());
+    // The ended exam's countdown is stopped: nothing closes or submits it again.
+    QVERIFY(!w.timer->isActive());
+}
+
+void TestExamWindow::closeBeforeStartMakesNoCall()
+{
+    ExamWindow &w = open();
+    w.closeBtn->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(m_host.cleared, 1);
+    QCOMPARE(m_host.closed, QList<ExamWindow *>{&w});
+    QVERIFY(m_portal->requests.isEmpty());
+}
+
+void TestExamWindow::outsideCloseCancelledKeepsTheWindow()
+{
+    ExamWindow &w = open();
+    start(w);
+    answering({QStringLiteral("Hayır")});
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QVERIFY(m_host.closed.isEmpty());
+    QVERIFY(w.timer->isActive());
+
+    answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
+    w.close();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(finishes().size(), 1);
+    QCOMPARE(m_host.closed.size(), 1);
+}
+
+void TestExamWindow::timeOutDuringOpenConfirmationSubmitsOnce()
+{
+    ExamWindow &w = open();
+    start(w);
+    w.time_left_int = 1;
+    auto texts = std::make_shared<QStringList>();
+    widgets::testing::onNextModal([&w, texts](QWidget *confirmation) {
+        // The last second runs out while the close button's question is still open.
+        answerInTurn({QStringLiteral("Tamam")}, texts);
+        w.timerTimeout();
+        for (QAbstractButton *button : confirmation->findChildren<QAbstractButton *>())
+            if (button->text().remove('&') == QStringLiteral("Evet"))
+                button->click();
+    });
+    w.closeBtn->click();
+    QCOMPARE(texts->size(), 1);
+    QCOMPARE(finishes().size(), 1);
+    QCOMPARE(m_host.refreshed, 1);
+    QCOMPARE(m_host.closed.size(), 1);
+    QVERIFY(!w.isVisible());
+}
+
+void TestExamWindow::imageViewersOnePerKey()
+{
+    ExamWindow &w = open();
+    QSignalSpy changed(w.backend, &exam::Backend::valueChanged);
+    const QString picture = QString::fromLatin1(pngDataUrl(Qt::red, QSize(100, 50)));
+    w.backend->setValue("0" + picture);
+    QCOMPARE(*w.openImage, QStringList{"0"});
+    QPointer<exam::Frame> first = w.box;
+    QVERIFY(first && first->isVisible());
+    w.backend->setValue("0" + picture);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(*w.openImage, QStringList{"0"});
+    QCOMPARE(w.box, first);
+    w.backend->setValue("2" + picture);
+    QCOMPARE(*w.openImage, (QStringList{"0", "2"}));
+
+    first->resize(500, 500);
+    QTRY_COMPARE(first->grips[2]->pos(), QPoint(483, 483));
+    QCOMPARE(first->grips[0]->pos(), QPoint(0, 0));
+    QCOMPARE(first->grips[1]->pos(), QPoint(483, 0));
+    QCOMPARE(first->grips[3]->pos(), QPoint(0, 483));
+    first->resize(800, 600);
+    QTRY_COMPARE(first->grips[2]->pos(), QPoint(783, 583));
+    QVERIFY(first->minimumSize() == QSize(500, 500));
+
+    // The picture is stretched over the whole label, corner to corner.
+    auto *label = first->findChild<exam::Label *>();
+    QVERIFY(label);
+    label->setFixedSize(400, 400);
+    const QImage shot = label->grab().toImage();
+    QCOMPARE(shot.pixelColor(1, 1), QColor(Qt::red));
+    QCOMPARE(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(Qt::red));
+
+    first->m_titleBar->btnClose->click();
+    QCOMPARE(*w.openImage, QStringList{"2"});
+    QTRY_VERIFY(!first); // a closed viewer is destroyed
+    w.backend->setValue("0not base64 at all");
+    QCOMPARE(*w.openImage, (QStringList{"2", "0"}));
+    QVERIFY(w.box && w.box->isVisible()); // shown all the same, with nothing drawn
+}
+
+void TestExamWindow::countdownWindow()
+{
+    ExamWindow &w = open();
+    exam::TimerWindow countdown(2400, &w);
+    QVERIFY(QTest::qWaitForWindowExposed(&countdown));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(countdown.size(), QSize(260, 90));
+    QCOMPARE(countdown.pos(), QPoint(screen.width() - 260, 0));
+    QVERIFY(countdown.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(countdown.windowFlags() & Qt::FramelessWindowHint);
+    exam::TimerWidget *content = countdown.timerWidget;
+    QCOMPARE(content->timerLabel->text(), QStringLiteral("00:40:00"));
+    QVERIFY(!content->timer->isActive());
+    content->timerTimeout();
+    QCOMPARE(content->timerLabel->text(), QStringLiteral("00:39:59"));
+
+    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, local, countdown.mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&countdown, &event);
+    };
+    countdown.move(300, 300);
+    QTRY_COMPARE(countdown.pos(), QPoint(300, 300));
+    send(QEvent::MouseMove, {50, 50}, Qt::NoButton, Qt::LeftButton); // no press yet
+    send(QEvent::MouseButtonPress, {10, 10}, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, {60, 60}, Qt::NoButton, Qt::RightButton);
+    QCOMPARE(countdown.pos(), QPoint(300, 300));
+    send(QEvent::MouseButtonRelease, {60, 60}, Qt::RightButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {40, 25}, Qt::NoButton, Qt::LeftButton | Qt::RightButton); // both held
+    QCOMPARE(countdown.pos(), QPoint(300, 300));
+    send(QEvent::MouseMove, {40, 25}, Qt::NoButton, Qt::LeftButton);
+    QTRY_COMPARE(countdown.pos(), QPoint(330, 315));
+    send(QEvent::MouseButtonRelease, {40, 25}, Qt::LeftButton, Qt::NoButton);
+
+    content->time_left_int = 1;
+    content->timerTimeout();
+    QVERIFY(!content->isVisible()); // the time disappears at zero
+    QVERIFY(!content->timer->isActive());
+    QVERIFY(countdown.isVisible());
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qputenv("LC_ALL", "C");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    // The program's own style sheet, so that the pictures show the window as learners see it.
+    QFile sheet(QStringLiteral(KELVA_SOURCE_DIR "/data/qssfiles/style.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    TestExamWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_examwindow_display.moc"
