@@ -1,27 +1,46 @@
 #include "settings/gpldialog.h"
 
+#include "config/configuration.h"
+#include "widgets/widgets.h"
+
 #include <QIcon>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kelva::settings {
 
 GPLDialog::GPLDialog(QWidget *parent, QWidget *pView)
     : widgets::Dialog(parent)
+    , m_view(pView)
 {
-    setWindowTitle(QStringLiteral("Kelva Hakkında"));
     setWindowIcon(QIcon(QStringLiteral(":/icon/images/license.png")));
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint
+    setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
+    auto *layout = new QVBoxLayout;
+    setObjectName(QStringLiteral("GPLWidget"));
+    setWindowTitle(QStringLiteral("Kelva Hakkında"));
     setMinimumSize(800, 570);
+    setLayout(layout);
     setModal(false);
-    auto *layout = new QVBoxLayout(this);
+
+    const config::Configuration settings;
+    const QFont font(settings.getEditorFont(), settings.getEditorFontSize());
+    auto *closeButton = new widgets::PushButton(this);
+    closeButton->setMinimumSize(100, 41);
+    closeButton->setMaximumSize(100, 41);
+    closeButton->setLayoutDirection(Qt::RightToLeft);
+    closeButton->setText(QStringLiteral("KAPAT"));
+    closeButton->setFont(font);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    connect(closeButton, &QPushButton::pressed, this, &GPLDialog::closeClicked);
+
     if (pView)
         layout->addWidget(pView);
-    auto *close = new QPushButton(QStringLiteral("KAPAT"), this);
-    close->setFixedSize(100, 41);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
-    layout->addWidget(close, 0, Qt::AlignRight);
+    layout->addWidget(closeButton);
+}
+
+void GPLDialog::closeClicked()
+{
+    close();
 }
 
 } // namespace kelva::settings

@@ -4,14 +4,24 @@
 
 namespace kelva::settings {
 
-// The about box: a page view (made and loaded by the caller) above a "KAPAT" button.
-// Built non-modal; the caller runs it with exec().
+// The about viewer: a page view (made and loaded by the caller) above a "KAPAT" button
+// that closes the viewer as soon as it goes down. The view becomes the viewer's child.
+// The viewer stays where the base placed it; callers run it with exec(). Building it
+// reads the interface font from the settings and throws config::ConfigError when that
+// cannot be read.
 class GPLDialog : public widgets::Dialog
 {
     Q_OBJECT
 
 public:
     GPLDialog(QWidget *parent, QWidget *pView);
+
+    QWidget *view() const { return m_view; }
+
+    void closeClicked();
+
+private:
+    QWidget *m_view;
 };
 
 } // namespace kelva::settings

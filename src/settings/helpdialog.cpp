@@ -10,22 +10,27 @@
 namespace kelva::settings {
 
 HelpDialog::HelpDialog(QWidget *parent, QWidget *pView)
-    : QDialog(nullptr)
-    , m_parent(parent)
+    : widgets::Dialog(parent)
+    , m_view(pView)
 {
+    setWindowIcon(QIcon(QStringLiteral(":/icon/images/help.png")));
+    setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    auto *layout = new QVBoxLayout;
     setObjectName(QStringLiteral("HelpWidget"));
     setWindowTitle(QStringLiteral("Yardım"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon/images/help.png")));
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
     setMinimumSize(1200, 700);
+    setLayout(layout);
     setModal(false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     if (pView)
         layout->addWidget(pView);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(widgets::centredPosition(screen->size(), minimumSize()));
+    center();
+}
+
+void HelpDialog::center()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(widgets::centredPosition(screen->geometry().size(), geometry().size()));
 }
 
 } // namespace kelva::settings

@@ -1,24 +1,156 @@
 #include "settings/settingsdialog.h"
 
+#include "settings/restart.h"
+#include "widgets/messagebox.h"
+#include "widgets/splashscreen.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QIcon>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
 
 namespace kelva::settings {
 
+namespace {
+const QString kEntrySeparator = QStringLiteral("   Sürüm: ");
+} // namespace
+
+FontBox::FontBox(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setReadOnly(true);
+}
+
+void FontBox::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit pressed();
+}
+
+QString interpreterEntryText(const QString &exe, const QString &version)
+{
+    return exe + kEntrySeparator + version;
+}
+
+InterpreterEntry splitInterpreterEntry(const QString &text)
+{
+    const QStringList parts = text.split(kEntrySeparator);
+    return {parts.value(0), parts.value(1)};
+}
+
+int roundedPointSize(double size)
+{
+    // The default floating-point rounding mode rounds halves to even.
+    return static_cast<int>(std::nearbyint(size));
+}
+
 SettingsDialog::SettingsDialog(QWidget *parent, QObject *textPad)
     : widgets::Dialog(parent, textPad)
+    , mess(QStringLiteral("Seçtiğiniz yazı tipi ayarları kelva editörü kullanışsız hale getirirse "
+                          "varsayılan ayarları yüklemek için herhangi bir anda Ctrl+G tuşuna "
+                          "basabilirsiniz."))
 {
+    const QString automatic = c.getAutoSelectState();
+    if (automatic == QLatin1String("True"))
+        autoSelected = true;
+    else if (automatic == QLatin1String("False"))
+        autoSelected = false;
+    else
+        throw std::runtime_error("automatic_selection is neither True nor False: "
+                                 + automatic.toStdString());
+
     setObjectName(QStringLiteral("SettingsDialog"));
-    setWindowTitle(QStringLiteral("Ayarlar"));
+    setWindowTitle(QStringLiteral("Editör Ayarları"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icon/images/settings_i.png")));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Ayarlar"), this));
-    layout->addStretch(1);
-    auto *close = new QPushButton(QStringLiteral("Tamam"), this);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(close, 0, Qt::AlignRight);
+    setStyleSheet(QStringLiteral("background-color: #CAD7E0;"));
+    setMinimumSize(640, 420);
+    setMaximumSize(640, 420);
+    initUI();
+}
+
+void SettingsDialog::resize()
+{
+    const int stored = c.getEditorFontSize();
+    fontSize = logicalDpiX() == 120 ? stored - 2 : stored;
+}
+
+void SettingsDialog::center()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(widgets::centredPosition(screen->geometry().size(), geometry().size()));
+}
+
+void SettingsDialog::_okButton()
+{
+    bool restartNow = false;
+    try {
+        widgets::YesNoOptions options;
+        options.clickAccept = [&restartNow] { restartNow = true; };
+        widgets::CustomizeMessageBox_Yes_No(
+            QStringLiteral("Bu ayarlarda yaptığınız değişiklikler Kelva Editörünü tekrar "
+                           "başlattığınızda geçerli olacaktır. Şimdi yeniden başlatmak ister "
+                           "misiniz?"),
+            options);
+        close();
+    } catch (const std::exception &e) {
+        // Nothing was reported as saved: the dialog stays open and no restart happens.
+        std::cout << "_okButton " << e.what() << std::endl;
+        try {
+            widgets::CustomizeMessageBox_Ok(
+                QStringLiteral("Ayarlar kaydedilemedi: ")
+                    + QString::fromStdString(e.what()).toHtmlEscaped(),
+                QStringLiteral("critical"));
+        } catch (const std::exception &) {
+        }
+        return;
+    }
+    if (restartNow)
+        restart();
+}
+
+void SettingsDialog::close()
+{
+    c.updateConfig(QStringLiteral("Tab"), QStringLiteral("tab"),
+                   QString::number(tabWidthBox->value()));
+    c.setAutoSelectState(radioBtnAutomatic->isChecked() ? QStringLiteral("True")
+                                                        : QStringLiteral("False"));
+    if (!autoSelected) {
+        const InterpreterEntry entry = splitInterpreterEntry(comboPythonVersionList->currentText());
+        c.setSelectedPythonExe(entry.exe);
+        c.setSelectedPythonVersion(entry.version);
+    } else {
+        // Emptied keys differ from what the next start detects, so it records the desktop
+        // and the interpreters afresh.
+        const QString system = QStringLiteral("System");
+        for (const char *key : {"system", "installed_pythons_versions", "installed_pythons_exes",
+                                "selected_python_version", "selected_python_exe"})
+            c.updateConfig(system, QString::fromLatin1(key), QString());
+        c.updateConfig(system, QStringLiteral("automatic_selection"), QStringLiteral("True"));
+    }
+    done(1);
+}
+
+void SettingsDialog::restart()
+{
+    // Ending the program closes the editor tabs: their unsaved changes are offered for
+    // saving first, and "Vazgeç" there keeps everything running (the settings stay written
+    // and take effect at the next start).
+    if (QWidget *window = mainWindow(); window && !window->close())
+        return;
+    restartProgram();
+}
+
+QString SettingsDialog::dataFolder()
+{
+    return config::Configuration::getHomeDir() + QStringLiteral("Log");
 }
 
 } // namespace kelva::settings

@@ -1,17 +1,119 @@
 #pragma once
 
+#include "config/configuration.h"
 #include "widgets/dialog.h"
+
+#include <QLineEdit>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+class QSpinBox;
 
 namespace kelva::settings {
 
-// The editor settings dialog (fonts, tab width, chat assistant, logging, interpreter).
-// The main window builds it for one showing and runs it with exec().
+// A read-only font box of the settings form: any mouse press asks for the font chooser
+// and does nothing else (no cursor, no selection).
+class FontBox : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit FontBox(QWidget *parent = nullptr);
+
+signals:
+    void pressed();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// Splits an interpreter entry of the form's list into executable and version.
+struct InterpreterEntry
+{
+    QString exe;
+    QString version;
+};
+QString interpreterEntryText(const QString &exe, const QString &version);
+InterpreterEntry splitInterpreterEntry(const QString &text);
+
+// A chosen point size as a whole number, halves going to the even neighbour (10.5 -> 10,
+// 11.5 -> 12), the way font sizes have always been stored.
+int roundedPointSize(double size);
+
+// The editor settings window: fonts, tab width, the chat assistant, usage and exam
+// logging, the usage data folder and the choice of the Python interpreter.
+//
+// The main window builds one per showing and runs it with exec(). Everything goes
+// through the dialog's own settings store `c`, read once when the dialog is built.
+// Fonts and the three switches are written the moment they change; the tab width and
+// the interpreter choice only when the learner leaves with "TAMAM" (close()). Leaving by
+// the title bar or Esc rejects the dialog and drops those. Building the dialog writes
+// nothing and throws (config::ConfigError or std::runtime_error) when a setting it shows
+// cannot be read; the handlers catch their own failures. GUI thread only.
 class SettingsDialog : public widgets::Dialog
 {
     Q_OBJECT
 
 public:
     SettingsDialog(QWidget *parent, QObject *textPad);
+
+    // The hint shown before each font chooser.
+    const QString mess;
+    config::Configuration c;
+    bool autoSelected = true;
+    int fontSize = 0;
+
+    FontBox *editorBox = nullptr;
+    FontBox *editorSizeBox = nullptr;
+    FontBox *codeBox = nullptr;
+    FontBox *codeSizeBox = nullptr;
+    QSpinBox *tabWidthBox = nullptr;
+    QCheckBox *chatbotStatus = nullptr;
+    QCheckBox *loggingCase = nullptr;
+    QCheckBox *checkExam = nullptr;
+    QRadioButton *radioBtnAutomatic = nullptr;
+    QRadioButton *radioBtnByHand = nullptr;
+    QComboBox *comboPythonVersionList = nullptr;
+
+    // Sets fontSize from the stored interface size: 2 less at exactly 120 logical DPI.
+    // Changes no geometry.
+    void resize();
+    using QDialog::resize;
+    // Centres the window on the primary screen's size, from the desktop's origin.
+    void center();
+
+    void btnstate(QRadioButton *b);
+    void changeCodeFont();
+    void changeEditorFont();
+
+    // The "TAMAM" flow: the restart question, close(), then the restart on "Evet".
+    void _okButton();
+    // Writes the tab width and the interpreter choice, then ends the dialog with 1.
+    // Throws when a write fails; the dialog then stays open.
+    void close();
+    // Offers to save the open programs (through the main window's own close), then ends
+    // the program and starts it again. "Vazgeç" there keeps the program running.
+    void restart();
+
+    void deleteAllLogFolder();
+    void yesButton();
+    void openLogFolder();
+
+    void logging();
+    void chatbotControl();
+    void examDataPermitControl();
+
+    // The usage data folder that the wipe and the opener act on: Log in the program folder.
+    static QString dataFolder();
+
+private:
+    void initUI();
+    void fillInterpreters();
+    void pickFont(bool editor);
+    void storeSwitch(QCheckBox *box, const QString &section, const QString &key,
+                     const char *handler);
 };
 
 } // namespace kelva::settings

@@ -1,0 +1,186 @@
+#include "settings/settingsdialog.h"
+#include "widgets/messagebox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontDialog>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <iostream>
+#include <stdexcept>
+
+namespace kelva::settings {
+
+namespace {
+
+// The font chooser, run modally over a throw-away icon carrier. False when cancelled.
+bool chooseFont(const QFont &start, QFontDialog::FontDialogOptions filter, QFont *chosen)
+{
+    widgets::fontDialog carrier;
+    bool ok = false;
+    *chosen = QFontDialog::getFont(&ok, start, &carrier, QStringLiteral("Font Ayarları"), filter);
+    return ok;
+}
+
+} // namespace
+
+void SettingsDialog::btnstate(QRadioButton *b)
+{
+    if (b == radioBtnAutomatic && b->isChecked()) {
+        comboPythonVersionList->hide();
+        autoSelected = true;
+    }
+    if (b == radioBtnByHand && b->isChecked()) {
+        comboPythonVersionList->show();
+        autoSelected = false;
+    }
+}
+
+void SettingsDialog::changeEditorFont()
+{
+    pickFont(true);
+}
+
+void SettingsDialog::changeCodeFont()
+{
+    pickFont(false);
+}
+
+void SettingsDialog::pickFont(bool editor)
+{
+    const char *handler = editor ? "changeEditorFont" : "changeCodeFont";
+    const QString sizeKey = editor ? QStringLiteral("editorsize") : QStringLiteral("size");
+    try {
+        int startSize = 0;
+        if (editor) {
+            resize();
+            startSize = fontSize;
+        } else {
+            bool ok = false;
+            startSize = c.getFontSize().trimmed().toInt(&ok, 10);
+            if (!ok)
+                throw std::runtime_error("[Size] size is not a whole number: "
+                                         + c.getFontSize().toStdString());
+        }
+        const QFont start(editor ? c.getEditorFont() : c.getCodeFont(), startSize);
+        widgets::CustomizeMessageBox_Ok(mess, QStringLiteral("information"));
+        QFont font;
+        if (!chooseFont(start, editor ? QFontDialog::ProportionalFonts : QFontDialog::MonospacedFonts,
+                        &font))
+            return;
+        // Family first, then the size: each is its own rewrite of the settings file, and
+        // the boxes change only once both are stored.
+        if (editor)
+            c.setEditorFont(font.family());
+        else
+            c.setCodeFont(font.family());
+        c.updateConfig(QStringLiteral("Size"), sizeKey,
+                       QString::number(roundedPointSize(font.pointSizeF())));
+        if (editor) {
+            editorBox->setText(c.getEditorFont());
+            editorSizeBox->setText(QString::number(c.getEditorFontSize()));
+        } else {
+            codeBox->setText(c.getCodeFont());
+            codeSizeBox->setText(c.getFontSize());
+        }
+    } catch (const std::exception &e) {
+        std::cout << handler << ' ' << e.what() << std::endl;
+    }
+}
+
+void SettingsDialog::storeSwitch(QCheckBox *box, const QString &section, const QString &key,
+                                 const char *handler)
+{
+    const bool on = box->checkState() != Qt::Unchecked;
+    try {
+        c.updateConfig(section, key, on ? QStringLiteral("True") : QStringLiteral("False"));
+    } catch (const std::exception &e) {
+        // The tick goes back, so the box keeps showing what is stored.
+        std::cout << handler << ' ' << e.what() << std::endl;
+        const QSignalBlocker quiet(box);
+        box->setCheckState(on ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void SettingsDialog::logging()
+{
+    storeSwitch(loggingCase, QStringLiteral("Logging"), QStringLiteral("logging"), "logging");
+}
+
+void SettingsDialog::chatbotControl()
+{
+    storeSwitch(chatbotStatus, QStringLiteral("ChatbotStatus"), QStringLiteral("ChatbotStatus"),
+                "chatbotControl");
+}
+
+void SettingsDialog::examDataPermitControl()
+{
+    storeSwitch(checkExam, QStringLiteral("ExamLogging"), QStringLiteral("ExamLogging"),
+                "examDataPermitControl");
+}
+
+void SettingsDialog::deleteAllLogFolder()
+{
+    try {
+        widgets::CustomizeMessageBox_Yes_No(
+            QStringLiteral("Tüm Kullanım ve Hata Verileriniz Silinecek<br>&nbsp;&nbsp;&nbsp;&nbsp;"
+                           "&quot;Onaylıyor musunuz ?&quot;"),
+            [this] { yesButton(); });
+    } catch (const std::exception &e) {
+        std::cout << "deleteAllLogFolder " << e.what() << std::endl;
+    }
+}
+
+void SettingsDialog::yesButton()
+{
+    const QString folder = dataFolder();
+    QFile chatLog(folder + QStringLiteral("/chat.log"));
+    if (!chatLog.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot empty " + chatLog.fileName().toStdString() + ": "
+                                 + chatLog.errorString().toStdString());
+    chatLog.close();
+    const QDir dir(folder);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                      QDir::Name);
+    for (const QString &name : entries) {
+        if (!name.endsWith(QLatin1String(".json"), Qt::CaseSensitive))
+            continue;
+        // A folder is no usage log: QFile refuses it and the wipe stops there.
+        QFile entry(dir.filePath(name));
+        if (!entry.remove())
+            throw std::runtime_error("cannot delete " + entry.fileName().toStdString() + ": "
+                                     + entry.errorString().toStdString());
+    }
+    widgets::CustomizeMessageBox_Ok(QStringLiteral("Tüm Kullanım Verileri Silindi"),
+                                    QStringLiteral("information"));
+}
+
+void SettingsDialog::openLogFolder()
+{
+    try {
+        const QString system = c.getSystem();
+        QString opener = QStringLiteral("xdg-open");
+        QString path = dataFolder();
+        if (system == QLatin1String("windows")) {
+            opener = QStringLiteral("explorer");
+            path = QDir::toNativeSeparators(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
+        } else if (system == QLatin1String("mac")) {
+            opener = QStringLiteral("open");
+        }
+        // Started directly with the path as its one argument: no shell reads the path.
+        QProcess process;
+        process.start(opener, {path});
+        if (!process.waitForStarted())
+            throw std::runtime_error(process.errorString().toStdString());
+        process.waitForFinished(-1);
+    } catch (const std::exception &e) {
+        std::cout << "openLogFolder " << e.what() << std::endl;
+    }
+}
+
+} // namespace kelva::settings
