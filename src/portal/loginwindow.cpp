@@ -1,23 +1,48 @@
 #include "portal/loginwindow.h"
 
-#include "core/programdir.h"
+#include "editor/codeeditor.h"
+#include "files/recentmanager.h"
+#include "portal/avatar.h"
+#include "portal/logindialog.h"
 #include "portal/portalcall.h"
+#include "portal/portalform.h"
 #include "portal/portalhost.h"
-#include "run/machineid.h"
+#include "portal/registerdialog.h"
+#include "portal/tokenfile.h"
+#include "portal/uploaddialog.h"
+#include "widgets/messagebox.h"
 
 #include <QFile>
 #include <QHostAddress>
+#include <QIcon>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPixmap>
-#include <QSaveFile>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QUrl>
 #include <QUrlQuery>
-
-#include <cstdio>
-#include <QLabel>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
 namespace kelva::portal {
+
+namespace {
+
+void printLine(const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+const QString SignedOutPicture = QStringLiteral("background-color:transparent; font-size: 14px; "
+                                                "color:#a6a6a6;font-weight: bold;");
+
+} // namespace
 
 LoginWindow::LoginWindow(PortalHost *host, QLabel *userPicture, const QString &serverAddress,
                          QWidget *parent)
@@ -27,30 +52,72 @@ LoginWindow::LoginWindow(PortalHost *host, QLabel *userPicture, const QString &s
     , m_serverAddress(serverAddress)
 {
     setObjectName(QStringLiteral("loginWindow"));
-    auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("Kullanıcı Girişi"), this);
-    title->setObjectName(QStringLiteral("lblLoginTitle"));
-    layout->addWidget(title);
-    resize(300, 120);
+    btn_signIn = new QPushButton(QStringLiteral("Oturum Aç"), this);
+    btn_register = new QPushButton(QStringLiteral("Kayıt Ol"), this);
+    lbl_img_user = new QLabel(this);
+    lbl_user_account = new QLabel(this);
+    setAccount(QStringLiteral("Oturum açılmadı"));
+    retranslateUi();
+    setupUi();
+    connect(btn_signIn, &QPushButton::clicked, this, [this] {
+        try {
+            UserSignInClick();
+        } catch (const std::exception &e) {
+            printLine(QStringLiteral("error sign-in: ") + QString::fromUtf8(e.what()));
+        }
+    });
+    connect(btn_register, &QPushButton::clicked, this, [this] {
+        try {
+            UserRegisterChangePasswordClick();
+        } catch (const std::exception &e) {
+            printLine(QStringLiteral("error register: ") + QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+LoginWindow::~LoginWindow() = default;
+
+void LoginWindow::retranslateUi()
+{
+    setStyleSheet(QStringLiteral("Background-color:#F6FBE6; border:none;"));
+    setWindowTitle(QStringLiteral(" "));
+    setFixedSize(200, 270);
+}
+
+void LoginWindow::setupUi()
+{
+    auto *layout = new QVBoxLayout;
+    lbl_img_user->setPixmap(QPixmap(QStringLiteral(":/icon/images/user1.png")));
+    lbl_img_user->setScaledContents(true);
+    lbl_img_user->setFixedSize(100, 100);
+    for (QPushButton *b : {btn_register, btn_signIn}) {
+        b->setFixedHeight(40);
+        b->setCursor(Qt::PointingHandCursor);
+    }
+    btn_register->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: #008891;color:white; border: 1px solid; border:transparent; "
+        "border-radius: 8px 8px 8px 8px;} QPushButton:pressed { background-color: #5eaaa8; } "));
+    btn_signIn->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: #ad6c80; color:white; border: 1px solid; border:transparent; "
+        "border-radius: 8px 8px 8px 8px;} QPushButton:pressed { background-color: #ee99a0; }"));
+    lbl_user_account->setStyleSheet(QStringLiteral("color:grey"));
+    layout->addWidget(lbl_img_user, 0, Qt::AlignCenter);
+    layout->addWidget(lbl_user_account, 0, Qt::AlignCenter);
+    layout->addWidget(btn_register);
+    layout->addWidget(btn_signIn);
+    setLayout(layout);
+}
+
+void LoginWindow::setAccount(const QString &text)
+{
+    accountText = text;
+    lbl_user_account->setText(text);
+    lbl_user_account->adjustSize();
 }
 
 std::optional<QString> LoginWindow::storedToken(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    std::optional<QString> token;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &raw : lines) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        const int colon = line.indexOf(QLatin1Char(':'));
-        if (colon < 0 || line.left(colon).trimmed() != QLatin1String("token"))
-            continue;
-        token = line.mid(colon + 1).trimmed();
-    }
-    if (token && token->isEmpty())
-        return std::nullopt;
-    return token;
+    return readStoredToken(path);
 }
 
 bool LoginWindow::safeAddress(const QUrl &address)
@@ -63,64 +130,255 @@ bool LoginWindow::safeAddress(const QUrl &address)
     return address.host() == QLatin1String("localhost") || host.isLoopback();
 }
 
-namespace {
-void printLine(const QString &text)
+std::optional<QString> LoginWindow::sessionToken() const
 {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    if (!loginOk || !SW)
+        return std::nullopt;
+    return SW->token;
 }
 
-QString initials(const QString &fullName)
+void LoginWindow::showSignedIn(const QString &fullName, bool restored)
 {
-    QString out;
-    for (const QString &part : fullName.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        out += part.at(0).toUpper();
-    return out.left(2);
-}
-
-void blankToken(const QString &path)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write("token: ");
-        if (file.commit())
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    setAccount(QStringLiteral("Hoşgeldin ") + fullName);
+    const QString initials = initialsOf(fullName);
+    const QString colour = avatarColor(initials);
+    const QString textColour = restored ? QStringLiteral("#F9F9F9") : QStringLiteral("#dddddd");
+    lbl_img_user->setPixmap(QPixmap());
+    lbl_img_user->setText(initials);
+    lbl_img_user->setFont(QFont(QStringLiteral("Arial"), 40));
+    lbl_img_user->setAlignment(Qt::AlignCenter);
+    lbl_img_user->setStyleSheet(QStringLiteral("color : %1; background-color: %2; border: 3px; border-radius: %3;")
+                                    .arg(textColour, colour,
+                                         restored ? QStringLiteral("27px") : QStringLiteral("50px")));
+    if (parentImage) {
+        parentImage->setPixmap(QPixmap());
+        parentImage->setText(initials);
+        parentImage->setFont(QFont(QStringLiteral("Arial"), 20));
+        parentImage->setAlignment(Qt::AlignCenter);
+        parentImage->setStyleSheet(QStringLiteral("color : %1; background-color: %2; border: 3px; border-radius: 27px")
+                                       .arg(textColour, colour));
     }
+    loginOk = true;
+    btn_register->setText(QStringLiteral("Şifremi Değiştir"));
+    btn_signIn->setText(QStringLiteral("Çıkış Yap"));
 }
-} // namespace
+
+void LoginWindow::showSignedOut()
+{
+    setAccount(QStringLiteral("Oturum açılmadı"));
+    const QPixmap picture(QStringLiteral(":/icon/images/user1.png"));
+    lbl_img_user->setText(QString());
+    lbl_img_user->setPixmap(picture);
+    lbl_img_user->setStyleSheet(SignedOutPicture);
+    if (parentImage) {
+        parentImage->setText(QString());
+        parentImage->setPixmap(picture);
+        parentImage->setScaledContents(true);
+        parentImage->setStyleSheet(SignedOutPicture);
+    }
+    btn_signIn->setText(QStringLiteral("Oturum Aç"));
+    loginOk = false;
+}
 
 void LoginWindow::readToken()
 {
-    const QString tokenPath = QString::fromStdString(core::programDir()) + "Config/token";
-    const auto token = storedToken(tokenPath);
-    if (!token)
-        return;
-    QUrlQuery form;
-    form.addQueryItem(QStringLiteral("mac_address"),
-                      QStringLiteral("0x") + QString::number(run::machineId(), 16));
-    QString error;
-    const std::optional<QJsonObject> reply = postForm(
-        m_serverAddress + QStringLiteral("/api/v1/user/info"), *token, form, timeoutMs, &error);
-    if (!reply) {
-        printLine(QStringLiteral("error read token: ") + error);
-        return;
-    }
-    const QJsonObject &answer = *reply;
-    if (answer.value(QStringLiteral("ok")).toBool()) {
-        const QString name = answer.value(QStringLiteral("result")).toObject()
-                                 .value(QStringLiteral("user_fullname")).toString();
-        m_host->setToken(*token);
-        loginOk = true;
-        accountText = QStringLiteral("Hoşgeldin ") + name;
-        if (parentImage) {
-            parentImage->setPixmap(QPixmap());
-            parentImage->setText(initials(name));
-            parentImage->setAlignment(Qt::AlignCenter);
+    try {
+        const QString tokenPath = tokenFilePath();
+        const auto token = readStoredToken(tokenPath);
+        if (!token)
+            return;
+        QUrlQuery form;
+        form.addQueryItem(QStringLiteral("mac_address"), macAddress());
+        QString error;
+        const std::optional<QJsonObject> reply = postForm(
+            m_serverAddress + QStringLiteral("/api/v1/user/info"), *token, form, timeoutMs, &error);
+        if (!reply) {
+            printLine(QStringLiteral("error read token: ") + error);
+            return;
         }
+        if (!reply->contains(QStringLiteral("ok"))) {
+            printLine(QStringLiteral("error read token: the portal's answer has no 'ok'"));
+            return;
+        }
+        if (!answerOk(*reply)) {
+            writeTokenLine(tokenPath, QString());
+            return;
+        }
+        const QJsonValue result = reply->value(QStringLiteral("result"));
+        if (!result.isObject()) {
+            printLine(QStringLiteral("error read token: the portal's answer has no result"));
+            return;
+        }
+        const QString name = result.toObject().value(QStringLiteral("user_fullname")).toString();
+        SW = std::make_unique<Login>(m_host, m_serverAddress);
+        SW->timeoutMs = timeoutMs;
+        SW->kullanici = name;
+        SW->token = *token;
+        m_host->setToken(*token);
+        showSignedIn(name, true);
+    } catch (const std::exception &e) {
+        printLine(QStringLiteral("error read token: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void LoginWindow::UserSignInClick()
+{
+    if (!loginOk) {
+        auto dialog = std::make_unique<Login>(m_host, m_serverAddress);
+        dialog->timeoutMs = timeoutMs;
+        Login *shown = dialog.get();
+        // The dialog of a successful sign-in holds the session; an earlier session's
+        // dialog is kept until then.
+        if (shown->exec() != QDialog::Accepted)
+            return;
+        SW = std::move(dialog);
+        showSignedIn(SW->kullanici.value_or(QString()), false);
+        widgets::CustomizeMessageBox_Ok(
+            QStringLiteral("Kelva Portal'a başarıyla giriş yaptınız. Sağ üst köşede Adınız ve "
+                           "Soyadınızın baş harflerinin bulunduğu butondan <b>ÇIKIŞ YAP</b> "
+                           "butonuyla çıkış yapmadığınız sürece bundan sonraki başlatmanızda oturum "
+                           "açık olarak başlayacaktır."),
+            QStringLiteral("information"));
         return;
     }
-    blankToken(tokenPath);
+    showSignedOut();
+    const QString tokenPath = tokenFilePath();
+    if (QFile::exists(tokenPath) && !QFile::remove(tokenPath)) {
+        // The session ends here all the same; the next start would restore it, so the
+        // stored token is at least blanked.
+        try {
+            writeTokenLine(tokenPath, QString());
+        } catch (const std::exception &e) {
+            printLine(QStringLiteral("error sign-out: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    m_host->clearToken();
+    m_host->refreshExams();
+    btn_register->setText(QStringLiteral("Kayıt Ol"));
+}
+
+void LoginWindow::UserRegisterChangePasswordClick()
+{
+    if (loginOk) {
+        Login reset(m_host, m_serverAddress, true);
+        reset.timeoutMs = timeoutMs;
+        reset.exec();
+        return;
+    }
+    Register dialog(m_serverAddress);
+    dialog.timeoutMs = timeoutMs;
+    dialog.exec();
+}
+
+bool LoginWindow::mayUpload(editor::CodeEditor *textpad, const QString &noEditor, const QString &empty)
+{
+    returnValue = 0;
+    QString refusal;
+    if (!loginOk)
+        refusal = QStringLiteral("Dosyanızı yükleyebilmeniz için sisteme giriş yapmış olmanız gerekmektedir.");
+    else if (!textpad)
+        refusal = noEditor;
+    else if (textpad->text().isEmpty())
+        refusal = empty;
+    if (refusal.isEmpty())
+        return true;
+    widgets::CustomizeMessageBox_Ok(refusal, QStringLiteral("critical"));
+    return false;
+}
+
+void LoginWindow::uploadCloud(editor::CodeEditor *textpad, const std::optional<QString> &log)
+{
+    if (!mayUpload(textpad, QStringLiteral("Dosya yükleyebilmeniz için bir dosya açmış olmalısınız"),
+                   QStringLiteral("Boş dosya yollayamazsınız")))
+        return;
+    fileUploadWindow dialog(textpad, sessionToken().value_or(QString()), log, true, m_serverAddress);
+    dialog.timeoutMs = timeoutMs;
+    if (!textpad->filename())
+        dialog.exec();
+    else
+        dialog.uploadCloud();
+    returnValue = dialog.returnValue;
+}
+
+void LoginWindow::teacherUpCloud(editor::CodeEditor *textpad)
+{
+    if (!mayUpload(textpad, QStringLiteral("Öğretmene gönderecek dosyayı açmış olmalısınız."),
+                   QStringLiteral("Boş dosya yollayamazsınız.")))
+        return;
+    fileUploadWindow dialog(textpad, sessionToken().value_or(QString()), std::nullopt, false,
+                            m_serverAddress);
+    dialog.timeoutMs = timeoutMs;
+    if (!textpad->filename())
+        dialog.exec();
+    else
+        dialog.uploadTeacher();
+    returnValue = dialog.returnValue;
+}
+
+void LoginWindow::downloadCloud()
+{
+    if (!loginOk) {
+        widgets::CustomizeMessageBox_Ok(
+            QStringLiteral("Dosyalarınızı Görebilmeniz için sisteme giriş yapmış olmanız gerekmektedir."),
+            QStringLiteral("critical"));
+        return;
+    }
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("mac_address"), macAddress());
+    const auto answer = askPortal(m_serverAddress + QStringLiteral("/api/v1/user/file/uploadedFiles"),
+                                  sessionToken().value_or(QString()), form, timeoutMs);
+    if (!answer)
+        return;
+    if (!answerOk(*answer)) {
+        showPlain(answer->value(QStringLiteral("description")).toVariant().toString(),
+                  QStringLiteral("critical"));
+        return;
+    }
+    // The cloud file window is not part of this program yet.
+    printLine(QStringLiteral("cloud files: the file window is not available"));
+}
+
+void LoginWindow::followOutcome(editor::CodeEditor *textPad, QTabWidget *notebook,
+                                files::RecentManager *rm)
+{
+    if (!textPad)
+        return;
+    const QString path = textPad->filename().value_or(QString());
+    if (returnValue == 1) {
+        const QString base = path.section(QLatin1Char('/'), -1);
+        if (notebook)
+            notebook->setTabText(notebook->currentIndex(), base);
+        if (rm)
+            rm->addItem(base, path);
+    } else if (returnValue == 2) {
+        QFile file(path);
+        if (!file.remove())
+            throw std::runtime_error((file.errorString() + QStringLiteral(": '") + path + QLatin1Char('\''))
+                                         .toStdString());
+        textPad->setFilename(std::nullopt);
+    }
+}
+
+void LoginWindow::sendCloud(editor::CodeEditor *textPad, const QString &log, QTabWidget *notebook,
+                            files::RecentManager *rm)
+{
+    try {
+        uploadCloud(textPad, log);
+        followOutcome(textPad, notebook, rm);
+    } catch (const std::exception &e) {
+        printLine(QStringLiteral("error show settings: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void LoginWindow::sendTeacher(editor::CodeEditor *textPad, QTabWidget *notebook,
+                              files::RecentManager *rm)
+{
+    try {
+        teacherUpCloud(textPad);
+        followOutcome(textPad, notebook, rm);
+    } catch (const std::exception &e) {
+        printLine(QStringLiteral("error show settings: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace kelva::portal

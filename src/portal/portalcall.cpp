@@ -3,10 +3,13 @@
 #include "portal/loginwindow.h"
 
 #include <QEventLoop>
+#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
 
@@ -14,29 +17,19 @@
 
 namespace kelva::portal {
 
-std::optional<QJsonObject> postForm(const QString &address, const QString &token,
-                                    const QUrlQuery &form, int timeoutMs, QString *error)
+namespace {
+
+// Waits for `reply` at most `timeoutMs`, then reads its JSON object.
+std::optional<PortalAnswer> finish(QNetworkReply *reply, int timeoutMs, QString *error)
 {
-    const QUrl url(address);
-    if (!LoginWindow::safeAddress(url)) {
-        *error = QStringLiteral("the portal address is not https: ") + address;
-        return std::nullopt;
-    }
-    QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(timeoutMs);
-    std::unique_ptr<QNetworkReply> reply(
-        network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
     if (!reply->isFinished()) {
         QEventLoop wait;
         QTimer::singleShot(timeoutMs, &wait, &QEventLoop::quit);
-        QObject::connect(reply.get(), &QNetworkReply::finished, &wait, &QEventLoop::quit);
+        QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (!reply->isFinished()) {
+    // The transfer time-out cancels the reply itself; either way it came too late.
+    if (!reply->isFinished() || reply->error() == QNetworkReply::OperationCanceledError) {
         reply->abort();
         *error = QStringLiteral("the portal did not answer in time");
         return std::nullopt;
@@ -47,7 +40,131 @@ std::optional<QJsonObject> postForm(const QString &address, const QString &token
                                                           : reply->errorString();
         return std::nullopt;
     }
-    return answer.object();
+    PortalAnswer out;
+    out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    out.json = answer.object();
+    return out;
+}
+
+std::optional<QNetworkRequest> makeRequest(const QString &address, const QString &token,
+                                           int timeoutMs, QString *error)
+{
+    const QUrl url(address);
+    if (!LoginWindow::safeAddress(url)) {
+        *error = QStringLiteral("the portal address is not https: ") + address;
+        return std::nullopt;
+    }
+    QNetworkRequest request(url);
+    if (!token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    request.setTransferTimeout(timeoutMs);
+    return request;
+}
+
+} // namespace
+
+std::optional<PortalAnswer> postFormWithStatus(const QString &address, const QString &token,
+                                               const QUrlQuery &form, int timeoutMs,
+                                               QString *error)
+{
+    auto request = makeRequest(address, token, timeoutMs, error);
+    if (!request)
+        return std::nullopt;
+    request->setHeader(QNetworkRequest::ContentTypeHeader,
+                       QStringLiteral("application/x-www-form-urlencoded"));
+    // Each name and value percent-encoded whole, so that "+", "&" and "=" in a password
+    // reach the portal as typed.
+    QByteArray body;
+    for (const auto &item : form.queryItems(QUrl::FullyDecoded)) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(item.first) + '=' + QUrl::toPercentEncoding(item.second);
+    }
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.post(*request, body));
+    return finish(reply.get(), timeoutMs, error);
+}
+
+std::optional<QJsonObject> postForm(const QString &address, const QString &token,
+                                    const QUrlQuery &form, int timeoutMs, QString *error)
+{
+    const auto answer = postFormWithStatus(address, token, form, timeoutMs, error);
+    if (!answer)
+        return std::nullopt;
+    return answer->json;
+}
+
+std::optional<QJsonObject> postMultipart(const QString &address, const QString &token,
+                                         const QList<QPair<QString, QString>> &fields,
+                                         const QList<FilePart> &files, int timeoutMs,
+                                         QString *error)
+{
+    auto request = makeRequest(address, token, timeoutMs, error);
+    if (!request)
+        return std::nullopt;
+    auto *body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    auto quoted = [](const QString &text) {
+        QString out = text;
+        out.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        out.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        return out;
+    };
+    for (const auto &field : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(quoted(field.first)));
+        part.setBody(field.second.toUtf8());
+        body->append(part);
+    }
+    for (const FilePart &file : files) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                           .arg(quoted(file.name), quoted(file.fileName)));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+        part.setBody(file.content);
+        body->append(part);
+    }
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.post(*request, body));
+    body->setParent(reply.get());
+    const auto answer = finish(reply.get(), timeoutMs, error);
+    if (!answer)
+        return std::nullopt;
+    return answer->json;
+}
+
+QString macAddress()
+{
+    static const QString text = [] {
+        quint64 node = 0;
+        for (const QNetworkInterface &nic : QNetworkInterface::allInterfaces()) {
+            if (nic.flags().testFlag(QNetworkInterface::IsLoopBack))
+                continue;
+            const QStringList bytes = nic.hardwareAddress().split(QLatin1Char(':'));
+            if (bytes.size() != 6)
+                continue;
+            quint64 value = 0;
+            for (const QString &b : bytes)
+                value = (value << 8) | b.toULongLong(nullptr, 16);
+            if (value != 0) {
+                node = value;
+                break;
+            }
+        }
+        // Without a hardware address a random node number with the multicast bit stands
+        // in, fixed for the run.
+        if (node == 0)
+            node = (QRandomGenerator::system()->generate64() & 0xFFFFFFFFFFFFULL) | (1ULL << 40);
+        return QStringLiteral("0x") + QString::number(node, 16);
+    }();
+    return text;
+}
+
+bool answerOk(const QJsonObject &answer)
+{
+    const QJsonValue ok = answer.value(QStringLiteral("ok"));
+    return ok.isBool() ? ok.toBool() : (ok.isDouble() && ok.toDouble() == 1.0);
 }
 
 } // namespace kelva::portal

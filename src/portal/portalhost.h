@@ -11,6 +11,10 @@ class PortalHost
 public:
     virtual ~PortalHost() = default;
     virtual void setToken(const QString &token) = 0;
+    // Sign-out: nobody holds a token any more.
+    virtual void clearToken() {}
+    // The exam icon and list are fetched anew after a sign-in or a sign-out.
+    virtual void refreshExams() {}
 };
 
 } // namespace kelva::portal

@@ -73,7 +73,7 @@ void TestReadToken::restore_data()
                               << QByteArray(R"({"ok": true, "result": {"user_fullname": "Ayşe Yılmaz"}})")
                               << "abc123" << stored;
     QTest::newRow("refused") << stored << QByteArray(R"({"ok": false, "description": "süre doldu"})")
-                             << "" << QByteArray("token: ");
+                             << "" << QByteArray("token: \n");
     QTest::newRow("not json") << stored << QByteArray("<html>bakım</html>") << "" << stored;
     QTest::newRow("no answer") << stored << QByteArray() << "" << stored;
     QTest::newRow("last token line counts")

@@ -1,0 +1,209 @@
+#include "portal/logindialog.h"
+
+#include "portal/portalcall.h"
+#include "portal/portalform.h"
+#include "portal/portalhost.h"
+#include "portal/tokenfile.h"
+#include "widgets/messagebox.h"
+
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <sys/utsname.h>
+
+namespace kelva::portal {
+
+namespace {
+
+QString unameField(bool version)
+{
+    utsname info{};
+    if (::uname(&info) != 0)
+        return QString();
+    return QString::fromLocal8Bit(version ? info.version : info.sysname);
+}
+
+// The answer's member as text: none stays none, a number its digits.
+std::optional<QString> textOf(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 17);
+    return value.toVariant().toString();
+}
+
+} // namespace
+
+void PasswordPeek::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit pressed();
+}
+
+void PasswordPeek::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit released();
+}
+
+Login::Login(PortalHost *host, const QString &serverAddress, bool passReset, QWidget *parent)
+    : QDialog(parent)
+    , m_host(host)
+    , m_serverAddress(serverAddress)
+    , m_passReset(passReset)
+{
+    frameDialog(this, passReset ? QStringLiteral("Şifremi Değiştir") : QStringLiteral("Giriş Yap"));
+    setFixedSize(330, passReset ? 130 : 200);
+    setUI();
+}
+
+void Login::setUI()
+{
+    const QFont font = interfaceFont();
+    QWidget *panel = makePanel(this, font);
+
+    auto *email = new QLabel(QStringLiteral("E-mail: "), panel);
+    email->setFont(font);
+    email->move(30, 30);
+    input_email = new QLineEdit(panel);
+    input_email->setFont(font);
+    input_email->setGeometry(95, 30, 190, 25);
+
+    if (!m_passReset) {
+        auto *sifre = new QLabel(QStringLiteral("Şifre: "), panel);
+        sifre->setFont(font);
+        sifre->move(30, 60);
+        input_sifre = new QLineEdit(panel);
+        input_sifre->setFont(font);
+        input_sifre->setGeometry(95, 60, 190, 25);
+        input_sifre->setEchoMode(QLineEdit::Password);
+
+        labelPass = new PasswordPeek(QStringLiteral("<a href=#>Şifreyi Göster</a>"), panel);
+        labelPass->setFont(font);
+        labelPass->move(95, 88);
+        connect(labelPass, &PasswordPeek::pressed, this,
+                [this] { input_sifre->setEchoMode(QLineEdit::Normal); });
+        connect(labelPass, &PasswordPeek::released, this,
+                [this] { input_sifre->setEchoMode(QLineEdit::Password); });
+
+        button = new QPushButton(QStringLiteral("Giriş Yap"), panel);
+        button->setFont(font);
+        button->setGeometry(210, 110, 78, 40);
+        button->setStyleSheet(blueButtonStyle());
+        connect(button, &QPushButton::clicked, this, &Login::login);
+    }
+
+    buttonChangePass = new QPushButton(QStringLiteral("Şifremi Unuttum"), panel);
+    buttonChangePass->setFont(font);
+    if (m_passReset)
+        buttonChangePass->setGeometry(167, 70, 120, 40);
+    else
+        buttonChangePass->setGeometry(90, 110, 120, 40);
+    buttonChangePass->setStyleSheet(amberButtonStyle());
+    connect(buttonChangePass, &QPushButton::clicked, this, &Login::changePassClick);
+
+    centerOnScreen(this);
+}
+
+void Login::storeToken(const QString &value)
+{
+    writeTokenLine(tokenFilePath(), value);
+}
+
+void Login::login()
+{
+    const QString mail = input_email->text();
+    const QString password = input_sifre->text();
+    if (mail.isEmpty() || password.isEmpty())
+        return;
+    try {
+        QUrlQuery form;
+        form.addQueryItem(QStringLiteral("email"), mail);
+        form.addQueryItem(QStringLiteral("password"), password);
+        form.addQueryItem(QStringLiteral("mac_address"), macAddress());
+        form.addQueryItem(QStringLiteral("network_name"), QSysInfo::machineHostName());
+        form.addQueryItem(QStringLiteral("os_name"), unameField(false));
+        form.addQueryItem(QStringLiteral("os_version"), unameField(true));
+        form.addQueryItem(QStringLiteral("group"), QStringLiteral("student"));
+        const auto answer = askPortal(m_serverAddress + QStringLiteral("/api/v1/user/login"),
+                                      QString(), form, timeoutMs);
+        if (!answer)
+            return;
+        if (!answerOk(*answer)) {
+            const auto description = textOf(*answer, QStringLiteral("description"));
+            showPlain(description.value_or(QStringLiteral("None")), QStringLiteral("critical"));
+            return;
+        }
+        const QJsonObject result = answer->value(QStringLiteral("result")).toObject();
+        const auto newToken = textOf(result, QStringLiteral("token"));
+        // Without a token there is no session to keep; storing "None" would only be
+        // refused at the next start.
+        if (!newToken || newToken->trimmed().isEmpty()) {
+            showPlain(QStringLiteral("the portal's answer has no token"), QStringLiteral("critical"));
+            return;
+        }
+        token = *newToken;
+        m_host->setToken(*token);
+        kullanici = textOf(result, QStringLiteral("user_fullname"));
+        storeToken(*token);
+        accept();
+        m_host->refreshExams();
+    } catch (const std::exception &e) {
+        showPlain(QString::fromUtf8(e.what()), QStringLiteral("critical"));
+    }
+}
+
+void Login::changePassClick()
+{
+    const QString mail = input_email->text();
+    if (mail.isEmpty()) {
+        widgets::CustomizeMessageBox_Ok(
+            QStringLiteral("İşleme devam edilebilmesi için uygun formatta bir e-mail giriniz."),
+            QStringLiteral("warning"));
+        return;
+    }
+    const std::optional<bool> done = sendResetRequest(mail);
+    if (done && *done) {
+        close();
+        widgets::CustomizeMessageBox_Ok(
+            QStringLiteral("İşlem Başarılı! E-postanıza gönderilen linke tıklayarak şifre yenileme "
+                           "işleminizi tamamlayabilirsiniz."),
+            QStringLiteral("information"));
+    }
+}
+
+std::optional<bool> Login::sendResetRequest(const QString &mail)
+{
+    // The reset page lies on the portal's own web address, which is the server's.
+    const QUrl base(m_serverAddress.endsWith(QLatin1Char('/')) ? m_serverAddress
+                                                                : m_serverAddress + QLatin1Char('/'));
+    const QUrl address = base.resolved(QUrl(QStringLiteral("api/v1/user/resetpassword")));
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("email"), mail);
+    form.addQueryItem(QStringLiteral("logging"), QStringLiteral("False"));
+    QString error;
+    const auto answer = postFormWithStatus(address.toString(), QString(), form, timeoutMs, &error);
+    if (!answer) {
+        showPlain(error, QStringLiteral("critical"));
+        return std::nullopt;
+    }
+    if (answer->status == 200) {
+        if (answerOk(answer->json))
+            return true;
+        return std::nullopt;
+    }
+    showPlain(textOf(answer->json, QStringLiteral("description")).value_or(QStringLiteral("None")),
+              QStringLiteral("warning"));
+    return false;
+}
+
+} // namespace kelva::portal

@@ -1,0 +1,91 @@
+#include "portal/portalform.h"
+
+#include "config/configuration.h"
+#include "portal/portalcall.h"
+#include "widgets/messagebox.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QIcon>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <exception>
+
+namespace kelva::portal {
+
+QFont interfaceFont()
+{
+    try {
+        const config::Configuration c;
+        return QFont(c.getEditorFont(), c.getEditorFontSize());
+    } catch (const std::exception &) {
+        return QApplication::font();
+    }
+}
+
+QString blueButtonStyle()
+{
+    return QStringLiteral("QPushButton { color: white;padding: 5px;margin: 4px 2px;border-radius: 4px; "
+                          "background-color: rgb(0, 170, 255);} "
+                          "QPushButton::hover{background-color:rgb(4, 124, 184)}");
+}
+
+QString amberButtonStyle()
+{
+    return QStringLiteral("QPushButton { color: white;padding: 5px;margin: 4px 2px;border-radius: 4px; "
+                          "background-color: #dba502;} QPushButton::hover{background-color:#ba8d06;}");
+}
+
+void frameDialog(QWidget *dialog, const QString &title)
+{
+    dialog->setWindowTitle(title);
+    dialog->setWindowIcon(QIcon(QStringLiteral(":/icon/images/headerLogo1.png")));
+    dialog->setWindowFlags(dialog->windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    dialog->setStyleSheet(QStringLiteral("background-color: #CAD7E0;"));
+}
+
+QWidget *makePanel(QWidget *dialog, const QFont &font)
+{
+    auto *panel = new QWidget;
+    panel->setFont(font);
+    panel->setStyleSheet(QStringLiteral(" background-color: rgb(255, 255, 255);"));
+    panel->setObjectName(QStringLiteral("settingsTab"));
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(panel);
+    return panel;
+}
+
+void centerOnScreen(QWidget *window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QRect own = window->geometry();
+    window->move((area.width() - own.width()) / 2, (area.height() - own.height()) / 2);
+}
+
+void showPlain(const QString &text, const QString &icon)
+{
+    widgets::CustomizeMessageBox_Ok(text.toHtmlEscaped(), icon);
+}
+
+std::optional<QJsonObject> askPortal(const QString &address, const QString &token,
+                                     const QUrlQuery &form, int timeoutMs)
+{
+    QString error;
+    const auto answer = postForm(address, token, form, timeoutMs, &error);
+    if (!answer) {
+        showPlain(error, QStringLiteral("critical"));
+        return std::nullopt;
+    }
+    if (!answer->contains(QStringLiteral("ok"))) {
+        showPlain(QStringLiteral("the portal's answer has no 'ok'"), QStringLiteral("critical"));
+        return std::nullopt;
+    }
+    return answer;
+}
+
+} // namespace kelva::portal

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFont>
+#include <QJsonObject>
+#include <QString>
+#include <QUrlQuery>
+
+#include <optional>
+
+class QWidget;
+
+namespace kelva::portal {
+
+// Pieces the portal's small dialogs share.
+
+// The interface font of the settings; Qt's own font when the settings cannot be read.
+QFont interfaceFont();
+
+// The blue and the amber button style of the dialogs.
+QString blueButtonStyle();
+QString amberButtonStyle();
+
+// The dialogs' frame: the window icon, the grey-blue ground, no context-help button.
+void frameDialog(QWidget *dialog, const QString &title);
+
+// The white inner panel of a dialog, laid as the dialog's only item, in `font`.
+QWidget *makePanel(QWidget *dialog, const QFont &font);
+
+// Moves a window to the middle of the screen.
+void centerOnScreen(QWidget *window);
+
+// A styled one-button box with `text` shown as plain text (portal answers, system errors).
+void showPlain(const QString &text, const QString &icon);
+
+// A form call whose failure (no answer, not JSON, no "ok") is told in a critical box:
+// the answer only when it can be read.
+std::optional<QJsonObject> askPortal(const QString &address, const QString &token,
+                                     const QUrlQuery &form, int timeoutMs);
+
+} // namespace kelva::portal

@@ -1,0 +1,110 @@
+#include "portal/registerdialog.h"
+
+#include "portal/portalcall.h"
+#include "portal/portalform.h"
+#include "widgets/messagebox.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace kelva::portal {
+
+Register::Register(const QString &serverAddress, QWidget *parent)
+    : QDialog(parent)
+    , m_serverAddress(serverAddress)
+{
+    frameDialog(this, QStringLiteral("Kayıt Ol"));
+    setFixedSize(330, 290);
+    setUI();
+}
+
+void Register::setUI()
+{
+    const QFont font = interfaceFont();
+    QWidget *panel = makePanel(this, font);
+
+    auto row = [&](int y, const QString &caption, const QString &placeholder, bool hidden) {
+        auto *label = new QLabel(caption, panel);
+        label->setFont(font);
+        label->move(30, y);
+        auto *field = new QLineEdit(panel);
+        field->setFont(font);
+        field->setGeometry(100, y, 170, 25);
+        field->setPlaceholderText(placeholder);
+        if (hidden)
+            field->setEchoMode(QLineEdit::Password);
+        return field;
+    };
+    input_ad = row(30, QStringLiteral("Ad: "), QStringLiteral("Adı"), false);
+    input_soyad = row(60, QStringLiteral("Soyad: "), QStringLiteral("Soyadı"), false);
+    input_email = row(90, QStringLiteral("E-mail: "), QStringLiteral("E-mail"), false);
+    input_sifre = row(120, QStringLiteral("Şifre: "), QStringLiteral("Şifre"), true);
+    input_sifre_r = row(150, QStringLiteral("Şifre: "), QStringLiteral("Şifre Tekrar"), true);
+
+    button = new QPushButton(QStringLiteral("Kayıt Ol"), panel);
+    button->setFont(font);
+    button->setGeometry(90, 200, 100, 40);
+    button->setStyleSheet(blueButtonStyle());
+    connect(button, &QPushButton::clicked, this, &Register::registerUser);
+
+    centerOnScreen(this);
+}
+
+void Register::registerUser()
+{
+    const QString ad = input_ad->text();
+    const QString soyad = input_soyad->text();
+    const QString mail = input_email->text();
+    const QString password = input_sifre->text();
+    const QString again = input_sifre_r->text();
+    if (ad.isEmpty() || soyad.isEmpty() || mail.isEmpty() || password.isEmpty() || again.isEmpty()) {
+        widgets::CustomizeMessageBox_Ok(QStringLiteral("Metin kutuları boş geçilemez."),
+                                        QStringLiteral("critical"));
+        return;
+    }
+    if (password != again) {
+        widgets::CustomizeMessageBox_Ok(QStringLiteral("Şifreler birbirinin aynısı değil."),
+                                        QStringLiteral("critical"));
+        return;
+    }
+    try {
+        QUrlQuery form;
+        form.addQueryItem(QStringLiteral("group"), QStringLiteral("student"));
+        form.addQueryItem(QStringLiteral("user_fullname"), ad + QLatin1Char(' ') + soyad);
+        form.addQueryItem(QStringLiteral("email"), mail);
+        form.addQueryItem(QStringLiteral("password"), password);
+        const auto answer = askPortal(m_serverAddress + QStringLiteral("/api/v1/user/signup"),
+                                      QString(), form, timeoutMs);
+        if (!answer)
+            return;
+        if (answerOk(*answer)) {
+            const QJsonValue message = answer->value(QStringLiteral("result")).toObject()
+                                           .value(QStringLiteral("message"));
+            if (!message.isString()) {
+                showPlain(QStringLiteral("the portal's answer has no message"), QStringLiteral("critical"));
+                return;
+            }
+            widgets::CustomizeMessageBox_Ok(QStringLiteral("Tebrikler! ")
+                                                + message.toString().toHtmlEscaped(),
+                                            QStringLiteral("information"));
+            accept();
+            return;
+        }
+        const QJsonValue description = answer->value(QStringLiteral("description"));
+        if (description.isUndefined()) {
+            showPlain(QStringLiteral("the portal's answer has no description"), QStringLiteral("critical"));
+            return;
+        }
+        showPlain(description.toVariant().toString(), QStringLiteral("critical"));
+    } catch (const std::exception &e) {
+        showPlain(QString::fromUtf8(e.what()), QStringLiteral("critical"));
+    }
+}
+
+} // namespace kelva::portal

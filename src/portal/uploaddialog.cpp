@@ -1,0 +1,313 @@
+#include "portal/uploaddialog.h"
+
+#include "editor/codeeditor.h"
+#include "files/boxfolder.h"
+#include "portal/portalcall.h"
+#include "portal/portalform.h"
+#include "widgets/messagebox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace kelva::portal {
+
+namespace {
+
+const QString NoInstitution = QStringLiteral("Kullanıcının kayıtlı olduğu bir kurum bulunamadı.");
+
+QString clashText(const QString &name)
+{
+    return QStringLiteral("Belgelerim\\KelvaKutu klasörü altında '") + name
+        + QStringLiteral("' Adında bir dosya zaten bulunuyor. Lüften isim değişikliği yapıp "
+                         "tekrar kaydetmeyi deneyiniz.");
+}
+
+// A file read as text: "\r\n" and a lone "\r" become "\n".
+std::optional<QByteArray> readText(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString() + QStringLiteral(": '") + path + QLatin1Char('\'');
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString() + QStringLiteral(": '") + path + QLatin1Char('\'');
+        return std::nullopt;
+    }
+    bytes.replace("\r\n", "\n").replace('\r', '\n');
+    return bytes;
+}
+
+// The answer's member as the text the portal means: digits for a whole number.
+QString memberText(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (d == static_cast<double>(static_cast<qint64>(d)))
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 17);
+    }
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return value.toVariant().toString();
+}
+
+bool missing(const QJsonValue &value)
+{
+    return value.isUndefined() || value.isNull();
+}
+
+} // namespace
+
+fileUploadWindow::fileUploadWindow(editor::CodeEditor *textpad, const QString &token,
+                                   const std::optional<QString> &log, bool cloud,
+                                   const QString &serverAddress, QWidget *parent)
+    : QDialog(parent)
+    , m_textpad(textpad)
+    , m_token(token)
+    , m_log(log)
+    , m_cloud(cloud)
+    , m_serverAddress(serverAddress)
+{
+    frameDialog(this, QStringLiteral("Bulut Yöneticisi"));
+    setMinimumSize(360, 160);
+    setMaximumSize(360, 160);
+    const QFont font = interfaceFont();
+    QWidget *panel = makePanel(this, font);
+    auto *name = new QLabel(QStringLiteral("Dosya İsmi: "), panel);
+    name->setFont(font);
+    name->setGeometry(30, 30, 170, 25);
+    inputName = new QLineEdit(panel);
+    inputName->setFont(font);
+    inputName->setGeometry(125, 30, 170, 25);
+    button = new QPushButton(QStringLiteral("Tamam"), panel);
+    button->setFont(font);
+    button->setGeometry(120, 70, 100, 40);
+    if (m_cloud)
+        connect(button, &QPushButton::clicked, this, &fileUploadWindow::uploadCloud);
+    else
+        connect(button, &QPushButton::clicked, this, &fileUploadWindow::uploadTeacher);
+    button->setStyleSheet(blueButtonStyle());
+    centerOnScreen(this);
+}
+
+QString fileUploadWindow::storedName(const QString &typed)
+{
+    return typed.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".py");
+}
+
+QString fileUploadWindow::baseName() const
+{
+    return m_textpad->filename().value_or(QString()).section(QLatin1Char('/'), -1);
+}
+
+void fileUploadWindow::failure(const QString &text, bool throwWhenHidden)
+{
+    if (throwWhenHidden && !isVisible())
+        throw std::runtime_error(text.toStdString());
+    showPlain(text, QStringLiteral("critical"));
+}
+
+std::optional<QString> fileUploadWindow::saveProgram(const QString &inPlace, const QString &asNew,
+                                                     const QString &clashIcon)
+{
+    if (!m_textpad)
+        throw std::runtime_error("the program's editor is closed");
+    const QByteArray text = m_textpad->text().toUtf8();
+    if (const auto path = m_textpad->filename()) {
+        QFile file(*path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()
+            || !file.flush()) {
+            showPlain(file.errorString() + QStringLiteral(": '") + *path + QLatin1Char('\''),
+                      QStringLiteral("critical"));
+        }
+        return inPlace;
+    }
+
+    const QString typed = inputName->text();
+    if (typed.isEmpty()) {
+        widgets::CustomizeMessageBox_Ok(QStringLiteral("Lütfen bir dosya adı giriniz."),
+                                        QStringLiteral("critical"));
+        return std::nullopt;
+    }
+    const QString name = storedName(typed);
+    const QString folder = files::kelvaKutuFolder();
+    // The box folder could not be made: the learner has been told, nothing is saved.
+    if (folder == QDir::homePath())
+        return std::nullopt;
+    directoryPath = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    const QString target = directoryPath + name;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        widgets::CustomizeMessageBox_Ok(clashText(name.toHtmlEscaped()), clashIcon);
+        return std::nullopt;
+    }
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        showPlain(file.errorString() + QStringLiteral(": '") + target + QLatin1Char('\''),
+                  QStringLiteral("critical"));
+        return std::nullopt;
+    }
+    QByteArray bytes = text;
+#ifdef Q_OS_WIN
+    bytes.replace("\n", "\r\n");
+#endif
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString error = file.errorString();
+        file.close();
+        // Half a program is worse than none: the file was made by this attempt.
+        file.remove();
+        showPlain(error + QStringLiteral(": '") + target + QLatin1Char('\''), QStringLiteral("critical"));
+        return std::nullopt;
+    }
+    file.close();
+    m_textpad->setFilename(target);
+    returnValue = 1;
+    return asNew;
+}
+
+void fileUploadWindow::uploadCloud()
+{
+    const auto templ = saveProgram(QStringLiteral("{} adlı dosya Buluta yüklendi"),
+                                   QStringLiteral("Dosyanız {} olarak Belgelerim\\KelvaKutu "
+                                                  "klasörüne kaydedildi ve Buluta yüklendi"),
+                                   QStringLiteral("critical"));
+    if (!templ)
+        return;
+
+    const QString path = m_textpad->filename().value_or(QString());
+    QString error;
+    QList<FilePart> parts;
+    const auto program = readText(path, &error);
+    if (!program)
+        return failure(error, true);
+    parts.append({QStringLiteral("file"), baseName(), *program, QStringLiteral("text/x-python")});
+    if (m_log && QFileInfo::exists(*m_log)) {
+        const QString logPath = QString(*m_log).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const auto log = readText(logPath, &error);
+        if (!log)
+            return failure(error, true);
+        parts.append({QStringLiteral("logs"), logPath.section(QLatin1Char('/'), -1), *log,
+                      QStringLiteral("application/json")});
+    }
+    const auto answer = postMultipart(m_serverAddress + QStringLiteral("/api/v1/user/file/upload"),
+                                      m_token, {{QStringLiteral("mac_address"), macAddress()}},
+                                      parts, timeoutMs, &error);
+    settle(answer, error, *templ, true);
+}
+
+void fileUploadWindow::settle(const std::optional<QJsonObject> &answer, const QString &error,
+                              const QString &templ, bool throwWhenHidden)
+{
+    if (!answer)
+        return failure(error, throwWhenHidden);
+    if (!answer->contains(QStringLiteral("ok")))
+        return failure(QStringLiteral("the portal's answer has no 'ok'"), throwWhenHidden);
+    if (answerOk(*answer)) {
+        widgets::CustomizeMessageBox_Ok(QStringLiteral("<b>Başarılı!<br></b>")
+                                            + QString(templ).replace(QStringLiteral("{}"),
+                                                                     baseName().toHtmlEscaped()),
+                                        QStringLiteral("information"));
+        if (returnValue == 2)
+            returnValue = 1;
+        done(1);
+        return;
+    }
+    const QJsonValue description = answer->value(QStringLiteral("description"));
+    if (description.isUndefined())
+        return failure(QStringLiteral("the portal's answer has no description"), throwWhenHidden);
+    showPlain(memberText(description), QStringLiteral("critical"));
+    // Only a file this dialog made is reported as refused.
+    if (returnValue == 1)
+        returnValue = 2;
+}
+
+void fileUploadWindow::uploadTeacher()
+{
+    const auto templ = saveProgram(QStringLiteral("{} adlı dosya öğretmene gönderildi."),
+                                   QStringLiteral("Dosyanız {} olarak Belgelerim\\KelvaKutu "
+                                                  "klasörüne kaydedildi ve öğretmene gönderildi."),
+                                   QStringLiteral("warning"));
+    if (!templ)
+        return;
+    userMess = *templ;
+    sendTeacherClick();
+}
+
+void fileUploadWindow::sendTeacherClick()
+{
+    widgets::YesNoOptions options;
+    options.clickAccept = [this] { sendTeacherButton(); };
+    widgets::CustomizeMessageBox_Yes_No(
+        QStringLiteral("<b>") + baseName().toHtmlEscaped()
+            + QStringLiteral("</b> adlı dosya öğretmeninize gönderilecektir, Devam etmek istiyor musunuz?"),
+        options);
+}
+
+void fileUploadWindow::sendTeacherButton()
+{
+    QString error;
+    const auto institution = postForm(
+        m_serverAddress + QStringLiteral("/api/v1/user/institution/student/info"), m_token,
+        QUrlQuery(), timeoutMs, &error);
+    if (!institution)
+        return failure(error, false);
+    if (!institution->contains(QStringLiteral("ok")))
+        return failure(QStringLiteral("the portal's answer has no 'ok'"), false);
+    if (!answerOk(*institution)) {
+        const QJsonValue description = institution->value(QStringLiteral("description"));
+        if (description.isUndefined())
+            return failure(QStringLiteral("the portal's answer has no description"), false);
+        if (description.toString() == NoInstitution) {
+            // The portal's web page is the server's own address.
+            const QUrl server(m_serverAddress);
+            const QString page = server.toString(QUrl::RemovePath | QUrl::RemoveQuery
+                                                 | QUrl::RemoveFragment | QUrl::StripTrailingSlash)
+                                     .toHtmlEscaped();
+            widgets::CustomizeMessageBox_Ok(
+                QStringLiteral("Öğretmene gönderebilmek için <a href='%1'>%1</a> adresinden öğrenci "
+                               "olarak giriş yaparak okuduğunuz okulu ve öğretmeninizi seçmelisiniz.")
+                    .arg(page),
+                QStringLiteral("warning"));
+            return;
+        }
+        showPlain(memberText(description), QStringLiteral("critical"));
+        return;
+    }
+    const QJsonValue result = institution->value(QStringLiteral("result"));
+    const QJsonValue data = result.toObject().value(QStringLiteral("data"));
+    if (!result.isObject() || !data.isObject())
+        return failure(QStringLiteral("the portal's answer has no result data"), false);
+    const QJsonObject ids = data.toObject();
+    if (missing(ids.value(QStringLiteral("institution_id"))) || missing(ids.value(QStringLiteral("teacher_id")))) {
+        widgets::CustomizeMessageBox_Ok(QStringLiteral("Lütfen portal üzerinden okul ve öğretmen adı seçiniz."),
+                                        QStringLiteral("critical"));
+        done(1);
+        return;
+    }
+
+    const QString path = m_textpad ? m_textpad->filename().value_or(QString()) : QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(file.errorString() + QStringLiteral(": '") + path + QLatin1Char('\''), false);
+    const QByteArray content = file.readAll();
+    file.close();
+    const auto answer = postMultipart(
+        m_serverAddress + QStringLiteral("/api/v1/user/student/assignments"), m_token,
+        {{QStringLiteral("mac_address"), macAddress()},
+         {QStringLiteral("teacher_id"), memberText(ids.value(QStringLiteral("teacher_id")))}},
+        {{QStringLiteral("file"), path, content, QStringLiteral("text/x-python")}}, timeoutMs, &error);
+    settle(answer, error, userMess, false);
+}
+
+} // namespace kelva::portal
