@@ -138,6 +138,8 @@ private slots:
     void dragOnlyFromTitleStrip();
     void startRefused_data();
     void startRefused();
+    void malformedRecordCannotStart_data();
+    void malformedRecordCannotStart();
     void startLoadsQuestionAndClickOpensViewer();
     void submitSavesAndUploads_data();
     void submitSavesAndUploads();
@@ -260,6 +262,32 @@ void TestExamWindow::startRefused()
     QVERIFY(!w.timer->isActive());
     QVERIFY(m_portal->requests.isEmpty());
     QVERIFY(QDir(m_folder->file("Log")).entryList(QDir::Files).isEmpty());
+}
+
+void TestExamWindow::malformedRecordCannotStart_data()
+{
+    QTest::addColumn<QByteArray>("record"); // empty: the window that knows only a name
+    QTest::newRow("no name") << QByteArray(R"({"exam_id": 7, "exam_time": 40})");
+    QTest::newRow("time not whole") << QByteArray(R"({"exam_id": 7, "exam_name": "A", "exam_time": "kırk"})");
+    QTest::newRow("no time at all") << QByteArray(R"({"exam_id": 7, "exam_name": "A", "exam_time": 0})");
+    QTest::newRow("name only") << QByteArray();
+}
+
+void TestExamWindow::malformedRecordCannotStart()
+{
+    QFETCH(QByteArray, record);
+    std::unique_ptr<ExamWindow> w = record.isEmpty()
+                                        ? std::make_unique<ExamWindow>(QStringLiteral("Fizik"))
+                                        : std::make_unique<ExamWindow>(&m_host, QStringLiteral("t"),
+                                                                       QJsonDocument::fromJson(record).object());
+    w->show();
+    QCOMPARE(w->timerLabel->text(), QStringLiteral("00:00:00"));
+    const auto texts = start(*w, {QStringLiteral("Tamam")});
+    QTRY_COMPARE(texts->size(), 2);
+    QVERIFY2(texts->at(1).contains("bilgileri eksik"), qPrintable(texts->at(1)));
+    QVERIFY(!w->isStarted);
+    QVERIFY(!w->timer->isActive());
+    QVERIFY(m_portal->requests.isEmpty());
 }
 
 void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
