@@ -54,6 +54,9 @@ private slots:
         m_host = FakeRunHost();
         m_folder = std::make_unique<kelva::test::ProgramFolder>();
         kelva::runtest::installFakeChecker(m_folder->path());
+        // The flowchart window's page script, and a web view that draws without OpenGL offscreen.
+        QFile::copy(KELVA_BINARY_DIR "/kelva/Data/HtmlHelpFiles/FlowchartFiles/flowchart.js", m_folder->file("Data/HtmlHelpFiles/FlowchartFiles/flowchart.js"));
+        qputenv("QT_QUICK_BACKEND", "software");
         m_work = std::make_unique<QTemporaryDir>();
         m_out = m_work->filePath("out");
         qputenv("OUT", m_out.toUtf8());

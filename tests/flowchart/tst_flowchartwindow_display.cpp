@@ -1,0 +1,318 @@
+#include "flowchart/codeflow.h"
+#include "flowchart/flowchartmaker.h"
+#include "support/testenv.h"
+#include "widgets/testing/modalanswer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kelva::flowchart;
+using kelva::flowchart::testing::setSaveFileAnswer;
+
+namespace {
+
+const QString kScripts = QStringLiteral(KELVA_PROGRAM_DIR "/Data/HtmlHelpFiles/FlowchartFiles");
+const QString kFiles = QStringLiteral("Data/HtmlHelpFiles/FlowchartFiles/");
+
+QVariant js(QWebEngineView *view, const QString &code)
+{
+    QVariant out;
+    bool done = false;
+    view->page()->runJavaScript(code, [&](const QVariant &r) {
+        out = r;
+        done = true;
+    });
+    for (int i = 0; i < 500 && !done; ++i)
+        QTest::qWait(20);
+    return out;
+}
+
+// The drawn chart's text; flowchart.js wraps long texts over several lines, so spaces are
+// left out on both sides of a comparison.
+QString svgWords(QWebEngineView *view)
+{
+    return js(view, "document.getElementsByTagName('svg')[0].textContent").toString().remove(' ');
+}
+
+bool waitReadBack(FlowchartMaker &w)
+{
+    QSignalSpy spy(&w, &FlowchartMaker::readBackDone);
+    return spy.wait(15000);
+}
+
+const char *const kProgram = "x = int(input())\nif x > 0:\n    print(x)\nelse:\n    print(-x)\n"
+                             "for i in range(3):\n    x = x + i\n";
+
+} // namespace
+
+class TestFlowchartWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<kelva::test::ProgramFolder>();
+        QVERIFY(kelva::test::copyTree(kScripts + "/Pdfpreview/build",
+                                      m_folder->file(kFiles + "Pdfpreview/build")));
+        QFile::remove(m_folder->file(kFiles + "flowchart.js"));
+        QVERIFY(QFile::copy(kScripts + "/flowchart.js", m_folder->file(kFiles + "flowchart.js")));
+    }
+    void cleanup()
+    {
+        setSaveFileAnswer({});
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_folder.reset();
+    }
+
+    void drawsTheChart()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        FlowchartMaker w(kProgram);
+        QVERIFY(clock.elapsed() >= FlowchartMaker::kLoadingMs);
+        QVERIFY(!w.isExcept);
+        QCOMPARE(w.windowTitle(), QString("Kelva Akış Şeması"));
+        QCOMPARE(w.chartStatus->currentMessage(), QString("Akış Şeması Düzenlendi."));
+        for (QAction *a : {w.savebut, w.magnifyplus, w.magnifyminus, w.defhome, w.grabpage, w.helppage})
+            QVERIFY(a->isEnabled());
+        QVERIFY(!w.printpreview->isEnabled());
+        w.show();
+        QVERIFY(waitReadBack(w));
+        QVERIFY(w.pagewidth > 0);
+        QVERIFY(w.pageheight > 0);
+        QVERIFY(w.printpreview->isEnabled());
+        QCOMPARE(w.tabWidget->count(), 1);
+        // The text area hands the library the chart text exactly (less the first line feed,
+        // which HTML drops after the opening tag).
+        QCOMPARE(js(w.browser, "document.getElementById('code').value").toString(),
+                 w.chartText().mid(1));
+        QVERIFY(w.chartText().startsWith("\nstart=>start: Başla\n"));
+        const QString svgText = svgWords(w.browser);
+        for (const char *word : {"Başla", "Son", "ifx>0", "foriinrange(3)", "Doğru", "Yanlış"})
+            QVERIFY2(svgText.contains(QString::fromUtf8(word)), word);
+        QTest::qWait(300);
+        w.grab().save(QDir::tempPath() + "/kelva-flowchart-window.png");
+    }
+
+    void syntaxErrorMakesNoChart()
+    {
+        FlowchartMaker w("def (:\n");
+        QVERIFY(w.isExcept);
+        QCOMPARE(w.chartStatus->currentMessage(), QString("Akış Şeması Oluşturulamadı!"));
+        QVERIFY(w.pageHtml().isEmpty());
+        QVERIFY(w.savebut->isEnabled());
+        QVERIFY(w.helppage->isEnabled());
+        QCOMPARE(w.tabWidget->count(), 1);
+        w.saveFile();
+        QCOMPARE(w.chartStatus->currentMessage(), QString("Akış Şeması kayıt edilemedi !"));
+    }
+
+    void missingScriptIsThrown()
+    {
+        QFile::remove(m_folder->file(kFiles + "flowchart.js"));
+        const int before = QApplication::topLevelWidgets().size();
+        QVERIFY_EXCEPTION_THROWN(FlowchartMaker w("x = 1\n"), std::runtime_error);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QApplication::topLevelWidgets().size(), before);
+    }
+
+    // Program text is data on the page: it can close no element, run no script and make
+    // no link, and the chart is still drawn from it.
+    void programTextStaysText()
+    {
+        const QString source = "s = '</textarea><script>document.title = \"hit\"</script>'\n"
+                               "if a < b and c > d & e:\n    print('go:>javascript:document.title=1')\n"
+                               "t = 'a:$alert'\n";
+        FlowchartMaker w(source);
+        QVERIFY(!w.isExcept);
+        w.show();
+        QVERIFY(waitReadBack(w));
+        QVERIFY(w.pagewidth > 0);
+        QVERIFY(js(w.browser, "document.title").toString() != "hit");
+        QCOMPARE(js(w.browser, "document.getElementsByTagName('script').length").toInt(), 2);
+        QCOMPARE(js(w.browser, "document.getElementsByTagName('svg')[0].getElementsByTagName('a').length")
+                     .toInt(), 0);
+        const QString svgText = svgWords(w.browser);
+        QVERIFY(svgText.contains("ifa<bandc>d&e"));
+        QVERIFY(svgText.contains("</textarea><script>"));
+    }
+
+    void zoomAndRedraw()
+    {
+        FlowchartMaker w(kProgram);
+        w.show();
+        QVERIFY(waitReadBack(w));
+        for (int i = 0; i < 3; ++i)
+            w.magnifyplus->trigger();
+        QVERIFY(qAbs(w.browser->zoomFactor() - 1.3) < 1e-9);
+        QWebEngineView *first = w.browser;
+        w.defhome->trigger();
+        QVERIFY(w.browser != first);
+        QCOMPARE(w.browser->zoomFactor(), 1.0);
+        QCOMPARE(w.tabWidget->count(), 1);
+        // Saving before the new page has told its size is refused.
+        bool asked = false;
+        setSaveFileAnswer([&] {
+            asked = true;
+            return QString();
+        });
+        w.saveFile();
+        QVERIFY(!asked);
+        QCOMPARE(w.chartStatus->currentMessage(), QString("Akış Şeması kayıt edilemedi !"));
+        QVERIFY(waitReadBack(w));
+        w.grabpage->trigger();
+        QVERIFY(w.pageHtml().contains("#canvas::-webkit-scrollbar"));
+        QCOMPARE(w.tabWidget->count(), 1);
+        w.defhome->trigger();
+        QVERIFY(!w.pageHtml().contains("#canvas::-webkit-scrollbar"));
+    }
+
+    void dragScrollsTheChart()
+    {
+        QString source;
+        for (int i = 0; i < 40; ++i)
+            source += QStringLiteral("if a%1 > 0:\n    b = %1\n").arg(i);
+        FlowchartMaker w(source);
+        w.resize(820, 620);
+        w.show();
+        QVERIFY(waitReadBack(w));
+        w.grabpage->trigger();
+        QVERIFY(waitReadBack(w));
+        QWebEngineView *v = w.browser;
+        QCOMPARE(js(v, "getComputedStyle(document.getElementById('canvas')).overflow").toString(),
+                 QString("auto"));
+        js(v, "var c = document.getElementById('canvas'); c.scrollTop = 200; c.scrollLeft = 0;");
+        const int top = js(v, "document.getElementById('canvas').scrollTop").toInt();
+        QVERIFY(top > 0);
+        const auto event = [](const char *type, const char *target, int x, int y) {
+            return QStringLiteral("%1.dispatchEvent(new MouseEvent('%2', {bubbles: true, clientX: %3, "
+                                  "clientY: %4}));")
+                .arg(target, type)
+                .arg(x)
+                .arg(y);
+        };
+        js(v, event("mousedown", "document.getElementById('canvas')", 300, 300));
+        js(v, event("mousemove", "document", 330, 310));
+        QCOMPARE(js(v, "document.getElementById('canvas').scrollTop").toInt(), top - 10);
+        js(v, event("mouseup", "document", 330, 310));
+        js(v, event("mousemove", "document", 400, 400));
+        QCOMPARE(js(v, "document.getElementById('canvas').scrollTop").toInt(), top - 10);
+    }
+
+    void savesThePdf()
+    {
+        FlowchartMaker w(kProgram);
+        w.show();
+        QVERIFY(waitReadBack(w));
+        // The web engine runs one PDF job at a time: let the preview's own finish first.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(w.tempfilename).size() > 0, 15000);
+        QTemporaryDir out;
+        const QString typed = out.filePath("chart.PDF");
+        setSaveFileAnswer([&] { return typed; });
+        kelva::widgets::testing::onNextModal([](QWidget *dialog) {
+            auto *d = qobject_cast<GetPageSize *>(dialog);
+            QVERIFY(d);
+            d->horrad->click();
+            d->sizeBox->setCurrentText("B2");
+            d->okbut->click();
+        });
+        w.saveFile();
+        QCOMPARE(w.chartStatus->currentMessage(), typed + ".pdf kaydedildi.");
+        QCOMPARE(w.pagelay.orientation(), QPageLayout::Landscape);
+        QCOMPARE(w.pagelay.pageSize().name(), QString("B2"));
+        QCOMPARE(w.pagelay.pageSize().sizePoints(), QSize(w.pagewidth, w.pageheight));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(typed + ".pdf").size() > 0, 15000);
+        QFile pdf(typed + ".pdf");
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+
+        // Cancelled page-size dialog: the chart's own shape decides, named A4; the dialog
+        // keeps the learner's choice.
+        kelva::widgets::testing::onNextModal([](QWidget *dialog) {
+            qobject_cast<GetPageSize *>(dialog)->cancelbut->click();
+        });
+        w.saveFile();
+        QCOMPARE(w.pagelay.orientation(),
+                 w.pagewidth > w.pageheight ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QCOMPARE(w.pagelay.pageSize().name(), QString("A4"));
+        QVERIFY(w.papersize->horrad->isChecked());
+
+        setSaveFileAnswer([] { return QString(); });
+        w.saveFile();
+        QCOMPARE(w.chartStatus->currentMessage(), QString("Akış Şeması kayıt edilemedi !"));
+    }
+
+    void previewShowsTheLastPdf()
+    {
+        FlowchartMaker w(kProgram);
+        w.show();
+        QVERIFY(waitReadBack(w));
+        const QString first = w.tempfilename;
+        QVERIFY(first.startsWith(QDir::tempPath() + "/Flowchart"));
+        QVERIFY(first.endsWith(".pdf"));
+        w.defhome->trigger();
+        QVERIFY(waitReadBack(w));
+        QVERIFY(w.tempfilename != first);
+        QVERIFY(QFile::exists(first));
+        const QString script = QString::fromUtf8(m_folder->read(kFiles + "Pdfpreview/viewer.js"));
+        QCOMPARE(script.section('\n', 0, 0), QString("'use strict';"));
+        QCOMPARE(script.section('\n', 1, 1), "var DEFAULT_URL = '" + w.tempfilename + "';");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(w.tempfilename).size() > 0, 15000);
+
+        w.printpreview->trigger();
+        QPointer<PdfPreview> firstPreview = w.preview;
+        w.printpreview->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!firstPreview);
+        QVERIFY(w.preview && w.preview->isVisible());
+        QWebEngineView *v = w.preview->webView;
+        QTRY_COMPARE_WITH_TIMEOUT(js(v, "document.body && document.body.getAttribute('data-rendered')")
+                                      .toString(),
+                                  QString("yes"), 20000);
+        QVERIFY(js(v, "document.getElementsByTagName('canvas').length").toInt() >= 1);
+        QTest::qWait(300);
+        w.preview->grab().save(QDir::tempPath() + "/kelva-flowchart-preview.png");
+    }
+
+    void oneHelpWindow()
+    {
+        FlowchartMaker w("x = 1\n");
+        w.helppage->trigger();
+        QPointer<HelpDialog> first = w.helpmepage;
+        w.helppage->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        QVERIFY(w.helpmepage && w.helpmepage->isVisible());
+        QCOMPARE(w.helpmepage->windowTitle(), QString("Akış Şeması Yardımı"));
+        QSignalSpy loaded(w.helpmepage->webView, &QWebEngineView::loadFinished);
+        QVERIFY(loaded.wait(10000));
+        QVERIFY(js(w.helpmepage->webView, "document.body.textContent").toString().contains("Sayfayı Sürükle"));
+    }
+
+private:
+    std::unique_ptr<kelva::test::ProgramFolder> m_folder;
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestFlowchartWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_flowchartwindow_display.moc"
