@@ -77,6 +77,16 @@ QString boxFolder(const QString &messagesLocale, const QString &home)
                                                        : QStringLiteral("/Documents/KelvaKutu/"));
 }
 
+QString messagesLocaleFromEnvironment()
+{
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QString();
+}
+
 QString questionPage(const QString &templ, const QList<QByteArray> &images, const QString &question)
 {
     QString markup;

@@ -38,6 +38,11 @@ QString answerFileName(const QString &lesson, const QDateTime &now);
 // "tr_TR", otherwise HOME + "/Documents/KelvaKutu/".
 QString boxFolder(const QString &messagesLocale, const QString &home);
 
+// The messages locale as the environment gives it (LC_ALL, then LC_MESSAGES, then LANG),
+// read without switching the process's own locale, whose number format the rest of the
+// program relies on.
+QString messagesLocaleFromEnvironment();
+
 // The question page: the template with "images" replaced by one <img> element per
 // image body and "metin" by the red "Soru: " heading and the question. Portal content
 // is placed as text: the question and every image address are HTML-escaped.

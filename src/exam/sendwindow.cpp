@@ -17,7 +17,6 @@
 #include <QSaveFile>
 #include <QTimer>
 
-#include <clocale>
 #include <cstdio>
 #include <exception>
 
@@ -67,9 +66,7 @@ QString boxFolderHere()
     return config::Configuration::checkPath(qEnvironmentVariable("USERPROFILE"))
            + QStringLiteral("/Documents/KelvaKutu/");
 #else
-    std::setlocale(LC_ALL, "");
-    const char *messages = std::setlocale(LC_MESSAGES, nullptr);
-    return boxFolder(QString::fromLatin1(messages ? messages : ""), qEnvironmentVariable("HOME"));
+    return boxFolder(messagesLocaleFromEnvironment(), qEnvironmentVariable("HOME"));
 #endif
 }
 } // namespace

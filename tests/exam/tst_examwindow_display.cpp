@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -352,13 +353,22 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
 void TestExamWindow::submitSavesAndUploads_data()
 {
     QTest::addColumn<bool>("named");
-    QTest::newRow("unsaved program goes to the box folder") << false;
-    QTest::newRow("saved program is written in place") << true;
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("documents");
+    QTest::newRow("unsaved program goes to the box folder") << false << QByteArray("C") << "Documents";
+    QTest::newRow("Turkish messages: the box folder is under Belgeler")
+        << false << QByteArray("tr_TR.UTF-8") << "Belgeler";
+    QTest::newRow("saved program is written in place") << true << QByteArray("C") << "Documents";
 }
 
 void TestExamWindow::submitSavesAndUploads()
 {
     QFETCH(bool, named);
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, documents);
+    qputenv("LC_ALL", locale);
+    const auto restore = qScopeGuard([] { qputenv("LC_ALL", "C"); });
+    QDir().mkpath(m_folder->home() + "/" + documents);
     ExamWindow &w = open();
     start(w);
     QVERIFY(w.isStarted);
@@ -374,7 +384,8 @@ void TestExamWindow::submitSavesAndUploads()
     QVERIFY(texts->at(1).contains("Sınavınız başarıyla tamamlanmıştır."));
 
     const QString expected = named ? own
-                                   : m_folder->home() + "/Documents/KelvaKutu/Döngüler Sınavı_2024-03-05 14-07-09.py";
+                                   : m_folder->home() + "/" + documents
+                                         + "/KelvaKutu/Döngüler Sınavı_2024-03-05 14-07-09.py";
     QCOMPARE(m_host.file.value_or(QString()), expected);
     QFile saved(expected);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -586,6 +597,15 @@ void TestExamWindow::countdownWindow()
     send(QEvent::MouseMove, {40, 25}, Qt::NoButton, Qt::LeftButton);
     QTRY_COMPARE(countdown.pos(), QPoint(330, 315));
     send(QEvent::MouseButtonRelease, {40, 25}, Qt::LeftButton, Qt::NoButton);
+
+    // A left click on the time is a click; another button is not.
+    QSignalSpy clicked(content->timerLabel, &exam::TimerLabel::clicked);
+    QMouseEvent right(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(content->timerLabel, &right);
+    QCOMPARE(clicked.count(), 0);
+    QMouseEvent left(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(content->timerLabel, &left);
+    QCOMPARE(clicked.count(), 1);
 
     content->time_left_int = 1;
     content->timerTimeout();
