@@ -37,6 +37,8 @@ private slots:
     void refusedVersionNeverReachesPip();
     void removalAndItsButtonReset();
     void runOutlivesItsWindow();
+    void installUnderAnotherSpelling();
+    void interpreterThatCannotStart();
 
 private:
     std::unique_ptr<PMDialog> openDialog();
@@ -163,6 +165,7 @@ void TestPMDialog::anacondaRefusesTheWindow_data()
     QTest::newRow("no conda") << "" << false;
     QTest::newRow("conda answers") << "echo conda 23.1; exit 0" << true;
     QTest::newRow("conda fails") << "exit 2" << false;
+    QTest::newRow("conda hangs") << "sleep 30" << false;
 }
 
 void TestPMDialog::anacondaRefusesTheWindow()
@@ -170,7 +173,8 @@ void TestPMDialog::anacondaRefusesTheWindow()
     QFETCH(QString, conda);
     QFETCH(bool, refused);
     if (!conda.isEmpty())
-        writeScript(folder->home() + "/bin/conda", conda + "\n");
+        writeScript(folder->home() + "/bin/conda", "exec " + conda + "\n");
+    packageTimeouts().condaMs = 1000;
     BoxScript boxes({"Tamam"}, refused ? 10000 : 1500);
     const PMDialog dialog(nullptr, nullptr, Mode::BuildOnly);
     QCOMPARE(dialog.refused(), refused);
@@ -409,6 +413,47 @@ void TestPMDialog::runOutlivesItsWindow()
     // Quitting waits for pip to end.
     PipRun::waitForAll();
     QVERIFY(QFile::exists(pip->dir + "/finished"));
+}
+
+void TestPMDialog::installUnderAnotherSpelling()
+{
+    // Typed with "_", listed by pip with "-" and with a dependency: the package's own row
+    // becomes current and its page is shown.
+    auto dialog = openDialog();
+    dialog->Search_line->setText("Typing_Extensions");
+    pip->setList("[]");
+    writeDocument(work.path() + "/index", "typing_extensions",
+                  R"({"info":{"name":"typing_extensions","version":"4.1"},"releases":{"4.1":[]}})");
+    dialog->List_line->clear();
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QCOMPARE(dialog->Download_button->text(), QString("Kur"));
+    pip->setList(R"([{"name":"aaa-dependency","version":"1"},{"name":"typing-extensions","version":"4.1"}])");
+    BoxScript boxes({"Tamam"}, 10000);
+    StdoutCapture out;
+    QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
+    const QString printed = out.text();
+    QCOMPARE(boxes.texts, QStringList{"Kurulum Başarı ile Tamamlandı."});
+    QCOMPARE(pip->argv().at(3), QString("typing_extensions==4.1"));
+    QCOMPARE(dialog->List_line->currentItem()->text(), QString("typing-extensions"));
+    QVERIFY(printed.contains("no row reads \"typing_extensions\""));
+    QVERIFY(dialog->Description_line->toPlainText().contains("İndirilen versiyon : 4.1"));
+    QCOMPARE(dialog->Download_button->text(), QString("Kaldır"));
+}
+
+void TestPMDialog::interpreterThatCannotStart()
+{
+    setSelectedPython(folder->home() + "/no-such-python");
+    auto dialog = openDialog();
+    QCOMPARE(dialog->List_line->count(), 0);
+    QCOMPARE(dialog->dPackageDict, QVariantMap());
+    dialog->Search_line->setText("fresh");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    BoxScript boxes({"Tamam"}, 10000);
+    QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
+    QCOMPARE(boxes.texts, QStringList{"Kurulum yapılırken bir hata oluştu."});
+    QVERIFY(dialog->Search_line->isEnabled() && dialog->List_line->isEnabled());
 }
 
 QTEST_MAIN(TestPMDialog)
