@@ -108,6 +108,21 @@ void LoginWindow::setupUi()
     setLayout(layout);
 }
 
+QPoint LoginWindow::popupPosition(const QRect &frame, const QSize &icon, int popupWidth)
+{
+    if (icon.width() <= 0)
+        return {frame.x() + frame.width() - popupWidth, frame.y() + 2 * icon.height()};
+    const double x = frame.x() + icon.width() * (static_cast<double>(frame.width()) / icon.width())
+        - popupWidth;
+    return {static_cast<int>(x), frame.y() + 2 * icon.height()};
+}
+
+void LoginWindow::showUnder(const QWidget *window, const QWidget *icon)
+{
+    move(popupPosition(window->frameGeometry(), icon->size(), width()));
+    show();
+}
+
 void LoginWindow::setAccount(const QString &text)
 {
     accountText = text;

@@ -46,6 +46,13 @@ public:
     // and prints one line without the token. Without a stored token no call is made.
     void readToken();
 
+    // Where the pop-up goes for a main window whose frame is `frame` and whose user icon
+    // is `icon` big: its right edge at the window's right edge, its top two icon heights
+    // below the window's top (worked out as the window always has, in floating point).
+    static QPoint popupPosition(const QRect &frame, const QSize &icon, int popupWidth);
+    // Moves the pop-up there for `window` and `icon`, and shows it.
+    void showUnder(const QWidget *window, const QWidget *icon);
+
     // The lower button: signs in through the sign-in dialog, or signs out.
     void UserSignInClick();
     // The upper button: registration while signed out, the password reset while signed in.

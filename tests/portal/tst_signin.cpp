@@ -60,6 +60,7 @@ private slots:
     void registration_data();
     void registration();
     void passwordReset();
+    void popupPlace();
 };
 
 void TestSignIn::signInAndOut()
@@ -339,6 +340,14 @@ void TestSignIn::passwordReset()
     const QJsonObject call = service.requestsTo("/api/v1/user/resetpassword").at(0).toObject();
     QCOMPARE(test::PortalService::fieldNames(call), (QStringList{"email", "logging"}));
     QCOMPARE(test::PortalService::field(call, "logging"), QStringLiteral("False"));
+}
+
+void TestSignIn::popupPlace()
+{
+    QCOMPARE(portal::LoginWindow::popupPosition(QRect(0, 0, 1200, 800), QSize(55, 55), 200), QPoint(1000, 110));
+    // The floating-point product comes to just under 1920.
+    QCOMPARE(portal::LoginWindow::popupPosition(QRect(0, 0, 1920, 1000), QSize(55, 55), 200), QPoint(1719, 110));
+    QCOMPARE(portal::LoginWindow::popupPosition(QRect(30, 40, 1200, 800), QSize(55, 55), 200), QPoint(1030, 150));
 }
 
 QTEST_MAIN(TestSignIn)

@@ -1,0 +1,130 @@
+#include "editor/codeeditor.h"
+#include "portal/logindialog.h"
+#include "portal/loginwindow.h"
+#include "portal/registerdialog.h"
+#include "portal/uploaddialog.h"
+#include "portaltest.h"
+#include "support/testenv.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kelva;
+
+namespace {
+
+// Shows `w` on the X screen; with KELVA_SHOT_DIR set, also saves what it painted there.
+void showAndShoot(QWidget *w, const QString &name)
+{
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(50);
+    const QString dir = qEnvironmentVariable("KELVA_SHOT_DIR");
+    if (!dir.isEmpty())
+        w->grab().save(dir + "/" + name + ".png");
+}
+
+QRect inPanel(const QWidget *w)
+{
+    return w->geometry();
+}
+
+} // namespace
+
+class TestDialogsDisplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void signInDialog();
+    void resetDialog();
+    void registrationDialog();
+    void uploadDialog();
+    void popupBothStates();
+};
+
+void TestDialogsDisplay::signInDialog()
+{
+    test::ProgramFolder folder;
+    test::Host host;
+    portal::Login login(&host, QStringLiteral("http://127.0.0.1:9"));
+    showAndShoot(&login, "signin");
+    QCOMPARE(login.size(), QSize(330, 200));
+    QCOMPARE(login.windowTitle(), QStringLiteral("Giriş Yap"));
+    QCOMPARE(inPanel(login.input_email), QRect(95, 30, 190, 25));
+    QCOMPARE(inPanel(login.input_sifre), QRect(95, 60, 190, 25));
+    QCOMPARE(login.labelPass->pos(), QPoint(95, 88));
+    QCOMPARE(inPanel(login.button), QRect(210, 110, 78, 40));
+    QCOMPARE(inPanel(login.buttonChangePass), QRect(90, 110, 120, 40));
+    QCOMPARE(login.input_sifre->echoMode(), QLineEdit::Password);
+    // The password shows only while the link is held down.
+    QTest::mousePress(login.labelPass, Qt::LeftButton);
+    QCOMPARE(login.input_sifre->echoMode(), QLineEdit::Normal);
+    QTest::mouseRelease(login.labelPass, Qt::LeftButton);
+    QCOMPARE(login.input_sifre->echoMode(), QLineEdit::Password);
+}
+
+void TestDialogsDisplay::resetDialog()
+{
+    test::ProgramFolder folder;
+    test::Host host;
+    portal::Login reset(&host, QStringLiteral("http://127.0.0.1:9"), true);
+    showAndShoot(&reset, "reset");
+    QCOMPARE(reset.size(), QSize(330, 130));
+    QCOMPARE(reset.windowTitle(), QStringLiteral("Şifremi Değiştir"));
+}
+
+void TestDialogsDisplay::registrationDialog()
+{
+    test::ProgramFolder folder;
+    portal::Register dialog(QStringLiteral("http://127.0.0.1:9"));
+    showAndShoot(&dialog, "register");
+    QCOMPARE(dialog.size(), QSize(330, 290));
+    const QList<QLineEdit *> fields{dialog.input_ad, dialog.input_soyad, dialog.input_email,
+                                    dialog.input_sifre, dialog.input_sifre_r};
+    for (int i = 0; i < fields.size(); ++i)
+        QCOMPARE(inPanel(fields[i]), QRect(100, 30 + 30 * i, 170, 25));
+    QCOMPARE(dialog.input_sifre_r->placeholderText(), QStringLiteral("Şifre Tekrar"));
+    QCOMPARE(inPanel(dialog.button), QRect(90, 200, 100, 40));
+}
+
+void TestDialogsDisplay::uploadDialog()
+{
+    test::ProgramFolder folder;
+    editor::CodeEditor editor(nullptr);
+    portal::fileUploadWindow dialog(&editor, QStringLiteral("t"), std::nullopt, false,
+                                    QStringLiteral("http://127.0.0.1:9"));
+    showAndShoot(&dialog, "upload");
+    QCOMPARE(dialog.size(), QSize(360, 160));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Bulut Yöneticisi"));
+    QCOMPARE(inPanel(dialog.inputName), QRect(125, 30, 170, 25));
+    QCOMPARE(inPanel(dialog.button), QRect(120, 70, 100, 40));
+}
+
+void TestDialogsDisplay::popupBothStates()
+{
+    test::ProgramFolder folder;
+    test::PortalService service;
+    service.setup({{"users", QJsonObject{{"a@b.c", QJsonObject{{"password", "p"}, {"fullname", "Ayşe Yılmaz"}}}}},
+                   {"tokens", QJsonObject{{"t0k", "a@b.c"}}}});
+    test::Host host;
+    QLabel icon;
+    icon.setFixedSize(55, 55);
+    portal::LoginWindow popup(&host, &icon, service.address());
+    QVERIFY(popup.windowFlags().testFlag(Qt::Popup) && popup.windowFlags().testFlag(Qt::FramelessWindowHint));
+    showAndShoot(&popup, "popup-signed-out");
+    QCOMPARE(popup.size(), QSize(200, 270));
+    QCOMPARE(popup.lbl_img_user->size(), QSize(100, 100));
+    QCOMPARE(popup.btn_signIn->height(), 40);
+    popup.hide();
+    folder.write("Config/token", "token: t0k\n");
+    popup.readToken();
+    showAndShoot(&popup, "popup-signed-in");
+    showAndShoot(&icon, "header-icon-signed-in");
+    QCOMPARE(icon.text(), QStringLiteral("AY"));
+}
+
+QTEST_MAIN(TestDialogsDisplay)
+#include "tst_dialogs_display.moc"
