@@ -405,6 +405,9 @@ void FlowchartMaker::htmlOpener(const QString &situation)
     horLay_3->addWidget(browser);
     tabWidget->addTab(tab, QString());
     connect(browser, &QWebEngineView::loadFinished, this, &FlowchartMaker::onLoadFinished);
+    m_pdfJobs.clear();
+    m_pdfBusy = false;
+    connect(browser->page(), &QWebEnginePage::pdfPrintingFinished, this, &FlowchartMaker::onPdfFinished);
 
     for (QAction *a : {defhome, grabpage, magnifyminus, magnifyplus, helppage, savebut})
         a->setEnabled(true);
@@ -455,7 +458,7 @@ void FlowchartMaker::ready3(const QVariant &)
             tempfilename = QFileInfo(temp.fileName()).absoluteFilePath();
             temp.close();
             pagelay = layoutFromDialog();
-            browser->page()->printToPdf(tempfilename, pagelay);
+            requestPdf(tempfilename, pagelay, false);
 
             const QString scriptPath = viewerFolder() + QStringLiteral("viewer.js");
             QFile in(scriptPath);
@@ -523,8 +526,39 @@ void FlowchartMaker::saveFile()
         chartStatus->showMessage(kNotSaved, kMessageMs);
         return;
     }
-    browser->page()->printToPdf(QFileInfo(path).absoluteFilePath(), pagelay);
+    requestPdf(QFileInfo(path).absoluteFilePath(), pagelay, true);
     chartStatus->showMessage(path + QStringLiteral(" kaydedildi."), kMessageMs);
+}
+
+void FlowchartMaker::requestPdf(const QString &path, const QPageLayout &layout, bool save)
+{
+    m_pdfJobs.push_back({path, layout, save});
+    if (!m_pdfBusy)
+        startNextPdf();
+}
+
+void FlowchartMaker::startNextPdf()
+{
+    if (m_pdfJobs.empty() || !browser)
+        return;
+    m_pdfBusy = true;
+    browser->page()->printToPdf(m_pdfJobs.front().path, m_pdfJobs.front().layout);
+}
+
+void FlowchartMaker::onPdfFinished(const QString &path, bool ok)
+{
+    if (sender() != browser->page() || m_pdfJobs.empty())
+        return;
+    const PdfJob job = m_pdfJobs.front();
+    m_pdfJobs.pop_front();
+    m_pdfBusy = false;
+    // The save said "kaydedildi" when it asked; a file that was not written is told too.
+    if (job.save && !ok)
+        chartStatus->showMessage(kNotSaved, kMessageMs);
+    if (!ok)
+        std::printf("flowchart: the PDF %s was not written\n", qPrintable(path));
+    std::fflush(stdout);
+    startNextPdf();
 }
 
 void FlowchartMaker::printflow()

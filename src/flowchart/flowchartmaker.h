@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <deque>
 #include <functional>
 
 class QAction;
@@ -153,10 +154,23 @@ private:
     void zoomBy(double step);
     QPageLayout layoutFromDialog() const;
     QPageLayout layoutFromShape() const;
+    // The web engine writes one PDF of a page at a time and drops a request made while
+    // it writes another; requests wait here for their turn instead.
+    void requestPdf(const QString &path, const QPageLayout &layout, bool save);
+    void startNextPdf();
+    void onPdfFinished(const QString &path, bool ok);
 
     QString m_pageHtml;
     QString m_chart;
     int m_generation = 0;
+    struct PdfJob
+    {
+        QString path;
+        QPageLayout layout;
+        bool save = false;
+    };
+    std::deque<PdfJob> m_pdfJobs;
+    bool m_pdfBusy = false;
 };
 
 // The learner's box folder for the PDF save, made when missing. Empty when it cannot be

@@ -2,6 +2,9 @@
 #include "flowchart/flowchartpage.h"
 #include "support/testenv.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace kelva::flowchart;
@@ -48,6 +51,24 @@ private slots:
         QCOMPARE(readFlowchartScript(), QString("var flowchart = 1; // ş\n"));
         folder.write("Data/HtmlHelpFiles/FlowchartFiles/flowchart.js", "\xff\xfe bad");
         QVERIFY_EXCEPTION_THROWN(readFlowchartScript(), std::runtime_error);
+    }
+
+    void pageSizeDialog()
+    {
+        GetPageSize d;
+        QCOMPARE(d.sizeBox->count(), 10);
+        QCOMPARE(d.sizeBox->currentText(), QString("A4"));
+        QVERIFY(d.verrad->isChecked());
+        QCOMPARE(d.paperlab->pixmap()->size(), QSize(150, 211));
+        d.horrad->click();
+        QVERIFY(!d.verrad->isChecked());
+        QCOMPARE(d.paperlab->pixmap()->size(), QSize(210, 149));
+        d.verrad->click();
+        QCOMPARE(d.paperlab->pixmap()->size(), QSize(150, 211));
+        d.show();
+        d.resize(600, 500);
+        QCOMPARE(d.width(), 375);
+        QCOMPARE(d.height(), 500);
     }
 
     void viewerScriptRewrite_data()

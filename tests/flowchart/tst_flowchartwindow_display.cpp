@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QTimer>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -81,10 +83,19 @@ private slots:
 
     void drawsTheChart()
     {
+        QStringList boxTexts;
+        QTimer::singleShot(400, this, [&] {
+            if (auto *box = qobject_cast<LoadingMessageBox *>(QApplication::activeModalWidget())) {
+                for (QLineEdit *line : box->findChildren<QLineEdit *>())
+                    boxTexts << line->text();
+                box->grab().save(QDir::tempPath() + "/kelva-flowchart-loading.png");
+            }
+        });
         QElapsedTimer clock;
         clock.start();
         FlowchartMaker w(kProgram);
         QVERIFY(clock.elapsed() >= FlowchartMaker::kLoadingMs);
+        QCOMPARE(boxTexts, QStringList({"Akış Şeması Düzenleniyor", "Lütfen bekleyiniz..."}));
         QVERIFY(!w.isExcept);
         QCOMPARE(w.windowTitle(), QString("Kelva Akış Şeması"));
         QCOMPARE(w.chartStatus->currentMessage(), QString("Akış Şeması Düzenlendi."));
@@ -218,9 +229,8 @@ private slots:
     {
         FlowchartMaker w(kProgram);
         w.show();
+        // Saved at once after the load, while the preview's own PDF is still being written.
         QVERIFY(waitReadBack(w));
-        // The web engine runs one PDF job at a time: let the preview's own finish first.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(w.tempfilename).size() > 0, 15000);
         QTemporaryDir out;
         const QString typed = out.filePath("chart.PDF");
         setSaveFileAnswer([&] { return typed; });
@@ -287,6 +297,18 @@ private slots:
         QVERIFY(js(v, "document.getElementsByTagName('canvas').length").toInt() >= 1);
         QTest::qWait(300);
         w.preview->grab().save(QDir::tempPath() + "/kelva-flowchart-preview.png");
+    }
+
+    // Without a viewer script to point at the new PDF, the preview stays off; the PDF is
+    // still made.
+    void noViewerScriptNoPreview()
+    {
+        QFile::remove(m_folder->file(kFiles + "Pdfpreview/viewer.js"));
+        FlowchartMaker w(kProgram);
+        w.show();
+        QVERIFY(waitReadBack(w));
+        QVERIFY(!w.printpreview->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(w.tempfilename).size() > 0, 15000);
     }
 
     void oneHelpWindow()
