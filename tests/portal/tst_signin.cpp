@@ -6,6 +6,7 @@
 #include "portaltest.h"
 #include "support/testenv.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -51,6 +52,7 @@ private slots:
     void refusedAndBrokenAnswers_data();
     void refusedAndBrokenAnswers();
     void emptyFieldsSendNothing();
+    void tokenFileUnwritable();
     void restoreRefusedBlanksOnlyTokenLine();
     void tokenFileLines_data();
     void tokenFileLines();
@@ -175,6 +177,26 @@ void TestSignIn::emptyFieldsSendNothing()
     login.input_sifre->setText("x");
     login.button->click();
     QVERIFY(service.requests().isEmpty());
+}
+
+void TestSignIn::tokenFileUnwritable()
+{
+    test::ProgramFolder folder;
+    QVERIFY(QDir().mkpath(folder.file("Config/token")));
+    test::PortalService service;
+    service.setup(learner());
+    test::Host host;
+    portal::LoginWindow popup(&host, nullptr, service.address());
+    test::ModalHand hand;
+    int rounds = 0;
+    hand.onDialog = typeIn("ayse@okul.tr", "gizli+&=1", &rounds);
+    popup.UserSignInClick();
+    // Told, not accepted, no exam refresh; the pop-up stays signed out.
+    QCOMPARE(hand.icons, QStringList{"critical"});
+    QVERIFY(hand.texts.value(0).contains("Config/token"));
+    QVERIFY(host.token); // handed over before the file was written
+    QCOMPARE(host.refreshes, 0);
+    QVERIFY(!popup.loginOk);
 }
 
 void TestSignIn::restoreRefusedBlanksOnlyTokenLine()
