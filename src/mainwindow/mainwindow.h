@@ -4,6 +4,7 @@
 #include "portal/portalhost.h"
 #include "run/errorgridlog.h"
 #include "run/writelog.h"
+#include "exam/examhost.h"
 #include "startpage/startpagehost.h"
 
 #include <QFont>
@@ -77,7 +78,8 @@ class MainWindow : public QMainWindow,
                    public run::DiagnosticsHost,
                    public run::UsageLog,
                    public startpage::StartPageHost,
-                   public portal::PortalHost
+                   public portal::PortalHost,
+                   public exam::ExamHost
 {
     Q_OBJECT
 
@@ -206,6 +208,16 @@ public:
     // Whether an exam of the list can be taken at `now`: not started yet, begun and not
     // due. Throws std::runtime_error for a record it cannot read.
     static bool examOpenNow(const QJsonObject &exam, const QDateTime &now);
+
+    // --- ExamHost ---
+    int editorTabCount() override;
+    bool hasCurrentEditor() override;
+    QString currentEditorText() override;
+    std::optional<QString> currentEditorFile() override;
+    void setCurrentEditorFile(const QString &path) override;
+    void clearOpenExam() override { openExam.reset(); }
+    void examWindowClosed(exam::ExamWindow *window) override;
+    void refreshExams() override { setExamImage(); }
 
     // --- EditorHost ---
     QStatusBar *editorStatusBar() override { return m_statusBar; }

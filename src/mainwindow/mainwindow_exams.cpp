@@ -5,7 +5,9 @@
 
 #include "config/configuration.h"
 #include "core/pystr.h"
+#include "editor/codeeditor.h"
 #include "exam/examwindow.h"
+#include "mainwindow/tabwidget.h"
 #include "mainwindow/guard.h"
 #include "portal/loginwindow.h"
 #include "portal/portalcall.h"
@@ -274,9 +276,8 @@ void MainWindow::onClickExamItem(QListWidgetItem *item)
             return;
         }
         openExam = name;
-        ExamWindow = new exam::ExamWindow(name);
+        ExamWindow = new exam::ExamWindow(this, *token, *record);
         ExamWindow->setAttribute(Qt::WA_DeleteOnClose);
-        connect(ExamWindow, &QObject::destroyed, this, [this] { openExam.reset(); });
         ExamWindow->show();
         return;
     }
@@ -289,6 +290,38 @@ void MainWindow::onClickExamItem(QListWidgetItem *item)
             QStringLiteral("Açık bir sınav ekranı varken farklı bir sınav açamazsınız. Sınavınızı "
                            "değişmek için mevcut olanı kapatıp yeniden seçim yapabilirsiniz"),
             QStringLiteral("critical"));
+}
+
+int MainWindow::editorTabCount()
+{
+    return m_notebook ? m_notebook->count() : 0;
+}
+
+bool MainWindow::hasCurrentEditor()
+{
+    return m_notebook && m_notebook->currentIndex() >= 0 && textPad;
+}
+
+QString MainWindow::currentEditorText()
+{
+    return textPad ? textPad->text() : QString();
+}
+
+std::optional<QString> MainWindow::currentEditorFile()
+{
+    return textPad ? textPad->filename() : std::nullopt;
+}
+
+void MainWindow::setCurrentEditorFile(const QString &path)
+{
+    if (textPad)
+        textPad->setFilename(path);
+}
+
+void MainWindow::examWindowClosed(exam::ExamWindow *window)
+{
+    if (ExamWindow == window)
+        ExamWindow = nullptr;
 }
 
 void MainWindow::control()
