@@ -126,7 +126,7 @@ void MainWindow::showSettings()
 
 void MainWindow::showPackage()
 {
-    guarded("package manager", [this] { packages::PMDialog dialog(this, textPad.data()); });
+    guarded("show package", [this] { packages::PMDialog dialog(this, textPad.data()); });
 }
 
 void MainWindow::showLicense()
