@@ -11,7 +11,7 @@
 #include "mainwindow/guard.h"
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/loggingeditor.h"
-#include "mainwindow/restart.h"
+#include "settings/restart.h"
 #include "mainwindow/shortcuttable.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/toolbar.h"
@@ -76,7 +76,7 @@ void MainWindow::fontResetClick()
     c->updateConfig(QStringLiteral("Size"), QStringLiteral("size"), QStringLiteral("16"));
     c->setEditorFont(QStringLiteral("Tahoma"));
     c->updateConfig(QStringLiteral("Size"), QStringLiteral("editorsize"), QStringLiteral("10"));
-    restartProgram();
+    settings::restartProgram();
 }
 
 void MainWindow::statusBtnClick()

@@ -117,7 +117,7 @@ void MainWindow::compileToByteCode(const QString &fileName)
 
 void MainWindow::showSettings()
 {
-    guarded("settings", [this] {
+    guarded("show settings", [this] {
         settings::SettingsDialog dialog(this, textPad.data());
         dialog.setModal(false);
         dialog.exec();
@@ -131,7 +131,7 @@ void MainWindow::showPackage()
 
 void MainWindow::showLicense()
 {
-    guarded("license", [this] {
+    guarded("show license", [this] {
         const config::Configuration settings;
         auto *view = new QWebEngineView;
         view->load(QUrl::fromLocalFile(config::Configuration::getHomeDir()

@@ -2,7 +2,7 @@
 #include "editor/codeeditor.h"
 #include "files/filedialogs.h"
 #include "mainwindow/hoverbutton.h"
-#include "mainwindow/restart.h"
+#include "settings/restart.h"
 #include "mainwindow/shortcuttable.h"
 #include "mainwindow/tabmenu.h"
 #include "mainwindow/tabwidget.h"
@@ -45,7 +45,7 @@ class TestCommands : public QObject
 private slots:
     void cleanup()
     {
-        mainwindow::testing::setRestartSeam({});
+        settings::testing::setRestartSeam({});
         files::testing::setFileDialogAnswer({});
     }
     void frameAfterStart();
@@ -176,7 +176,7 @@ void TestCommands::fontReset()
     w.newFile();
     const QByteArray before = fx.folder.read("Config/kelva.ini");
     QString restarted;
-    mainwindow::testing::setRestartSeam([&](const QString &program) { restarted = program; });
+    settings::testing::setRestartSeam([&](const QString &program) { restarted = program; });
 
     if (answer == "<Escape>")
         widgets::testing::escapeNextModal();
