@@ -217,6 +217,7 @@ public:
     void setCurrentEditorFile(const QString &path) override;
     void clearOpenExam() override { openExam.reset(); }
     void examWindowClosed(exam::ExamWindow *window) override;
+    // Asked for by the portal session (sign-in, sign-out) and by the exam window.
     void refreshExams() override { setExamImage(); }
 
     // --- EditorHost ---
@@ -250,6 +251,7 @@ public:
 
     // --- PortalHost ---
     void setToken(const QString &value) override { token = value; }
+    void clearToken() override { token.reset(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -170,24 +170,27 @@ void MainWindow::UserLoginClick()
 {
     if (!loginWindow)
         loginWindow = new portal::LoginWindow(this, lbl_img_user, c->getServerAddress(), this);
-    const QPoint corner = lbl_img_user->mapToGlobal(QPoint(lbl_img_user->width(), lbl_img_user->height()));
-    loginWindow->move(corner.x() - loginWindow->width(), corner.y());
-    loginWindow->show();
+    loginWindow->showUnder(this, lbl_img_user);
 }
 
 void MainWindow::sendCloud()
 {
-    // The upload to the cloud box comes with the portal's own work.
+    if (loginWindow)
+        loginWindow->sendCloud(textPad, log, m_notebook, rm.get());
 }
 
 void MainWindow::installCloud()
 {
-    // The cloud file list comes with the portal's own work.
+    guarded("cloud files", [this] {
+        if (loginWindow)
+            loginWindow->downloadCloud();
+    });
 }
 
 void MainWindow::sendTeacher()
 {
-    // Sending to the teacher comes with the portal's own work.
+    if (loginWindow)
+        loginWindow->sendTeacher(textPad, m_notebook, rm.get());
 }
 
 } // namespace kelva::mainwindow
