@@ -338,9 +338,9 @@ FlowchartMaker::~FlowchartMaker()
     // A page that goes away answers its pending read-back with nothing; those answers
     // must find a stale generation, not a half-destroyed window.
     ++m_generation;
+    retireView();
     delete tabWidget;
     tabWidget = nullptr;
-    browser = nullptr;
     delete loading;
     delete papersize;
     releaseLater(helpmepage);
@@ -360,6 +360,7 @@ void FlowchartMaker::htmlOpener(const QString &situation)
     if (tabWidget->currentIndex() >= 0) {
         QWidget *old = tabWidget->currentWidget();
         tabWidget->removeTab(tabWidget->currentIndex());
+        retireView();
         old->deleteLater();
     }
     tab = new QWidget;
@@ -530,6 +531,26 @@ void FlowchartMaker::saveFile()
     chartStatus->showMessage(path + QStringLiteral(" kaydedildi."), kMessageMs);
 }
 
+void FlowchartMaker::retireView()
+{
+    if (!browser)
+        return;
+    QWebEngineView *view = browser;
+    browser = nullptr;
+    disconnect(view->page(), nullptr, this, nullptr);
+    for (const PdfJob &job : m_pdfJobs)
+        if (job.save && !(m_pdfBusy && &job == &m_pdfJobs.front()))
+            chartStatus->showMessage(kNotSaved, kMessageMs);
+    m_pdfJobs.clear();
+    if (m_pdfBusy) {
+        // The web engine crashes when a page goes away while it writes the page's PDF:
+        // the view lives on, unseen, until the file is done.
+        view->setParent(nullptr);
+        connect(view->page(), &QWebEnginePage::pdfPrintingFinished, view, [view] { view->deleteLater(); });
+    }
+    m_pdfBusy = false;
+}
+
 void FlowchartMaker::requestPdf(const QString &path, const QPageLayout &layout, bool save)
 {
     m_pdfJobs.push_back({path, layout, save});
@@ -547,7 +568,7 @@ void FlowchartMaker::startNextPdf()
 
 void FlowchartMaker::onPdfFinished(const QString &path, bool ok)
 {
-    if (sender() != browser->page() || m_pdfJobs.empty())
+    if (!browser || sender() != browser->page() || m_pdfJobs.empty())
         return;
     const PdfJob job = m_pdfJobs.front();
     m_pdfJobs.pop_front();

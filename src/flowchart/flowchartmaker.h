@@ -159,6 +159,9 @@ private:
     void requestPdf(const QString &path, const QPageLayout &layout, bool save);
     void startNextPdf();
     void onPdfFinished(const QString &path, bool ok);
+    // Takes the current view out of the window's hands (before a redraw or the window's
+    // end); a view whose PDF is being written is released once the file is done.
+    void retireView();
 
     QString m_pageHtml;
     QString m_chart;

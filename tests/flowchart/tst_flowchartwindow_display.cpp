@@ -217,6 +217,8 @@ private slots:
                 .arg(x)
                 .arg(y);
         };
+        QTest::qWait(300);
+        w.grab().save(QDir::tempPath() + "/kelva-flowchart-drag.png");
         js(v, event("mousedown", "document.getElementById('canvas')", 300, 300));
         js(v, event("mousemove", "document", 330, 310));
         QCOMPARE(js(v, "document.getElementById('canvas').scrollTop").toInt(), top - 10);
@@ -239,6 +241,7 @@ private slots:
             QVERIFY(d);
             d->horrad->click();
             d->sizeBox->setCurrentText("B2");
+            d->grab().save(QDir::tempPath() + "/kelva-flowchart-pagesize.png");
             d->okbut->click();
         });
         w.saveFile();
@@ -311,6 +314,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(w.tempfilename).size() > 0, 15000);
     }
 
+    // The learner may close the window, or redraw it, while the preview's PDF is still
+    // being written; the web engine must not be left writing for a page that is gone.
+    void closeOrRedrawWhileThePdfIsWritten()
+    {
+        for (int i = 0; i < 3; ++i) {
+            auto *w = new FlowchartMaker(kProgram);
+            w->show();
+            QVERIFY(waitReadBack(*w));
+            const QString pdf = w->tempfilename;
+            if (i == 1)
+                w->grabpage->trigger();
+            delete w;
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pdf).size() > 0, 15000);
+            QTest::qWait(200);
+        }
+    }
+
     void oneHelpWindow()
     {
         FlowchartMaker w("x = 1\n");
@@ -324,6 +344,8 @@ private slots:
         QSignalSpy loaded(w.helpmepage->webView, &QWebEngineView::loadFinished);
         QVERIFY(loaded.wait(10000));
         QVERIFY(js(w.helpmepage->webView, "document.body.textContent").toString().contains("Sayfayı Sürükle"));
+        QTest::qWait(300);
+        w.helpmepage->grab().save(QDir::tempPath() + "/kelva-flowchart-help.png");
     }
 
 private:
