@@ -213,8 +213,12 @@ GetPageSize::GetPageSize(QWidget *parent)
 
 void GetPageSize::paperorientation()
 {
-    paperlab->setPixmap(QPixmap(horrad->isChecked() ? QStringLiteral(":/icon/images/x.png")
-                                                    : QStringLiteral(":/icon/images/y.png")));
+    const QPixmap sheet(horrad->isChecked() ? QStringLiteral(":/icon/images/x.png")
+                                            : QStringLiteral(":/icon/images/y.png"));
+    paperlab->setPixmap(sheet);
+    // The grid would squeeze the picture between its spacers and cut it off.
+    paperlab->setMinimumSize(sheet.size());
+    paperlab->setAlignment(Qt::AlignCenter);
 }
 
 // ---- PdfPreview ----
