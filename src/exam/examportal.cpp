@@ -3,8 +3,6 @@
 #include "portal/loginwindow.h"
 
 #include <QEventLoop>
-#include <QHttpMultiPart>
-#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -64,53 +62,6 @@ std::optional<QByteArray> postFormRaw(const QString &address, const QString &tok
                     return network.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
                 },
                 error);
-}
-
-std::optional<QJsonObject> postMultipart(const QString &address, const QString &token,
-                                         const QList<QPair<QString, QString>> &fields,
-                                         const QList<UploadFile> &files, int timeoutMs,
-                                         QString *error)
-{
-    auto escapeName = [](QString name) {
-        return name.replace(QLatin1Char('"'), QStringLiteral("%22"))
-            .replace(QLatin1Char('\r'), QStringLiteral("%0D"))
-            .replace(QLatin1Char('\n'), QStringLiteral("%0A"));
-    };
-    const std::optional<QByteArray> body = send(
-        address, token, timeoutMs,
-        [&](QNetworkAccessManager &network, QNetworkRequest &request) {
-            auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-            for (const auto &field : fields) {
-                QHttpPart part;
-                part.setRawHeader("Content-Disposition",
-                                  QStringLiteral("form-data; name=\"%1\"").arg(escapeName(field.first)).toUtf8());
-                part.setBody(field.second.toUtf8());
-                multi->append(part);
-            }
-            for (const UploadFile &file : files) {
-                QHttpPart part;
-                // The file name goes out as UTF-8: exam names carry Turkish letters.
-                part.setRawHeader("Content-Disposition",
-                                  QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                                      .arg(escapeName(file.field), escapeName(file.fileName))
-                                      .toUtf8());
-                part.setRawHeader("Content-Type", file.contentType.toUtf8());
-                part.setBody(file.content);
-                multi->append(part);
-            }
-            QNetworkReply *reply = network.post(request, multi);
-            multi->setParent(reply);
-            return reply;
-        },
-        error);
-    if (!body)
-        return std::nullopt;
-    const QJsonDocument answer = QJsonDocument::fromJson(*body);
-    if (!answer.isObject()) {
-        *error = QStringLiteral("the portal's answer is not JSON");
-        return std::nullopt;
-    }
-    return answer.object();
 }
 
 } // namespace kelva::exam

@@ -6,6 +6,7 @@
 #include "exam/examtext.h"
 #include "exam/examwindow.h"
 #include "exam/timerwindow.h"
+#include "portal/portalcall.h"
 #include "widgets/messagebox.h"
 
 #include <QDir>
@@ -70,19 +71,6 @@ QString boxFolderHere()
 #endif
 }
 } // namespace
-
-QString macAddressField()
-{
-    for (const QNetworkInterface &nic : QNetworkInterface::allInterfaces()) {
-        if (nic.flags().testFlag(QNetworkInterface::IsLoopBack))
-            continue;
-        bool ok = false;
-        const quint64 node = QString(nic.hardwareAddress()).remove(QLatin1Char(':')).toULongLong(&ok, 16);
-        if (ok && node != 0)
-            return QStringLiteral("0x") + QString::number(node, 16);
-    }
-    return QStringLiteral("0x0");
-}
 
 SendWindow::SendWindow(ExamWindow *parent, QPushButton *startButton, int secondsLeft, QTimer *examTimer)
     : exam(parent)
@@ -193,14 +181,14 @@ bool SendWindow::finishExam()
         report("submit", QStringLiteral("cannot read the answer or the exam log"));
         return false;
     }
-    const QList<UploadFile> files{
-        {QStringLiteral("file"), QFileInfo(path).fileName(), QStringLiteral("text/x-python"), *answer},
-        {QStringLiteral("logs"), QFileInfo(exam->file_to_write).fileName(), QStringLiteral("application/json"),
-         *log}};
+    const QList<portal::FilePart> files{
+        {QStringLiteral("file"), QFileInfo(path).fileName(), *answer, QStringLiteral("text/x-python")},
+        {QStringLiteral("logs"), QFileInfo(exam->file_to_write).fileName(), *log,
+         QStringLiteral("application/json")}};
     const QJsonValue examId = exam->questionInfo.value(QStringLiteral("exam_id"));
-    const std::optional<QJsonObject> reply = postMultipart(
+    const std::optional<QJsonObject> reply = portal::postMultipart(
         serverAddress + QStringLiteral("/api/v1/user/student/exams"), exam->token,
-        {{QStringLiteral("mac_address"), macAddressField()},
+        {{QStringLiteral("mac_address"), portal::macAddress()},
          {QStringLiteral("finish_exam_id"),
           examId.isString() ? examId.toString() : examId.toVariant().toString()}},
         files, exam->timeoutMs, &error);

@@ -45,8 +45,4 @@ public:
     QString directoryPath;
 };
 
-// The portal's mac_address field: "0x" and the lower-case hex digits of the machine's
-// 48-bit network node number, without leading zeros.
-QString macAddressField();
-
 } // namespace kelva::exam

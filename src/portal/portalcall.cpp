@@ -111,17 +111,19 @@ std::optional<QJsonObject> postMultipart(const QString &address, const QString &
     };
     for (const auto &field : fields) {
         QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(quoted(field.first)));
+        part.setRawHeader("Content-Disposition",
+                          QStringLiteral("form-data; name=\"%1\"").arg(quoted(field.first)).toUtf8());
         part.setBody(field.second.toUtf8());
         body->append(part);
     }
     for (const FilePart &file : files) {
         QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                           .arg(quoted(file.name), quoted(file.fileName)));
-        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+        // The names go out as UTF-8: program and exam names carry Turkish letters.
+        part.setRawHeader("Content-Disposition",
+                          QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                              .arg(quoted(file.name), quoted(file.fileName))
+                              .toUtf8());
+        part.setRawHeader("Content-Type", file.contentType.toUtf8());
         part.setBody(file.content);
         body->append(part);
     }

@@ -79,6 +79,7 @@ private slots:
     void refusedBeforeAnyDialog_data();
     void refusedBeforeAnyDialog();
     void newProgramToCloud();
+    void turkishNameReachesThePortal();
     void refusedNewFileIsRemovedAgain();
     void refusedThenAcceptedKeepsFile();
     void ownFileIsNeverRemoved();
@@ -174,6 +175,17 @@ void TestUpload::newProgramToCloud()
     QCOMPARE(parts.at(1)["filename"].toString(), QStringLiteral("run.json"));
     QCOMPARE(parts.at(1)["content"].toString(), QStringLiteral("[{\"action\": \"x\"}]\n"));
     QCOMPARE(parts.at(1)["content_type"].toString(), QStringLiteral("application/json"));
+}
+
+// Turkish letters in the program's name reach the portal as typed.
+void TestUpload::turkishNameReachesThePortal()
+{
+    Fixture fx;
+    fx.typeName(QStringLiteral("ödevşı"));
+    fx.popup.sendCloud(fx.editor, QString(), &fx.tabs, &fx.recent);
+    QCOMPARE(fx.popup.returnValue, 1);
+    const QJsonObject call = fx.service.requestsTo("/api/v1/user/file/upload").at(0).toObject();
+    QCOMPARE(call.value("files").toArray().at(0)["filename"].toString(), QStringLiteral("ödevşı.py"));
 }
 
 void TestUpload::refusedNewFileIsRemovedAgain()
