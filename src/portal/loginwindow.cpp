@@ -3,6 +3,7 @@
 #include "editor/codeeditor.h"
 #include "files/recentmanager.h"
 #include "portal/avatar.h"
+#include "portal/fileswindow.h"
 #include "portal/logindialog.h"
 #include "portal/portalcall.h"
 #include "portal/portalform.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QIcon>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPixmap>
@@ -349,8 +351,19 @@ void LoginWindow::downloadCloud()
                   QStringLiteral("critical"));
         return;
     }
-    // The cloud file window is not part of this program yet.
-    printLine(QStringLiteral("cloud files: the file window is not available"));
+    QStringList names;
+    const QJsonArray files = answer->value(QStringLiteral("result")).toObject()
+                                 .value(QStringLiteral("files")).toArray();
+    for (const QJsonValue &file : files) {
+        const QString name = file.isObject() ? file.toObject().value(QStringLiteral("file_name")).toString()
+                                             : file.toString();
+        names << name;
+    }
+    // The main window does not hand the session an open command yet: nothing is opened.
+    FilesWindow window({}, QStringLiteral("Dosyalar"), names,
+                       sessionToken().value_or(QString()), m_serverAddress);
+    window.timeoutMs = timeoutMs;
+    window.exec();
 }
 
 void LoginWindow::followOutcome(editor::CodeEditor *textPad, QTabWidget *notebook,

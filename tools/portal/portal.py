@@ -3,14 +3,16 @@
 
 It listens on this machine only and speaks the calls the editor makes: sign-in, the
 session check, registration, the password reset, the learner's school and teacher, the
-upload into the cloud box, the cloud file list and the assignment sent to a teacher.
+upload into the cloud box, the cloud file list, a cloud file's download and removal, and
+the assignment sent to a teacher.
 Every answer is a JSON object with "ok", "result" and "description".
 
     python3 portal.py [--port N] [--users FILE]
 
 It prints "PORT <n>" once it listens (port 0 picks a free one). Tests drive it through
 three extra paths:
-    POST /_test/setup     JSON {"users": {...}, "overrides": {...}} merged into the state
+    POST /_test/setup     JSON {"users": {...}, "overrides": {...}, "tokens": {...},
+                          "files": {e-mail: {name: text}}} merged into the state
     GET  /_test/requests  the calls received so far, in order (fields and file parts)
     POST /_test/reset     forget calls, tokens, files and overrides
 
@@ -42,6 +44,7 @@ class State:
     def reset(self):
         self.tokens = {}     # token -> e-mail
         self.files = {}      # e-mail -> [file name, ...]
+        self.contents = {}   # (e-mail, file name) -> the uploaded bytes
         self.requests = []
         self.overrides = {}
 
@@ -131,6 +134,10 @@ class Handler(BaseHTTPRequestHandler):
         files = {f["name"]: f for f in record["files"]}
         with STATE.lock:
             handler = ROUTES.get(path)
+            for prefix, named in NAMED_ROUTES.items():
+                if handler is None and path.startswith(prefix):
+                    fields["name"] = urllib.parse.unquote_plus(path[len(prefix):])
+                    handler = named
             if handler is None:
                 return self.refuse("Bulunamadı.", 404)
             return handler(self, fields, files)
@@ -144,6 +151,10 @@ class Handler(BaseHTTPRequestHandler):
                 STATE.users.update(setup.get("users", {}))
                 STATE.overrides.update(setup.get("overrides", {}))
                 STATE.tokens.update(setup.get("tokens", {}))
+                for mail, stored in setup.get("files", {}).items():
+                    for name, text in stored.items():
+                        STATE.files.setdefault(mail, []).append(name)
+                        STATE.contents[(mail, name)] = text.encode("utf-8")
             else:
                 return self.refuse("Bulunamadı.", 404)
         self.accept({})
@@ -207,6 +218,7 @@ class Handler(BaseHTTPRequestHandler):
         if program is None or not (program["filename"] or "").endswith(".py"):
             return self.refuse("Sadece Python dosyaları yüklenebilir.")
         STATE.files.setdefault(mail, []).append(program["filename"])
+        STATE.contents[(mail, program["filename"])] = program["content"].encode("utf-8")
         self.accept({})
 
     def uploaded_files(self, fields, files):
@@ -214,6 +226,31 @@ class Handler(BaseHTTPRequestHandler):
         if mail is None:
             return self.refuse("Oturumunuzun süresi doldu.")
         self.accept({"files": [{"file_name": name} for name in STATE.files.get(mail, [])]})
+
+    def download(self, fields, files):
+        mail = self.session_user()
+        if mail is None:
+            return self.refuse("Oturumunuzun süresi doldu.", 401)
+        content = STATE.contents.get((mail, fields["name"]))
+        if content is None:
+            return self.refuse("Dosya bulunamadı.", 404)
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(content)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(content)
+
+    def remove(self, fields, files):
+        mail = self.session_user()
+        if mail is None:
+            return self.refuse("Oturumunuzun süresi doldu.")
+        names = STATE.files.get(mail, [])
+        if fields["name"] not in names:
+            return self.refuse("Dosya bulunamadı.")
+        names.remove(fields["name"])
+        STATE.contents.pop((mail, fields["name"]), None)
+        self.accept({"message": "Dosya silindi."})
 
 
 ROUTES = {
@@ -225,6 +262,12 @@ ROUTES = {
     API + "student/assignments": Handler.assignments,
     API + "file/upload": Handler.upload,
     API + "file/uploadedFiles": Handler.uploaded_files,
+}
+
+# Paths that end in a file name (form-style quoted).
+NAMED_ROUTES = {
+    API + "file/download/": Handler.download,
+    API + "file/remove/": Handler.remove,
 }
 
 

@@ -1,0 +1,313 @@
+#include "portal/fileswindow.h"
+
+#include "config/configuration.h"
+#include "files/boxfolder.h"
+#include "portal/loginwindow.h"
+#include "portal/portalcall.h"
+#include "widgets/messagebox.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <memory>
+
+namespace kelva::portal {
+
+namespace {
+
+const QString Failed = QStringLiteral("İşlem başarısız oldu lütfen daha sonra  tekrar deneyiniz.");
+const QString ButtonStyle = QStringLiteral(
+    "QPushButton { color: white;padding: 5px;margin: 4px 2px;border-radius: 4px; "
+    "background-color: rgb(0, 170, 255);} QPushButton::hover{background-color:rgb(4, 124, 184)}");
+
+QString successText(const QString &name)
+{
+    return QStringLiteral("<b>İndirme Başarılı<br></b>Buluttan indirilen \"%1\" dosyası KelvaKutunuza kaydedildi")
+        .arg(name.toHtmlEscaped());
+}
+
+// Writes `bytes` to `path`; `fresh` refuses a file that appeared meanwhile.
+bool writeFile(const QString &path, const QByteArray &bytes, bool fresh)
+{
+    QFile file(path);
+    const QIODevice::OpenMode mode = fresh ? QIODevice::WriteOnly | QIODevice::NewOnly
+                                           : QIODevice::WriteOnly | QIODevice::Truncate;
+    if (!file.open(mode))
+        return false;
+    return file.write(bytes) == bytes.size() && file.flush();
+}
+
+} // namespace
+
+FilesWindow::FilesWindow(std::function<void(const QString &)> openInEditor, const QString &name,
+                         const QStringList &files, const QString &authToken,
+                         const QString &serverAddress)
+    : QDialog(nullptr)
+    , name(name)
+    , m_openInEditor(std::move(openInEditor))
+    , m_authToken(authToken)
+    , m_serverAddress(serverAddress)
+{
+    setWindowTitle(QStringLiteral("Bulut Yöneticisi"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon/images/headerLogo1.png")));
+    setStyleSheet(QStringLiteral("background-color: #CAD7E0;"));
+    setMinimumSize(460, 250);
+    setMaximumSize(460, 250);
+
+    QFont font;
+    try {
+        const config::Configuration c;
+        font.setFamily(c.getEditorFont());
+        font.setPointSize(c.getEditorFontSize());
+    } catch (const std::exception &) {
+        // Unreadable settings leave the default font.
+    }
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("settingsTab"));
+    panel->setStyleSheet(QStringLiteral(" background-color: rgb(255, 255, 255);"));
+    panel->setFont(font);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(panel);
+
+    list = new QListWidget(panel);
+    list->setGeometry(10, 10, 300, 200);
+    list->setFont(font);
+    for (const QString &file : files)
+        list->addItem(file); // plain text rows: no markup is read from a name
+    if (list->count() > 0)
+        list->setCurrentRow(0);
+
+    auto button = [&](const QString &text, int y, void (FilesWindow::*slot)()) {
+        auto *b = new QPushButton(text, panel);
+        b->setGeometry(320, y, 100, 40);
+        b->setFont(font);
+        b->setStyleSheet(ButtonStyle);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    button(QStringLiteral("Dosyayı Aç"), 30, &FilesWindow::open);
+    button(QStringLiteral("Dosyayı Sil"), 90, &FilesWindow::deleteFile);
+    button(QStringLiteral("Çıkış"), 150, &FilesWindow::close);
+}
+
+std::optional<QString> FilesWindow::localName(const QString &cloudName)
+{
+    QString last = cloudName;
+    last.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    last = last.section(QLatin1Char('/'), -1);
+    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
+        return std::nullopt;
+    return last;
+}
+
+QByteArray FilesWindow::quotedName(const QString &cloudName)
+{
+    QByteArray out = QUrl::toPercentEncoding(cloudName, " ");
+    out.replace(' ', '+');
+    return out;
+}
+
+void FilesWindow::fail()
+{
+    widgets::CustomizeMessageBox_Ok(Failed, QStringLiteral("critical"));
+}
+
+// The file's bytes, or none when the call failed or the portal refused it. An accepted
+// answer is the file itself; a refusal is told by its status or by a JSON answer whose
+// `ok` is not true.
+std::optional<QByteArray> FilesWindow::download(const QString &cloudName)
+{
+    if (m_authToken.isEmpty())
+        return std::nullopt;
+    const QUrl url = QUrl::fromEncoded(m_serverAddress.toUtf8() + "/api/v1/user/file/download/"
+                                       + quotedName(cloudName));
+    if (!url.isValid() || !LoginWindow::safeAddress(url))
+        return std::nullopt;
+    QNetworkRequest request(url);
+    request.setRawHeader("Authorization", "Bearer " + m_authToken.toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(timeoutMs);
+    const QByteArray body = "mac_address=" + QUrl::toPercentEncoding(macAddress());
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.post(request, body));
+    if (!reply->isFinished()) {
+        QEventLoop wait;
+        QTimer::singleShot(timeoutMs, &wait, &QEventLoop::quit);
+        QObject::connect(reply.get(), &QNetworkReply::finished, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!reply->isFinished()) {
+        reply->abort();
+        return std::nullopt;
+    }
+    if (reply->error() != QNetworkReply::NoError)
+        return std::nullopt;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status >= 300)
+        return std::nullopt;
+    const QByteArray bytes = reply->readAll();
+    const QJsonDocument json = QJsonDocument::fromJson(bytes);
+    if (json.isObject() && json.object().contains(QStringLiteral("ok")) && !answerOk(json.object()))
+        return std::nullopt;
+    return bytes;
+}
+
+void FilesWindow::open()
+{
+    QListWidgetItem *row = list->currentItem();
+    if (!row)
+        return fail();
+    filename = row->text();
+    // A name without a plain last component is refused before any call: "." and ".."
+    // would also change the request's own path.
+    const auto local = localName(filename);
+    if (!local)
+        return fail();
+    const auto bytes = download(filename);
+    if (!bytes)
+        return fail();
+    res = *bytes;
+    QString folder;
+    try {
+        folder = files::kelvaKutuFolder();
+    } catch (const std::exception &) {
+        return fail();
+    }
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return fail();
+    directoryPath = QDir(folder).absolutePath() + QLatin1Char('/');
+    fullpath.reset();
+    const QString target = *directoryPath + *local;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        widgets::YesNoOptions options;
+        options.clickAccept = [this] { downSuccess(); };
+        options.clickCancel = [this] { downCancel(); };
+        widgets::CustomizeMessageBox_Yes_No(
+            QStringLiteral("Kelvakutunuzda %1 adlı bir dosya zaten var. Buluttan indirebilmeniz için "
+                           "KelvaKutunuzdaki dosyayı silmeniz veya farklı adlandırmanız gerekir.  Devam "
+                           "ederseniz KelvaKutunuzdaki dosya silinecek ve buluttan indirilen dosya "
+                           "KelvaKutunuza kaydedilecektir. Devam etmek istiyormusunuz?")
+                .arg(local->toHtmlEscaped()),
+            options);
+        return;
+    }
+    if (!writeFile(target, res, true))
+        return fail();
+    fullpath = target;
+    widgets::YesNoOptions options;
+    options.clickAccept = [this] { okBtn(); };
+    options.clickCancel = [this] { saveToDifferentLocation(); };
+    options.yes = QStringLiteral("Tamam");
+    options.no = QStringLiteral("Farklı Konuma Kaydet");
+    options.icon = QStringLiteral("information");
+    widgets::CustomizeMessageBox_Yes_No(successText(filename), options);
+    close();
+}
+
+void FilesWindow::downSuccess()
+{
+    const auto local = localName(filename);
+    if (!local || !directoryPath)
+        return fail();
+    const QString target = *directoryPath + *local;
+    // Only a plain file is replaced: a folder or a link of that name is left alone.
+    const QFileInfo info(target);
+    if (info.isSymLink() || (info.exists() && !info.isFile()) || !writeFile(target, res, false))
+        return fail();
+    widgets::CustomizeMessageBox_Ok(successText(filename), QStringLiteral("information"));
+    close();
+}
+
+void FilesWindow::downCancel()
+{
+    widgets::CustomizeMessageBox_Ok(QStringLiteral("İndirme iptal edildi."), QStringLiteral("critical"));
+}
+
+void FilesWindow::okBtn()
+{
+    if (fullpath && m_openInEditor)
+        m_openInEditor(*fullpath);
+}
+
+void FilesWindow::saveToDifferentLocation()
+{
+    QString start;
+    try {
+        start = files::documentsFolder() + QStringLiteral("/KelvaKutu");
+        files::ensureFolder(start);
+    } catch (const std::exception &) {
+        return fail();
+    }
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Kaydet"), start,
+                                                      QStringLiteral("Python scripts (*.py)"));
+    if (path.isEmpty())
+        return;
+    if (!writeFile(path, res, false))
+        return fail();
+    if (m_openInEditor)
+        m_openInEditor(path);
+    widgets::CustomizeMessageBox_Ok(
+        QStringLiteral("<b>İndirme Başarılı<br></b>Buluttan indirilen \"%1\" dosyası  \"%2\" kaydedildi")
+            .arg(filename.toHtmlEscaped(), path.toHtmlEscaped()),
+        QStringLiteral("information"));
+}
+
+void FilesWindow::deleteFile()
+{
+    widgets::YesNoOptions options;
+    options.clickAccept = [this] { deleteProcess(); };
+    widgets::CustomizeMessageBox_Yes_No(QStringLiteral("Dosyayı silmek istediğinize emin misiniz?"), options);
+}
+
+void FilesWindow::deleteProcess()
+{
+    QListWidgetItem *row = list->currentItem();
+    if (!row || m_authToken.isEmpty())
+        return fail();
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("mac_address"), macAddress());
+    QString error;
+    const QString address = m_serverAddress + QStringLiteral("/api/v1/user/file/remove/")
+                            + QString::fromLatin1(quotedName(row->text()));
+    const auto answer = postForm(address, m_authToken, form, timeoutMs, &error);
+    if (!answer || !answer->contains(QStringLiteral("ok")))
+        return fail();
+    if (answerOk(*answer)) {
+        for (QListWidgetItem *item : list->selectedItems())
+            delete item;
+        const QString message = answer->value(QStringLiteral("result")).toObject()
+                                    .value(QStringLiteral("message")).toVariant().toString();
+        widgets::CustomizeMessageBox_Ok(QStringLiteral("<b>Başarılı!<br></b>") + message.toHtmlEscaped(),
+                                        QStringLiteral("information"));
+        if (list->count() < 1)
+            close();
+        return;
+    }
+    widgets::CustomizeMessageBox_Ok(
+        answer->value(QStringLiteral("description")).toVariant().toString().toHtmlEscaped(),
+        QStringLiteral("information"));
+}
+
+void FilesWindow::close()
+{
+    accept();
+}
+
+} // namespace kelva::portal

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QListWidget;
+
+namespace kelva::portal {
+
+// "Bulut Yöneticisi": the learner's cloud box. One row per cloud file name, as the portal
+// sent them; the selected file can be downloaded into the box folder (then opened or
+// saved elsewhere) or removed from the cloud. Built anew for every use and run modally.
+// GUI thread only; the portal calls block the window for at most `timeoutMs`.
+class FilesWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    // `openInEditor` opens a downloaded file in an editor tab (none: nothing is opened).
+    FilesWindow(std::function<void(const QString &)> openInEditor, const QString &name,
+                const QStringList &files, const QString &authToken, const QString &serverAddress);
+
+    // The name under which a cloud file may be written into a folder: its last path
+    // component. None for an empty name, "." and "..".
+    static std::optional<QString> localName(const QString &cloudName);
+    // The cloud name as it travels in a request path: form-style quoting, a blank as "+".
+    static QByteArray quotedName(const QString &cloudName);
+
+    // The buttons.
+    void open();
+    void deleteFile();
+    void close();
+
+    int timeoutMs = 5000;
+    QListWidget *list = nullptr;
+    QString name;
+    QString filename;
+    QByteArray res;                       // the body of the last accepted download
+    std::optional<QString> directoryPath; // the box folder of the last download, ending in "/"
+    std::optional<QString> fullpath;      // the box file written by the last download
+
+private:
+    void downSuccess();
+    void downCancel();
+    void okBtn();
+    void saveToDifferentLocation();
+    void deleteProcess();
+    void fail();
+    std::optional<QByteArray> download(const QString &cloudName);
+
+    std::function<void(const QString &)> m_openInEditor;
+    QString m_authToken;
+    QString m_serverAddress;
+};
+
+} // namespace kelva::portal
