@@ -252,6 +252,7 @@ public:
     // --- PortalHost ---
     void setToken(const QString &value) override { token = value; }
     void clearToken() override { token.reset(); }
+    void openProgram(const QString &path) override { openFile(path); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -359,8 +359,13 @@ void LoginWindow::downloadCloud()
                                              : file.toString();
         names << name;
     }
-    // The main window does not hand the session an open command yet: nothing is opened.
-    FilesWindow window({}, QStringLiteral("Dosyalar"), names,
+    // "Tamam" after a download opens the program in a tab of the main window.
+    FilesWindow window(
+        [this](const QString &path) {
+            if (m_host)
+                m_host->openProgram(path);
+        },
+        QStringLiteral("Dosyalar"), names,
                        sessionToken().value_or(QString()), m_serverAddress);
     window.timeoutMs = timeoutMs;
     window.exec();

@@ -15,6 +15,8 @@ public:
     virtual void clearToken() {}
     // The exam icon and list are fetched anew after a sign-in or a sign-out.
     virtual void refreshExams() {}
+    // A program downloaded from the cloud box is opened in a tab.
+    virtual void openProgram(const QString &path) { (void)path; }
 };
 
 } // namespace kelva::portal
