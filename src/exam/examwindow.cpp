@@ -2,7 +2,6 @@
 
 #include "config/configuration.h"
 #include "exam/examhost.h"
-#include "exam/examportal.h"
 #include "exam/examtext.h"
 #include "exam/imageviewer.h"
 #include "exam/sendwindow.h"
@@ -543,7 +542,7 @@ std::optional<QByteArray> ExamWindow::fetchImage(const QJsonValue &questionId, c
     if (!path)
         return std::nullopt;
     QString error;
-    std::optional<QByteArray> body = postFormRaw(
+    std::optional<QByteArray> body = portal::postFormRaw(
         serverAddress + *path, token,
         QUrlQuery{{QStringLiteral("exam_id"), textOf(questionInfo.value(QStringLiteral("exam_id")))},
                   {QStringLiteral("question_id"), textOf(questionId)}},

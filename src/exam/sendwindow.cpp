@@ -2,7 +2,6 @@
 
 #include "config/configuration.h"
 #include "exam/examhost.h"
-#include "exam/examportal.h"
 #include "exam/examtext.h"
 #include "exam/examwindow.h"
 #include "exam/timerwindow.h"

@@ -7,7 +7,6 @@
 #include "widgets/messagebox.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,11 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPushButton>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -139,30 +134,14 @@ std::optional<QByteArray> FilesWindow::download(const QString &cloudName)
                                        + quotedName(cloudName));
     if (!url.isValid() || !LoginWindow::safeAddress(url))
         return std::nullopt;
-    QNetworkRequest request(url);
-    request.setRawHeader("Authorization", "Bearer " + m_authToken.toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(timeoutMs);
-    const QByteArray body = "mac_address=" + QUrl::toPercentEncoding(macAddress());
-    QNetworkAccessManager network;
-    std::unique_ptr<QNetworkReply> reply(network.post(request, body));
-    if (!reply->isFinished()) {
-        QEventLoop wait;
-        QTimer::singleShot(timeoutMs, &wait, &QEventLoop::quit);
-        QObject::connect(reply.get(), &QNetworkReply::finished, &wait, &QEventLoop::quit);
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    if (!reply->isFinished()) {
-        reply->abort();
+    QString error;
+    int status = 0;
+    const std::optional<QByteArray> answer =
+        postFormRaw(url.toString(QUrl::FullyEncoded), m_authToken,
+                    QUrlQuery{{QStringLiteral("mac_address"), macAddress()}}, timeoutMs, &error, &status);
+    if (!answer || status < 200 || status >= 300)
         return std::nullopt;
-    }
-    if (reply->error() != QNetworkReply::NoError)
-        return std::nullopt;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status >= 300)
-        return std::nullopt;
-    const QByteArray bytes = reply->readAll();
+    const QByteArray &bytes = *answer;
     const QJsonDocument json = QJsonDocument::fromJson(bytes);
     if (json.isObject() && json.object().contains(QStringLiteral("ok")) && !answerOk(json.object()))
         return std::nullopt;

@@ -19,8 +19,8 @@ namespace kelva::portal {
 
 namespace {
 
-// Waits for `reply` at most `timeoutMs`, then reads its JSON object.
-std::optional<PortalAnswer> finish(QNetworkReply *reply, int timeoutMs, QString *error)
+// Waits for `reply` at most `timeoutMs`; false, with `error` set, when it came too late.
+bool await(QNetworkReply *reply, int timeoutMs, QString *error)
 {
     if (!reply->isFinished()) {
         QEventLoop wait;
@@ -32,8 +32,16 @@ std::optional<PortalAnswer> finish(QNetworkReply *reply, int timeoutMs, QString 
     if (!reply->isFinished() || reply->error() == QNetworkReply::OperationCanceledError) {
         reply->abort();
         *error = QStringLiteral("the portal did not answer in time");
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+// Waits for `reply` at most `timeoutMs`, then reads its JSON object.
+std::optional<PortalAnswer> finish(QNetworkReply *reply, int timeoutMs, QString *error)
+{
+    if (!await(reply, timeoutMs, error))
+        return std::nullopt;
     const QJsonDocument answer = QJsonDocument::fromJson(reply->readAll());
     if (!answer.isObject()) {
         *error = reply->error() == QNetworkReply::NoError ? QStringLiteral("the portal's answer is not JSON")
@@ -44,6 +52,19 @@ std::optional<PortalAnswer> finish(QNetworkReply *reply, int timeoutMs, QString 
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     out.json = answer.object();
     return out;
+}
+
+// The form body: each name and value percent-encoded whole, so that "+", "&" and "=" in
+// a password reach the portal as typed.
+QByteArray formBody(const QUrlQuery &form)
+{
+    QByteArray body;
+    for (const auto &item : form.queryItems(QUrl::FullyDecoded)) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(item.first) + '=' + QUrl::toPercentEncoding(item.second);
+    }
+    return body;
 }
 
 std::optional<QNetworkRequest> makeRequest(const QString &address, const QString &token,
@@ -72,17 +93,33 @@ std::optional<PortalAnswer> postFormWithStatus(const QString &address, const QSt
         return std::nullopt;
     request->setHeader(QNetworkRequest::ContentTypeHeader,
                        QStringLiteral("application/x-www-form-urlencoded"));
-    // Each name and value percent-encoded whole, so that "+", "&" and "=" in a password
-    // reach the portal as typed.
-    QByteArray body;
-    for (const auto &item : form.queryItems(QUrl::FullyDecoded)) {
-        if (!body.isEmpty())
-            body += '&';
-        body += QUrl::toPercentEncoding(item.first) + '=' + QUrl::toPercentEncoding(item.second);
-    }
     QNetworkAccessManager network;
-    std::unique_ptr<QNetworkReply> reply(network.post(*request, body));
+    std::unique_ptr<QNetworkReply> reply(network.post(*request, formBody(form)));
     return finish(reply.get(), timeoutMs, error);
+}
+
+std::optional<QByteArray> postFormRaw(const QString &address, const QString &token,
+                                      const QUrlQuery &form, int timeoutMs, QString *error,
+                                      int *status)
+{
+    auto request = makeRequest(address, token, timeoutMs, error);
+    if (!request)
+        return std::nullopt;
+    request->setHeader(QNetworkRequest::ContentTypeHeader,
+                       QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.post(*request, formBody(form)));
+    if (!await(reply.get(), timeoutMs, error))
+        return std::nullopt;
+    // An HTTP error status still has a body worth reading; a failed transport has none.
+    const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reply->error() != QNetworkReply::NoError && !code.isValid()) {
+        *error = reply->errorString();
+        return std::nullopt;
+    }
+    if (status)
+        *status = code.toInt();
+    return reply->readAll();
 }
 
 std::optional<QJsonObject> postForm(const QString &address, const QString &token,

@@ -41,6 +41,12 @@ std::optional<PortalAnswer> postFormWithStatus(const QString &address, const QSt
                                                const QUrlQuery &form, int timeoutMs,
                                                QString *error);
 
+// The same call, with the answer's body as it came, whatever it holds; `status`, when
+// given, receives the HTTP status. Nothing, with `error` set, when no answer arrived.
+std::optional<QByteArray> postFormRaw(const QString &address, const QString &token,
+                                      const QUrlQuery &form, int timeoutMs, QString *error,
+                                      int *status = nullptr);
+
 // A multipart POST: the text fields first, in their order, then the file parts.
 std::optional<QJsonObject> postMultipart(const QString &address, const QString &token,
                                          const QList<QPair<QString, QString>> &fields,
