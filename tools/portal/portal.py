@@ -3,21 +3,38 @@
 
 It listens on this machine only and speaks the calls the editor makes: sign-in, the
 session check, registration, the password reset, the learner's school and teacher, the
-upload into the cloud box, the cloud file list, a cloud file's download and removal, and
-the assignment sent to a teacher.
-Every answer is a JSON object with "ok", "result" and "description".
+upload into the cloud box, the cloud file list (plain names), a cloud file's download and
+removal, the assignment sent to a teacher, and the online exams: the learner's exam list,
+starting an exam (`start_exam_id`), its question images and the submission
+(`finish_exam_id`).
+Every answer is a JSON object with "ok", "result" and "description", except a download
+and a question image, whose body is the file itself.
 
     python3 portal.py [--port N] [--users FILE]
 
 It prints "PORT <n>" once it listens (port 0 picks a free one). Tests drive it through
 three extra paths:
     POST /_test/setup     JSON {"users": {...}, "overrides": {...}, "tokens": {...},
-                          "files": {e-mail: {name: text}}} merged into the state
-    GET  /_test/requests  the calls received so far, in order (fields and file parts)
-    POST /_test/reset     forget calls, tokens, files and overrides
+                          "files": {e-mail: {name: text}},
+                          "exams": {e-mail: [exam, ...]}, "media": {file name: body}}
+                          merged into the state (a learner's exams are replaced)
+    GET  /_test/requests  the calls received so far, in order (fields, file parts and the
+                          order of a multipart body's parts)
+    GET  /_test/state     what the portal holds: files, exams (with "started_at" and
+                          "submissions", the accepted answers and logs) per e-mail
+    POST /_test/reset     forget calls, tokens, files, exams, media and overrides
 
-An override replaces the answer of one path: {"status": 200, "body": "<raw text>"} or
-{"silent": seconds} (no answer for that long, then the connection closes).
+An exam is the record the list gives ("exam_id", "exam_name", "exam_time", "start_date",
+"due_date", "started_at") plus "question": {"id", "question", "medias"} for the start.
+
+An override changes the answer of one path, or of one path when the call carries a form
+field ("/api/v1/user/student/exams?finish_exam_id"):
+    {"status": 200, "body": "<raw text>"}  that answer instead
+    {"silent": seconds}                    no answer for that long, then the connection closes
+    {"slow": seconds}                      the usual answer, that much later
+    {"failing": n}                         the next n calls get "503" and a page that is not
+                                           JSON, and are not carried out (n: true is always)
+    {"refusing": "text"}                   refused with that description, not carried out
 """
 
 import argparse
@@ -47,6 +64,8 @@ class State:
         self.contents = {}   # (e-mail, file name) -> the uploaded bytes
         self.requests = []
         self.overrides = {}
+        self.exams = {}      # e-mail -> [exam record with its question, ...]
+        self.media = {}      # media file name -> body (a data address as text)
 
 
 STATE = State()
@@ -100,6 +119,10 @@ class Handler(BaseHTTPRequestHandler):
             with STATE.lock:
                 self.answer(STATE.requests)
             return
+        if self.path == "/_test/state":
+            with STATE.lock:
+                self.answer({"files": STATE.files, "exams": STATE.exams})
+            return
         self.refuse("Bulunamadı.", 404)
 
     def do_POST(self):
@@ -111,9 +134,10 @@ class Handler(BaseHTTPRequestHandler):
 
         content_type = self.headers.get("Content-Type", "")
         record = {"path": path, "authorization": self.headers.get("Authorization"),
-                  "content_type": content_type.split(";")[0], "fields": [], "files": []}
+                  "content_type": content_type.split(";")[0], "fields": [], "files": [], "parts": []}
         if content_type.startswith("multipart/form-data"):
             for part in parse_multipart(content_type, body):
+                record["parts"].append(part["name"])
                 if part["filename"] is None:
                     record["fields"].append([part["name"], part["content"]])
                 else:
@@ -122,13 +146,20 @@ class Handler(BaseHTTPRequestHandler):
             record["fields"] = urllib.parse.parse_qsl(body.decode("utf-8"), keep_blank_values=True)
         with STATE.lock:
             STATE.requests.append(record)
-            override = STATE.overrides.get(path)
+            override = self.override_for(path, record["fields"])
         if override is not None:
             if "silent" in override:
                 time.sleep(float(override["silent"]))
                 self.close_connection = True
                 return
-            return self.answer(override.get("body", "").encode("utf-8"), override.get("status", 200))
+            if "slow" in override:
+                time.sleep(float(override["slow"]))
+            elif "failing" in override:
+                return self.answer("<html><body>Hizmet geçici olarak kullanılamıyor.</body></html>".encode("utf-8"), 503)
+            elif "refusing" in override:
+                return self.refuse(override["refusing"])
+            elif "body" in override or "status" in override:
+                return self.answer(override.get("body", "").encode("utf-8"), override.get("status", 200))
 
         fields = dict(record["fields"])
         files = {f["name"]: f for f in record["files"]}
@@ -136,11 +167,27 @@ class Handler(BaseHTTPRequestHandler):
             handler = ROUTES.get(path)
             for prefix, named in NAMED_ROUTES.items():
                 if handler is None and path.startswith(prefix):
-                    fields["name"] = urllib.parse.unquote_plus(path[len(prefix):])
+                    # A cloud file's name comes form-encoded, a media name as it is.
+                    raw = path[len(prefix):]
+                    fields["name"] = urllib.parse.unquote(raw) if named is Handler.media \
+                        else urllib.parse.unquote_plus(raw)
                     handler = named
             if handler is None:
                 return self.refuse("Bulunamadı.", 404)
             return handler(self, fields, files)
+
+    @staticmethod
+    def override_for(path, fields):
+        """The override of this call (with the lock held), counting down a limited failure."""
+        override = None
+        for name, _ in fields:
+            override = override or STATE.overrides.get(path + "?" + name)
+        override = override or STATE.overrides.get(path)
+        if override is not None and "failing" in override and override["failing"] is not True:
+            if int(override["failing"]) <= 0:
+                return None
+            override["failing"] = int(override["failing"]) - 1
+        return override
 
     def control(self, path, body):
         with STATE.lock:
@@ -155,6 +202,12 @@ class Handler(BaseHTTPRequestHandler):
                     for name, text in stored.items():
                         STATE.files.setdefault(mail, []).append(name)
                         STATE.contents[(mail, name)] = text.encode("utf-8")
+                for mail, exams in setup.get("exams", {}).items():
+                    STATE.exams[mail] = [dict(exam) for exam in exams]
+                    for exam in STATE.exams[mail]:
+                        exam.setdefault("started_at", None)
+                        exam.setdefault("submissions", [])
+                STATE.media.update(setup.get("media", {}))
             else:
                 return self.refuse("Bulunamadı.", 404)
         self.accept({})
@@ -225,7 +278,7 @@ class Handler(BaseHTTPRequestHandler):
         mail = self.session_user()
         if mail is None:
             return self.refuse("Oturumunuzun süresi doldu.")
-        self.accept({"files": [{"file_name": name} for name in STATE.files.get(mail, [])]})
+        self.accept({"files": list(STATE.files.get(mail, []))})
 
     def download(self, fields, files):
         mail = self.session_user()
@@ -253,6 +306,77 @@ class Handler(BaseHTTPRequestHandler):
         self.accept({"message": "Dosya silindi."})
 
 
+    # --- online exams ---
+
+    def find_exam(self, mail, exam_id):
+        for exam in STATE.exams.get(mail, []):
+            if str(exam.get("exam_id")) == str(exam_id):
+                return exam
+        return None
+
+    @staticmethod
+    def listed(exam):
+        return {key: value for key, value in exam.items() if key not in ("question", "submissions")}
+
+    def student_exams(self, fields, files):
+        """One path, three calls: the list, the start (`start_exam_id`) and the
+        submission (`finish_exam_id`, multipart with the answer and the exam log)."""
+        mail = self.session_user()
+        if mail is None:
+            return self.refuse("Oturumunuzun süresi doldu.")
+        if "finish_exam_id" in fields:
+            return self.finish_exam(mail, fields, files)
+        if "start_exam_id" in fields:
+            return self.start_exam(mail, fields)
+        self.accept({"data": [self.listed(exam) for exam in STATE.exams.get(mail, [])]})
+
+    def start_exam(self, mail, fields):
+        exam = self.find_exam(mail, fields["start_exam_id"])
+        if exam is None:
+            return self.refuse("Sınav bulunamadı.")
+        if exam.get("submissions"):
+            return self.refuse("Bu sınavı daha önce tamamladınız.")
+        if exam.get("started_at") is None:
+            exam["started_at"] = time.strftime("%Y-%m-%d %H:%M:%S")
+        question = exam.get("question") or {"id": 0, "question": "", "medias": []}
+        self.accept({"data": {"exam": self.listed(exam), "question": question}})
+
+    def finish_exam(self, mail, fields, files):
+        exam = self.find_exam(mail, fields["finish_exam_id"])
+        if exam is None:
+            return self.refuse("Sınav bulunamadı.")
+        if exam.get("started_at") is None:
+            return self.refuse("Bu sınava başlanmamış.")
+        if exam.get("submissions"):
+            return self.refuse("Bu sınavı daha önce tamamladınız.")
+        if not fields.get("mac_address") or "file" not in files or "logs" not in files:
+            return self.refuse("Sınav cevabı eksik gönderildi.")
+        exam["submissions"].append({
+            "mac_address": fields["mac_address"],
+            "file": {"filename": files["file"]["filename"], "content": files["file"]["content"]},
+            "logs": {"filename": files["logs"]["filename"], "content": files["logs"]["content"]},
+        })
+        self.accept({"message": "Sınavınız alındı."})
+
+    def media(self, fields, files):
+        mail = self.session_user()
+        if mail is None:
+            return self.refuse("Oturumunuzun süresi doldu.", 401)
+        exam = self.find_exam(mail, fields.get("exam_id"))
+        question = (exam or {}).get("question") or {}
+        names = [m.get("file_name") for m in question.get("medias", [])]
+        if exam is None or exam.get("started_at") is None or str(question.get("id")) != fields.get("question_id") \
+                or fields["name"] not in names or fields["name"] not in STATE.media:
+            return self.refuse("Görüntü bulunamadı.", 404)
+        body = STATE.media[fields["name"]].encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(body)
+
+
 ROUTES = {
     API + "login": Handler.login,
     API + "info": Handler.info,
@@ -262,12 +386,14 @@ ROUTES = {
     API + "student/assignments": Handler.assignments,
     API + "file/upload": Handler.upload,
     API + "file/uploadedFiles": Handler.uploaded_files,
+    API + "student/exams": Handler.student_exams,
 }
 
 # Paths that end in a file name (form-style quoted).
 NAMED_ROUTES = {
     API + "file/download/": Handler.download,
     API + "file/remove/": Handler.remove,
+    API + "student/media/": Handler.media,
 }
 
 
