@@ -20,7 +20,7 @@ namespace {
 const QString BoxName = QStringLiteral("KelvaKutu");
 constexpr int HelperTimeoutMs = 5000;
 
-// Where the dialogs' box folder goes when the desktop cannot name the documents folder.
+// Where the box folder goes when the desktop cannot name the documents folder.
 QString fallbackDocuments()
 {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -64,33 +64,43 @@ void ensureFolder(const QString &path)
         throw FileError(errnoText(error.value(), path));
 }
 
-QString kelvaKutuFolder()
+QString boxFolderPath()
 {
-    QString folder;
 #ifdef Q_OS_WIN
     const QString profile = QProcessEnvironment::systemEnvironment().value(QStringLiteral("USERPROFILE"));
-    folder = (profile.isEmpty() ? fallbackDocuments() : profile + QStringLiteral("/Documents"))
-        + QLatin1Char('/') + BoxName + QLatin1Char('/');
+    return (profile.isEmpty() ? fallbackDocuments() : profile + QStringLiteral("/Documents"))
+        + QLatin1Char('/') + BoxName;
 #else
     QString documents;
     try {
         documents = documentsFolder();
     } catch (const FileError &) {
-        documents = fallbackDocuments();
     }
     if (documents.isEmpty())
         documents = fallbackDocuments();
-    folder = documents + QLatin1Char('/') + BoxName;
+    return documents + QLatin1Char('/') + BoxName;
 #endif
+}
+
+QString ensureBoxFolder()
+{
+    const QString folder = boxFolderPath();
+    ensureFolder(folder);
+    if (!QFileInfo(folder).isDir())
+        throw FileError(errnoText(ENOTDIR, folder));
+    return folder;
+}
+
+QString kelvaKutuFolder()
+{
     try {
-        ensureFolder(folder);
+        return ensureBoxFolder();
     } catch (const FileError &e) {
         widgets::CustomizeMessageBox_Ok(QStringLiteral("KelvaKutu klasörü oluşturulamadı.<br>")
                                             + e.text().toHtmlEscaped(),
                                         QStringLiteral("critical"));
-        return QDir::homePath();
+        return QString();
     }
-    return folder;
 }
 
 void openKelvaBox()
@@ -103,9 +113,7 @@ void openKelvaBox()
             ensureFolder(folder);
             startDetached(QStringLiteral("explorer"), folder);
         } else {
-            const QString folder = documentsFolder() + QLatin1Char('/') + BoxName;
-            ensureFolder(folder);
-            startDetached(QStringLiteral("xdg-open"), folder);
+            startDetached(QStringLiteral("xdg-open"), ensureBoxFolder());
         }
     } catch (const std::exception &e) {
         std::cout << "openLogFolder " << e.what() << std::endl;

@@ -6,7 +6,7 @@ namespace kelva::files {
 
 // The learner's box folder: "KelvaKutu" in the user's documents folder. Nothing keeps its
 // path; every command finds it anew and creates it (with its parents) when nothing exists
-// there yet. A file of that name counts as existing and is left alone.
+// there yet. A file of that name is left alone and counts as a folder that cannot be made.
 //
 // The helper programs are started directly, never through a shell. GUI thread only.
 
@@ -18,10 +18,18 @@ QString documentsFolder();
 // Throws FileError.
 void ensureFolder(const QString &path);
 
-// The box folder of the file dialogs. On Linux it lies in the documents folder of
+// Where the box folder lies, without creating it: on Linux in the documents folder of
 // xdg-user-dir, else in Qt's documents folder, else in HOME; on Windows in the profile's
-// Documents. When even that folder cannot be made, the learner is told and the home
-// folder is given instead, so that a dialog can still open.
+// Documents. No trailing "/".
+QString boxFolderPath();
+
+// The box folder, created with its parents when it does not exist yet. Throws FileError
+// when it cannot be made or something that is not a folder stands in its place.
+QString ensureBoxFolder();
+
+// The one box folder of every caller (file dialogs, start page, cloud upload and
+// download, exam answers): ensureBoxFolder(), and when that fails the learner is told
+// and the empty text is given, so that nothing is ever written outside KelvaKutu.
 QString kelvaKutuFolder();
 
 // Opens the box folder in the file manager: "xdg-open" (or "explorer" when the settings'

@@ -622,25 +622,11 @@ void FlowchartMaker::helpme()
 
 QString flowchartBoxFolder()
 {
-    QString folder;
-#if defined(Q_OS_WIN)
-    const QString profile = QProcessEnvironment::systemEnvironment().value(QStringLiteral("USERPROFILE"));
-    if (profile.isEmpty())
-        return {};
-    folder = profile + QStringLiteral("/Documents/KelvaKutu/");
-#else
     try {
-        folder = files::documentsFolder() + QStringLiteral("/KelvaKutu");
-    } catch (const std::exception &) {
-        folder = QDir::homePath() + QStringLiteral("/Documents/KelvaKutu");
-    }
-#endif
-    try {
-        files::ensureFolder(folder);
+        return files::ensureBoxFolder();
     } catch (const std::exception &) {
         return {};
     }
-    return folder;
 }
 
 QString rewriteViewerScript(const QString &script, const QString &pdfPath)

@@ -144,7 +144,7 @@ std::optional<QString> fileUploadWindow::saveProgram(const QString &inPlace, con
     const QString name = storedName(typed);
     const QString folder = files::kelvaKutuFolder();
     // The box folder could not be made: the learner has been told, nothing is saved.
-    if (folder == QDir::homePath())
+    if (folder.isEmpty())
         return std::nullopt;
     directoryPath = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     const QString target = directoryPath + name;

@@ -20,27 +20,30 @@ private slots:
 void TestBoxFolder::dialogFolder_data()
 {
     QTest::addColumn<QByteArray>("xdgUserDir"); // script body; empty: no such program
-    QTest::addColumn<QString>("expected");      // below HOME
-    QTest::addColumn<bool>("fileInTheWay");    // a file named KelvaKutu is there already
+    QTest::addColumn<QString>("expected");      // below HOME; empty: cannot be made
+    QTest::addColumn<QString>("blocker");       // a file put in the way, below HOME
+    QTest::addColumn<QString>("errorText");
 
     QTest::newRow("documents named by the desktop, parent made too")
         << QByteArray("[ \"$1\" = DOCUMENTS ] && printf '%s\\n' \"$HOME/Belgeler\"")
-        << "Belgeler/KelvaKutu" << false;
-    QTest::newRow("helper fails: Qt's documents folder") << QByteArray("exit 1")
-                                                        << "Documents/KelvaKutu" << false;
-    QTest::newRow("no helper: Qt's documents folder") << QByteArray() << "Documents/KelvaKutu"
-                                                     << false;
-    QTest::newRow("a file of that name is left alone")
-        << QByteArray("echo \"$HOME/Belgeler\"") << "Belgeler/KelvaKutu" << true;
-    QTest::newRow("cannot be made: the learner is told, HOME is given")
-        << QByteArray("echo \"$HOME/dosya/Belgeler\"") << "" << false;
+        << "Belgeler/KelvaKutu" << "" << "";
+    QTest::newRow("helper fails: Qt's documents folder, made with its parent")
+        << QByteArray("exit 1") << "Documents/KelvaKutu" << "" << "";
+    QTest::newRow("no helper: Qt's documents folder") << QByteArray() << "Documents/KelvaKutu" << "" << "";
+    QTest::newRow("helper names HOME itself (no user-dirs file)")
+        << QByteArray("echo \"$HOME\"") << "KelvaKutu" << "" << "";
+    QTest::newRow("a file of that name is left alone and refused")
+        << QByteArray("echo \"$HOME/Belgeler\"") << "" << "Belgeler/KelvaKutu" << "[Errno 20] Not a directory";
+    QTest::newRow("cannot be made: the learner is told, nothing is given")
+        << QByteArray("echo \"$HOME/dosya/Belgeler\"") << "" << "dosya" << "[Errno 20] Not a directory";
 }
 
 void TestBoxFolder::dialogFolder()
 {
     QFETCH(QByteArray, xdgUserDir);
     QFETCH(QString, expected);
-    QFETCH(bool, fileInTheWay);
+    QFETCH(QString, blocker);
+    QFETCH(QString, errorText);
 
     test::ProgramFolder folder;
     test::FakeBin bin;
@@ -49,29 +52,34 @@ void TestBoxFolder::dialogFolder()
         qputenv("PATH", QFileInfo(bin.file("x")).absolutePath().toUtf8());
     else
         bin.add("xdg-user-dir", xdgUserDir);
-    if (expected.isEmpty()) {
-        QFile blocker(folder.home() + "/dosya");
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        QString told;
+    if (!blocker.isEmpty()) {
+        const QString file = folder.home() + "/" + blocker;
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("ders notu");
+    }
+    QString told;
+    if (expected.isEmpty())
         test::answerBox("Tamam", &told);
-        const QString found = files::kelvaKutuFolder();
-        QCOMPARE(found, folder.home());
+
+    const QString found = files::kelvaKutuFolder();
+    const QString located = files::boxFolderPath();
+    qputenv("PATH", path);
+    if (expected.isEmpty()) {
+        // Never HOME or any other folder: a caller given nothing writes nothing.
+        QCOMPARE(found, QString());
         QVERIFY(told.contains("KelvaKutu klasörü oluşturulamadı."));
-        QVERIFY(told.contains("[Errno 20] Not a directory"));
+        QVERIFY2(told.contains(errorText), qPrintable(told));
+        QFile f(folder.home() + "/" + blocker);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("ders notu"));
         return;
     }
     const QString box = folder.home() + "/" + expected;
-    if (fileInTheWay) {
-        QVERIFY(QDir().mkpath(QFileInfo(box).absolutePath()));
-        QFile f(box);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-    }
-
-    const QString found = files::kelvaKutuFolder();
-    qputenv("PATH", path);
     QCOMPARE(found, box);
-    QCOMPARE(QFileInfo(box).isDir(), !fileInTheWay);
-    QVERIFY(QFileInfo(box).exists());
+    QVERIFY(QFileInfo(box).isDir());
+    QCOMPARE(located, box);
 }
 
 void TestBoxFolder::openInFileManager_data()
@@ -81,7 +89,8 @@ void TestBoxFolder::openInFileManager_data()
 
     QTest::newRow("folder with blanks is one argument")
         << QByteArray("echo \"$HOME/Benim Belgelerim\"") << "Benim Belgelerim/KelvaKutu";
-    QTest::newRow("helper fails: one line, nothing opened") << QByteArray("exit 1") << "";
+    QTest::newRow("helper fails: Qt's documents folder") << QByteArray("exit 1") << "Documents/KelvaKutu";
+    QTest::newRow("cannot be made: one line, nothing opened") << QByteArray("echo \"$HOME/dosya/x\"") << "";
 }
 
 void TestBoxFolder::openInFileManager()
@@ -95,6 +104,8 @@ void TestBoxFolder::openInFileManager()
     const QString record = folder.home() + "/opened.txt";
     bin.add("xdg-open", "printf '%s|%s\\n' \"$#\" \"$1\" >> '" + record.toUtf8() + "'");
 
+    QFile blocker(folder.home() + "/dosya");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
     test::CapturedOutput out;
     files::openKelvaBox();
 
