@@ -1,15 +1,14 @@
 #include "portal/portalcall.h"
 
 #include "portal/loginwindow.h"
+#include "run/machineid.h"
 
 #include <QEventLoop>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
 
@@ -175,29 +174,8 @@ std::optional<QJsonObject> postMultipart(const QString &address, const QString &
 
 QString macAddress()
 {
-    static const QString text = [] {
-        quint64 node = 0;
-        for (const QNetworkInterface &nic : QNetworkInterface::allInterfaces()) {
-            if (nic.flags().testFlag(QNetworkInterface::IsLoopBack))
-                continue;
-            const QStringList bytes = nic.hardwareAddress().split(QLatin1Char(':'));
-            if (bytes.size() != 6)
-                continue;
-            quint64 value = 0;
-            for (const QString &b : bytes)
-                value = (value << 8) | b.toULongLong(nullptr, 16);
-            if (value != 0) {
-                node = value;
-                break;
-            }
-        }
-        // Without a hardware address a random node number with the multicast bit stands
-        // in, fixed for the run.
-        if (node == 0)
-            node = (QRandomGenerator::system()->generate64() & 0xFFFFFFFFFFFFULL) | (1ULL << 40);
-        return QStringLiteral("0x") + QString::number(node, 16);
-    }();
-    return text;
+    // The same node number as the logs' machine id.
+    return run::macAddressText();
 }
 
 bool answerOk(const QJsonObject &answer)

@@ -2,61 +2,81 @@
 
 #include <QRandomGenerator>
 
+#ifdef Q_OS_LINUX
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
 #include <net/if.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <unistd.h>
+#endif
 
-#include <cstring>
 #include <mutex>
-#include <optional>
-#include <vector>
 
 namespace kelva::run {
 
 namespace {
 
-std::optional<quint64> hardwareNode()
+// The interfaces with their link-layer addresses, in the kernel's order.
+QList<NetworkInterface> systemInterfaces()
 {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0)
-        return std::nullopt;
-    std::vector<char> buffer(64 * sizeof(ifreq));
-    ifconf conf{};
-    conf.ifc_len = static_cast<int>(buffer.size());
-    conf.ifc_buf = buffer.data();
-    std::optional<quint64> node;
-    if (::ioctl(fd, SIOCGIFCONF, &conf) == 0) {
-        const int count = conf.ifc_len / static_cast<int>(sizeof(ifreq));
-        for (int i = 0; i < count && !node; ++i) {
-            ifreq req{};
-            std::memcpy(req.ifr_name, conf.ifc_req[i].ifr_name, IFNAMSIZ);
-            if (::ioctl(fd, SIOCGIFHWADDR, &req) != 0)
-                continue;
-            quint64 value = 0;
-            for (int b = 0; b < 6; ++b)
-                value = (value << 8) | static_cast<unsigned char>(req.ifr_hwaddr.sa_data[b]);
-            if (value != 0)
-                node = value;
-        }
+    QList<NetworkInterface> found;
+#ifdef Q_OS_LINUX
+    ifaddrs *list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return found;
+    for (const ifaddrs *entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_PACKET)
+            continue;
+        const auto *link = reinterpret_cast<const sockaddr_ll *>(entry->ifa_addr);
+        NetworkInterface nic;
+        nic.name = QString::fromLocal8Bit(entry->ifa_name);
+        nic.up = (entry->ifa_flags & IFF_UP) != 0;
+        nic.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+        nic.hardwareAddress = QByteArray(reinterpret_cast<const char *>(link->sll_addr),
+                                         qMin<int>(link->sll_halen, sizeof link->sll_addr));
+        found.append(nic);
     }
-    ::close(fd);
-    return node;
+    ::freeifaddrs(list);
+#endif
+    return found;
 }
 
 } // namespace
 
-qint64 machineId()
+std::optional<quint64> chooseNode(const QList<NetworkInterface> &interfaces)
+{
+    for (const NetworkInterface &nic : interfaces) {
+        if (!nic.up || nic.loopback || nic.hardwareAddress.size() != 6)
+            continue;
+        quint64 value = 0;
+        for (const char byte : nic.hardwareAddress)
+            value = (value << 8) | static_cast<unsigned char>(byte);
+        if (value != 0)
+            return value;
+    }
+    return std::nullopt;
+}
+
+quint64 machineNode()
 {
     static std::once_flag once;
     static quint64 node = 0;
     std::call_once(once, [] {
-        if (const auto hw = hardwareNode())
-            node = *hw;
+        if (const auto chosen = chooseNode(systemInterfaces()))
+            node = *chosen;
         else
             node = (QRandomGenerator::system()->generate64() & 0xFFFFFFFFFFFFULL) | (1ULL << 40);
     });
-    return static_cast<qint64>(node & 0xFFFFFFFFFFULL);
+    return node;
+}
+
+qint64 machineId()
+{
+    return static_cast<qint64>(machineNode() & 0xFFFFFFFFFFULL);
+}
+
+QString macAddressText()
+{
+    return QStringLiteral("0x") + QString::number(machineNode(), 16);
 }
 
 } // namespace kelva::run
