@@ -145,29 +145,26 @@ void logfunc(const QString &input_message, const std::optional<QString> &filestr
             generate_system_id(), detail::recordTime(QDateTime::currentDateTime()), input_message,
             totalchars, totallines);
 
+        // With usage logging on, the record gets its file and error list; the exam log
+        // then carries the same record, so the teacher sees the errors met in the exam.
         // Both copies are serialised before either file is touched.
-        std::optional<std::string> usageCopy;
-        if (c.getLogEnabled() == QLatin1String("True")) {
-            nlohmann::ordered_json full = record;
+        const bool usageOn = c.getLogEnabled() == QLatin1String("True");
+        if (usageOn) {
             if (!filestr || !filestr->isEmpty())
-                full["file"] = filestr ? nlohmann::ordered_json(filestr->toStdString())
-                                       : nlohmann::ordered_json(nullptr);
+                record["file"] = filestr ? nlohmann::ordered_json(filestr->toStdString())
+                                         : nlohmann::ordered_json(nullptr);
             if (error_grid_info)
-                full["hata listesi"] = *error_grid_info;
-            usageCopy = core::dumpJsonIndented(full);
+                record["hata listesi"] = *error_grid_info;
         }
-        std::optional<std::string> examCopy;
-        QString examPath;
-        if (c.getExamLogEnabled() == QLatin1String("True") && parent && parent->ExamWindow
-            && parent->ExamWindow->isStarted) {
-            examCopy = core::dumpJsonIndented(record);
-            examPath = parent->ExamWindow->file_to_write;
-        }
+        const std::string serialised = core::dumpJsonIndented(record);
+        const bool examOn = c.getExamLogEnabled() == QLatin1String("True") && parent
+                            && parent->ExamWindow && parent->ExamWindow->isStarted;
+        const QString examPath = examOn ? parent->ExamWindow->file_to_write : QString();
 
         QString error;
-        if (usageCopy && !detail::appendRecord(file_to_write(), *usageCopy, &error))
+        if (usageOn && !detail::appendRecord(file_to_write(), serialised, &error))
             printLine(QStringLiteral("error usage log: ") + error);
-        if (examCopy && !detail::appendRecord(examPath, *examCopy, &error))
+        if (examOn && !detail::appendRecord(examPath, serialised, &error))
             printLine(QStringLiteral("error exam log: ") + error);
     } catch (const std::exception &e) {
         printLine(QStringLiteral("error usage log: ") + QString::fromUtf8(e.what()));

@@ -211,7 +211,12 @@ void TestUsageLog::switches()
     if (examGrows) {
         const QJsonObject r = records(examLog).first().toObject();
         QCOMPARE(r.value("action").toString(), QStringLiteral("Eylem: Test"));
-        QVERIFY(!r.contains("file") && !r.contains("hata listesi"));
+        // The teacher sees the same record as the usage log, file and errors included;
+        // without usage logging only the first five keys.
+        if (usageGrows)
+            QCOMPARE(r, records(window.log).last().toObject());
+        else
+            QCOMPARE(r.keys(), (QStringList{"MachineId", "action", "time", "totalchars", "totallines"}));
     }
     window.ExamWindow = nullptr;
 }
