@@ -202,7 +202,8 @@ public:
     int getCount() const;
     void exams();
     void control();
-    void fetchExams();
+    // False when the portal call failed: the refresh then changes nothing.
+    bool fetchExams();
     void loadExams();
     void onClickExamItem(QListWidgetItem *item);
     // Whether an exam of the list can be taken at `now`: not started yet, begun and not

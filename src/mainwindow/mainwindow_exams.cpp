@@ -53,7 +53,9 @@ void MainWindow::timerTimeout()
 
 void MainWindow::setExamImage()
 {
-    fetchExams();
+    // A refresh that could not reach the portal keeps the last list, count and badge.
+    if (!fetchExams())
+        return;
     lbl_exam_text->clear();
     if (!token) {
         lbl_exam->setPixmap(QPixmap(QStringLiteral(":/icon/images/exam.png")));
@@ -64,10 +66,10 @@ void MainWindow::setExamImage()
     lbl_exam->setPixmap(QPixmap(QStringLiteral(":/icon/images/exam_number.png")));
 }
 
-void MainWindow::fetchExams()
+bool MainWindow::fetchExams()
 {
     if (!token)
-        return;
+        return true;
     QString error;
     const std::optional<QJsonObject> answer =
         portal::postForm(c->getServerAddress() + QStringLiteral("/api/v1/user/student/exams"),
@@ -79,9 +81,10 @@ void MainWindow::fetchExams()
         std::printf("error exam list: %s\n",
                     qPrintable(answer ? QStringLiteral("no exam list in the answer") : error));
         std::fflush(stdout);
-        return;
+        return false;
     }
     examList = data.toArray();
+    return true;
 }
 
 namespace {

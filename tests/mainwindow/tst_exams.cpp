@@ -106,21 +106,37 @@ void TestExams::refreshCountsOpenExams()
     auto &w = fx.window();
     QCOMPARE(portal.calls, 0); // signed out: no call at start
 
+    const auto picture = [&w] { return w.lbl_exam->pixmap()->toImage(); };
+    const QImage plain = picture();
+
+    // Signed in, but the first refresh fails: the picture and the text stay as they were,
+    // no red badge with a "0".
     w.token = QStringLiteral("abc");
+    portal.body = "<html>bakım</html>";
+    w.setExamImage();
+    QCOMPARE(portal.calls, 1);
+    QCOMPARE(w.lbl_exam_text->text(), QString());
+    QCOMPARE(picture(), plain);
+
     portal.body = "{\"ok\": true, \"result\": {\"data\": [" + examJson("açık", -1, 1, false) + ", "
                   + examJson("başlanmış", -1, 1, true) + ", " + examJson("gelecek", 1, 2, false)
                   + ", " + examJson("bitmiş", -3, -1, false) + "]}}";
     w.setExamImage();
-    QCOMPARE(portal.calls, 1);
+    QCOMPARE(portal.calls, 2);
     QCOMPARE(w.examList.size(), 4);
     QCOMPARE(w.exCount, 1);
     QCOMPARE(w.lbl_exam_text->text(), QStringLiteral("1"));
+    const QImage badge = picture();
+    QVERIFY(badge != plain);
 
-    // A failed refresh keeps the last good list.
-    portal.body = "<html>bakım</html>";
+    // A failed refresh keeps the last good list, count, picture and text, even when the
+    // old list would count differently by now.
+    portal.body = "{\"ok\": true, \"result\": {}}";
+    w.examList = QJsonArray();
     w.setExamImage();
-    QCOMPARE(w.examList.size(), 4);
     QCOMPARE(w.exCount, 1);
+    QCOMPARE(w.lbl_exam_text->text(), QStringLiteral("1"));
+    QCOMPARE(picture(), badge);
 }
 
 void TestExams::openNowTable_data()
