@@ -151,9 +151,10 @@ std::optional<QString> UcChatBotView::userBalloonMessage(const std::optional<QSt
         user_message = chatbot::replaceToEmoji(user_message);
         if (user_message.isEmpty())
             user_message = given;
-        // The learner's text is shown as typed: every markup character is escaped.
-        user_message = control(user_message);
-        const auto balloon = formatTemplate(*pattern, {colourEmoji(user_message), currentTime()}, &error);
+        // No tag can be formed of the learner's text: its every "<" is escaped for the
+        // balloon. `user_message` keeps the text itself, which is what the chat log records.
+        const QString shown = htmlCharacterControl(user_message, true);
+        const auto balloon = formatTemplate(*pattern, {colourEmoji(shown), currentTime()}, &error);
         if (!balloon)
             throw BalloonError(error.toStdString());
         return balloon;

@@ -250,18 +250,31 @@ void TestChatPanel::learnerBalloons_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("tag stays text") << "<b>kalın</b> yazı" << "<b>kalın</b> yazı";
-    QTest::newRow("entity stays text") << "a &lt; b olur mu" << "a &lt; b olur mu";
-    QTest::newRow("braces stay") << "d = {'a': 1}" << "d = {'a': 1}";
-    QTest::newRow("emoticon becomes emoji") << "tamam :)" << "tamam 😄";
+    QTest::addColumn<QByteArray>("logged"); // the learner's line of the chat log
+    QTest::newRow("tag stays text") << "<b>kalın</b> yazı" << "<b>kalın</b> yazı" << QByteArray("<b>kalin</b> yazi.");
+    // Only "<" is escaped: an entity the learner types is read as one.
+    QTest::newRow("entity is read") << "a &lt; b olur mu" << "a < b olur mu" << QByteArray("a &lt; b olur mu.");
+    QTest::newRow("quotes and apostrophes as typed")
+        << "Ali'nin {\"a\":\"b\"}" << "Ali'nin {\"a\":\"b\"}" << QByteArray("Ali'nin {\"a\":\"b\"}.");
+    QTest::newRow("braces stay") << "d = {'a': 1}" << "d = {'a': 1}" << QByteArray("d = {'a': 1}.");
+    QTest::newRow("emoticon becomes emoji") << "tamam :)" << "tamam 😄" << QByteArray();
 }
 
 void TestChatPanel::learnerBalloons()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
+    QFETCH(QByteArray, logged);
     f->send(typed);
     QVERIFY2(f->transcript().contains(shown), qPrintable(f->transcript()));
+    if (logged.isEmpty())
+        return;
+    const QList<QByteArray> log = f->folder().read("Log/chat.log").split('\n');
+    QByteArray learner;
+    for (const QByteArray &line : log)
+        if (line.contains("-> Kullanici: "))
+            learner = line;
+    QVERIFY2(learner.endsWith("-> Kullanici: " + logged), learner.constData());
 }
 
 void TestChatPanel::robotMarkupPasses()
