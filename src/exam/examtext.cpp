@@ -1,6 +1,9 @@
 #include "exam/examtext.h"
 
+#include "exam/questionhtml.h"
+
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace kelva::exam {
@@ -69,25 +72,8 @@ QString answerFileName(const QString &lesson, const QDateTime &now)
     return fileNamePart(name);
 }
 
-QString boxFolder(const QString &messagesLocale, const QString &home)
-{
-    // The language is what stands before the encoding and any modifier ("tr_TR.UTF-8").
-    const QString language = messagesLocale.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
-    return home + (language == QLatin1String("tr_TR") ? QStringLiteral("/Belgeler/KelvaKutu/")
-                                                       : QStringLiteral("/Documents/KelvaKutu/"));
-}
-
-QString messagesLocaleFromEnvironment()
-{
-    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QString value = qEnvironmentVariable(name);
-        if (!value.isEmpty())
-            return value;
-    }
-    return QString();
-}
-
-QString questionPage(const QString &templ, const QList<QByteArray> &images, const QString &question)
+QString questionPage(const QString &templ, const QList<QByteArray> &images, const QString &question,
+                     const QString &serverAddress, const QString &nonce)
 {
     QString markup;
     for (int n = 0; n < images.size(); ++n) {
@@ -96,15 +82,41 @@ QString questionPage(const QString &templ, const QList<QByteArray> &images, cons
                   + QString::fromUtf8(images.at(n)).trimmed().toHtmlEscaped()
                   + QStringLiteral("\" onclick='func_img") + number + QStringLiteral("()'/>");
     }
-    QString text = question.toHtmlEscaped();
-    text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    // Both words are marked in the template first and filled afterwards, so that neither
-    // the question nor an image's Base64 data (which can spell "metin" by chance) is
-    // rewritten.
+    const QUrl server(serverAddress);
+    const QString origin = server.isValid() && !server.host().isEmpty()
+                               ? server.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                                                 | QUrl::RemoveUserInfo)
+                                     .toString(QUrl::FullyEncoded)
+                               : QString();
+    const QString text = sanitizeQuestionHtml(
+        question, serverAddress.isEmpty() ? QString() : serverAddress + QStringLiteral("/api/v1/user/student/media/"));
+
+    // Both words are marked in the template first and filled last, so that neither the
+    // question nor an image's Base64 data (which can spell "metin" by chance) nor the
+    // policy is rewritten.
     const QString imagesMark = QStringLiteral("\x01images\x01");
     const QString textMark = QStringLiteral("\x01metin\x01");
     QString html = templ;
     html.replace(QStringLiteral("images"), imagesMark).replace(QStringLiteral("metin"), textMark);
+
+    // The template's own scripts carry the nonce; nothing the portal sends can.
+    static const QRegularExpression script(QStringLiteral("<script(?=[\\s>/])"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    html.replace(script, QStringLiteral("<script nonce=\"") + nonce + QLatin1Char('"'));
+    const QString policy = QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"")
+                           + questionPagePolicy(nonce, images.size(), origin).toHtmlEscaped()
+                           + QStringLiteral("\">");
+    static const QRegularExpression head(QStringLiteral("<head(\\s[^>]*)?>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression doctype(QStringLiteral("^\\s*<!doctype[^>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = head.match(html); m.hasMatch())
+        html.insert(m.capturedEnd(), policy);
+    else if (const auto d = doctype.match(html); d.hasMatch())
+        html.insert(d.capturedEnd(), policy);
+    else
+        html.prepend(policy);
+
     html.replace(imagesMark, markup);
     html.replace(textMark, QStringLiteral("<b style=\"color:red\">Soru: </b>") + text);
     return html;
@@ -112,10 +124,19 @@ QString questionPage(const QString &templ, const QList<QByteArray> &images, cons
 
 std::optional<QString> mediaPath(const QString &fileName)
 {
-    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+    if (fileName.isEmpty())
         return std::nullopt;
-    return QStringLiteral("/api/v1/user/student/media/")
-           + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+    for (const QChar c : fileName)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return std::nullopt;
+    // Steps are looked for as written and as the portal would decode them.
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    for (const QString &form : {fileName, QUrl::fromPercentEncoding(fileName.toUtf8())}) {
+        for (const QString &segment : form.split(separators))
+            if (segment == QLatin1String(".") || segment == QLatin1String(".."))
+                return std::nullopt;
+    }
+    return QStringLiteral("/api/v1/user/student/media/") + fileName;
 }
 
 } // namespace kelva::exam

@@ -11,7 +11,7 @@
 namespace kelva::exam {
 
 // The texts and names of an exam that do not need a window: the countdown format, the
-// names of the exam log and of an unnamed answer, the box folder and the question page.
+// names of the exam log and of an unnamed answer, and the question page.
 // Pure functions, callable from any thread.
 
 // Seconds as hours, minutes and seconds joined by ":", each at least two digits
@@ -33,23 +33,18 @@ QString examLogFileName(const QString &lesson, const QDateTime &start);
 // "_", the date and time, ".py", with every ":" turned into "-".
 QString answerFileName(const QString &lesson, const QDateTime &now);
 
-// The box folder for an unnamed answer on this kind of system, ending in "/":
-// HOME + "/Belgeler/KelvaKutu/" when the messages locale's language is exactly
-// "tr_TR", otherwise HOME + "/Documents/KelvaKutu/".
-QString boxFolder(const QString &messagesLocale, const QString &home);
-
-// The messages locale as the environment gives it (LC_ALL, then LC_MESSAGES, then LANG),
-// read without switching the process's own locale, whose number format the rest of the
-// program relies on.
-QString messagesLocaleFromEnvironment();
-
 // The question page: the template with "images" replaced by one <img> element per
-// image body and "metin" by the red "Soru: " heading and the question. Portal content
-// is placed as text: the question and every image address are HTML-escaped.
-QString questionPage(const QString &templ, const QList<QByteArray> &images, const QString &question);
+// image body and "metin" by the red "Soru: " heading and the teacher's question, its
+// formatting kept through the allow-list of sanitizeQuestionHtml (pictures below the
+// media address of `serverAddress` allowed). Every script element of the template gets
+// `nonce`, and the page carries the Content-Security-Policy that lets only those scripts
+// and the images' own click handlers run.
+QString questionPage(const QString &templ, const QList<QByteArray> &images, const QString &question,
+                     const QString &serverAddress, const QString &nonce);
 
-// The address path of one question image: the portal's file name as a single escaped
-// path segment, so that a name holding "/" or ".." cannot reach another address.
+// The address path of one question image: the portal's file name appended as it is.
+// Nothing for a name that is empty, holds a control character, or has a "." or ".."
+// segment (also percent-encoded), which could reach another address.
 std::optional<QString> mediaPath(const QString &fileName);
 
 } // namespace kelva::exam

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QTimer>
@@ -82,6 +83,21 @@ QString textOf(const QJsonValue &value)
 {
     return value.isString() ? value.toString() : value.toVariant().toString();
 }
+
+// The question page stays where it is: no link or form of the question takes the view
+// away from it (its content is loaded by the window itself, never by a click).
+class QuestionPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &, NavigationType type, bool) override
+    {
+        return type != NavigationTypeLinkClicked && type != NavigationTypeFormSubmitted
+               && type != NavigationTypeRedirect;
+    }
+};
 } // namespace
 
 Backend::Backend(QObject *parent)
@@ -273,6 +289,7 @@ void ExamWindow::createQuestionView()
     if (textQuestionHtmlView)
         return;
     textQuestionHtmlView = new QWebEngineView(examPage);
+    textQuestionHtmlView->setPage(new QuestionPage(textQuestionHtmlView));
     textQuestionHtmlView->page()->setBackgroundColor(Qt::transparent);
     textQuestionHtmlView->setHtml(QString());
     textQuestionHtmlView->lower(); // beneath the buttons and the countdown, as the first child
@@ -571,6 +588,10 @@ void ExamWindow::loadQuestion()
         const QJsonValue fileName = media.toObject().value(QStringLiteral("file_name"));
         if (!fileName.isString())
             continue;
+        if (!mediaPath(fileName.toString())) {
+            report("image", QStringLiteral("refused media name ") + fileName.toString());
+            continue;
+        }
         const std::optional<QByteArray> body = fetchImage(questionId, fileName.toString());
         if (!body)
             return; // the portal could not be reached: the loading ends here
@@ -581,8 +602,10 @@ void ExamWindow::loadQuestion()
         report("question", QStringLiteral("cannot read the page template ") + templ.fileName());
         return;
     }
+    const QString nonce = QString::number(QRandomGenerator::system()->generate64(), 36)
+                          + QString::number(QRandomGenerator::system()->generate64(), 36);
     html = questionPage(QString::fromUtf8(templ.readAll()), images,
-                        question.value(QStringLiteral("question")).toString());
+                        question.value(QStringLiteral("question")).toString(), serverAddress, nonce);
     examPage->setStyleSheet(QStringLiteral("QWidget#examPage{background-color:#202020;background-image: none;}"));
     textQuestionHtmlView->setHtml(html);
 }

@@ -5,6 +5,7 @@
 #include "exam/examtext.h"
 #include "exam/examwindow.h"
 #include "exam/timerwindow.h"
+#include "files/boxfolder.h"
 #include "portal/portalcall.h"
 #include "widgets/messagebox.h"
 
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonValue>
-#include <QNetworkInterface>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
@@ -60,15 +60,6 @@ std::optional<QByteArray> uploadText(const QString &path)
     return text.toUtf8();
 }
 
-QString boxFolderHere()
-{
-#if defined(Q_OS_WIN)
-    return config::Configuration::checkPath(qEnvironmentVariable("USERPROFILE"))
-           + QStringLiteral("/Documents/KelvaKutu/");
-#else
-    return boxFolder(messagesLocaleFromEnvironment(), qEnvironmentVariable("HOME"));
-#endif
-}
 } // namespace
 
 SendWindow::SendWindow(ExamWindow *parent, QPushButton *startButton, int secondsLeft, QTimer *examTimer)
@@ -115,24 +106,57 @@ void SendWindow::stopExam1()
     exam->sendExam = this;
     if (timer)
         timer->stop();
-    bool accepted = false;
+    Outcome outcome = Outcome::Failed;
     try {
-        accepted = finishExam();
+        outcome = finishExam();
     } catch (const std::exception &e) {
         report("submit", QString::fromUtf8(e.what()));
+        failure = QStringLiteral("Beklenmeyen bir hata oluştu.");
+    }
+    const bool timeLeft = time_left_int > 0 && exam->time_left_int > 0;
+    if (outcome == Outcome::Failed && timeLeft) {
+        // Nothing reached the portal: the exam stays open and counts on, and the send
+        // button starts a new submission.
+        exam->sendExam = nullptr;
+        if (timer)
+            timer->start(1000);
+        QString saved;
+        if (!answerPath.isEmpty())
+            saved = QStringLiteral("<br>Cevabınız <b>") + answerPath.toHtmlEscaped()
+                    + QStringLiteral("</b> dosyasına kaydedildi.");
+        showBox(QStringLiteral("Sınavınız gönderilemedi. ") + failure.toHtmlEscaped() + saved
+                    + QStringLiteral("<br>Sınavınız açık kalıyor; sorunu giderip <b>Sınavı Gönder</b> "
+                                     "düğmesiyle yeniden gönderebilirsiniz."),
+                QStringLiteral("critical"));
+        return;
     }
     if (exam->host)
         exam->host->clearOpenExam();
     exam->close();
     if (exam->timerWindow)
         exam->timerWindow->close();
-    if (accepted) {
+    switch (outcome) {
+    case Outcome::Accepted:
         if (exam->host)
             exam->host->refreshExams();
         showBox(QStringLiteral("Sınavınız başarıyla tamamlanmıştır."), QStringLiteral("information"));
-    } else {
+        break;
+    case Outcome::Refused:
         showBox(QStringLiteral("Bir Hata ile karşılaşıldı. Öğretmeniniz ile iletişime geçiniz"),
                 QStringLiteral("critical"));
+        break;
+    case Outcome::Failed:
+        // The time is up and the answer did not reach the portal: the learner must know
+        // where it is, so that the teacher can still get it.
+        showBox(QStringLiteral("Sınav süreniz doldu, ancak sınavınız gönderilemedi. ") + failure.toHtmlEscaped()
+                    + (answerPath.isEmpty()
+                           ? QStringLiteral("<br>Cevabınız kaydedilemedi ve kod editörünüzde duruyor. Kod "
+                                            "editörünüzü kapatmadan bu durumu hemen öğretmeninize bildiriniz.")
+                           : QStringLiteral("<br>Cevabınız <b>") + answerPath.toHtmlEscaped()
+                                 + QStringLiteral("</b> dosyasına kaydedildi. Lütfen bu durumu ve dosyanın "
+                                                  "yerini öğretmeninize bildiriniz.")),
+                QStringLiteral("critical"));
+        break;
     }
 }
 
@@ -146,12 +170,15 @@ void SendWindow::stopExam2()
         timer->start(1000);
 }
 
-bool SendWindow::finishExam()
+SendWindow::Outcome SendWindow::finishExam()
 {
+    answerPath.clear();
+    failure.clear();
     ExamHost *host = exam->host;
     if (!host || !host->hasCurrentEditor()) {
         report("submit", QStringLiteral("no editor holds the answer"));
-        return false;
+        failure = QStringLiteral("Cevabınızın bulunduğu kod editörü açık değil.");
+        return Outcome::Failed;
     }
     const QString text = host->currentEditorText();
     QString path;
@@ -162,23 +189,30 @@ bool SendWindow::finishExam()
         if (!writeText(path, text, &error))
             showBox(error.toHtmlEscaped(), QStringLiteral("critical"));
     } else {
-        directoryPath = boxFolderHere();
-        if (!QFileInfo(directoryPath).isDir() && !QDir().mkdir(directoryPath)) {
-            report("submit", QStringLiteral("cannot create the box folder ") + directoryPath);
-            return false;
+        // The answer is saved before anything is sent, and only inside the box folder.
+        try {
+            directoryPath = files::ensureBoxFolder() + QLatin1Char('/');
+        } catch (const std::exception &e) {
+            report("submit", QString::fromUtf8(e.what()));
+            failure = QStringLiteral("Cevabınız kaydedilemedi: KelvaKutu klasörü oluşturulamadı (")
+                      + QString::fromUtf8(e.what()) + QStringLiteral(").");
+            return Outcome::Failed;
         }
         path = directoryPath + answerFileName(exam->lesson, exam->now());
         if (!writeText(path, text, &error)) {
-            showBox(error.toHtmlEscaped(), QStringLiteral("critical"));
-            return false;
+            report("submit", error);
+            failure = QStringLiteral("Cevabınız kaydedilemedi: ") + error;
+            return Outcome::Failed;
         }
         host->setCurrentEditorFile(path);
     }
+    answerPath = path;
     const std::optional<QByteArray> answer = uploadText(path);
     const std::optional<QByteArray> log = uploadText(exam->file_to_write);
     if (!answer || !log) {
         report("submit", QStringLiteral("cannot read the answer or the exam log"));
-        return false;
+        failure = QStringLiteral("Cevap dosyanız ya da sınav kayıt dosyanız okunamadı.");
+        return Outcome::Failed;
     }
     const QList<portal::FilePart> files{
         {QStringLiteral("file"), QFileInfo(path).fileName(), *answer, QStringLiteral("text/x-python")},
@@ -191,15 +225,16 @@ bool SendWindow::finishExam()
          {QStringLiteral("finish_exam_id"),
           examId.isString() ? examId.toString() : examId.toVariant().toString()}},
         files, exam->timeoutMs, &error);
-    if (!reply) {
-        report("submit", error);
-        return false;
+    const QJsonValue ok = reply ? reply->value(QStringLiteral("ok")) : QJsonValue();
+    if (!reply || ok.isUndefined()) {
+        report("submit", reply ? QStringLiteral("no ok in the answer") : error);
+        failure = QStringLiteral("Sunucuya ulaşılamadı ya da sunucudan geçerli bir yanıt gelmedi.");
+        return Outcome::Failed;
     }
-    const QJsonValue ok = reply->value(QStringLiteral("ok"));
     if (ok.isBool() && ok.toBool())
-        return true;
+        return Outcome::Accepted;
     report("submit", QStringLiteral("refused: ") + reply->value(QStringLiteral("description")).toString());
-    return false;
+    return Outcome::Refused;
 }
 
 } // namespace kelva::exam

@@ -19,10 +19,13 @@ class ExamWindow;
 
 // Ends one started exam: asks for confirmation while time is left (none at the
 // time-out), saves the learner's answer program from the main window's current editor
-// (an unsaved program as a new file in the box folder), uploads it with the exam log,
-// closes the exam and countdown windows and reports the outcome. Never shown; the
-// constructor runs the whole dialogue, so by its return the exam has been submitted or
-// resumed. GUI thread only.
+// (an unsaved program as a new file in the box folder) before anything is sent, uploads
+// it with the exam log, closes the exam and countdown windows and reports the outcome.
+// A submission that could not be saved or sent while time is left keeps the exam open
+// and its countdown running, so the learner can send again; at the time-out the learner
+// is told where the answer lies and to tell the teacher. Never shown; the constructor
+// runs the whole dialogue, so by its return the exam has been submitted or resumed.
+// GUI thread only.
 class SendWindow : public QMainWindow
 {
     Q_OBJECT
@@ -33,8 +36,14 @@ public:
 
     void stopExam1(); // goes on: submits and closes
     void stopExam2(); // cancels: the exam's countdown resumes
-    // Saves and uploads; true when the portal accepted the submission.
-    bool finishExam();
+
+    enum class Outcome {
+        Accepted, // the portal took the answer
+        Refused,  // the portal answered that it does not take it
+        Failed,   // not saved, or the request brought no usable answer
+    };
+    // Saves and uploads. On Failed, `failure` says why in the learner's words.
+    Outcome finishExam();
 
     QPointer<ExamWindow> exam;
     QPointer<QPushButton> startExamBtn;
@@ -43,6 +52,9 @@ public:
     std::unique_ptr<config::Configuration> c;
     QString serverAddress;
     QString directoryPath;
+    // Where the answer was saved for this submission; empty while it is not.
+    QString answerPath;
+    QString failure;
 };
 
 } // namespace kelva::exam

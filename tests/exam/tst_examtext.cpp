@@ -1,4 +1,5 @@
 #include "exam/examtext.h"
+#include "exam/questionhtml.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -16,10 +17,11 @@ private slots:
     void examMinutesFromRecord();
     void logAndAnswerNames_data();
     void logAndAnswerNames();
-    void boxFolderByLocale_data();
-    void boxFolderByLocale();
-    void questionPageNumbersAndEscapes();
-    void mediaPathStaysOneSegment();
+    void questionPageNumbersAndPolicy();
+    void sanitizedQuestion_data();
+    void sanitizedQuestion();
+    void mediaPathRefusesSteps_data();
+    void mediaPathRefusesSteps();
 };
 
 void TestExamText::countdownText_data()
@@ -88,52 +90,113 @@ void TestExamText::logAndAnswerNames()
     QVERIFY(!answerFileName(lesson, at).contains('/'));
 }
 
-void TestExamText::boxFolderByLocale_data()
+void TestExamText::questionPageNumbersAndPolicy()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("folder");
-    QTest::newRow("Turkish UTF-8") << "tr_TR.UTF-8" << "/home/ali/Belgeler/KelvaKutu/";
-    QTest::newRow("Turkish other encoding") << "tr_TR.ISO-8859-9" << "/home/ali/Belgeler/KelvaKutu/";
-    QTest::newRow("Turkish bare") << "tr_TR" << "/home/ali/Belgeler/KelvaKutu/";
-    QTest::newRow("English") << "en_US.UTF-8" << "/home/ali/Documents/KelvaKutu/";
-    QTest::newRow("C locale") << "C" << "/home/ali/Documents/KelvaKutu/";
-    QTest::newRow("none") << "" << "/home/ali/Documents/KelvaKutu/";
-}
+    const QString templ = QStringLiteral("<!DOCTYPE html><html><head><script src=\"q.js\"></script></head>"
+                                         "<div>metin</div><p>images</p><SCRIPT>var images;</SCRIPT>");
 
-void TestExamText::boxFolderByLocale()
-{
-    QFETCH(QString, locale);
-    QFETCH(QString, folder);
-    QCOMPARE(boxFolder(locale, QStringLiteral("/home/ali")), folder);
-}
+    // No images: the word goes everywhere, the red heading leads the question, the
+    // template's scripts carry the nonce and the policy stands first in the head.
+    const QString plain = questionPage(templ, {}, QStringLiteral("Topla"), QString(), QStringLiteral("N1"));
+    QCOMPARE(plain,
+             QStringLiteral("<!DOCTYPE html><html><head><meta http-equiv=\"Content-Security-Policy\" content=\"")
+                 + questionPagePolicy(QStringLiteral("N1"), 0, QString()).toHtmlEscaped()
+                 + QStringLiteral("\"><script nonce=\"N1\" src=\"q.js\"></script></head>"
+                                  "<div><b style=\"color:red\">Soru: </b>Topla</div><p></p>"
+                                  "<script nonce=\"N1\">var ;</SCRIPT>"));
 
-void TestExamText::questionPageNumbersAndEscapes()
-{
-    const QString templ = QStringLiteral("<div>metin</div><p>images</p><script>var images;</script>");
-
-    // No images: the word goes everywhere, the red heading leads the question.
-    QCOMPARE(questionPage(templ, {}, QStringLiteral("Topla")),
-             QStringLiteral("<div><b style=\"color:red\">Soru: </b>Topla</div><p></p><script>var ;</script>"));
-
-    // Two images numbered from 0; the question is text: its markup is escaped and its own
-    // "images" and "metin" stay, as does Base64 data that happens to spell "metin".
+    // Two images numbered from 0; the question keeps its formatting and its own "images"
+    // and "metin", as does Base64 data that happens to spell "metin"; the script goes.
     const QList<QByteArray> images{"data:image/png;base64,AAmetinA=", "data:image/png;base64,\"><x>"};
     const QString page = questionPage(QStringLiteral("metin|images"), images,
-                                      QStringLiteral("<script>alert(1)</script> images metin\nson"));
+                                      QStringLiteral("<b>Topla</b><script>alert(1)</script> images metin\nson"),
+                                      QStringLiteral("https://okul.example:8443"), QStringLiteral("N2"));
+    const QString policy = questionPagePolicy(QStringLiteral("N2"), 2, QStringLiteral("https://okul.example:8443"));
     QCOMPARE(page,
-             QStringLiteral("<b style=\"color:red\">Soru: </b>&lt;script&gt;alert(1)&lt;/script&gt; images metin<br>son|"
-                            "<img id=\"img0\" src=\"data:image/png;base64,AAmetinA=\" onclick='func_img0()'/>"
-                            "<img id=\"img1\" src=\"data:image/png;base64,&quot;&gt;&lt;x&gt;\" onclick='func_img1()'/>"));
+             QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"") + policy.toHtmlEscaped()
+                 + QStringLiteral("\"><b style=\"color:red\">Soru: </b><b>Topla</b> images metin\nson|"
+                                  "<img id=\"img0\" src=\"data:image/png;base64,AAmetinA=\" onclick='func_img0()'/>"
+                                  "<img id=\"img1\" src=\"data:image/png;base64,&quot;&gt;&lt;x&gt;\" onclick='func_img1()'/>"));
+    // Scripts only with the nonce or as the two image handlers; pictures only inline or
+    // from the portal; nothing else loads.
+    QVERIFY(policy.startsWith("default-src 'none'; script-src 'nonce-N2' 'unsafe-hashes' 'sha256-"));
+    QCOMPARE(policy.count("'sha256-"), 2);
+    QVERIFY(policy.contains(QStringLiteral("img-src data: https://okul.example:8443;")));
+    QVERIFY(!policy.contains("script-src 'unsafe-inline'"));
 }
 
-void TestExamText::mediaPathStaysOneSegment()
+void TestExamText::sanitizedQuestion_data()
 {
-    QCOMPARE(mediaPath(QStringLiteral("soru 1.png")).value_or(QString()),
-             QStringLiteral("/api/v1/user/student/media/soru%201.png"));
-    QCOMPARE(mediaPath(QStringLiteral("../../user/file/delete")).value_or(QString()),
-             QStringLiteral("/api/v1/user/student/media/..%2F..%2Fuser%2Ffile%2Fdelete"));
-    QVERIFY(!mediaPath(QStringLiteral("..")));
-    QVERIFY(!mediaPath(QString()));
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+    const QString media = QStringLiteral("https://okul/api/v1/user/student/media/");
+
+    QTest::newRow("formatting kept")
+        << "<p>İki <b>sayıyı</b> <i>topla</i>, <u>yaz</u><br>sonra <code>print()</code></p>"
+        << "<p>İki <b>sayıyı</b> <i>topla</i>, <u>yaz</u><br>sonra <code>print()</code></p>";
+    QTest::newRow("lists, tables and pre")
+        << "<ol start=\"3\"><li>bir</li></ol><table border=1><tr><td colspan=2>x</td></tr></table><pre>a  b</pre>"
+        << "<ol start=\"3\"><li>bir</li></ol><table border=\"1\"><tr><td colspan=\"2\">x</td></tr></table><pre>a  b</pre>";
+    QTest::newRow("script and style go with their content")
+        << "a<script>alert('</b>')</script>b<STYLE>body{}</STYLE>c<script src=x>" << "abc";
+    QTest::newRow("event attributes dropped")
+        << "<img src=\"data:image/png;base64,AAAA\" onerror=\"alert(1)\" OnLoad=x alt='r'>"
+        << "<img src=\"data:image/png;base64,AAAA\" alt=\"r\">";
+    QTest::newRow("links lose their address, keep their text")
+        << "<a href=\"javascript:alert(1)\">tık</a> <a href=\"https://x\" onclick=\"y\">da</a>"
+        << "<a>tık</a> <a>da</a>";
+    QTest::newRow("pictures only inline or from the portal")
+        << "<img src=\"https://evil/x.png\"><img src=\"javascript:alert(1)\"><img src=\"" + media
+               + "a.png\"><img src=\"" + media + "../file/remove/x\"><img src=\"" + media + "%2e%2e/x\">"
+        << "<img src=\"" + media + "a.png\">";
+    QTest::newRow("entity-hidden scheme in a picture")
+        << "<img src=\"jav&#x61;script:alert(1)\"><img src=\"&#100;ata:text/html;base64,PHNjcmlwdD4=\">" << "";
+    QTest::newRow("forms, frames and objects go")
+        << "<form action=x><input value=a><button>b</button></form><iframe src=x>c</iframe><object>d</object>e"
+        << "e";
+    QTest::newRow("styles that load anything dropped")
+        << "<span style=\"color:red\">a</span><span style=\"background:url(https://x)\">b</span>"
+           "<div style=\"background:u\\72l(x)\">c</div>"
+        << "<span style=\"color:red\">a</span><span>b</span><div>c</div>";
+    QTest::newRow("unknown tags go, text stays, text re-escaped")
+        << "<blink>yanıp</blink> 3 < 4 && 5 > 4 &lt;b&gt; &copy;" << "yanıp 3 &lt; 4 &amp;&amp; 5 &gt; 4 &lt;b&gt; &copy;";
+    QTest::newRow("comments and declarations dropped") << "a<!-- <script>x</script> -->b<!x>c<?php?>d" << "abcd";
+    QTest::newRow("open elements closed, stray closers dropped")
+        << "<b><i>kalın</b> düz</i></div><table><tr><td>x" << "<b><i>kalın</i></b> düz<table><tr><td>x</td></tr></table>";
+    QTest::newRow("quotes in attributes cannot break out")
+        << "<span title='a\"><script>alert(1)</script>'>x</span>"
+        << "<span title=\"a&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;\">x</span>";
+    QTest::newRow("unfinished tag takes the rest") << "ok<img src=x onerror=alert(1)" << "ok";
+}
+
+void TestExamText::sanitizedQuestion()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    QCOMPARE(sanitizeQuestionHtml(html, QStringLiteral("https://okul/api/v1/user/student/media/")), expected);
+}
+
+void TestExamText::mediaPathRefusesSteps_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path"); // empty: refused
+    const QString base = QStringLiteral("/api/v1/user/student/media/");
+    QTest::newRow("appended as it is") << "soru 1.png" << base + "soru 1.png";
+    QTest::newRow("a folder in the name") << "2024/soru.png" << base + "2024/soru.png";
+    QTest::newRow("dots inside a name are fine") << "a..b.png" << base + "a..b.png";
+    QTest::newRow("parent steps") << "../../user/file/remove/x.py" << "";
+    QTest::newRow("encoded parent steps") << "%2e%2e/%2E%2E/x" << "";
+    QTest::newRow("backslash steps") << "..\\x" << "";
+    QTest::newRow("current folder") << "." << "";
+    QTest::newRow("control character") << "a\nb.png" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestExamText::mediaPathRefusesSteps()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QCOMPARE(mediaPath(name).value_or(QString()), path);
 }
 
 QTEST_GUILESS_MAIN(TestExamText)

@@ -4,7 +4,9 @@
 #include "exam/imageviewer.h"
 #include "exam/sendwindow.h"
 #include "exam/timerwindow.h"
-#include "fakeportal.h"
+#include "files/boxfolder.h"
+#include "portal/portalcall.h"
+#include "portal/portaltest.h"
 #include "support/testenv.h"
 #include "widgets/testing/modalanswer.h"
 
@@ -16,6 +18,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -25,6 +29,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QScopeGuard>
+#include <QTcpServer>
 #include <QtTest>
 
 #include <memory>
@@ -83,6 +88,31 @@ QByteArray pngDataUrl(const QColor &color, const QSize &size)
 }
 
 const QDateTime startTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123));
+const QString ExamsPath = QStringLiteral("/api/v1/user/student/exams");
+const QString FinishSwitch = ExamsPath + QStringLiteral("?finish_exam_id");
+const QString Learner = QStringLiteral("ogr@okul.tr");
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Runs a script in the question page and waits for its result.
+QVariant pageValue(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        qWarning("the page did not answer: %s", qPrintable(script));
+    return result;
+}
 const QString logName = QStringLiteral("Döngüler Sınavı-2024_03_05-14_07_09.123.json");
 } // namespace
 
@@ -92,7 +122,7 @@ class TestExamWindow : public QObject
 
 private:
     std::unique_ptr<test::ProgramFolder> m_folder;
-    std::unique_ptr<FakePortal> m_portal;
+    std::unique_ptr<test::PortalService> m_portal;
     FakeHost m_host;
     std::unique_ptr<ExamWindow> m_window;
 
@@ -123,13 +153,39 @@ private:
         return texts;
     }
 
-    QList<FakePortal::Request> finishes() const
+    // The exam as the portal holds it for the learner.
+    void serveExam(const QString &question = QStringLiteral("İki sayıyı topla"), const QJsonArray &medias = {},
+                   const QJsonObject &media = {}, const QString &name = QStringLiteral("Döngüler Sınavı"))
     {
-        QList<FakePortal::Request> found;
-        for (const auto &r : m_portal->requests)
-            if (r.body.contains("finish_exam_id"))
+        const QJsonObject exam{{"exam_id", 7},
+                               {"exam_name", name},
+                               {"exam_time", 40},
+                               {"start_date", "2024-01-01 00:00:00"},
+                               {"due_date", "2099-01-01 00:00:00"},
+                               {"question", QJsonObject{{"id", 11}, {"question", question}, {"medias", medias}}}};
+        m_portal->setup({{"exams", QJsonObject{{Learner, QJsonArray{exam}}}}, {"media", media}});
+    }
+
+    QJsonArray finishes()
+    {
+        QJsonArray found;
+        for (const auto &r : m_portal->requestsTo(ExamsPath))
+            if (r.toObject().value("parts").toArray().contains(QJsonValue("finish_exam_id")))
                 found.append(r);
         return found;
+    }
+
+    // The answers the portal took for the exam.
+    QJsonArray submissions()
+    {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(m_portal->address() + "/_test/state"))));
+        QEventLoop wait;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &wait, &QEventLoop::quit);
+        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+        wait.exec();
+        return QJsonDocument::fromJson(reply->readAll())
+            .object()["exams"].toObject()[Learner].toArray().at(0).toObject()["submissions"].toArray();
     }
 
 private slots:
@@ -147,6 +203,11 @@ private slots:
     void cancelResumesTheCountdown();
     void timeOutSubmitsWithoutAsking_data();
     void timeOutSubmitsWithoutAsking();
+    void failedSubmitKeepsTheExamForARetry_data();
+    void failedSubmitKeepsTheExamForARetry();
+    void boxFolderCannotBeMade_data();
+    void boxFolderCannotBeMade();
+    void questionShownFormattedAndSafely();
     void closeBeforeStartMakesNoCall();
     void outsideCloseCancelledKeepsTheWindow();
     void timeOutDuringOpenConfirmationSubmitsOnce();
@@ -156,14 +217,16 @@ private slots:
 
 void TestExamWindow::init()
 {
+    // A HOME with neither Documents nor Belgeler: the box folder is made with its parents.
     m_folder = std::make_unique<test::ProgramFolder>();
-    m_portal = std::make_unique<FakePortal>();
+    m_portal = std::make_unique<test::PortalService>();
+    m_portal->setup({{"tokens", QJsonObject{{"tok-SECRET", Learner}}},
+                     {"users", QJsonObject{{Learner, QJsonObject{{"password", "x"}}}}}});
+    serveExam();
     m_host = FakeHost();
     config::Configuration settings;
-    settings.updateConfig("ServerAddress", "server_address",
-                          QStringLiteral("http://127.0.0.1:%1").arg(m_portal->serverPort()));
+    settings.updateConfig("ServerAddress", "server_address", m_portal->address());
     settings.updateConfig("ExamLogging", "ExamLog_folder", "Log");
-    QDir().mkpath(m_folder->home() + "/Documents");
 }
 
 void TestExamWindow::cleanup()
@@ -192,7 +255,7 @@ void TestExamWindow::openingShowsWholeTimeAndPlacesWidgets()
     QCOMPARE(w.timerLabel->geometry(), QRect(550, 3, 260, 70));
     QVERIFY(QDir(KELVA_SCREENSHOT_DIR).mkpath("."));
     w.grab().save(KELVA_SCREENSHOT_DIR "/exam-opened.png");
-    QVERIFY(m_portal->requests.isEmpty());
+    QVERIFY(m_portal->requests().isEmpty());
 
     start(w);
     QCOMPARE(w.textQuestionHtmlView->geometry(), QRect(27, 150, 770, 630));
@@ -261,7 +324,7 @@ void TestExamWindow::startRefused()
     QVERIFY(!w.sendExamBtn->isEnabled());
     QVERIFY(!w.timerWindow);
     QVERIFY(!w.timer->isActive());
-    QVERIFY(m_portal->requests.isEmpty());
+    QVERIFY(m_portal->requests().isEmpty());
     QVERIFY(QDir(m_folder->file("Log")).entryList(QDir::Files).isEmpty());
 }
 
@@ -288,17 +351,16 @@ void TestExamWindow::malformedRecordCannotStart()
     QVERIFY2(texts->at(1).contains("bilgileri eksik"), qPrintable(texts->at(1)));
     QVERIFY(!w->isStarted);
     QVERIFY(!w->timer->isActive());
-    QVERIFY(m_portal->requests.isEmpty());
+    QVERIFY(m_portal->requests().isEmpty());
 }
 
 void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
 {
-    const QByteArray png = pngDataUrl(Qt::red, QSize(100, 50));
-    m_portal->imageAnswer = png;
-    m_portal->startAnswer = R"({"ok": true, "result": {"data": {
-        "exam": {"exam_name": "Portal Adı"},
-        "question": {"id": 11, "question": "<b>Topla</b> iki sayıyı",
-                     "medias": [{"file_name": "a.png"}, {"file_name": null}, {"file_name": "b c.png"}]}}}})";
+    const QString png = QString::fromLatin1(pngDataUrl(Qt::red, QSize(100, 50)));
+    serveExam(QStringLiteral("<b>Topla</b> iki sayıyı"),
+              QJsonArray{QJsonObject{{"file_name", "a.png"}}, QJsonObject{{"file_name", QJsonValue::Null}},
+                         QJsonObject{{"file_name", "b c.png"}}, QJsonObject{{"file_name", "../../file/remove/x"}}},
+              QJsonObject{{"a.png", png}, {"b c.png", png}}, QStringLiteral("Portal Adı"));
     ExamWindow &w = open();
     start(w);
     QSignalSpy loaded(w.textQuestionHtmlView, &QWebEngineView::loadFinished);
@@ -316,19 +378,23 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
     QVERIFY(w.timerWindow->timerWidget->timer->isActive());
     QCOMPARE(w.timerWindow->timerWidget->timerLabel->text(), QStringLiteral("00:40:00"));
 
-    // The start call, then one image call per named media, in order.
-    QCOMPARE(m_portal->requests.size(), 3);
-    QVERIFY(m_portal->requests[0].body.contains("start_exam_id=7"));
-    QVERIFY(m_portal->requests[0].headers.contains("Authorization: Bearer tok-SECRET"));
-    QCOMPARE(m_portal->requests[1].path, QByteArray("/api/v1/user/student/media/a.png"));
-    QCOMPARE(m_portal->requests[2].path, QByteArray("/api/v1/user/student/media/b%20c.png"));
-    QVERIFY(m_portal->requests[2].body.contains("exam_id=7"));
-    QVERIFY(m_portal->requests[2].body.contains("question_id=11"));
+    // The start call, then one image call per named media, in order; a name that steps
+    // out of the media address is never asked for.
+    const QJsonArray calls = m_portal->requests();
+    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls[0].toObject()["path"].toString(), ExamsPath);
+    QCOMPARE(test::PortalService::field(calls[0].toObject(), "start_exam_id"), QStringLiteral("7"));
+    QCOMPARE(calls[0].toObject()["authorization"].toString(), QStringLiteral("Bearer tok-SECRET"));
+    QCOMPARE(calls[1].toObject()["path"].toString(), QStringLiteral("/api/v1/user/student/media/a.png"));
+    QCOMPARE(calls[2].toObject()["path"].toString(), QStringLiteral("/api/v1/user/student/media/b%20c.png"));
+    QCOMPARE(test::PortalService::field(calls[2].toObject(), "exam_id"), QStringLiteral("7"));
+    QCOMPARE(test::PortalService::field(calls[2].toObject(), "question_id"), QStringLiteral("11"));
+    QCOMPARE(w.images, (QList<QByteArray>{png.toLatin1(), png.toLatin1()}));
 
     QCOMPARE(w.lesson, QStringLiteral("Portal Adı"));
     QCOMPARE(w.title_label->text(), QStringLiteral("Döngüler Sınavı"));
     QVERIFY(w.html.contains("id=\"img0\"") && w.html.contains("id=\"img1\"") && !w.html.contains("id=\"img2\""));
-    QVERIFY(w.html.contains("&lt;b&gt;Topla&lt;/b&gt; iki sayıyı"));
+    QVERIFY(w.html.contains("<b>Topla</b> iki sayıyı")); // the teacher's formatting is kept
     QVERIFY(w.examPage->styleSheet().contains("background-image: none"));
 
     w.timerTimeout();
@@ -353,22 +419,28 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
 void TestExamWindow::submitSavesAndUploads_data()
 {
     QTest::addColumn<bool>("named");
-    QTest::addColumn<QByteArray>("locale");
-    QTest::addColumn<QString>("documents");
-    QTest::newRow("unsaved program goes to the box folder") << false << QByteArray("C") << "Documents";
-    QTest::newRow("Turkish messages: the box folder is under Belgeler")
-        << false << QByteArray("tr_TR.UTF-8") << "Belgeler";
-    QTest::newRow("saved program is written in place") << true << QByteArray("C") << "Documents";
+    QTest::addColumn<QByteArray>("userDirs"); // the desktop's user-dirs file; empty: none
+    QTest::addColumn<QString>("box");         // below HOME; empty: wherever the rule puts it
+    QTest::newRow("no documents folder: the box folder is made with its parents") << false << QByteArray() << "";
+    QTest::newRow("Turkish desktop naming a Belgeler that does not exist yet")
+        << false << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Belgeler\"\n") << "Belgeler/KelvaKutu";
+    QTest::newRow("saved program is written in place") << true << QByteArray() << "";
 }
 
 void TestExamWindow::submitSavesAndUploads()
 {
     QFETCH(bool, named);
-    QFETCH(QByteArray, locale);
-    QFETCH(QString, documents);
-    qputenv("LC_ALL", locale);
+    QFETCH(QByteArray, userDirs);
+    QFETCH(QString, box);
+    qputenv("LC_ALL", "tr_TR.UTF-8"); // the locale no longer decides the folder
     const auto restore = qScopeGuard([] { qputenv("LC_ALL", "C"); });
-    QDir().mkpath(m_folder->home() + "/" + documents);
+    if (!userDirs.isEmpty())
+        writeFile(m_folder->home() + "/.config/user-dirs.dirs", userDirs);
+    const QString folder = box.isEmpty() ? files::boxFolderPath() : m_folder->home() + "/" + box;
+    QCOMPARE(files::boxFolderPath(), folder);
+    QVERIFY(folder.startsWith(m_folder->home() + "/"));
+    QVERIFY(!QFileInfo::exists(folder));
+
     ExamWindow &w = open();
     start(w);
     QVERIFY(w.isStarted);
@@ -381,26 +453,32 @@ void TestExamWindow::submitSavesAndUploads()
     const auto texts = answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
     w.sendExamClick();
     QCOMPARE(texts->size(), 2);
-    QVERIFY(texts->at(1).contains("Sınavınız başarıyla tamamlanmıştır."));
+    QVERIFY2(texts->at(1).contains("Sınavınız başarıyla tamamlanmıştır."), qPrintable(texts->at(1)));
 
-    const QString expected = named ? own
-                                   : m_folder->home() + "/" + documents
-                                         + "/KelvaKutu/Döngüler Sınavı_2024-03-05 14-07-09.py";
+    const QString expected = named ? own : folder + "/Döngüler Sınavı_2024-03-05 14-07-09.py";
     QCOMPARE(m_host.file.value_or(QString()), expected);
     QFile saved(expected);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), m_host.text.toUtf8());
 
+    // One submission, as the portal took it: the machine number, the exam, the answer
+    // with its line ends as line feeds, and the exam log, in this order.
     QCOMPARE(finishes().size(), 1);
-    const QByteArray body = finishes().first().body;
-    QVERIFY(finishes().first().headers.contains("Authorization: Bearer tok-SECRET"));
-    const int mac = body.indexOf("name=\"mac_address\"\r\n\r\n0x");
-    const int id = body.indexOf("name=\"finish_exam_id\"\r\n\r\n7\r\n");
-    const int file = body.indexOf("name=\"file\"; filename=\"" + QFileInfo(expected).fileName().toUtf8() + "\"");
-    const int logs = body.indexOf("name=\"logs\"; filename=\"" + logName.toUtf8() + "\"");
-    QVERIFY(mac >= 0 && mac < id && id < file && file < logs);
-    QVERIFY(body.contains("text/x-python\r\n\r\nprint('merhaba')\nx = '\xc5\x9f'\n\r\n"));
-    QVERIFY(body.mid(logs).contains("application/json\r\n\r\n[\n\r\n"));
+    const QJsonObject call = finishes().first().toObject();
+    QCOMPARE(call["authorization"].toString(), QStringLiteral("Bearer tok-SECRET"));
+    QCOMPARE(call["parts"].toArray(), (QJsonArray{"mac_address", "finish_exam_id", "file", "logs"}));
+    QCOMPARE(test::PortalService::field(call, "mac_address"), portal::macAddress());
+    QCOMPARE(test::PortalService::field(call, "finish_exam_id"), QStringLiteral("7"));
+    const QJsonArray taken = submissions();
+    QCOMPARE(taken.size(), 1);
+    const QJsonObject file = taken[0].toObject()["file"].toObject();
+    QCOMPARE(file["filename"].toString(), QFileInfo(expected).fileName());
+    QCOMPARE(file["content"].toString(), QStringLiteral("print('merhaba')\nx = 'ş'\n"));
+    QCOMPARE(taken[0].toObject()["logs"].toObject()["filename"].toString(), logName);
+    QCOMPARE(taken[0].toObject()["logs"].toObject()["content"].toString(), QStringLiteral("[\n"));
+    const QJsonArray files = call["files"].toArray();
+    QCOMPARE(files[0].toObject()["content_type"].toString(), QStringLiteral("text/x-python"));
+    QCOMPARE(files[1].toObject()["content_type"].toString(), QStringLiteral("application/json"));
 
     QCOMPARE(m_host.refreshed, 1);
     QVERIFY(m_host.cleared >= 1);
@@ -433,45 +511,189 @@ void TestExamWindow::cancelResumesTheCountdown()
 
 void TestExamWindow::timeOutSubmitsWithoutAsking_data()
 {
-    QTest::addColumn<QByteArray>("answer");
-    QTest::addColumn<bool>("silent");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QJsonObject>("finishSwitch"); // how the portal treats the submission
+    QTest::addColumn<QStringList>("message");      // parts of the one box shown
     QTest::addColumn<int>("refreshed");
-    QTest::newRow("accepted") << QByteArray(R"({"ok": true})") << false << "başarıyla" << 1;
-    QTest::newRow("refused") << QByteArray(R"({"ok": false, "description": "süre doldu"})") << false
-                             << "Bir Hata ile karşılaşıldı" << 0;
-    QTest::newRow("ok as text is not true") << QByteArray(R"({"ok": "true"})") << false
-                                            << "Bir Hata ile karşılaşıldı" << 0;
-    QTest::newRow("web page") << QByteArray("<html>bakım</html>") << false << "Bir Hata ile karşılaşıldı" << 0;
-    QTest::newRow("no answer") << QByteArray() << true << "Bir Hata ile karşılaşıldı" << 0;
+    QTest::addColumn<int>("taken");
+    const QStringList lost{"süreniz doldu", "gönderilemedi", "KelvaKutu/Döngüler Sınavı_", "öğretmeninize bildiriniz"};
+    QTest::newRow("accepted") << QJsonObject() << QStringList{"başarıyla"} << 1 << 1;
+    QTest::newRow("slow but in time") << QJsonObject{{"slow", 0.2}} << QStringList{"başarıyla"} << 1 << 1;
+    QTest::newRow("refused") << QJsonObject{{"refusing", "Süre doldu."}}
+                             << QStringList{"Bir Hata ile karşılaşıldı"} << 0 << 0;
+    QTest::newRow("ok as text is not true") << QJsonObject{{"body", R"({"ok": "true"})"}}
+                                            << QStringList{"Bir Hata ile karşılaşıldı"} << 0 << 0;
+    QTest::newRow("failing: a page that is not JSON") << QJsonObject{{"failing", true}} << lost << 0 << 0;
+    QTest::newRow("no answer in time") << QJsonObject{{"silent", 3}} << lost << 0 << 0;
 }
 
 void TestExamWindow::timeOutSubmitsWithoutAsking()
 {
-    QFETCH(QByteArray, answer);
-    QFETCH(bool, silent);
-    QFETCH(QString, message);
+    QFETCH(QJsonObject, finishSwitch);
+    QFETCH(QStringList, message);
     QFETCH(int, refreshed);
-    m_portal->finishAnswer = answer;
-    m_portal->silentOnFinish = silent;
+    QFETCH(int, taken);
+    if (!finishSwitch.isEmpty())
+        m_portal->setup({{"overrides", QJsonObject{{FinishSwitch, finishSwitch}}}});
     ExamWindow &w = open(1);
     start(w);
-    w.timeoutMs = 500;
+    w.timeoutMs = 1500;
+    m_host.text = QStringLiteral("print(1)\n");
     for (int i = 0; i < 59; ++i)
         w.timerTimeout();
     QCOMPARE(w.timerLabel->text(), QStringLiteral("00:00:01"));
     const auto texts = answering({QStringLiteral("Tamam")});
     w.timerTimeout();
     QCOMPARE(texts->size(), 1); // no confirmation, only the outcome
-    QVERIFY2(texts->first().contains(message), qPrintable(texts->first()));
+    for (const QString &part : message)
+        QVERIFY2(texts->first().contains(part, Qt::CaseInsensitive), qPrintable(texts->first()));
     QCOMPARE(w.timerLabel->text(), QStringLiteral("00:00:00"));
     QCOMPARE(finishes().size(), 1);
+    QCOMPARE(submissions().size(), taken);
     QCOMPARE(m_host.refreshed, refreshed);
     QCOMPARE(m_host.closed.size(), 1);
     QVERIFY(!w.isVisible());
     QVERIFY(!w.timerWindow->isVisible());
     // The ended exam's countdown is stopped: nothing closes or submits it again.
     QVERIFY(!w.timer->isActive());
+    // Whatever the portal did, the answer is kept in the box folder.
+    QFile saved(m_host.file.value_or(QString()));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("print(1)\n"));
+}
+
+void TestExamWindow::failedSubmitKeepsTheExamForARetry_data()
+{
+    QTest::addColumn<bool>("unreachable"); // no portal at the address, else a failing one
+    QTest::newRow("the portal fails once") << false;
+    QTest::newRow("no portal at the address") << true;
+}
+
+void TestExamWindow::failedSubmitKeepsTheExamForARetry()
+{
+    QFETCH(bool, unreachable);
+    config::Configuration settings;
+    ExamWindow &w = open();
+    start(w);
+    if (unreachable) {
+        // The portal goes away after the start: a port that had a listener a moment ago.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        settings.updateConfig("ServerAddress", "server_address", QStringLiteral("http://127.0.0.1:%1").arg(port));
+    } else {
+        m_portal->setup({{"overrides", QJsonObject{{FinishSwitch, QJsonObject{{"failing", 1}}}}}});
+    }
+    m_host.text = QStringLiteral("print('cevap')\n");
+    const int before = w.time_left_int;
+
+    auto texts = answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
+    w.sendExamClick();
+    QCOMPARE(texts->size(), 2);
+    QVERIFY2(texts->at(1).contains("gönderilemedi") && texts->at(1).contains("yeniden gönderebilirsiniz")
+                 && texts->at(1).contains("KelvaKutu/Döngüler Sınavı_"),
+             qPrintable(texts->at(1)));
+    // The exam stays open and counts on; the main window still holds it.
+    QVERIFY(w.isVisible());
+    QVERIFY(w.timer->isActive());
+    QVERIFY(w.timerWindow->isVisible());
+    QVERIFY(!w.sendExam);
+    QVERIFY(w.sendExamBtn->isEnabled());
+    QCOMPARE(m_host.cleared, 0);
+    QVERIFY(m_host.closed.isEmpty());
+    QCOMPARE(w.time_left_int, before);
+    const QString answer = m_host.file.value_or(QString());
+    QVERIFY(QFileInfo(answer).isFile()); // saved before anything was sent
+
+    if (unreachable)
+        settings.updateConfig("ServerAddress", "server_address", m_portal->address());
+    m_host.text = QStringLiteral("print('son cevap')\n");
+    texts = answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
+    w.sendExamClick();
+    QCOMPARE(texts->size(), 2);
+    QVERIFY2(texts->at(1).contains("Sınavınız başarıyla tamamlanmıştır."), qPrintable(texts->at(1)));
+    // The retry reached the portal, and the portal holds the answer exactly once.
+    QCOMPARE(finishes().size(), unreachable ? 1 : 2);
+    const QJsonArray taken = submissions();
+    QCOMPARE(taken.size(), 1);
+    QCOMPARE(taken[0].toObject()["file"].toObject()["content"].toString(), QStringLiteral("print('son cevap')\n"));
+    QCOMPARE(m_host.file.value_or(QString()), answer); // the same file, written again
+    QCOMPARE(m_host.refreshed, 1);
+    QVERIFY(!w.isVisible());
+}
+
+void TestExamWindow::boxFolderCannotBeMade_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<bool>("timeOut");
+    QTest::newRow("send button: the exam stays open") << 40 << false;
+    QTest::newRow("time-out: told the answer is only in the editor") << 1 << true;
+}
+
+void TestExamWindow::boxFolderCannotBeMade()
+{
+    QFETCH(int, minutes);
+    QFETCH(bool, timeOut);
+    // A file stands where the box folder's parent should be: nothing may be written
+    // anywhere else instead.
+    const QString box = files::boxFolderPath();
+    const QString blocker = QFileInfo(box).absolutePath() == m_folder->home() ? box : QFileInfo(box).absolutePath();
+    writeFile(blocker, "engel");
+    const QStringList homeBefore = QDir(m_folder->home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    ExamWindow &w = open(minutes);
+    start(w);
+    m_host.text = QStringLiteral("print('cevap')\n");
+    const auto texts = timeOut ? answering({QStringLiteral("Tamam")})
+                               : answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
+    if (timeOut) {
+        w.time_left_int = 1;
+        w.timerTimeout();
+    } else {
+        w.sendExamClick();
+    }
+    QTRY_COMPARE(texts->size(), timeOut ? 1 : 2);
+    const QString told = texts->last();
+    QVERIFY2(told.contains("KelvaKutu klasörü oluşturulamadı"), qPrintable(told));
+    QVERIFY2(told.contains(timeOut ? "kod editörünüzde duruyor" : "yeniden gönderebilirsiniz"), qPrintable(told));
+    QVERIFY(!m_host.file);
+    QVERIFY(finishes().isEmpty());
+    QCOMPARE(QDir(m_folder->home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);
+    QCOMPARE(w.isVisible(), !timeOut);
+    QCOMPARE(m_host.cleared, timeOut ? 1 : 0);
+}
+
+void TestExamWindow::questionShownFormattedAndSafely()
+{
+    // What a careless or hostile question could hold: each of these must do nothing.
+    serveExam(QStringLiteral("<p><b>Topla</b> iki sayıyı</p><script>document.title='betik'</script>"
+                             "<img src=\"x\" onerror=\"document.title='onerror'\">"
+                             "<img src=\"data:image/png;base64,bozuk\" onerror=\"document.title='onerror'\">"
+                             "<a href=\"javascript:document.title='link'\">tıkla</a>"),
+              QJsonArray{QJsonObject{{"file_name", "a.png"}}},
+              QJsonObject{{"a.png", QString::fromLatin1(pngDataUrl(Qt::blue, QSize(40, 40)))}});
+    ExamWindow &w = open();
+    start(w);
+    QWebEngineView *view = w.textQuestionHtmlView;
+    QTRY_VERIFY_WITH_TIMEOUT(pageValue(view, "document.readyState").toString() == "complete"
+                                 && pageValue(view, "document.querySelectorAll('.soru b').length").toInt() == 2,
+                             15000);
+    // Bold is drawn bold.
+    QVERIFY(pageValue(view, "parseInt(getComputedStyle(document.querySelectorAll('.soru b')[1]).fontWeight)").toInt()
+            >= 700);
+    pageValue(view, "document.querySelector('.soru a').click(); true");
+    QTest::qWait(500);
+    QCOMPARE(pageValue(view, "document.title").toString(), QString());
+    QCOMPARE(pageValue(view, "document.querySelectorAll('[onerror], .soru script, a[href]').length").toInt(), 0);
+    // Beyond the cleaning, the page's policy runs no script it did not bring itself.
+    pageValue(view, "var s = document.createElement('script'); s.textContent = \"document.title='eklenen'\";"
+                    "document.body.appendChild(s); true");
+    QTest::qWait(300);
+    QCOMPARE(pageValue(view, "document.title").toString(), QString());
+    // ...while the page's own image handlers still work.
+    pageValue(view, "document.getElementById('img0').click(); true");
+    QTRY_COMPARE_WITH_TIMEOUT(*w.openImage, QStringList{"0"}, 10000);
+    w.grab().save(KELVA_SCREENSHOT_DIR "/exam-question-formatted.png");
 }
 
 void TestExamWindow::closeBeforeStartMakesNoCall()
@@ -481,7 +703,7 @@ void TestExamWindow::closeBeforeStartMakesNoCall()
     QVERIFY(!w.isVisible());
     QCOMPARE(m_host.cleared, 1);
     QCOMPARE(m_host.closed, QList<ExamWindow *>{&w});
-    QVERIFY(m_portal->requests.isEmpty());
+    QVERIFY(m_portal->requests().isEmpty());
 }
 
 void TestExamWindow::outsideCloseCancelledKeepsTheWindow()

@@ -1,0 +1,384 @@
+#include "exam/questionhtml.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace kelva::exam {
+
+namespace {
+
+// Elements kept, each with the attributes it may carry besides the common ones.
+const QHash<QString, QSet<QString>> &allowedElements()
+{
+    static const QHash<QString, QSet<QString>> elements = [] {
+        QHash<QString, QSet<QString>> e;
+        for (const char *name : {"b", "strong", "i", "em", "u", "s", "strike", "del", "ins", "sub", "sup",
+                                 "small", "big", "mark", "code", "pre", "kbd", "samp", "var", "tt", "q",
+                                 "cite", "abbr", "p", "br", "hr", "div", "span", "blockquote", "center",
+                                 "h1", "h2", "h3", "h4", "h5", "h6", "ul", "dl", "dt", "dd", "caption",
+                                 "thead", "tbody", "tfoot", "tr", "a"})
+            e.insert(QLatin1String(name), {});
+        e.insert(QStringLiteral("ol"), {QStringLiteral("start"), QStringLiteral("type"), QStringLiteral("reversed")});
+        e.insert(QStringLiteral("li"), {QStringLiteral("value"), QStringLiteral("type")});
+        e.insert(QStringLiteral("table"), {QStringLiteral("border"), QStringLiteral("cellpadding"),
+                                           QStringLiteral("cellspacing"), QStringLiteral("width")});
+        const QSet<QString> cell{QStringLiteral("colspan"), QStringLiteral("rowspan"), QStringLiteral("valign"),
+                                 QStringLiteral("width"), QStringLiteral("height")};
+        e.insert(QStringLiteral("td"), cell);
+        e.insert(QStringLiteral("th"), cell);
+        e.insert(QStringLiteral("col"), {QStringLiteral("span"), QStringLiteral("width")});
+        e.insert(QStringLiteral("colgroup"), {QStringLiteral("span"), QStringLiteral("width")});
+        e.insert(QStringLiteral("font"), {QStringLiteral("color"), QStringLiteral("size"), QStringLiteral("face")});
+        e.insert(QStringLiteral("img"), {QStringLiteral("src"), QStringLiteral("alt"), QStringLiteral("width"),
+                                         QStringLiteral("height")});
+        return e;
+    }();
+    return elements;
+}
+
+const QSet<QString> CommonAttributes{QStringLiteral("title"), QStringLiteral("dir"), QStringLiteral("align"),
+                                     QStringLiteral("lang"), QStringLiteral("style")};
+
+const QSet<QString> VoidElements{
+    QStringLiteral("br"),     QStringLiteral("hr"),    QStringLiteral("img"),   QStringLiteral("col"),
+    QStringLiteral("wbr"),    QStringLiteral("input"), QStringLiteral("embed"), QStringLiteral("frame"),
+    QStringLiteral("base"),   QStringLiteral("link"),  QStringLiteral("meta"),  QStringLiteral("source"),
+    QStringLiteral("track"),  QStringLiteral("param"), QStringLiteral("area"),  QStringLiteral("keygen")};
+
+// Removed together with everything inside them. The first group holds raw text that the
+// browser does not parse as markup, so it ends only at its own closing tag.
+const QSet<QString> RawTextElements{
+    QStringLiteral("script"), QStringLiteral("style"),   QStringLiteral("textarea"), QStringLiteral("title"),
+    QStringLiteral("xmp"),    QStringLiteral("iframe"),  QStringLiteral("noembed"),  QStringLiteral("noframes"),
+    QStringLiteral("noscript"), QStringLiteral("plaintext")};
+const QSet<QString> DroppedElements{
+    QStringLiteral("object"), QStringLiteral("applet"), QStringLiteral("form"),     QStringLiteral("select"),
+    QStringLiteral("button"), QStringLiteral("svg"),    QStringLiteral("math"),     QStringLiteral("frameset"),
+    QStringLiteral("template"), QStringLiteral("head"), QStringLiteral("audio"),    QStringLiteral("video"),
+    QStringLiteral("canvas"), QStringLiteral("dialog"), QStringLiteral("datalist"), QStringLiteral("portal")};
+
+bool isNameChar(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+           || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+bool isSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+           || c == QLatin1Char('\f');
+}
+
+// Entities as attribute values may carry them; a name the table does not know stays as
+// written (it then matches none of the checks below).
+QString decodeEntities(const QString &text)
+{
+    static const QRegularExpression entity(
+        QStringLiteral("&(?:#(\\d{1,7})|#[xX]([0-9A-Fa-f]{1,6})|(amp|lt|gt|quot|apos|Tab|NewLine|colon|nbsp));?"));
+    QString out;
+    int last = 0;
+    auto it = entity.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += text.midRef(last, m.capturedStart() - last);
+        uint code = 0;
+        if (!m.captured(1).isEmpty())
+            code = m.captured(1).toUInt();
+        else if (!m.captured(2).isEmpty())
+            code = m.captured(2).toUInt(nullptr, 16);
+        else {
+            static const QHash<QString, uint> named{{"amp", '&'},  {"lt", '<'},      {"gt", '>'},
+                                                    {"quot", '"'}, {"apos", '\''},   {"Tab", '\t'},
+                                                    {"NewLine", '\n'}, {"colon", ':'}, {"nbsp", 0xA0}};
+            code = named.value(m.captured(3));
+        }
+        if (code == 0 || code > 0x10FFFF)
+            code = 0xFFFD;
+        out += QString::fromUcs4(&code, 1);
+        last = m.capturedEnd();
+    }
+    out += text.midRef(last);
+    return out;
+}
+
+bool hasControl(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+// A picture's address that the page may load: a Base64 data address of a picture, or an
+// address below the portal's media address without steps out of it.
+std::optional<QString> imageSource(const QString &value, const QString &mediaBase)
+{
+    QString src = value.trimmed();
+    static const QRegularExpression data(
+        QStringLiteral("^data:image/(png|jpeg|jpg|gif|webp|bmp);base64,[A-Za-z0-9+/=\\s]*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (data.match(src).hasMatch())
+        return src.remove(QRegularExpression(QStringLiteral("\\s")));
+    if (mediaBase.isEmpty() || !src.startsWith(mediaBase) || hasControl(src))
+        return std::nullopt;
+    const QString rest = src.mid(mediaBase.size());
+    static const QRegularExpression unsafe(QStringLiteral("[\\s\"'<>\\\\`]"));
+    if (rest.isEmpty() || rest.contains(unsafe))
+        return std::nullopt;
+    for (const QString &segment : rest.split(QLatin1Char('/'))) {
+        const QString plain = QUrl::fromPercentEncoding(segment.toUtf8());
+        if (plain == QLatin1String(".") || plain == QLatin1String(".."))
+            return std::nullopt;
+    }
+    return src;
+}
+
+// An inline style that cannot fetch or run anything.
+bool styleSafe(const QString &value)
+{
+    const QString lower = value.toLower();
+    for (const char *bad : {"url(", "@import", "expression", "\\", "image(", "image-set", "binding",
+                            "behavior", "javascript", "/*", "src(", "element("})
+        if (lower.contains(QLatin1String(bad)))
+            return false;
+    return !hasControl(value.trimmed().remove(QLatin1Char('\n')).remove(QLatin1Char('\t')).remove(QLatin1Char('\r')));
+}
+
+struct Tag
+{
+    QString name;
+    bool closing = false;
+    QList<QPair<QString, QString>> attributes; // values already decoded
+};
+
+// Reads one tag starting at the "<" at `i`; `i` ends after its ">". Nothing when the
+// "<" does not start a tag (it is then text).
+std::optional<Tag> readTag(const QString &html, int &i)
+{
+    const int n = html.size();
+    int j = i + 1;
+    Tag tag;
+    if (j < n && html.at(j) == QLatin1Char('/')) {
+        tag.closing = true;
+        ++j;
+    }
+    const int nameStart = j;
+    while (j < n && isNameChar(html.at(j)))
+        ++j;
+    if (j == nameStart || !html.at(nameStart).isLetter())
+        return std::nullopt;
+    tag.name = html.mid(nameStart, j - nameStart).toLower();
+    // Attributes up to the closing ">", quoted values taken whole.
+    while (j < n && html.at(j) != QLatin1Char('>')) {
+        if (isSpace(html.at(j)) || html.at(j) == QLatin1Char('/')) {
+            ++j;
+            continue;
+        }
+        const int attrStart = j;
+        while (j < n && !isSpace(html.at(j)) && html.at(j) != QLatin1Char('>') && html.at(j) != QLatin1Char('=')
+               && !(html.at(j) == QLatin1Char('/') && j > attrStart))
+            ++j;
+        const QString name = html.mid(attrStart, j - attrStart).toLower();
+        while (j < n && isSpace(html.at(j)))
+            ++j;
+        QString value;
+        if (j < n && html.at(j) == QLatin1Char('=')) {
+            ++j;
+            while (j < n && isSpace(html.at(j)))
+                ++j;
+            if (j < n && (html.at(j) == QLatin1Char('"') || html.at(j) == QLatin1Char('\''))) {
+                const QChar quote = html.at(j);
+                const int end = html.indexOf(quote, j + 1);
+                const int stop = end < 0 ? n : end;
+                value = html.mid(j + 1, stop - j - 1);
+                j = end < 0 ? n : end + 1;
+            } else {
+                const int valueStart = j;
+                while (j < n && !isSpace(html.at(j)) && html.at(j) != QLatin1Char('>'))
+                    ++j;
+                value = html.mid(valueStart, j - valueStart);
+            }
+        }
+        if (!name.isEmpty())
+            tag.attributes.append({name, decodeEntities(value)});
+    }
+    i = j < n ? j + 1 : n; // an unfinished tag takes the rest with it
+    return tag;
+}
+
+QString escapeText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    static const QRegularExpression entity(
+        QStringLiteral("^&(?:[A-Za-z][A-Za-z0-9]{0,31}|#\\d{1,7}|#[xX][0-9A-Fa-f]{1,6});"));
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('&')) {
+            const auto m = entity.match(text.midRef(i, 40));
+            if (m.hasMatch()) {
+                out += m.captured(0);
+                i += m.capturedLength() - 1;
+            } else {
+                out += QStringLiteral("&amp;");
+            }
+        } else if (c == QLatin1Char('<')) {
+            out += QStringLiteral("&lt;");
+        } else if (c == QLatin1Char('>')) {
+            out += QStringLiteral("&gt;");
+        } else if (c.unicode() == 0) {
+            continue;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString sanitizeQuestionHtml(const QString &html, const QString &mediaBase)
+{
+    QString out;
+    QStringList open;          // kept elements still open, innermost last
+    QString dropping;          // the element being removed with its content
+    int dropDepth = 0;
+    QString text;              // text waiting to be escaped
+    const int n = html.size();
+    int i = 0;
+    auto flushText = [&] {
+        if (dropping.isEmpty())
+            out += escapeText(text);
+        text.clear();
+    };
+    while (i < n) {
+        const QChar c = html.at(i);
+        if (c != QLatin1Char('<')) {
+            text += c;
+            ++i;
+            continue;
+        }
+        if (html.midRef(i, 4) == QLatin1String("<!--")) {
+            flushText();
+            const int end = html.indexOf(QStringLiteral("-->"), i + 4);
+            i = end < 0 ? n : end + 3;
+            continue;
+        }
+        if (i + 1 < n && (html.at(i + 1) == QLatin1Char('!') || html.at(i + 1) == QLatin1Char('?'))) {
+            flushText();
+            const int end = html.indexOf(QLatin1Char('>'), i);
+            i = end < 0 ? n : end + 1;
+            continue;
+        }
+        int next = i;
+        const std::optional<Tag> tag = readTag(html, next);
+        if (!tag) {
+            text += c;
+            ++i;
+            continue;
+        }
+        flushText();
+        i = next;
+        if (!dropping.isEmpty()) {
+            if (tag->name == dropping && !VoidElements.contains(tag->name))
+                dropDepth += tag->closing ? -1 : 1;
+            if (dropDepth == 0)
+                dropping.clear();
+            continue;
+        }
+        if (!tag->closing && RawTextElements.contains(tag->name)) {
+            // Its content is not markup: skip to its own closing tag, or to the end.
+            static const QString close = QStringLiteral("</");
+            int end = i;
+            for (;;) {
+                end = html.indexOf(close + tag->name, end, Qt::CaseInsensitive);
+                if (end < 0 || end + 2 + tag->name.size() >= n)
+                    break;
+                const QChar after = html.at(end + 2 + tag->name.size());
+                if (isSpace(after) || after == QLatin1Char('>') || after == QLatin1Char('/'))
+                    break;
+                end += 2;
+            }
+            const int gt = end < 0 ? -1 : html.indexOf(QLatin1Char('>'), end);
+            i = gt < 0 ? n : gt + 1;
+            continue;
+        }
+        if (DroppedElements.contains(tag->name)) {
+            if (!tag->closing) {
+                dropping = tag->name;
+                dropDepth = 1;
+            }
+            continue;
+        }
+        const auto allowed = allowedElements().constFind(tag->name);
+        if (allowed == allowedElements().constEnd())
+            continue; // an unknown element: its text stays, its tags go
+        if (tag->closing) {
+            const int at = open.lastIndexOf(tag->name);
+            if (at < 0)
+                continue;
+            while (open.size() > at)
+                out += QStringLiteral("</") + open.takeLast() + QLatin1Char('>');
+            continue;
+        }
+        QString element = QLatin1Char('<') + tag->name;
+        QSet<QString> seen;
+        bool hasSource = false;
+        for (const auto &attribute : tag->attributes) {
+            const QString &name = attribute.first;
+            if (seen.contains(name) || (!CommonAttributes.contains(name) && !allowed->contains(name)))
+                continue;
+            QString value = attribute.second;
+            if (name == QLatin1String("src")) {
+                const std::optional<QString> source = imageSource(value, mediaBase);
+                if (!source)
+                    continue;
+                value = *source;
+                hasSource = true;
+            } else if (name == QLatin1String("style") && !styleSafe(value)) {
+                continue;
+            } else if (hasControl(value)) {
+                continue;
+            }
+            seen.insert(name);
+            element += QLatin1Char(' ') + name + QStringLiteral("=\"") + value.toHtmlEscaped() + QLatin1Char('"');
+        }
+        if (tag->name == QLatin1String("img") && !hasSource)
+            continue; // a picture from anywhere else is not shown at all
+        element += QLatin1Char('>');
+        out += element;
+        if (!VoidElements.contains(tag->name))
+            open.append(tag->name);
+    }
+    flushText();
+    while (!open.isEmpty())
+        out += QStringLiteral("</") + open.takeLast() + QLatin1Char('>');
+    return out;
+}
+
+QString questionPagePolicy(const QString &nonce, int handlerCount, const QString &mediaOrigin)
+{
+    QString scripts = QStringLiteral("'nonce-") + nonce + QLatin1Char('\'');
+    if (handlerCount > 0) {
+        scripts += QStringLiteral(" 'unsafe-hashes'");
+        for (int n = 0; n < handlerCount; ++n) {
+            const QByteArray handler = "func_img" + QByteArray::number(n) + "()";
+            scripts += QStringLiteral(" 'sha256-")
+                       + QString::fromLatin1(QCryptographicHash::hash(handler, QCryptographicHash::Sha256).toBase64())
+                       + QLatin1Char('\'');
+        }
+    }
+    QString images = QStringLiteral("data:");
+    if (!mediaOrigin.isEmpty())
+        images += QLatin1Char(' ') + mediaOrigin;
+    return QStringLiteral("default-src 'none'; script-src ") + scripts + QStringLiteral("; style-src 'unsafe-inline'; img-src ")
+           + images + QStringLiteral("; base-uri 'none'; form-action 'none'; frame-src 'none'; object-src 'none'");
+}
+
+} // namespace kelva::exam
