@@ -17,7 +17,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QUrl>
+#include <QTemporaryFile>
 #include <QUrlQuery>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -36,15 +41,38 @@ QString successText(const QString &name)
         .arg(name.toHtmlEscaped());
 }
 
-// Writes `bytes` to `path`; `fresh` refuses a file that appeared meanwhile.
+// Writes `bytes` to `path` through a temporary file in the same folder that is renamed
+// into place once it is whole, so a failed download never leaves half a file nor spoils
+// the file it was to replace. `fresh` refuses a file that appeared meanwhile; a replaced
+// file keeps its permissions, a new one gets the usual ones of the learner's files.
 bool writeFile(const QString &path, const QByteArray &bytes, bool fresh)
 {
-    QFile file(path);
-    const QIODevice::OpenMode mode = fresh ? QIODevice::WriteOnly | QIODevice::NewOnly
-                                           : QIODevice::WriteOnly | QIODevice::Truncate;
-    if (!file.open(mode))
+    const QFileInfo info(path);
+    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                        + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
         return false;
-    return file.write(bytes) == bytes.size() && file.flush();
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode_t mode = 0666 & ~mask;
+    struct stat old {};
+    if (!fresh && ::stat(QFile::encodeName(path).constData(), &old) == 0)
+        mode = old.st_mode & 07777;
+    if (::fchmod(temp.handle(), mode) != 0 || temp.write(bytes) != bytes.size() || !temp.flush()
+        || ::fsync(temp.handle()) != 0)
+        return false;
+    const QByteArray from = QFile::encodeName(temp.fileName());
+    const QByteArray to = QFile::encodeName(path);
+    if (!fresh)
+        return ::rename(from.constData(), to.constData()) == 0;
+    // A hard link never replaces anything; the temporary name goes with the object.
+    if (::link(from.constData(), to.constData()) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    // A file system without hard links: the check and the rename come as close as they can.
+    return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()
+        && ::rename(from.constData(), to.constData()) == 0;
 }
 
 } // namespace
@@ -83,8 +111,11 @@ FilesWindow::FilesWindow(std::function<void(const QString &)> openInEditor, cons
     list = new QListWidget(panel);
     list->setGeometry(10, 10, 300, 200);
     list->setFont(font);
-    for (const QString &file : files)
-        list->addItem(file); // plain text rows: no markup is read from a name
+    // Plain text rows, one line each; the portal's own name travels with the row.
+    for (const QString &file : files) {
+        auto *row = new QListWidgetItem(withoutControls(file), list);
+        row->setData(Qt::UserRole, file);
+    }
     if (list->count() > 0)
         list->setCurrentRow(0);
 
@@ -103,7 +134,8 @@ FilesWindow::FilesWindow(std::function<void(const QString &)> openInEditor, cons
 
 std::optional<QString> FilesWindow::localName(const QString &cloudName)
 {
-    QString last = cloudName;
+    // Line ends and other control characters never reach a file name.
+    QString last = withoutControls(cloudName);
     last.replace(QLatin1Char('\\'), QLatin1Char('/'));
     last = last.section(QLatin1Char('/'), -1);
     if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
@@ -118,15 +150,15 @@ QByteArray FilesWindow::quotedName(const QString &cloudName)
     return out;
 }
 
-void FilesWindow::fail()
+void FilesWindow::fail(const QString &why)
 {
-    widgets::CustomizeMessageBox_Ok(Failed, QStringLiteral("critical"));
+    widgets::CustomizeMessageBox_Ok(why.isEmpty() ? Failed : why.toHtmlEscaped(), QStringLiteral("critical"));
 }
 
 // The file's bytes, or none when the call failed or the portal refused it. An accepted
 // answer is the file itself; a refusal is told by its status or by a JSON answer whose
 // `ok` is not true.
-std::optional<QByteArray> FilesWindow::download(const QString &cloudName)
+std::optional<QByteArray> FilesWindow::download(const QString &cloudName, QString *why)
 {
     if (m_authToken.isEmpty())
         return std::nullopt;
@@ -134,11 +166,10 @@ std::optional<QByteArray> FilesWindow::download(const QString &cloudName)
                                        + quotedName(cloudName));
     if (!url.isValid() || !LoginWindow::safeAddress(url))
         return std::nullopt;
-    QString error;
     int status = 0;
     const std::optional<QByteArray> answer =
         postFormRaw(url.toString(QUrl::FullyEncoded), m_authToken,
-                    QUrlQuery{{QStringLiteral("mac_address"), macAddress()}}, timeoutMs, &error, &status);
+                    QUrlQuery{{QStringLiteral("mac_address"), macAddress()}}, timeoutMs, why, &status);
     if (!answer || status < 200 || status >= 300)
         return std::nullopt;
     const QByteArray &bytes = *answer;
@@ -153,15 +184,16 @@ void FilesWindow::open()
     QListWidgetItem *row = list->currentItem();
     if (!row)
         return fail();
-    filename = row->text();
+    filename = row->data(Qt::UserRole).toString();
     // A name without a plain last component is refused before any call: "." and ".."
     // would also change the request's own path.
     const auto local = localName(filename);
     if (!local)
         return fail();
-    const auto bytes = download(filename);
+    QString why;
+    const auto bytes = download(filename, &why);
     if (!bytes)
-        return fail();
+        return fail(why);
     res = *bytes;
     QString folder;
     try {
@@ -196,7 +228,7 @@ void FilesWindow::open()
     options.yes = QStringLiteral("Tamam");
     options.no = QStringLiteral("Farklı Konuma Kaydet");
     options.icon = QStringLiteral("information");
-    widgets::CustomizeMessageBox_Yes_No(successText(filename), options);
+    widgets::CustomizeMessageBox_Yes_No(successText(withoutControls(filename)), options);
     close();
 }
 
@@ -210,7 +242,7 @@ void FilesWindow::downSuccess()
     const QFileInfo info(target);
     if (info.isSymLink() || (info.exists() && !info.isFile()) || !writeFile(target, res, false))
         return fail();
-    widgets::CustomizeMessageBox_Ok(successText(filename), QStringLiteral("information"));
+    widgets::CustomizeMessageBox_Ok(successText(withoutControls(filename)), QStringLiteral("information"));
     close();
 }
 
@@ -244,7 +276,7 @@ void FilesWindow::saveToDifferentLocation()
         m_openInEditor(path);
     widgets::CustomizeMessageBox_Ok(
         QStringLiteral("<b>İndirme Başarılı<br></b>Buluttan indirilen \"%1\" dosyası  \"%2\" kaydedildi")
-            .arg(filename.toHtmlEscaped(), path.toHtmlEscaped()),
+            .arg(withoutControls(filename).toHtmlEscaped(), path.toHtmlEscaped()),
         QStringLiteral("information"));
 }
 
@@ -264,9 +296,11 @@ void FilesWindow::deleteProcess()
     form.addQueryItem(QStringLiteral("mac_address"), macAddress());
     QString error;
     const QString address = m_serverAddress + QStringLiteral("/api/v1/user/file/remove/")
-                            + QString::fromLatin1(quotedName(row->text()));
+                            + QString::fromLatin1(quotedName(row->data(Qt::UserRole).toString()));
     const auto answer = postForm(address, m_authToken, form, timeoutMs, &error);
-    if (!answer || !answer->contains(QStringLiteral("ok")))
+    if (!answer)
+        return fail(error);
+    if (!answer->contains(QStringLiteral("ok")))
         return fail();
     if (answerOk(*answer)) {
         for (QListWidgetItem *item : list->selectedItems())
@@ -279,8 +313,9 @@ void FilesWindow::deleteProcess()
             close();
         return;
     }
+    const QJsonValue description = answer->value(QStringLiteral("description"));
     widgets::CustomizeMessageBox_Ok(
-        answer->value(QStringLiteral("description")).toVariant().toString().toHtmlEscaped(),
+        (description.isUndefined() ? failure::noReason() : description.toVariant().toString()).toHtmlEscaped(),
         QStringLiteral("information"));
 }
 

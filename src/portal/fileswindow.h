@@ -13,7 +13,8 @@ class QListWidget;
 namespace kelva::portal {
 
 // "Bulut Yöneticisi": the learner's cloud box. One row per cloud file name, as the portal
-// sent them; the selected file can be downloaded into the box folder (then opened or
+// sent them but without control characters (the row keeps the portal's own name for the
+// calls); the selected file can be downloaded into the box folder (then opened or
 // saved elsewhere) or removed from the cloud. Built anew for every use and run modally.
 // GUI thread only; the portal calls block the window for at most `timeoutMs`.
 class FilesWindow : public QDialog
@@ -25,7 +26,7 @@ public:
                 const QStringList &files, const QString &authToken, const QString &serverAddress);
 
     // The name under which a cloud file may be written into a folder: its last path
-    // component. None for an empty name, "." and "..".
+    // component, without control characters. None for an empty name, "." and "..".
     static std::optional<QString> localName(const QString &cloudName);
     // The cloud name as it travels in a request path: form-style quoting, a blank as "+".
     static QByteArray quotedName(const QString &cloudName);
@@ -49,8 +50,10 @@ private:
     void okBtn();
     void saveToDifferentLocation();
     void deleteProcess();
-    void fail();
-    std::optional<QByteArray> download(const QString &cloudName);
+    // The failure box: `why` (a failed portal call's sentence) or the general text.
+    void fail(const QString &why = QString());
+    // The file's bytes; none when the call failed (`why` then tells how) or was refused.
+    std::optional<QByteArray> download(const QString &cloudName, QString *why);
 
     std::function<void(const QString &)> m_openInEditor;
     QString m_authToken;

@@ -140,7 +140,7 @@ void Login::login()
             return;
         if (!answerOk(*answer)) {
             const auto description = textOf(*answer, QStringLiteral("description"));
-            showPlain(description.value_or(QStringLiteral("None")), QStringLiteral("critical"));
+            showPlain(description.value_or(failure::noReason()), QStringLiteral("critical"));
             return;
         }
         const QJsonObject result = answer->value(QStringLiteral("result")).toObject();
@@ -148,7 +148,9 @@ void Login::login()
         // Without a token there is no session to keep; storing "None" would only be
         // refused at the next start.
         if (!newToken || newToken->trimmed().isEmpty()) {
-            showPlain(QStringLiteral("the portal's answer has no token"), QStringLiteral("critical"));
+            showFailure(QStringLiteral("Portal oturum bilgisini göndermediği için giriş tamamlanamadı. "
+                                       "Biraz sonra tekrar giriş yapmayı deneyin."),
+                        QStringLiteral("the sign-in answer has no token"));
             return;
         }
         token = *newToken;
@@ -158,7 +160,11 @@ void Login::login()
         accept();
         m_host->refreshExams();
     } catch (const std::exception &e) {
-        showPlain(QString::fromUtf8(e.what()), QStringLiteral("critical"));
+        // Only the token file can fail here.
+        showFailure(QStringLiteral("Oturumunuz bu bilgisayarda saklanamadı, çünkü Kelva klasöründeki Config "
+                                   "klasörüne yazılamadı. Klasörün yazılabilir olduğundan emin olup tekrar "
+                                   "giriş yapın."),
+                    QString::fromUtf8(e.what()));
     }
 }
 
@@ -201,7 +207,7 @@ std::optional<bool> Login::sendResetRequest(const QString &mail)
             return true;
         return std::nullopt;
     }
-    showPlain(textOf(answer->json, QStringLiteral("description")).value_or(QStringLiteral("None")),
+    showPlain(textOf(answer->json, QStringLiteral("description")).value_or(failure::noReason()),
               QStringLiteral("warning"));
     return false;
 }

@@ -14,7 +14,6 @@
 #include "widgets/messagebox.h"
 
 #include <QFile>
-#include <QHostAddress>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -58,6 +57,11 @@ LoginWindow::LoginWindow(PortalHost *host, QLabel *userPicture, const QString &s
     btn_register = new QPushButton(QStringLiteral("Kayıt Ol"), this);
     lbl_img_user = new QLabel(this);
     lbl_user_account = new QLabel(this);
+    // The learner's name comes from the portal: it is shown as it stands, never as markup.
+    lbl_user_account->setTextFormat(Qt::PlainText);
+    lbl_img_user->setTextFormat(Qt::PlainText);
+    if (parentImage)
+        parentImage->setTextFormat(Qt::PlainText);
     setAccount(QStringLiteral("Oturum açılmadı"));
     retranslateUi();
     setupUi();
@@ -139,12 +143,7 @@ std::optional<QString> LoginWindow::storedToken(const QString &path)
 
 bool LoginWindow::safeAddress(const QUrl &address)
 {
-    if (address.scheme() == QLatin1String("https"))
-        return true;
-    if (address.scheme() != QLatin1String("http"))
-        return false;
-    const QHostAddress host(address.host());
-    return address.host() == QLatin1String("localhost") || host.isLoopback();
+    return portal::safeAddress(address);
 }
 
 std::optional<QString> LoginWindow::sessionToken() const
@@ -156,8 +155,9 @@ std::optional<QString> LoginWindow::sessionToken() const
 
 void LoginWindow::showSignedIn(const QString &fullName, bool restored)
 {
-    setAccount(QStringLiteral("Hoşgeldin ") + fullName);
-    const QString initials = initialsOf(fullName);
+    const QString name = withoutControls(fullName);
+    setAccount(QStringLiteral("Hoşgeldin ") + name);
+    const QString initials = initialsOf(name);
     const QString colour = avatarColor(initials);
     const QString textColour = restored ? QStringLiteral("#F9F9F9") : QStringLiteral("#dddddd");
     lbl_img_user->setPixmap(QPixmap());
@@ -347,7 +347,8 @@ void LoginWindow::downloadCloud()
     if (!answer)
         return;
     if (!answerOk(*answer)) {
-        showPlain(answer->value(QStringLiteral("description")).toVariant().toString(),
+        const QJsonValue description = answer->value(QStringLiteral("description"));
+        showPlain(description.isUndefined() ? failure::noReason() : description.toVariant().toString(),
                   QStringLiteral("critical"));
         return;
     }

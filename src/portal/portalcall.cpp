@@ -1,54 +1,238 @@
 #include "portal/portalcall.h"
 
-#include "portal/loginwindow.h"
 #include "run/machineid.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace kelva::portal {
 
-namespace {
+namespace failure {
 
-// Waits for `reply` at most `timeoutMs`; false, with `error` set, when it came too late.
-bool await(QNetworkReply *reply, int timeoutMs, QString *error)
+QString notSafe()
 {
-    if (!reply->isFinished()) {
-        QEventLoop wait;
-        QTimer::singleShot(timeoutMs, &wait, &QEventLoop::quit);
-        QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    // The transfer time-out cancels the reply itself; either way it came too late.
-    if (!reply->isFinished() || reply->error() == QNetworkReply::OperationCanceledError) {
-        reply->abort();
-        *error = QStringLiteral("the portal did not answer in time");
-        return false;
-    }
-    return true;
+    return QStringLiteral("Portalın adresi güvenli (https) bir adres değil, bu yüzden portala bağlanılmadı. "
+                          "Ayarlardaki sunucu adresini öğretmeninizle birlikte kontrol edin.");
+}
+QString refused()
+{
+    return QStringLiteral("Portala bağlanılamadı: sunucu bağlantıyı kabul etmedi. İnternet bağlantınızı ve "
+                          "ayarlardaki sunucu adresini kontrol edip biraz sonra tekrar deneyin.");
+}
+QString noHost()
+{
+    return QStringLiteral("Portalın sunucusu bulunamadı. İnternet bağlantınızı ve ayarlardaki sunucu "
+                          "adresini kontrol edip tekrar deneyin.");
+}
+QString timedOut()
+{
+    return QStringLiteral("Portal zamanında cevap vermedi. Bağlantınızı kontrol edip biraz sonra tekrar "
+                          "deneyin.");
+}
+QString tooLarge()
+{
+    return QStringLiteral("Portalın cevabı 32 MB sınırını aştığı için alınmadı. Biraz sonra tekrar deneyin; "
+                          "sorun sürerse öğretmeninize haber verin.");
+}
+QString certificate()
+{
+    return QStringLiteral("Portalın güvenlik sertifikası doğrulanamadı, bu yüzden bağlantı kesildi. "
+                          "Bilgisayarınızın tarih ve saatini kontrol edin; sorun sürerse öğretmeninize "
+                          "haber verin.");
+}
+QString network()
+{
+    return QStringLiteral("Portalla bağlantı kurulamadı. İnternet bağlantınızı kontrol edip biraz sonra "
+                          "tekrar deneyin.");
+}
+QString httpError(int status)
+{
+    return QStringLiteral("Portal isteği bir hatayla geri çevirdi (HTTP %1). Biraz sonra tekrar deneyin; "
+                          "sorun sürerse öğretmeninize haber verin.")
+        .arg(status);
+}
+QString notJson()
+{
+    return QStringLiteral("Portalın cevabı okunamadı. Biraz sonra tekrar deneyin; sorun sürerse "
+                          "öğretmeninize haber verin.");
+}
+QString incomplete()
+{
+    return QStringLiteral("Portalın cevabı eksik geldi, işlem tamamlanamadı. Biraz sonra tekrar deneyin; "
+                          "sorun sürerse öğretmeninize haber verin.");
+}
+QString noReason()
+{
+    return QStringLiteral("Portal isteği kabul etmedi ama nedenini bildirmedi. Bilgilerinizi kontrol edip "
+                          "tekrar deneyin.");
 }
 
-// Waits for `reply` at most `timeoutMs`, then reads its JSON object.
-std::optional<PortalAnswer> finish(QNetworkReply *reply, int timeoutMs, QString *error)
+} // namespace failure
+
+namespace {
+
+void printDetail(const QString &address, const QString &detail)
 {
-    if (!await(reply, timeoutMs, error))
+    // The address carries no secret: the token travels in a header.
+    std::printf("error portal call %s: %s\n", qPrintable(QUrl(address).path()), qPrintable(detail));
+    std::fflush(stdout);
+}
+
+// What one transfer brought back: a body and its status, or the learner's sentence.
+struct Outcome
+{
+    int status = 0;           // the HTTP status; 0 when no answer arrived
+    QByteArray body;
+    QString failure;          // empty when an answer arrived
+    QString detail;           // the technical side of a failure
+};
+
+// The network of every portal call: one per process, living on the GUI thread.
+QNetworkAccessManager *network()
+{
+    static QPointer<QNetworkAccessManager> shared;
+    if (!shared)
+        shared = new QNetworkAccessManager(QCoreApplication::instance());
+    return shared;
+}
+
+// Follows one reply to its end: at most `timeoutMs` in all and MaxAnswerBytes of body,
+// then hands the outcome to `done` once and deletes the reply.
+class Transfer : public QObject
+{
+public:
+    Transfer(QNetworkReply *reply, int timeoutMs, std::function<void(const Outcome &)> done)
+        : m_reply(reply)
+        , m_done(std::move(done))
+    {
+        m_reply->setParent(this);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { stop(failure::timedOut(), QStringLiteral("timed out")); });
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > MaxAnswerBytes)
+                stop(failure::tooLarge(), QStringLiteral("announced %1 bytes").arg(length.toLongLong()));
+        });
+        connect(m_reply, &QNetworkReply::readyRead, this, [this] { take(); });
+        connect(m_reply, &QNetworkReply::finished, this, [this] { finish(); });
+        m_timer.start(timeoutMs);
+    }
+
+private:
+    void take()
+    {
+        if (m_over)
+            return;
+        m_body += m_reply->read(MaxAnswerBytes + 1 - m_body.size());
+        if (m_body.size() > MaxAnswerBytes)
+            stop(failure::tooLarge(), QStringLiteral("more than %1 bytes").arg(MaxAnswerBytes));
+    }
+
+    // Ends the transfer early with `text`.
+    void stop(const QString &text, const QString &detail)
+    {
+        if (m_over)
+            return;
+        m_outcome.failure = text;
+        m_outcome.detail = detail;
+        m_body.clear();
+        m_over = true;
+        m_reply->abort(); // emits finished
+    }
+
+    void finish()
+    {
+        m_timer.stop();
+        if (!m_over) {
+            m_body += m_reply->read(MaxAnswerBytes + 1 - m_body.size());
+            if (m_body.size() > MaxAnswerBytes) {
+                m_outcome.failure = failure::tooLarge();
+                m_outcome.detail = QStringLiteral("more than %1 bytes").arg(MaxAnswerBytes);
+            }
+            m_over = true;
+        }
+        if (m_outcome.failure.isEmpty()) {
+            const QVariant code = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (m_reply->error() != QNetworkReply::NoError && !code.isValid()) {
+                m_outcome.detail = m_reply->errorString();
+                switch (m_reply->error()) {
+                case QNetworkReply::ConnectionRefusedError: m_outcome.failure = failure::refused(); break;
+                case QNetworkReply::HostNotFoundError: m_outcome.failure = failure::noHost(); break;
+                case QNetworkReply::TimeoutError:
+                case QNetworkReply::OperationCanceledError: m_outcome.failure = failure::timedOut(); break;
+                case QNetworkReply::SslHandshakeFailedError: m_outcome.failure = failure::certificate(); break;
+                default: m_outcome.failure = failure::network(); break;
+                }
+            } else {
+                m_outcome.status = code.toInt();
+                m_outcome.body = m_body;
+                if (m_reply->error() != QNetworkReply::NoError)
+                    m_outcome.detail = m_reply->errorString();
+            }
+        }
+        m_body.clear();
+        auto done = std::move(m_done);
+        const Outcome outcome = m_outcome;
+        deleteLater();
+        if (done)
+            done(outcome);
+    }
+
+    QNetworkReply *m_reply;
+    std::function<void(const Outcome &)> m_done;
+    QTimer m_timer;
+    QByteArray m_body;
+    Outcome m_outcome;
+    bool m_over = false;
+};
+
+// Runs one transfer to its end in a local event loop that takes no input.
+Outcome await(QNetworkReply *reply, int timeoutMs)
+{
+    Outcome out;
+    bool over = false;
+    QEventLoop wait;
+    new Transfer(reply, timeoutMs, [&](const Outcome &outcome) {
+        out = outcome;
+        over = true;
+        wait.quit();
+    });
+    if (!over)
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    return out;
+}
+
+// A transfer's outcome read as the portal's JSON object.
+std::optional<PortalAnswer> jsonOf(const Outcome &outcome, const QString &address, QString *error)
+{
+    if (!outcome.failure.isEmpty()) {
+        printDetail(address, outcome.detail);
+        *error = outcome.failure;
         return std::nullopt;
-    const QJsonDocument answer = QJsonDocument::fromJson(reply->readAll());
+    }
+    const QJsonDocument answer = QJsonDocument::fromJson(outcome.body);
     if (!answer.isObject()) {
-        *error = reply->error() == QNetworkReply::NoError ? QStringLiteral("the portal's answer is not JSON")
-                                                          : reply->errorString();
+        const bool httpFailed = outcome.status < 200 || outcome.status >= 300;
+        printDetail(address, httpFailed && !outcome.detail.isEmpty() ? outcome.detail
+                                                                     : QStringLiteral("the answer is not JSON"));
+        *error = httpFailed ? failure::httpError(outcome.status) : failure::notJson();
         return std::nullopt;
     }
     PortalAnswer out;
-    out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    out.status = outcome.status;
     out.json = answer.object();
     return out;
 }
@@ -66,59 +250,67 @@ QByteArray formBody(const QUrlQuery &form)
     return body;
 }
 
-std::optional<QNetworkRequest> makeRequest(const QString &address, const QString &token,
-                                           int timeoutMs, QString *error)
+std::optional<QNetworkRequest> makeRequest(const QString &address, const QString &token, QString *error)
 {
     const QUrl url(address);
-    if (!LoginWindow::safeAddress(url)) {
-        *error = QStringLiteral("the portal address is not https: ") + address;
+    if (!safeAddress(url)) {
+        printDetail(address, QStringLiteral("the portal address is neither https nor this machine: ") + address);
+        *error = failure::notSafe();
         return std::nullopt;
     }
     QNetworkRequest request(url);
     if (!token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    request.setTransferTimeout(timeoutMs);
     return request;
 }
 
+QNetworkReply *postFormReply(const QNetworkRequest &base, const QUrlQuery &form)
+{
+    QNetworkRequest request = base;
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
+    return network()->post(request, formBody(form));
+}
+
 } // namespace
+
+bool safeAddress(const QUrl &address)
+{
+    if (address.scheme() == QLatin1String("https"))
+        return true;
+    if (address.scheme() != QLatin1String("http"))
+        return false;
+    const QHostAddress host(address.host());
+    return address.host() == QLatin1String("localhost") || host.isLoopback();
+}
 
 std::optional<PortalAnswer> postFormWithStatus(const QString &address, const QString &token,
                                                const QUrlQuery &form, int timeoutMs,
                                                QString *error)
 {
-    auto request = makeRequest(address, token, timeoutMs, error);
+    const auto request = makeRequest(address, token, error);
     if (!request)
         return std::nullopt;
-    request->setHeader(QNetworkRequest::ContentTypeHeader,
-                       QStringLiteral("application/x-www-form-urlencoded"));
-    QNetworkAccessManager network;
-    std::unique_ptr<QNetworkReply> reply(network.post(*request, formBody(form)));
-    return finish(reply.get(), timeoutMs, error);
+    return jsonOf(await(postFormReply(*request, form), timeoutMs), address, error);
 }
 
 std::optional<QByteArray> postFormRaw(const QString &address, const QString &token,
                                       const QUrlQuery &form, int timeoutMs, QString *error,
                                       int *status)
 {
-    auto request = makeRequest(address, token, timeoutMs, error);
+    const auto request = makeRequest(address, token, error);
     if (!request)
         return std::nullopt;
-    request->setHeader(QNetworkRequest::ContentTypeHeader,
-                       QStringLiteral("application/x-www-form-urlencoded"));
-    QNetworkAccessManager network;
-    std::unique_ptr<QNetworkReply> reply(network.post(*request, formBody(form)));
-    if (!await(reply.get(), timeoutMs, error))
-        return std::nullopt;
+    const Outcome outcome = await(postFormReply(*request, form), timeoutMs);
     // An HTTP error status still has a body worth reading; a failed transport has none.
-    const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply->error() != QNetworkReply::NoError && !code.isValid()) {
-        *error = reply->errorString();
+    if (!outcome.failure.isEmpty()) {
+        printDetail(address, outcome.detail);
+        *error = outcome.failure;
         return std::nullopt;
     }
     if (status)
-        *status = code.toInt();
-    return reply->readAll();
+        *status = outcome.status;
+    return outcome.body;
 }
 
 std::optional<QJsonObject> postForm(const QString &address, const QString &token,
@@ -135,7 +327,7 @@ std::optional<QJsonObject> postMultipart(const QString &address, const QString &
                                          const QList<FilePart> &files, int timeoutMs,
                                          QString *error)
 {
-    auto request = makeRequest(address, token, timeoutMs, error);
+    const auto request = makeRequest(address, token, error);
     if (!request)
         return std::nullopt;
     auto *body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -163,10 +355,9 @@ std::optional<QJsonObject> postMultipart(const QString &address, const QString &
         part.setBody(file.content);
         body->append(part);
     }
-    QNetworkAccessManager network;
-    std::unique_ptr<QNetworkReply> reply(network.post(*request, body));
-    body->setParent(reply.get());
-    const auto answer = finish(reply.get(), timeoutMs, error);
+    QNetworkReply *reply = network()->post(*request, body);
+    body->setParent(reply);
+    const auto answer = jsonOf(await(reply, timeoutMs), address, error);
     if (!answer)
         return std::nullopt;
     return answer->json;
@@ -182,6 +373,19 @@ bool answerOk(const QJsonObject &answer)
 {
     const QJsonValue ok = answer.value(QStringLiteral("ok"));
     return ok.isBool() ? ok.toBool() : (ok.isDouble() && ok.toDouble() == 1.0);
+}
+
+QString withoutControls(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        // Cc: C0, DEL and C1; U+2028 and U+2029 end a line as well.
+        if (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029))
+            continue;
+        out += c;
+    }
+    return out;
 }
 
 } // namespace kelva::portal

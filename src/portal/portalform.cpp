@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cstdio>
 #include <exception>
 
 namespace kelva::portal {
@@ -72,6 +73,13 @@ void showPlain(const QString &text, const QString &icon)
     widgets::CustomizeMessageBox_Ok(text.toHtmlEscaped(), icon);
 }
 
+void showFailure(const QString &text, const QString &detail)
+{
+    std::printf("error portal: %s\n", qPrintable(detail));
+    std::fflush(stdout);
+    showPlain(text, QStringLiteral("critical"));
+}
+
 std::optional<QJsonObject> askPortal(const QString &address, const QString &token,
                                      const QUrlQuery &form, int timeoutMs)
 {
@@ -82,7 +90,7 @@ std::optional<QJsonObject> askPortal(const QString &address, const QString &toke
         return std::nullopt;
     }
     if (!answer->contains(QStringLiteral("ok"))) {
-        showPlain(QStringLiteral("the portal's answer has no 'ok'"), QStringLiteral("critical"));
+        showFailure(failure::incomplete(), QStringLiteral("the answer has no 'ok'"));
         return std::nullopt;
     }
     return answer;

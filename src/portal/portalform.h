@@ -32,6 +32,10 @@ void centerOnScreen(QWidget *window);
 // A styled one-button box with `text` shown as plain text (portal answers, system errors).
 void showPlain(const QString &text, const QString &icon);
 
+// A failure told to the learner in a critical box as `text` (a Turkish sentence), with
+// `detail` (the technical side) printed only.
+void showFailure(const QString &text, const QString &detail);
+
 // A form call whose failure (no answer, not JSON, no "ok") is told in a critical box:
 // the answer only when it can be read.
 std::optional<QJsonObject> askPortal(const QString &address, const QString &token,

@@ -87,7 +87,7 @@ void Register::registerUser()
             const QJsonValue message = answer->value(QStringLiteral("result")).toObject()
                                            .value(QStringLiteral("message"));
             if (!message.isString()) {
-                showPlain(QStringLiteral("the portal's answer has no message"), QStringLiteral("critical"));
+                showFailure(failure::incomplete(), QStringLiteral("the sign-up answer has no message"));
                 return;
             }
             widgets::CustomizeMessageBox_Ok(QStringLiteral("Tebrikler! ")
@@ -98,12 +98,14 @@ void Register::registerUser()
         }
         const QJsonValue description = answer->value(QStringLiteral("description"));
         if (description.isUndefined()) {
-            showPlain(QStringLiteral("the portal's answer has no description"), QStringLiteral("critical"));
+            showFailure(failure::noReason(), QStringLiteral("the sign-up answer has no description"));
             return;
         }
         showPlain(description.toVariant().toString(), QStringLiteral("critical"));
     } catch (const std::exception &e) {
-        showPlain(QString::fromUtf8(e.what()), QStringLiteral("critical"));
+        showFailure(QStringLiteral("Kayıt beklenmeyen bir hata yüzünden tamamlanamadı. Biraz sonra tekrar "
+                                   "deneyin."),
+                    QString::fromUtf8(e.what()));
     }
 }
 

@@ -44,6 +44,88 @@ QStringList linesOf(const QByteArray &bytes)
                                  .toStdString());
 }
 
+// The token file's bytes; none when it does not exist. A link or anything else that is
+// not a plain file in its place is refused: the secret is never written through it.
+std::optional<QByteArray> readOwn(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        fail(path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISLNK(info.st_mode) ? ELOOP : EISDIR;
+        fail(path);
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        fail(path);
+    QByteArray bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int saved = errno;
+            ::close(fd);
+            errno = saved;
+            fail(path);
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<int>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// Replaces the file at `path` with `bytes` through a new 0600 file beside it and a
+// rename: a failed write leaves the former file whole, and the file that takes its place
+// is never wider than 0600, whatever the old one was.
+void writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        fail(path);
+    auto abandon = [&] {
+        const int saved = errno;
+        ::close(fd);
+        ::unlink(temp.constData());
+        errno = saved;
+        fail(path);
+    };
+    if (::fchmod(fd, 0600) != 0)
+        abandon();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            abandon();
+        done += n;
+    }
+    if (::fsync(fd) != 0)
+        abandon();
+    if (::close(fd) != 0) {
+        const int saved = errno;
+        ::unlink(temp.constData());
+        errno = saved;
+        fail(path);
+    }
+    // A rename replaces a link put in the meantime instead of writing through it.
+    if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int saved = errno;
+        ::unlink(temp.constData());
+        errno = saved;
+        fail(path);
+    }
+}
+
 } // namespace
 
 QString tokenFilePath()
@@ -76,9 +158,9 @@ void writeTokenLine(const QString &path, const QString &token)
     QStringList out;
     bool replaced = false;
     {
-        QFile file(path);
-        if (file.exists() && file.open(QIODevice::ReadOnly)) {
-            for (const QString &line : linesOf(file.readAll())) {
+        const std::optional<QByteArray> old = readOwn(path);
+        if (old) {
+            for (const QString &line : linesOf(*old)) {
                 if (keyOf(line) == Key) {
                     out << newLine;
                     replaced = true;
@@ -94,32 +176,7 @@ void writeTokenLine(const QString &path, const QString &token)
     for (const QString &line : out)
         bytes += line.toUtf8() + '\n';
 
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        fail(path);
-    // The file may have been made wider by someone else: it holds a secret.
-    if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0) {
-        const int saved = errno;
-        ::close(fd);
-        errno = saved;
-        fail(path);
-    }
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int saved = errno;
-            ::close(fd);
-            errno = saved;
-            fail(path);
-        }
-        done += n;
-    }
-    if (::close(fd) != 0)
-        fail(path);
+    writeWhole(path, bytes);
 }
 
 } // namespace kelva::portal

@@ -20,8 +20,10 @@ std::optional<QString> readStoredToken(const QString &path);
 
 // Writes "token: " + token as the token line: every token line of an existing file is
 // replaced, every other line kept in its place; without a token line the new one is added
-// at the end; a missing file is created. Throws std::runtime_error with the system's text
-// when the file cannot be written.
+// at the end; a missing file is created. The new content goes to a 0600 file beside it
+// that then takes its place, so a failed write leaves the old file whole and a file that
+// was wider becomes 0600. A link or a folder in the file's place is refused. Throws
+// std::runtime_error with the system's text when the file cannot be read or written.
 void writeTokenLine(const QString &path, const QString &token);
 
 } // namespace kelva::portal

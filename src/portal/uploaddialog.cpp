@@ -17,6 +17,7 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace kelva::portal {
@@ -32,17 +33,37 @@ QString clashText(const QString &name)
                          "tekrar kaydetmeyi deneyiniz.");
 }
 
+// What the learner reads when a file to be sent cannot be read; the system's reason
+// goes to the printed line.
+QString unreadable(const QFile &file)
+{
+    std::printf("error upload: %s: '%s'\n", qPrintable(file.errorString()), qPrintable(file.fileName()));
+    std::fflush(stdout);
+    return QStringLiteral("Gönderilecek dosya okunamadı: '%1'. Dosyanın yerinde durduğundan emin olup tekrar "
+                          "deneyin.")
+        .arg(file.fileName());
+}
+
+// What the learner reads when the program cannot be saved before sending.
+void tellUnsaved(const QFile &file, const QString &detail)
+{
+    showFailure(QStringLiteral("Program '%1' dosyasına kaydedilemedi. Klasörün yazılabilir olduğundan ve "
+                               "diskte yer bulunduğundan emin olup tekrar deneyin.")
+                    .arg(file.fileName()),
+                detail + QStringLiteral(": '") + file.fileName() + QLatin1Char('\''));
+}
+
 // A file read as text: "\r\n" and a lone "\r" become "\n".
 std::optional<QByteArray> readText(const QString &path, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString() + QStringLiteral(": '") + path + QLatin1Char('\'');
+        *error = unreadable(file);
         return std::nullopt;
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString() + QStringLiteral(": '") + path + QLatin1Char('\'');
+        *error = unreadable(file);
         return std::nullopt;
     }
     bytes.replace("\r\n", "\n").replace('\r', '\n');
@@ -122,15 +143,18 @@ void fileUploadWindow::failure(const QString &text, bool throwWhenHidden)
 std::optional<QString> fileUploadWindow::saveProgram(const QString &inPlace, const QString &asNew,
                                                      const QString &clashIcon)
 {
-    if (!m_textpad)
-        throw std::runtime_error("the program's editor is closed");
+    if (!m_textpad) {
+        failure(QStringLiteral("Programın sekmesi kapatıldığı için gönderilemedi. Programı yeniden açıp tekrar "
+                               "gönderin."),
+                true);
+        return std::nullopt;
+    }
     const QByteArray text = m_textpad->text().toUtf8();
     if (const auto path = m_textpad->filename()) {
         QFile file(*path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()
             || !file.flush()) {
-            showPlain(file.errorString() + QStringLiteral(": '") + *path + QLatin1Char('\''),
-                      QStringLiteral("critical"));
+            tellUnsaved(file, file.errorString());
         }
         return inPlace;
     }
@@ -154,8 +178,7 @@ std::optional<QString> fileUploadWindow::saveProgram(const QString &inPlace, con
     }
     QFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        showPlain(file.errorString() + QStringLiteral(": '") + target + QLatin1Char('\''),
-                  QStringLiteral("critical"));
+        tellUnsaved(file, file.errorString());
         return std::nullopt;
     }
     QByteArray bytes = text;
@@ -167,7 +190,7 @@ std::optional<QString> fileUploadWindow::saveProgram(const QString &inPlace, con
         file.close();
         // Half a program is worse than none: the file was made by this attempt.
         file.remove();
-        showPlain(error + QStringLiteral(": '") + target + QLatin1Char('\''), QStringLiteral("critical"));
+        tellUnsaved(file, error);
         return std::nullopt;
     }
     file.close();
@@ -212,7 +235,7 @@ void fileUploadWindow::settle(const std::optional<QJsonObject> &answer, const QS
     if (!answer)
         return failure(error, throwWhenHidden);
     if (!answer->contains(QStringLiteral("ok")))
-        return failure(QStringLiteral("the portal's answer has no 'ok'"), throwWhenHidden);
+        return failure(failure::incomplete(), throwWhenHidden);
     if (answerOk(*answer)) {
         widgets::CustomizeMessageBox_Ok(QStringLiteral("<b>Başarılı!<br></b>")
                                             + QString(templ).replace(QStringLiteral("{}"),
@@ -225,7 +248,7 @@ void fileUploadWindow::settle(const std::optional<QJsonObject> &answer, const QS
     }
     const QJsonValue description = answer->value(QStringLiteral("description"));
     if (description.isUndefined())
-        return failure(QStringLiteral("the portal's answer has no description"), throwWhenHidden);
+        return failure(failure::noReason(), throwWhenHidden);
     showPlain(memberText(description), QStringLiteral("critical"));
     // Only a file this dialog made is reported as refused.
     if (returnValue == 1)
@@ -263,11 +286,11 @@ void fileUploadWindow::sendTeacherButton()
     if (!institution)
         return failure(error, false);
     if (!institution->contains(QStringLiteral("ok")))
-        return failure(QStringLiteral("the portal's answer has no 'ok'"), false);
+        return failure(failure::incomplete(), false);
     if (!answerOk(*institution)) {
         const QJsonValue description = institution->value(QStringLiteral("description"));
         if (description.isUndefined())
-            return failure(QStringLiteral("the portal's answer has no description"), false);
+            return failure(failure::noReason(), false);
         if (description.toString() == NoInstitution) {
             // The portal's web page is the server's own address.
             const QUrl server(m_serverAddress);
@@ -287,7 +310,7 @@ void fileUploadWindow::sendTeacherButton()
     const QJsonValue result = institution->value(QStringLiteral("result"));
     const QJsonValue data = result.toObject().value(QStringLiteral("data"));
     if (!result.isObject() || !data.isObject())
-        return failure(QStringLiteral("the portal's answer has no result data"), false);
+        return failure(failure::incomplete(), false);
     const QJsonObject ids = data.toObject();
     if (missing(ids.value(QStringLiteral("institution_id"))) || missing(ids.value(QStringLiteral("teacher_id")))) {
         widgets::CustomizeMessageBox_Ok(QStringLiteral("Lütfen portal üzerinden okul ve öğretmen adı seçiniz."),
@@ -299,7 +322,7 @@ void fileUploadWindow::sendTeacherButton()
     const QString path = m_textpad ? m_textpad->filename().value_or(QString()) : QString();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(file.errorString() + QStringLiteral(": '") + path + QLatin1Char('\''), false);
+        return failure(unreadable(file), false);
     const QByteArray content = file.readAll();
     file.close();
     const auto answer = postMultipart(

@@ -187,4 +187,27 @@ private:
     QSet<QWidget *> m_seen;
 };
 
+// Whether a text the learner is shown reads as Turkish: no word of the English that
+// network and file errors speak, and at least one Turkish letter or word.
+inline bool looksTurkish(const QString &shown)
+{
+    static const QSet<QString> english{
+        "the", "is", "not", "no", "has", "have", "was", "did", "does", "answer", "error", "errors",
+        "connection", "refused", "timed", "timeout", "out", "operation", "canceled", "cancelled", "host",
+        "found", "server", "replied", "network", "unknown", "file", "permission", "denied", "such",
+        "directory", "none", "token", "failed", "invalid", "closed", "remote", "transferring", "while",
+        "could", "cannot", "unable", "in", "time", "address", "portal's", "result", "data", "message",
+        "description", "of", "and", "or", "to"};
+    static const QRegularExpression split(QStringLiteral("[^\\p{L}']+"));
+    static const QSet<QString> turkish{"ve", "bir", "bu", "için", "lütfen", "tekrar", "deneyin", "deneyiniz",
+                                       "portal", "dosya", "oturum"};
+    bool marked = shown.contains(QRegularExpression(QStringLiteral("[çğıöşüÇĞİÖŞÜ]")));
+    for (const QString &word : shown.toLower().split(split, Qt::SkipEmptyParts)) {
+        if (english.contains(word))
+            return false;
+        marked = marked || turkish.contains(word);
+    }
+    return marked;
+}
+
 } // namespace kelva::test

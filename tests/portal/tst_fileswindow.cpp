@@ -1,5 +1,6 @@
 #include "files/boxfolder.h"
 #include "portal/fileswindow.h"
+#include "portal/portalcall.h"
 #include "portal/loginwindow.h"
 #include "portaltest.h"
 #include "support/testenv.h"
@@ -234,7 +235,7 @@ void TestFilesWindow::refusedRemoval()
 
     fx.service.answerWith("/api/v1/user/file/remove/%3Cb%3Eyok%3C%2Fb%3E.py", "not json");
     fx.window->deleteFile();
-    QCOMPARE(fx.hand.texts.at(3), Failed);
+    QCOMPARE(fx.hand.texts.at(3), portal::failure::notJson());
     QCOMPARE(fx.rows().size(), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "portal/avatar.h"
 #include "portal/logindialog.h"
 #include "portal/loginwindow.h"
+#include "portal/portalcall.h"
 #include "portal/registerdialog.h"
 #include "portal/tokenfile.h"
 #include "portaltest.h"
@@ -123,13 +124,14 @@ void TestSignIn::refusedAndBrokenAnswers_data()
     QTest::addColumn<QByteArray>("override"); // raw answer of the login path; "silent" never answers
     QTest::addColumn<QString>("shown");
     QTest::newRow("wrong password") << "yanlis" << QByteArray() << "E-posta adresi veya şifre hatalı.";
-    QTest::newRow("web page") << "gizli+&=1" << QByteArray("<html>bakım</html>") << "the portal's answer is not JSON";
-    QTest::newRow("no ok") << "gizli+&=1" << QByteArray(R"({"result": {}})") << "the portal's answer has no 'ok'";
+    QTest::newRow("web page") << "gizli+&=1" << QByteArray("<html>bakım</html>") << portal::failure::notJson();
+    QTest::newRow("no ok") << "gizli+&=1" << QByteArray(R"({"result": {}})") << portal::failure::incomplete();
     QTest::newRow("ok without token") << "gizli+&=1" << QByteArray(R"({"ok": true, "result": {"user_fullname": "A"}})")
-                                      << "the portal's answer has no token";
+                                      << "Portal oturum bilgisini göndermediği için giriş tamamlanamadı. "
+                                         "Biraz sonra tekrar giriş yapmayı deneyin.";
     QTest::newRow("refusal with markup") << "gizli+&=1" << QByteArray(R"({"ok": 0, "description": "<b>kapalı</b>"})")
                                          << "&lt;b&gt;kapalı&lt;/b&gt;";
-    QTest::newRow("silent") << "gizli+&=1" << QByteArray("silent") << "the portal did not answer in time";
+    QTest::newRow("silent") << "gizli+&=1" << QByteArray("silent") << portal::failure::timedOut();
 }
 
 void TestSignIn::refusedAndBrokenAnswers()
@@ -193,7 +195,7 @@ void TestSignIn::tokenFileUnwritable()
     popup.UserSignInClick();
     // Told, not accepted, no exam refresh; the pop-up stays signed out.
     QCOMPARE(hand.icons, QStringList{"critical"});
-    QVERIFY(hand.texts.value(0).contains("Config/token"));
+    QVERIFY(hand.texts.value(0).startsWith("Oturumunuz bu bilgisayarda saklanamadı"));
     QVERIFY(host.token); // handed over before the file was written
     QCOMPARE(host.refreshes, 0);
     QVERIFY(!popup.loginOk);

@@ -3,6 +3,7 @@
 #include "files/recentmanager.h"
 #include "portal/logindialog.h"
 #include "portal/loginwindow.h"
+#include "portal/portalcall.h"
 #include "portal/uploaddialog.h"
 #include "portaltest.h"
 #include "support/testenv.h"
@@ -309,8 +310,8 @@ void TestUpload::teacherOutcomes_data()
     QTest::newRow("teacher not chosen") << QByteArray(R"({"ok": true, "result": {"data": {"institution_id": 3, "teacher_id": null}}})")
                                         << QByteArray() << "Lütfen portal üzerinden okul ve öğretmen adı seçiniz." << 1 << true << 0;
     QTest::newRow("no data") << QByteArray(R"({"ok": true, "result": {}})") << QByteArray()
-                             << "the portal's answer has no result data" << 1 << true << 0;
-    QTest::newRow("silent") << QByteArray("silent") << QByteArray() << "the portal did not answer in time" << 1 << true << 0;
+                             << portal::failure::incomplete() << 1 << true << 0;
+    QTest::newRow("silent") << QByteArray("silent") << QByteArray() << portal::failure::timedOut() << 1 << true << 0;
 }
 
 void TestUpload::teacherOutcomes()
