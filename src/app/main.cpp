@@ -11,8 +11,12 @@
 #include "startpage/startpage.h"
 #include "widgets/splashscreen.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QStatusBar>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
@@ -20,6 +24,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -42,15 +47,45 @@ QString readStyleSheet()
     return QString::fromLocal8Bit(file.readAll());
 }
 
+// Whether a window could be seen: a screen is there, and the platform is not one that
+// draws nowhere.
+bool canShowWindows()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
+        return false;
+    return !platform.isEmpty() || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// A start that cannot go on is told in a window too: a learner who starts Kelva from the
+// desktop's menu never sees the terminal. The box is Qt's plain one, since the styled
+// boxes read the very settings that may be the trouble.
+int failStart(int &argc, char **argv, const QString &message)
+{
+    std::fprintf(stderr, "Kelva başlatılamadı: %s\n", message.toLocal8Bit().constData());
+    if (canShowWindows()) {
+        std::unique_ptr<QApplication> own;
+        if (!QApplication::instance())
+            own = std::make_unique<QApplication>(argc, argv);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Kelva"),
+                        QStringLiteral("Kelva başlatılamadı.\n\n") + message, QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
+        box.exec();
+    }
+    return 1;
+}
+
 int start(int &argc, char **argv)
 {
     // Taken before the main window makes the user's home folder the working folder, so a
     // relative path given on the command line is found where it was typed.
     const QString launchDir = QDir::currentPath();
 
-    const QString problem = kelva::config::prepareAtStartup();
+    bool settingsRepaired = false;
+    const QString problem = kelva::config::prepareAtStartup(&settingsRepaired);
     if (!problem.isEmpty())
-        throw std::runtime_error(problem.toStdString());
+        return failStart(argc, argv, problem);
     suppress_qt_warnings();
     // The chat assistant's tables, read once; a knowledge base that cannot be read prints
     // one line and leaves the assistant without answers, and start-up goes on.
@@ -73,6 +108,10 @@ int start(int &argc, char **argv)
     QTimer::singleShot(2000, &splashscreen, &kelva::widgets::UcSplashScreen::closeScreen);
 
     kelva::mainwindow::MainWindow main;
+    if (settingsRepaired)
+        main.statusBar()->showMessage(
+            QStringLiteral("Ayar dosyası bozuk ya da eksikti; onarıldı. Okunabilen ayarlarınız "
+                           "korundu."));
 
     auto *translator = new QTranslator(&app);
     translator->load(QStringLiteral("qtbase_%1").arg(QLocale::system().name()),
@@ -90,7 +129,9 @@ int main(int argc, char **argv)
     try {
         return start(argc, argv);
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "Kelva başlatılamadı: %s\n", e.what());
-        return 1;
+        return failStart(argc, argv,
+                         QStringLiteral("Beklenmeyen bir hata oluştu. Kelva'yı yeniden kurmayı "
+                                        "deneyin ya da öğretmeninize şu ayrıntıyı iletin:\n")
+                             + QString::fromLocal8Bit(e.what()));
     }
 }

@@ -18,6 +18,7 @@ public:
         BadValue,       // a value to be set holds a lone "%"
         NumberFormat,   // a number getter met a text that is not a whole number
         Write,          // the settings file could not be written
+        Read,           // the settings path holds something that is not a readable file
     };
 
     ConfigError(Kind kind, const QString &message)

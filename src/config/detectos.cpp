@@ -1,5 +1,6 @@
 #include "config/detectos.h"
 
+#include "config/startup.h"
 #include "core/process.h"
 #include "core/pystr.h"
 
@@ -193,8 +194,14 @@ void detectos::repairSystem()
 
 void detectos::standartWrite()
 {
-    IniDocument doc = Configuration::setStandard();
+    // The shipped settings (or the built-in defaults) with every key of the old file that
+    // can still be read: a failed comparison or write must not cost the learner their
+    // fonts and switches, nor the Run templates that capture errors.
+    IniDocument old;
+    const bool haveOld = readDocument(Configuration::getDir(), &old);
+    IniDocument doc = mergeSettings(pristineSettings(), haveOld ? old : IniDocument());
     const QString system = QStringLiteral("System");
+    doc.addSection(system);
     doc.set(system, QStringLiteral("system"), Configuration::escapePercent(systemName));
     doc.set(system, QStringLiteral("installed_pythons_versions"),
             Configuration::escapePercent(installed_pythons_versions));
@@ -202,14 +209,14 @@ void detectos::standartWrite()
             Configuration::escapePercent(installed_python_exes));
 
     // The defaults alone cannot run the program: carry the keys without a default over.
-    IniDocument old;
     IniDocument shipped;
-    const bool haveOld = readDocument(Configuration::getDir(), &old);
     const bool haveShipped = readDocument(
         Configuration::getHomeDir() + QStringLiteral("Config/kelva.dist.ini"), &shipped);
     for (const KeyRef &ref : kNoDefault) {
         const QString section = QString::fromLatin1(ref.section);
         const QString key = QString::fromLatin1(ref.key);
+        if (doc.section(section) && doc.section(section)->contains(key))
+            continue;
         for (const IniDocument *source : {haveOld ? &old : nullptr, haveShipped ? &shipped : nullptr}) {
             const IniSection *sec = source ? source->section(section) : nullptr;
             if (sec && sec->contains(key)) {

@@ -23,8 +23,9 @@ public:
     // The system label: from XDG_MENU_PREFIX, else from XDG_CURRENT_DESKTOP or
     // DESKTOP_SESSION, else "xterm". Never empty.
     static QString osEnvironment();
-    // Writes the defaults with the findings, carrying over the keys that have no default
-    // from the old file or, failing that, from the shipped Config/kelva.dist.ini.
+    // Writes the shipped settings (or the built-in defaults when there is no shipped copy)
+    // with the findings and every readable key of the old file; keys that have no default
+    // come from the old file or, failing that, from the shipped Config/kelva.dist.ini.
     void standartWrite();
     // The ";"-joined versions and the ";"-joined paths, in the same order.
     std::pair<QString, QString> findPythonVersion();

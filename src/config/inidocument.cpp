@@ -125,7 +125,7 @@ bool IniSection::operator==(const IniSection &other) const
     return m_name == other.m_name && m_items == other.m_items;
 }
 
-IniDocument IniDocument::parseUtf8(const QByteArray &bytes)
+IniDocument IniDocument::parseUtf8(const QByteArray &bytes, Mode mode)
 {
     QTextCodec::ConverterState state;
     QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(),
@@ -133,14 +133,15 @@ IniDocument IniDocument::parseUtf8(const QByteArray &bytes)
     // The codec drops a byte-order mark silently; the reading rules do not.
     if (bytes.startsWith("\xEF\xBB\xBF") && !text.startsWith(QChar(0xFEFF)))
         text.prepend(QChar(0xFEFF));
-    if (state.invalidChars > 0)
+    if (state.invalidChars > 0 && mode == Mode::Strict)
         throw ConfigError(ConfigError::Kind::Parse,
                           QStringLiteral("settings file is not valid UTF-8"));
-    return parse(text);
+    return parse(text, mode);
 }
 
-IniDocument IniDocument::parse(const QString &input)
+IniDocument IniDocument::parse(const QString &input, Mode mode)
 {
+    const bool salvage = mode == Mode::Salvage;
     // Universal newlines, as a text-mode read gives them.
     QString text = input;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
@@ -177,14 +178,21 @@ IniDocument IniDocument::parse(const QString &input)
         const int close = value.lastIndexOf(']');
         if (value.startsWith('[') && close >= 2) {
             const QString name = value.mid(1, close - 1);
-            if (doc.hasSection(name))
-                throw parseError(n + 1, QStringLiteral("section occurs twice"), name);
+            if (doc.hasSection(name)) {
+                if (!salvage)
+                    throw parseError(n + 1, QStringLiteral("section occurs twice"), name);
+                current = doc.section(name); // the first spelling of each key wins below
+                continue;
+            }
             doc.m_sections.emplace_back(name);
             current = &doc.m_sections.back();
             continue;
         }
-        if (!current)
+        if (!current) {
+            if (salvage)
+                continue;
             throw parseError(n + 1, QStringLiteral("text before the first section"), line);
+        }
 
         int delim = -1;
         for (int i = 0; i < value.size(); ++i)
@@ -193,13 +201,16 @@ IniDocument IniDocument::parse(const QString &input)
                 break;
             }
         const QString key = delim < 0 ? QString() : pystr::rstrip(value.left(delim)).toLower();
+        const QString keyValue = delim < 0 ? QString() : pystr::strip(value.mid(delim + 1));
+        if (salvage && (key.isEmpty() || current->contains(key) || !isValidValue(keyValue)))
+            continue;
         if (key.isEmpty())
             throw parseError(n + 1, QStringLiteral("neither a section nor a key"), line);
         if (current->contains(key))
             throw parseError(n + 1, QStringLiteral("key occurs twice in [%1]").arg(current->name()),
                              key);
         currentKey = key;
-        parts << pystr::strip(value.mid(delim + 1));
+        parts << keyValue;
     }
     flush();
     return doc;

@@ -37,10 +37,16 @@ private:
 class IniDocument
 {
 public:
-    // Throws ConfigError(Parse) when the text breaks the reading rules.
-    static IniDocument parse(const QString &text);
-    // Decodes strictly as UTF-8 first; a byte-order mark is not skipped.
-    static IniDocument parseUtf8(const QByteArray &bytes);
+    // Strict reading throws ConfigError(Parse) when the text breaks the reading rules.
+    // Salvage reading keeps what a damaged file still holds: it passes over every line
+    // that breaks them (text before the first section, a line that is no key, a key seen
+    // before in its section, a value with a lone "%"), merges a repeated section into its
+    // first occurrence, and never throws.
+    enum class Mode { Strict, Salvage };
+    static IniDocument parse(const QString &text, Mode mode = Mode::Strict);
+    // Decodes as UTF-8 first (strictly, unless salvaging); a byte-order mark is not
+    // skipped.
+    static IniDocument parseUtf8(const QByteArray &bytes, Mode mode = Mode::Strict);
 
     QByteArray toUtf8() const;
 

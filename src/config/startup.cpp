@@ -5,6 +5,7 @@
 #include "core/tempdir.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,42 +20,136 @@ void printLine(const QString &line)
     std::fflush(stdout);
 }
 
-} // namespace
-
-bool mendSettingsFile()
+bool readShipped(IniDocument *doc)
 {
-    const QString path = Configuration::getDir();
-    QFile file(path);
+    QFile file(Configuration::getHomeDir() + QStringLiteral("Config/kelva.dist.ini"));
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray bytes = file.readAll();
+    try {
+        *doc = IniDocument::parseUtf8(file.readAll());
+        return !doc->isEmpty();
+    } catch (const ConfigError &) {
+        return false;
+    }
+}
+
+// True when every section and key of `base` is in `doc`.
+bool holdsAll(const IniDocument &doc, const IniDocument &base)
+{
+    for (const QString &name : base.sectionNames()) {
+        const IniSection *have = doc.section(name);
+        if (!have)
+            return false;
+        for (const QString &key : base.section(name)->keys())
+            if (!have->contains(key))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+IniDocument pristineSettings()
+{
+    IniDocument shipped;
+    return readShipped(&shipped) ? shipped : Configuration::setStandard();
+}
+
+IniDocument mergeSettings(const IniDocument &base, const IniDocument &learner)
+{
+    IniDocument out;
+    for (const QString &name : base.sectionNames()) {
+        out.addSection(name);
+        IniSection *to = out.section(name);
+        const IniSection *from = base.section(name);
+        const IniSection *own = learner.section(name);
+        for (const QString &key : from->keys()) {
+            const bool keep = own && own->contains(key) && IniDocument::isValidValue(own->raw(key));
+            to->setRaw(key, keep ? own->raw(key) : from->raw(key));
+        }
+        if (own)
+            for (const QString &key : own->keys())
+                if (!from->contains(key))
+                    to->setRaw(key, own->raw(key));
+    }
+    for (const QString &name : learner.sectionNames()) {
+        if (base.hasSection(name))
+            continue;
+        out.addSection(name);
+        for (const QString &key : learner.section(name)->keys())
+            out.section(name)->setRaw(key, learner.section(name)->raw(key));
+    }
+    return out;
+}
+
+SettingsState mendSettingsFile()
+{
+    const QString path = Configuration::getDir();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return SettingsState::Sound; // the first start writes the defaults with the findings
+    if (info.isDir())
+        throw ConfigError(ConfigError::Kind::Read,
+                          QStringLiteral("%1 is a folder, not a settings file").arg(path));
+
+    QFile file(path);
+    QByteArray bytes;
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (opened)
+        bytes = file.readAll();
     file.close();
 
     const QByteArray bom("\xEF\xBB\xBF");
     const bool hadBom = bytes.startsWith(bom);
     if (hadBom)
         bytes.remove(0, bom.size());
-    try {
-        const IniDocument doc = IniDocument::parseUtf8(bytes);
-        if (hadBom) {
-            // Written back as read, only without the mark, so later readers accept it.
-            Configuration::writeFile(doc);
+
+    QString fault;
+    IniDocument learner;
+    if (!opened) {
+        fault = QStringLiteral("cannot be opened");
+    } else {
+        try {
+            learner = IniDocument::parseUtf8(bytes);
+            if (learner.isEmpty())
+                fault = QStringLiteral("empty");
+        } catch (const ConfigError &e) {
+            fault = e.message();
+            learner = IniDocument::parseUtf8(bytes, IniDocument::Mode::Salvage);
         }
-        return false;
-    } catch (const ConfigError &e) {
-        const QString bad = path + QStringLiteral(".bad");
-        QFile::remove(bad);
-        if (!QFile::rename(path, bad))
-            QFile::remove(path);
-        printLine(QStringLiteral("settings file %1 could not be read (%2); kept as %3, "
-                                 "defaults written")
-                      .arg(path, e.message(), bad));
-        return true;
     }
+
+    const IniDocument base = pristineSettings();
+    if (fault.isEmpty()) {
+        if (holdsAll(learner, base)) {
+            if (hadBom) // written back as read, only without the mark
+                Configuration::writeFile(learner);
+            return SettingsState::Sound;
+        }
+        Configuration::writeFile(mergeSettings(base, learner));
+        printLine(QStringLiteral("settings file %1 lacked sections or keys; completed from the "
+                                 "shipped settings")
+                      .arg(path));
+        return SettingsState::Mended;
+    }
+
+    // The damaged file stays beside the new one for whoever wants to look at it.
+    const QString bad = path + QStringLiteral(".bad");
+    QFile::remove(bad);
+    if (!QFile::rename(path, bad))
+        QFile::remove(path);
+    Configuration::writeFile(mergeSettings(base, learner));
+    printLine(QStringLiteral("settings file %1 could not be read (%2); kept as %3, rebuilt "
+                             "from the shipped settings with %4 readable sections")
+                  .arg(path, fault, bad)
+                  .arg(learner.sectionNames().size()));
+    return SettingsState::Rebuilt;
 }
 
-QString prepareAtStartup()
+QString prepareAtStartup(bool *repaired)
 {
+    if (repaired)
+        *repaired = false;
     const QString runDir = core::userRunDir();
     if (runDir.isEmpty())
         printLine(QStringLiteral("no private folder for run output under %1")
@@ -63,15 +158,25 @@ QString prepareAtStartup()
         ::setenv(core::kRunDirVariable, QFile::encodeName(runDir).constData(), 1);
 
     try {
-        mendSettingsFile();
+        const SettingsState state = mendSettingsFile();
+        if (repaired)
+            *repaired = state != SettingsState::Sound;
         detectos().writeIni();
         return QString();
     } catch (const ConfigError &e) {
-        return QStringLiteral("Ayar dosyası yazılamadı:\n%1\n\n%2")
-            .arg(Configuration::getDir(), e.message());
+        printLine(QStringLiteral("settings file %1: %2").arg(Configuration::getDir(), e.message()));
+        const QString what = e.kind() == ConfigError::Kind::Read
+            ? QStringLiteral("Ayar dosyası okunamadı")
+            : QStringLiteral("Ayar dosyası yazılamadı");
+        return QStringLiteral("%1:\n%2\n\nBu dosyayı ya da Config klasörünü düzeltin (yazma izni "
+                              "verin, yerindeki klasörü kaldırın) ve Kelva'yı yeniden başlatın.")
+            .arg(what, Configuration::getDir());
     } catch (const std::exception &e) {
-        return QStringLiteral("Ayar dosyası yazılamadı:\n%1\n\n%2")
-            .arg(Configuration::getDir(), QString::fromLocal8Bit(e.what()));
+        printLine(QStringLiteral("settings file %1: %2")
+                      .arg(Configuration::getDir(), QString::fromLocal8Bit(e.what())));
+        return QStringLiteral("Ayar dosyası yazılamadı:\n%1\n\nConfig klasörüne yazma izni verin "
+                              "ve Kelva'yı yeniden başlatın.")
+            .arg(Configuration::getDir());
     }
 }
 

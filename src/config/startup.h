@@ -1,21 +1,43 @@
 #pragma once
 
+#include "config/inidocument.h"
+
 #include <QString>
 
 namespace kelva::config {
 
 // Everything the program must do before QApplication exists: makes the private folder
-// for run output (exported as $KELVA_RUN_DIR for the command templates), makes the
-// settings file readable (a leading byte-order mark is dropped; a file that cannot be
-// read is moved aside to kelva.ini.bad, with one printed line), and records the desktop
-// and the interpreters (detectos).
+// for run output (exported as $KELVA_RUN_DIR for the command templates), mends the
+// settings file (mendSettingsFile) and records the desktop and the interpreters
+// (detectos).
 //
-// Returns an empty text on success, else one message for the learner naming the
-// settings file that could not be written; the program should show it and exit.
-QString prepareAtStartup();
+// Returns an empty text on success, else one Turkish message for the learner naming the
+// settings file that could not be read or written; the program shows it and exits.
+// `repaired`, when given, tells whether the settings file had to be mended (the window
+// then says so in its status bar).
+QString prepareAtStartup(bool *repaired = nullptr);
 
-// The part of prepareAtStartup() that mends the settings file; true when it moved an
-// unreadable file aside.
-bool mendSettingsFile();
+// The settings as shipped: Config/kelva.dist.ini beside the program (its Run templates
+// capture the run's errors and use the selected interpreter), or the built-in defaults
+// when there is no readable shipped copy.
+IniDocument pristineSettings();
+
+// `base` with every key of `learner` that `base` also has taken from `learner` (unless its
+// value holds a lone "%", which no getter could read), in base's order; keys and
+// sections only the learner has follow, in the learner's order.
+IniDocument mergeSettings(const IniDocument &base, const IniDocument &learner);
+
+// How the settings file was found at start.
+enum class SettingsState { Sound, Mended, Rebuilt };
+
+// Makes the settings file whole. A file that is complete and readable is left as it is
+// (a leading byte-order mark is dropped). One that lacks sections or keys gets them from
+// pristineSettings(); one that is empty, cannot be opened or breaks the reading rules is
+// moved aside to kelva.ini.bad and rebuilt from pristineSettings() with every key that
+// could still be read from it. A missing file is left to the detection's first-start
+// write. Prints one line when anything was changed. Throws ConfigError(Read) when the
+// path is not a file (a folder, say) and ConfigError(Write) when the result cannot be
+// written.
+SettingsState mendSettingsFile();
 
 } // namespace kelva::config

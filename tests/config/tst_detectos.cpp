@@ -19,6 +19,26 @@ namespace {
 const char kIni[] = "Config/kelva.ini";
 const QByteArray kGoodPython = "echo 'Python 3.10.12'";
 
+// The shipped settings with one key changed, as a learner's file would hold them.
+QByteArray shippedWith(const char *section, const char *key, const char *value)
+{
+    QFile file(QStringLiteral(KELVA_DATA_SOURCE "/Config/kelva.dist.ini"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no shipped settings");
+    IniDocument doc = IniDocument::parseUtf8(file.readAll());
+    doc.set(section, key, value);
+    return doc.toUtf8();
+}
+
+// The written form without one section.
+QByteArray without(const QByteArray &written, const char *section)
+{
+    const QByteArray head = QByteArray("[") + section + "]\n";
+    const int start = written.indexOf(head);
+    const int end = written.indexOf("\n\n", start);
+    return start < 0 ? written : written.left(start) + written.mid(end + 2);
+}
+
 // Runs the detection with short time-outs.
 void detect()
 {
@@ -245,16 +265,16 @@ private slots:
     {
         QTest::addColumn<QByteArray>("prefix");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("kept"); // the learner's font survives
-        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") << QByteArray() << true;
-        QTest::newRow("torn") << QByteArray() << QByteArray("[Size\nsize = 1") << false;
-        QTest::newRow("duplicate") << QByteArray() << QByteArray("[Font]\nx = 1\n") << false;
+        QTest::addColumn<bool>("movedAside");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") << QByteArray() << false;
+        QTest::newRow("torn") << QByteArray() << QByteArray("[Size\nsize = 1") << true;
+        QTest::newRow("duplicate") << QByteArray() << QByteArray("[Font]\nx = 1\n") << true;
     }
     void startUpMendsTheFile()
     {
         QFETCH(QByteArray, prefix);
         QFETCH(QByteArray, body);
-        QFETCH(bool, kept);
+        QFETCH(bool, movedAside);
         ProgramFolder folder;
         FakeBin bin;
         bin.add("python3", kGoodPython);
@@ -265,12 +285,69 @@ private slots:
 
         QCOMPARE(kelva::config::prepareAtStartup(), QString());
         Configuration c;
-        QCOMPARE(c.getCodeFont(), kept ? QString("Learner Mono") : QString("Consolas"));
+        // Whatever could still be read is the learner's, even from a damaged file.
+        QCOMPARE(c.getCodeFont(), QString("Learner Mono"));
         QCOMPARE(c.getSystem(), QString("xterm"));
         QVERIFY(c.getServerAddress().startsWith("https://"));
-        QCOMPARE(QFile::exists(folder.file("Config/kelva.ini.bad")), !kept);
-        if (!kept)
+        QCOMPARE(QFile::exists(folder.file("Config/kelva.ini.bad")), movedAside);
+        if (movedAside)
             QCOMPARE(folder.read("Config/kelva.ini.bad"), damaged);
+    }
+
+    // An empty, damaged or incomplete file comes back with the shipped templates, which
+    // capture the run's errors and use the selected interpreter, and with the learner's
+    // readable keys where they were.
+    void startUpRebuildsFromShippedSettings_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("learnerSize"); // the file holds [Size] size = 22
+        const QByteArray shipped = shippedWith("Size", "size", "22");
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("blank lines") << QByteArray("\n\n  \n") << false;
+        QTest::newRow("no [Font]") << without(shipped, "Font") << true;
+        QTest::newRow("no [Run]") << without(shipped, "Run") << true;
+        QTest::newRow("no [Run], torn") << without(shipped, "Run") + "[Tab" << true;
+        QTest::newRow("not UTF-8") << QByteArray("\xff\xfe") + shipped << true;
+    }
+    void startUpRebuildsFromShippedSettings()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, learnerSize);
+        ProgramFolder folder;
+        FakeBin bin;
+        bin.add("python3", kGoodPython);
+        folder.write(kIni, contents);
+
+        bool repaired = false;
+        QCOMPARE(kelva::config::prepareAtStartup(&repaired), QString());
+        QVERIFY(repaired);
+        Configuration c;
+        const IniDocument dist = IniDocument::parseUtf8(folder.read("Config/kelva.dist.ini"));
+        QCOMPARE(c.getRun("xterm"), dist.get("Run", "xterm"));
+        QVERIFY(c.getRun("xterm").contains("KELVA_RUN_DIR"));
+        QCOMPARE(c.getInterpreter("xterm"), dist.get("Interpreter", "xterm"));
+        QCOMPARE(c.getCodeFont(), dist.get("Font", "code_font"));
+        QCOMPARE(c.getFontSize(), learnerSize ? QString("22") : dist.get("Size", "size"));
+        QCOMPARE(c.getSystem(), QString("xterm"));
+        QCOMPARE(c.getSelectedPythonExe(), QString("python3"));
+        QCOMPARE(c.config.sectionNames().mid(0, dist.sectionNames().size()), dist.sectionNames());
+
+        // Mended once: the next start finds nothing to do.
+        QCOMPARE(kelva::config::prepareAtStartup(&repaired), QString());
+        QVERIFY(!repaired);
+    }
+
+    void folderInPlaceOfSettingsIsToldByPath()
+    {
+        ProgramFolder folder;
+        FakeBin bin;
+        bin.add("python3", kGoodPython);
+        QVERIFY(QFile::remove(folder.file(kIni)));
+        QVERIFY(QDir().mkpath(folder.file(kIni)));
+        const QString message = kelva::config::prepareAtStartup();
+        QVERIFY2(message.contains(folder.file(kIni)), qPrintable(message));
+        QVERIFY2(message.startsWith("Ayar dosyası okunamadı"), qPrintable(message));
+        QVERIFY(QFileInfo(folder.file(kIni)).isDir()); // nothing of the learner's is removed
     }
 
     void startUpMakesThePrivateRunFolder()

@@ -87,6 +87,15 @@ void TestStartup::startup_data()
     QTest::newRow("refresh period with letters")
         << "" << QByteArray("duration_exams_refresh = 60") << QByteArray("duration_exams_refresh = 60s")
         << QStringList() << 1 << "duration_exams_refresh" << "";
+    // Damaged settings are mended at start; only a folder in their place stops it.
+    QTest::newRow("settings without [Font]")
+        << "" << QByteArray("[Font]\n") << QByteArray("[Fonts]\n") << QStringList{"odev.py"} << -1
+        << "lacked sections or keys" << opened;
+    QTest::newRow("settings emptied") << "<empty settings>" << same << same
+                                      << QStringList{"odev.py"} << -1 << "kelva.ini.bad" << opened;
+    QTest::newRow("a folder in place of the settings")
+        << "<settings folder>" << same << same << QStringList() << 1 << "Ayar dosyası okunamadı"
+        << "";
     QTest::newRow("refresh period with blanks and underscore")
         << "" << QByteArray("duration_exams_refresh = 60") << QByteArray("duration_exams_refresh =  1_0 ")
         << QStringList{"odev.py"} << -1 << "" << opened;
@@ -119,6 +128,11 @@ void TestStartup::startup()
     }
     if (remove == QLatin1String("<token>") || portal)
         folder.write("Config/token", "token: abc123\n");
+    else if (remove == QLatin1String("<empty settings>"))
+        folder.write("Config/kelva.ini", QByteArray());
+    else if (remove == QLatin1String("<settings folder>"))
+        QVERIFY(QFile::remove(folder.file("Config/kelva.ini"))
+                && QDir().mkpath(folder.file("Config/kelva.ini")));
     else if (!remove.isEmpty())
         QVERIFY(QFile::remove(folder.file(remove)));
     if (!iniFrom.isEmpty()) {
