@@ -4,6 +4,8 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -121,20 +123,46 @@ QString readProgramText(const QString &path)
     return QString::fromUtf8(bytes);
 }
 
+QString folderNotWritableText(const QString &path)
+{
+    return QStringLiteral("Bu klasöre yazılamıyor: '%1'. Dosya kaydedilmedi; eski hâli olduğu "
+                          "gibi duruyor. Yazma izniniz olan bir klasör seçin (Farklı Kaydet).")
+        .arg(QFileInfo(path).absolutePath());
+}
+
+QString diskFullText(const QString &path)
+{
+    return QStringLiteral("Diskte yer kalmadı: '%1' kaydedilemedi; eski hâli olduğu gibi "
+                          "duruyor. Yer açıp yeniden kaydedin.")
+        .arg(path);
+}
+
 void writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
+    // Never the direct-write fallback: writing over the file in place loses the old text
+    // whenever the write stops half-way (a full disk, a quota).
     QSaveFile out(path);
-    out.setDirectWriteFallback(true);
     errno = 0;
     // Unbuffered, so that a short write shows in write()'s result and is never committed.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int error = errno;
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        const bool folderTakesNoFile = QFileInfo(QFile::decodeName(folder)).isDir()
+            && !QFileInfo(path).isDir()
+            && (error == EACCES || error == EPERM || error == EROFS
+                || ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0);
+        if (folderTakesNoFile)
+            throw FileError(folderNotWritableText(path));
+        if (error == ENOSPC || error == EDQUOT)
+            throw FileError(diskFullText(path));
         throw FileError(error ? errnoText(error, path)
                               : QStringLiteral("%1: '%2'").arg(out.errorString(), path));
     }
     if (out.write(bytes) != bytes.size() || !out.commit()) {
         const int error = errno;
         out.cancelWriting();
+        if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+            throw FileError(diskFullText(path));
         throw FileError(error ? errnoText(error, path)
                               : QStringLiteral("%1: '%2'").arg(out.errorString(), path));
     }

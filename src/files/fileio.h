@@ -26,9 +26,14 @@ QString utf8Fault(const QByteArray &bytes);
 
 // Replaces the file at `path` with `bytes` through a temporary file and a rename, so a
 // failed write leaves the former file whole; an existing file keeps its permissions.
-// Where the folder allows no new file but the file itself is writable, the file is
-// written in place. Throws FileError.
+// Never writes in place: a folder that takes no new file fails the write with a Turkish
+// text naming the folder (folderNotWritableText), a full disk with diskFullText. Throws
+// FileError.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+// The learner's texts for the two failures above.
+QString folderNotWritableText(const QString &path);
+QString diskFullText(const QString &path);
 
 // "[Errno N] <description>: '<path>'" for an errno value.
 QString errnoText(int error, const QString &path);

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -57,6 +58,8 @@ private slots:
     void writeKeepsPermissions();
     void failedWriteKeepsOldFile();
     void readOnlyFolder();
+    void readOnlyFolderKeepsWritableFile_data();
+    void readOnlyFolderKeepsWritableFile();
 
 private:
     QTemporaryDir m_dir;
@@ -167,8 +170,48 @@ void TestFileIo::readOnlyFolder()
         }
     }
     QFile::setPermissions(dir.path(), readAndEnter | QFile::WriteOwner);
-    QCOMPARE(error, QStringLiteral("[Errno 13] Permission denied: '%1'").arg(dir.filePath("odev.py")));
+    QCOMPARE(error, files::folderNotWritableText(dir.filePath("odev.py")));
+    QVERIFY(error.contains(dir.path()));
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// A writable program in a folder that takes no new file: the save must fail as a whole,
+// never write over the program in place (a full disk would then leave half a program).
+void TestFileIo::readOnlyFolderKeepsWritableFile_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("room on the disk") << false;
+    QTest::newRow("disk full") << true;
+}
+
+void TestFileIo::readOnlyFolderKeepsWritableFile()
+{
+    QFETCH(bool, diskFull);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("odev.py");
+    files::writeFileAtomically(path, "print('eski')\n");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
+                                            | QFile::WriteOther));
+    const auto readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), readAndEnter));
+    QString error;
+    {
+        test::UnprivilegedUser user;
+        std::unique_ptr<FileSizeLimit> limit;
+        if (diskFull)
+            limit = std::make_unique<FileSizeLimit>(8);
+        try {
+            files::writeFileAtomically(path, QByteArray(4096, 'x'));
+        } catch (const files::FileError &e) {
+            error = e.text();
+        }
+    }
+    QFile::setPermissions(dir.path(), readAndEnter | QFile::WriteOwner);
+    QCOMPARE(error, files::folderNotWritableText(path));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("print('eski')\n"));
 }
 
 QTEST_MAIN(TestFileIo)
