@@ -1,5 +1,6 @@
 #include "settings/settingsdialog.h"
 
+#include "config/detectos.h"
 #include "settings/restart.h"
 #include "widgets/messagebox.h"
 #include "widgets/splashscreen.h"
@@ -134,6 +135,9 @@ void SettingsDialog::close()
                                 "selected_python_version", "selected_python_exe"})
             c.updateConfig(system, QString::fromLatin1(key), QString());
         c.updateConfig(system, QStringLiteral("automatic_selection"), QStringLiteral("True"));
+        // Detected again at once, as a start would: Run and the package manager must not be
+        // left without a desktop or an interpreter until the next start.
+        config::detectos().writeIni();
     }
     done(1);
 }

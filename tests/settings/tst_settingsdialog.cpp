@@ -1,3 +1,4 @@
+#include "config/detectos.h"
 #include "files/filestest.h"
 #include "settings/settingsdialog.h"
 #include "settingstest.h"
@@ -389,8 +390,10 @@ private slots:
             QCOMPARE(restart.fileAtRestart, settingsFile());
     }
 
-    void okInAutomaticModeEmptiesDetectedInterpreters()
+    void okInAutomaticModeDetectsInterpretersAgain()
     {
+        FakeBin bin;
+        bin.add("python3", "echo 'Python 3.10.12'");
         store("System", "system", "mate");
         store("System", "installed_pythons_exes", "/usr/bin/python3");
         store("System", "installed_pythons_versions", "3.11.2");
@@ -401,9 +404,11 @@ private slots:
         answerBox("Hayır");
         dialog->_okButton();
         QCOMPARE(dialog->result(), 1);
-        for (const char *key : {"system", "installed_pythons_versions", "installed_pythons_exes",
-                                "selected_python_version", "selected_python_exe"})
-            QCOMPARE(stored("System", key), QString());
+        // No restart: Run and the package manager need a desktop and an interpreter now.
+        QCOMPARE(stored("System", "system"), kelva::config::detectos::osEnvironment());
+        QCOMPARE(stored("System", "installed_pythons_versions"), QString("3.10.12"));
+        QCOMPARE(stored("System", "installed_pythons_exes"), bin.file("python3"));
+        QCOMPARE(stored("System", "selected_python_exe"), QString("python3"));
         QCOMPARE(stored("System", "automatic_selection"), QString("True"));
     }
 
