@@ -23,6 +23,8 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -607,7 +609,28 @@ void ExamWindow::loadQuestion()
     html = questionPage(QString::fromUtf8(templ.readAll()), images,
                         question.value(QStringLiteral("question")).toString(), serverAddress, nonce);
     examPage->setStyleSheet(QStringLiteral("QWidget#examPage{background-color:#202020;background-image: none;}"));
-    textQuestionHtmlView->setHtml(html);
+    showQuestionPage();
+}
+
+void ExamWindow::showQuestionPage()
+{
+    // The view takes a page given as text only up to 2 MB (it travels as a data address);
+    // a question with large pictures is shown from a file of its own instead, in the
+    // window's temporary folder, with the same policy.
+    const qint64 limit = 2 * 1024 * 1024 - 1024;
+    if (QUrl::toPercentEncoding(html.toUtf8()).size() < limit) {
+        textQuestionHtmlView->setHtml(html);
+        return;
+    }
+    m_pageFolder = std::make_unique<QTemporaryDir>();
+    QSaveFile file(m_pageFolder->filePath(QStringLiteral("soru.html")));
+    const QByteArray bytes = html.toUtf8();
+    if (!m_pageFolder->isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !file.commit()) {
+        report("question", QStringLiteral("cannot write the question page: ") + file.errorString());
+        return;
+    }
+    textQuestionHtmlView->load(QUrl::fromLocalFile(file.fileName()));
 }
 
 void ExamWindow::foo_function(const QString &value)

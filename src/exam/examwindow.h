@@ -16,6 +16,7 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QTemporaryDir;
 class QTimer;
 class QVBoxLayout;
 class QHBoxLayout;
@@ -168,10 +169,12 @@ private:
     void inicializao();
     void askToSubmit(bool stopTimer);
     void createQuestionView();
+    void showQuestionPage();
     void placeContent();
 
     bool m_leftButtonPress = false;
     QPoint m_movePoint;
+    std::unique_ptr<QTemporaryDir> m_pageFolder; // a question page too large to give as text
     int m_holds = 0;
     bool m_deletePending = false;
 };

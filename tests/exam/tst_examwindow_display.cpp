@@ -22,6 +22,7 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QSizeGrip>
 #include <QToolButton>
@@ -208,6 +209,7 @@ private slots:
     void boxFolderCannotBeMade_data();
     void boxFolderCannotBeMade();
     void questionShownFormattedAndSafely();
+    void largePicturesStillShowTheQuestion();
     void closeBeforeStartMakesNoCall();
     void outsideCloseCancelledKeepsTheWindow();
     void timeOutDuringOpenConfirmationSubmitsOnce();
@@ -834,6 +836,39 @@ void TestExamWindow::countdownWindow()
     QVERIFY(!content->isVisible()); // the time disappears at zero
     QVERIFY(!content->timer->isActive());
     QVERIFY(countdown.isVisible());
+}
+
+void TestExamWindow::largePicturesStillShowTheQuestion()
+{
+    // A photograph-sized picture makes the page larger than the view takes as text.
+    QImage noise(1400, 1000, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "PNG");
+    QVERIFY(png.size() > 3 * 1024 * 1024);
+    serveExam(QStringLiteral("<b>Büyük</b> resme bakınız"), QJsonArray{QJsonObject{{"file_name", "foto.png"}}},
+              QJsonObject{{"foto.png", QString::fromLatin1("data:image/png;base64," + png.toBase64())}});
+    ExamWindow &w = open();
+    start(w);
+    QWebEngineView *view = w.textQuestionHtmlView;
+    QTRY_VERIFY_WITH_TIMEOUT(pageValue(view, "document.readyState").toString() == "complete"
+                                 && pageValue(view, "document.getElementById('img0') ? "
+                                                    "document.getElementById('img0').naturalWidth : 0")
+                                            .toInt()
+                                        == 1400,
+                             20000);
+    QCOMPARE(pageValue(view, "document.querySelectorAll('.soru b')[1].textContent").toString(), QStringLiteral("Büyük"));
+    pageValue(view, "var s = document.createElement('script'); s.textContent = \"document.title='eklenen'\";"
+                    "document.body.appendChild(s); true");
+    QTest::qWait(300);
+    QCOMPARE(pageValue(view, "document.title").toString(), QString());
+    pageValue(view, "document.getElementById('img0').click(); true");
+    QTRY_COMPARE_WITH_TIMEOUT(*w.openImage, QStringList{"0"}, 10000);
 }
 
 int main(int argc, char **argv)
