@@ -54,18 +54,32 @@ bool UcChatBotView::errorButtonsOnShow() const
 
 void UcChatBotView::enterSendAndReceive()
 {
-    const QString typed = lineEdit_sendMessage->text();
-    const QString lowered = typed.toLower();
-    if (errorButtonsOnShow() && (lowered == QStringLiteral("evet") || lowered == QStringLiteral("hayır"))) {
-        errorButtonClicked(typed);
-    } else if (const auto balloon = userBalloonMessage(); balloon && !balloon->isEmpty()) {
-        showUserMessage(*balloon);
-        m_services.pause(200);
-        textEdit_message->append(QStringLiteral("\n"));
-        if (const auto answer = robotBalloonMessage())
-            textEdit_message->append(*answer);
-        textEdit_message->append(QStringLiteral("\n"));
-    }
+    inTurn([this] {
+        const QString typed = lineEdit_sendMessage->text();
+        const QString lowered = typed.toLower();
+        if (errorButtonsOnShow()
+            && (lowered == QStringLiteral("evet") || lowered == QStringLiteral("hayır"))) {
+            errorButtonClicked(typed);
+            finishExchange();
+        } else if (const auto balloon = userBalloonMessage(); balloon && !balloon->isEmpty()) {
+            showUserMessage(*balloon);
+            // The robot answers after a short pause, to what was typed.
+            pauseThen(200, [this, typed] {
+                textEdit_message->append(QStringLiteral("\n"));
+                lineEdit_sendMessage->setText(typed);
+                if (const auto answer = robotBalloonMessage())
+                    textEdit_message->append(*answer);
+                textEdit_message->append(QStringLiteral("\n"));
+                finishExchange();
+            });
+        } else {
+            finishExchange();
+        }
+    });
+}
+
+void UcChatBotView::finishExchange()
+{
     textEdit_message->setReadOnly(true);
     lineEdit_sendMessage->clear();
     textEdit_message->viewport()->setCursor(Qt::PointingHandCursor);

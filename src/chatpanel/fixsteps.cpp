@@ -21,11 +21,6 @@ int leadingWhitespace(const QString &line)
     return n;
 }
 
-bool isIndentationMessage(const QString &message)
-{
-    return message == dedentMessage() || message == indentMessage();
-}
-
 } // namespace
 
 ErrorIntake takeIntake(const run::DiagnosticList &records)
@@ -33,18 +28,10 @@ ErrorIntake takeIntake(const run::DiagnosticList &records)
     ErrorIntake intake;
     if (records.empty())
         return intake;
-    intake.line = records.front().range.start.line;
-    const run::Diagnostic &last = records.back();
-    intake.rule = last.rule.value_or(noneText());
-    intake.message = last.message;
-    if (records.size() < 5) {
-        for (const run::Diagnostic &record : records) {
-            if (isIndentationMessage(record.message)) {
-                intake.message = record.message;
-                intake.line = record.range.start.line;
-            }
-        }
-    }
+    const run::Diagnostic &first = records.front();
+    intake.line = first.range.start.line;
+    intake.rule = first.rule.value_or(noneText());
+    intake.message = first.message;
     return intake;
 }
 
@@ -95,24 +82,69 @@ Explanation explanationFor(const QString &suggestion)
     return Explanation::Corrected;
 }
 
+QString asSentence(const QString &text)
+{
+    QString out = text;
+    while (out.endsWith(QLatin1Char(' ')))
+        out.chop(1);
+    // The suggester marks its answers in words with a doubled stop: one is shown.
+    while (out.endsWith(QStringLiteral("..")) && !out.endsWith(QStringLiteral("...")))
+        out.chop(1);
+    if (out.isEmpty())
+        return out;
+    static const QString ends = QStringLiteral(".!?:…");
+    if (!ends.contains(out.back()))
+        out += QLatin1Char('.');
+    return out;
+}
+
+QString noSureFixText()
+{
+    return QStringLiteral("Bu hata için emin olduğum bir düzeltme bulamadım; yukarıdaki açıklamaya "
+                          "bakarak satırı kendiniz düzeltebilirsiniz.");
+}
+
 QString explanationText(Explanation kind, int errorNo, const QString &description,
                         const QString &safeSuggestion)
 {
     static const QString corrected = QStringLiteral(
-        "{0}. Hata <br /><br />{1}.<br/><p style=\"color:green\">Bu hatayı düzeltmek için önerimiz "
-        "şöyle:</p>&#9989;&nbsp; {2} <br/><br/> Bu hatayı düzeltmek istermisiniz?");
-    static const QString commentOut = QStringLiteral(
-        "{0}. Hata <br /><br />{1}.<br/><p style=\"color:red\"> Bu hataya çözüm bulamadım :( "
-        "Dilerseniz bu satırın başına yorum işareti koyarak hata oluşmasını engelleyebilirim.:</p>"
-        "&#9989;&nbsp; {2} <br/><br/> Bu şekilde değiştirmek ister misiniz?");
+        "{0}. Hata <br /><br />{1}<br/><p style=\"color:green\">Bu hatayı düzeltmek için önerimiz "
+        "şöyle:</p>&#9989;&nbsp; {2} <br/><br/> Bu hatayı düzeltmek ister misiniz?");
     static const QString indentation = QStringLiteral(
-        "{0}. Hata <br /><br />{1}.<br/><p style=\"color:green\">Girinti Hatası Tespit Edildi. "
-        "Düzeltmek İçin Tıklayabilirsiniz...</p>  <br/><br/> Bu hatayı düzeltmek istermisiniz?");
-    const QString &pattern = kind == Explanation::CommentOut    ? commentOut
-                             : kind == Explanation::Indentation ? indentation
-                                                                : corrected;
-    return formatTemplate(pattern, {QString::number(errorNo), description, safeSuggestion})
+        "{0}. Hata <br /><br />{1}<br/><p style=\"color:green\">Girinti Hatası Tespit Edildi. "
+        "Düzeltmek İçin Tıklayabilirsiniz...</p>  <br/><br/> Bu hatayı düzeltmek ister misiniz?");
+    static const QString answer = QStringLiteral("{0}. Hata <br /><br />{1}<br/><p>{2}</p>");
+    QString suggestion = safeSuggestion;
+    const QString *pattern = &corrected;
+    switch (kind) {
+    case Explanation::Indentation:
+        pattern = &indentation;
+        break;
+    case Explanation::TextOnly:
+        pattern = &answer;
+        suggestion = asSentence(safeSuggestion);
+        break;
+    case Explanation::NoSureFix:
+    case Explanation::CommentOut:
+        pattern = &answer;
+        suggestion = noSureFixText();
+        break;
+    case Explanation::Corrected:
+        break;
+    }
+    return formatTemplate(*pattern, {QString::number(errorNo), asSentence(description), suggestion})
         .value_or(QString());
+}
+
+std::optional<QString> indentationFix(const QStringList &lines, int line, const QString &message)
+{
+    if (line < 0 || line >= lines.size())
+        return std::nullopt;
+    if (message == dedentMessage())
+        return dedentOnce(lines.at(line));
+    if (message == indentMessage())
+        return QStringLiteral("    ") + lines.at(line);
+    return std::nullopt;
 }
 
 QString dedentOnce(const QString &line)

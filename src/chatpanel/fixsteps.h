@@ -20,9 +20,9 @@ struct ErrorIntake
     QString message;   // "None" when the record has none
 };
 
-// line from the first record, rule and message from the last. When one of at most four
-// records carries an indentation message, that message wins (the last such one) and so
-// does its line: the fix must edit the line the message is about.
+// Everything from the first (topmost) record, the one the console shows first: the
+// line, the rule ("None" when it has none) and the message. A later record, an
+// indentation message included, belongs to a later explanation.
 ErrorIntake takeIntake(const run::DiagnosticList &records);
 
 // A line ending in " :" with its blank runs squeezed and the blanks before the colon
@@ -32,14 +32,27 @@ QString tidyColonLine(const QString &line);
 // The last line of a message that is not empty; empty when there is none.
 QString describe(const QString &message);
 
-enum class Explanation { CommentOut, TextOnly, Indentation, Corrected };
+enum class Explanation {
+    CommentOut,  // "#..." from the suggester: nothing of it is offered without the gate
+    TextOnly,    // an answer in words ("...."), laid out as an answer
+    Indentation, // "girintihatasi..."
+    Corrected,   // a corrected line
+    NoSureFix,   // nothing passed the gate
+};
 
 Explanation explanationFor(const QString &suggestion);
 
-// The robot's explanation: numbered, with the description and the suggestion, both of
-// which the caller has escaped.
+// The robot's explanation: numbered, with the description and, for a corrected line,
+// the suggestion, both of which the caller has escaped. For a text-only answer the
+// suggestion is the answer itself.
 QString explanationText(Explanation kind, int errorNo, const QString &description,
                         const QString &safeSuggestion);
+
+// A text that ends a sentence as it stands, or with one full stop added: never two.
+QString asSentence(const QString &text);
+
+// The one-sentence answer when no fix passed the gate.
+QString noSureFixText();
 
 struct FixRequest
 {
@@ -52,6 +65,11 @@ struct FixRequest
 // The program with the fix applied, joined with "\n"; none when the line to edit is not
 // in `lines`.
 std::optional<QString> fixedProgram(const QStringList &lines, const FixRequest &fix);
+
+// The line an indentation message asks for: one step less for "Girintisizlik
+// beklenmiyor", four blanks more for "Girintili kod bloğu bekleniyor"; none for another
+// message or a line outside `lines`.
+std::optional<QString> indentationFix(const QStringList &lines, int line, const QString &message);
 
 // The line without one indentation step: up to four leading blanks, or one leading tab.
 QString dedentOnce(const QString &line);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QObject>
 #include <QStringList>
 
 #include <functional>
@@ -27,12 +28,13 @@ public:
 };
 
 // What the chat panel uses from outside and a test may replace. Empty members take the
-// program's own: the shared tone player, a real pause, the data-set suggester and the
+// program's own: the shared tone player, a timer for the pauses, the data-set suggester and the
 // snippet help dialog run modally.
 struct PanelServices
 {
     run::TonePlayer *tones = nullptr;
-    std::function<void(int ms)> pause;
+    // Runs the step after the pause, without blocking (a test may run it at once).
+    std::function<void(QObject *context, int ms, std::function<void()> step)> pause;
     std::function<std::unique_ptr<FixSuggester>()> makeSuggester;
     // Opens the help page of a chat link (a help id "<file>#<anchor>") and returns when
     // the learner has closed it.

@@ -31,6 +31,11 @@ inline QString codeChangedReply()
     return QStringLiteral("Kodlarınız hata açıklandıktan sonra değişmiş, bu yüzden düzeltmeyi "
                           "yapmadım. Lütfen kodlarınızı tekrar çalıştırın.");
 }
+// Said after "Düzelt" when the editor's text came out as it was.
+inline QString nothingChangedReply()
+{
+    return QStringLiteral("Satırda değişen bir şey olmadı; kodlarınız olduğu gibi duruyor.");
+}
 inline QString dedentMessage() { return QStringLiteral("Girintisizlik beklenmiyor"); }
 inline QString indentMessage() { return QStringLiteral("Girintili kod bloğu bekleniyor"); }
 inline QString lineNotFoundReply() { return QStringLiteral("Hatalı satır doğru tespit edilemedi.."); }

@@ -8,6 +8,7 @@
 #include "chatpanel/fixsteps.h"
 #include "chatpanel/paneltexts.h"
 #include "chatpanel/printline.h"
+#include "checks/rulerepair.h"
 #include "config/configuration.h"
 
 #include <QCoreApplication>
@@ -53,14 +54,17 @@ std::optional<bool> UcChatBotView::RunErrorMessage(const run::DiagnosticList &re
     errorNo = 1;
 
     const bool opened = !form()->isVisible() && closeForm();
-    m_services.pause(200);
-    if (const auto offer = robotBalloonMessage(offerText(), std::nullopt, true))
-        textEdit_message->append(*offer);
-    textEdit_message->setReadOnly(true);
-    lineEdit_sendMessage->clear();
-    log_mesaj_ekle(QString(), robot_message);
-    textEdit_message->viewport()->setCursor(Qt::PointingHandCursor);
-    scrollToEnd();
+    // The offer follows a short pause; whatever is put into the transcript meanwhile
+    // waits its turn behind it.
+    pauseThen(200, [this] {
+        if (const auto offer = robotBalloonMessage(offerText(), std::nullopt, true))
+            textEdit_message->append(*offer);
+        textEdit_message->setReadOnly(true);
+        lineEdit_sendMessage->clear();
+        log_mesaj_ekle(QString(), robot_message);
+        textEdit_message->viewport()->setCursor(Qt::PointingHandCursor);
+        scrollToEnd();
+    });
     return opened;
 }
 
@@ -93,16 +97,23 @@ void UcChatBotView::errorButtonClicked(const QString &buttonText)
 
 QString UcChatBotView::writeFixBack()
 {
-    const auto fixed = fixedProgram(text, {line, message, lineControl, trueData});
-    if (!fixed)
+    if (m_fixLine < 0 || m_fixLine >= text.size())
         return lineNotFoundReply();
+    QStringList codeText = text;
+    codeText[m_fixLine] = m_fixText;
+    const QString fixed = codeText.join(QLatin1Char('\n'));
     // Only into the editor the lines came from, and only while it still holds them.
     QsciScintilla *editor = m_sourceEditor;
-    if (!editor || (editor->text() != m_capturedText && editor->text() != *fixed))
+    if (!editor || (editor->text() != m_capturedText && editor->text() != fixed))
         return codeChangedReply();
-    const QByteArray bytes = fixed->toUtf8();
-    // Through Scintilla's own set-text, so that one undo takes the fix back.
-    editor->SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData());
+    const QString before = editor->text();
+    if (fixed != before) {
+        const QByteArray bytes = fixed.toUtf8();
+        // Through Scintilla's own set-text, so that one undo takes the fix back.
+        editor->SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData());
+    }
+    if (editor->text() == before)
+        return nothingChangedReply();
     return chatbot::replaceToEmoji(fixedReply());
 }
 
@@ -159,15 +170,44 @@ void UcChatBotView::showRunErrorMessage()
         return check->run(text, index, rule, message, pending);
     };
     std::optional<QStringList> checkData = ask(line);
-    lineControl = false;
+    int asked = line;
     if (checkData && !checkData->isEmpty() && checkData->first() == QStringLiteral("#")) {
         check->clearReplies();
-        lineControl = true;
-        checkData = ask(line - 1);
+        asked = line - 1;
+        checkData = ask(asked);
     }
-    trueData = checkData && !checkData->isEmpty() && !checkData->first().isEmpty()
-                   ? checkData->first()
-                   : lineNotFoundReply();
+    const bool placed = line >= 0 && line < text.size();
+    // No answer from the suggester still leaves the repairs; a line outside the
+    // program leaves nothing.
+    QString reply = checkData && !checkData->isEmpty() ? checkData->first() : QString();
+    if (!placed && explanationFor(reply) != Explanation::TextOnly)
+        reply = lineNotFoundReply();
+
+    // Nothing reaches the learner as a fix unless the gate lets it through: the
+    // suggester's line first, then the rule-based repairs.
+    m_fixLine = -1;
+    m_fixText.clear();
+    Explanation kind = explanationFor(reply);
+    if (kind != Explanation::TextOnly) {
+        QVector<checks::FixOffer> offers;
+        if (kind == Explanation::Indentation) {
+            if (const auto indented = indentationFix(text, line, message))
+                offers.append(checks::FixOffer{line, *indented, false});
+        } else if (const auto offer = checks::offerFromAnswer(text, asked, reply)) {
+            offers.append(*offer);
+        }
+        const std::optional<checks::FixOffer> chosen = checks::chooseFix(text, offers, line);
+        if (chosen) {
+            m_fixLine = chosen->line;
+            m_fixText = chosen->text;
+            if (kind != Explanation::Indentation || chosen->ruleBased)
+                kind = Explanation::Corrected;
+        } else {
+            kind = Explanation::NoSureFix;
+        }
+    }
+    lineControl = m_fixLine >= 0 && m_fixLine != line;
+    trueData = kind == Explanation::TextOnly ? reply : m_fixText.trimmed();
 
     const run::Diagnostic first = runErrors.front();
     runErrors.erase(runErrors.begin());
@@ -175,9 +215,8 @@ void UcChatBotView::showRunErrorMessage()
     // Diagnostic texts quote the learner's program and its input: shown, never rendered.
     const QString description = control(describe(first.message));
 
-    const Explanation kind = explanationFor(trueData);
     const QString explanation = explanationText(kind, errorNo, description, safeSuggestion);
-    if (kind == Explanation::TextOnly) {
+    if (m_fixLine < 0) {
         if (const auto balloon = robotBalloonMessage(explanation))
             textEdit_message->append(*balloon);
     } else {

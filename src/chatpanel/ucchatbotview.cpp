@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
-#include <QThread>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -73,7 +72,9 @@ UcChatBotView::UcChatBotView(QWidget *parent, PanelServices services)
     if (!m_services.tones)
         m_services.tones = &run::defaultTonePlayer();
     if (!m_services.pause)
-        m_services.pause = [](int ms) { QThread::msleep(ulong(ms)); };
+        m_services.pause = [](QObject *context, int ms, std::function<void()> step) {
+            QTimer::singleShot(ms, context, std::move(step));
+        };
     if (!m_services.makeSuggester)
         m_services.makeSuggester = &makeDatasetSuggester;
     if (!m_services.openHelp)
@@ -295,7 +296,31 @@ void UcChatBotView::resizeEvent(QResizeEvent *event)
 
 void UcChatBotView::appendMessage(const QString &text)
 {
-    textEdit_message->append(text);
+    inTurn([this, text] { textEdit_message->append(text); });
+}
+
+void UcChatBotView::inTurn(std::function<void()> step)
+{
+    if (m_pausing) {
+        m_waiting.append(std::move(step));
+        return;
+    }
+    step();
+}
+
+void UcChatBotView::pauseThen(int ms, std::function<void()> step)
+{
+    inTurn([this, ms, step = std::move(step)] {
+        m_pausing = true;
+        m_services.pause(this, ms, [this, step] {
+            m_pausing = false;
+            guardedSlot("pause", step);
+            while (!m_pausing && !m_waiting.isEmpty()) {
+                const std::function<void()> next = m_waiting.takeFirst();
+                guardedSlot("pause", next);
+            }
+        });
+    });
 }
 
 void UcChatBotView::scrollToEnd()

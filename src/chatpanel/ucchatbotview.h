@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -154,8 +155,15 @@ private:
     void scrollToEnd();
     void playNotification();
     QString answerFor(const QString &typed, std::optional<int> buttonIndex);
+    // The end of one exchange typed by the learner: input emptied, chat log written.
+    void finishExchange();
     bool errorButtonsOnShow() const;
     QString writeFixBack(); // the robot's reply
+    // Runs `step` once what was put off before it has run; with a pause running it
+    // waits, so the transcript keeps the order in which things were asked for.
+    void inTurn(std::function<void()> step);
+    // Waits `ms` without blocking, then runs `step`; what comes meanwhile waits too.
+    void pauseThen(int ms, std::function<void()> step);
     void seeAddUserHelpButton(const QString &explanation, const QString &safeSuggestion);
     QDialog *makePopup(const QSize &minimum, const QSize &maximum);
     void placePopup(QDialog *popup);
@@ -166,6 +174,11 @@ private:
     QMovie *m_movie = nullptr;
     QPointer<QsciScintilla> m_sourceEditor;
     QString m_capturedText;
+    // The fix on offer: the line it replaces and the whole new line; -1 for none.
+    int m_fixLine = -1;
+    QString m_fixText;
+    bool m_pausing = false;
+    QList<std::function<void()>> m_waiting;
 };
 
 } // namespace kelva::chatpanel

@@ -41,6 +41,132 @@ def style_report(path):
         pycodestyle.Checker(path).check_all()
     return buffer.getvalue()
 
+# What the fix gate needs to know about one line of a program: the first syntax
+# error of the whole program, and for a program that compiles the names, module
+# attributes and modules used on that line that do not exist.
+_GATE_MODULES = {"math", "random", "time", "string", "statistics", "datetime", "json",
+                 "os", "sys", "calendar", "itertools", "collections", "fractions",
+                 "decimal", "copy", "re"}
+
+_GATE_ATTRIBUTES = None
+
+def _gate_bindings(tree):
+    names, attrs, imports, star = {}, set(), {}, False
+    def bind(name, line):
+        names.setdefault(name, set()).add(line)
+    for node in _ast.walk(tree):
+        line = getattr(node, "lineno", 0)
+        if isinstance(node, _ast.Name) and not isinstance(node.ctx, _ast.Load):
+            bind(node.id, line)
+        elif isinstance(node, (_ast.FunctionDef, _ast.AsyncFunctionDef, _ast.ClassDef)):
+            bind(node.name, line)
+            if isinstance(node, _ast.FunctionDef):
+                attrs.add(node.name)
+        elif isinstance(node, _ast.arg):
+            bind(node.arg, line)
+        elif isinstance(node, _ast.Import):
+            for alias in node.names:
+                bind(alias.asname or alias.name.split(".")[0], line)
+                imports[alias.asname or alias.name] = alias.name
+        elif isinstance(node, _ast.ImportFrom):
+            for alias in node.names:
+                if alias.name == "*":
+                    star = True
+                else:
+                    bind(alias.asname or alias.name, line)
+        elif isinstance(node, (_ast.Global, _ast.Nonlocal)):
+            for name in node.names:
+                bind(name, line)
+        elif isinstance(node, _ast.ExceptHandler) and node.name:
+            bind(node.name, line)
+        elif isinstance(node, (_ast.MatchAs, _ast.MatchStar)) and node.name:
+            bind(node.name, line)
+        elif isinstance(node, _ast.Attribute) and not isinstance(node.ctx, _ast.Load):
+            attrs.add(node.attr)
+    return names, attrs, imports, star
+
+def gate_probe(source, line):
+    import builtins
+    import importlib
+    import importlib.util
+    result = {"syntax": None, "undefined": [], "attributes": [], "modules": [],
+              "star": False, "bound": [], "boundAttributes": []}
+    import warnings
+    try:
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            compile(source, "<program>", "exec", dont_inherit=True)
+            tree = _ast.parse(source)
+    except SyntaxError as error:
+        result["syntax"] = {"line": error.lineno or 0, "type": type(error).__name__,
+                            "message": error.msg or ""}
+        return result
+    except (ValueError, TypeError) as error:
+        result["syntax"] = {"line": 0, "type": type(error).__name__, "message": str(error)}
+        return result
+    names, attrs, imports, star = _gate_bindings(tree)
+    result["star"] = star
+    result["bound"] = sorted(n for n, lines in names.items() if lines - {line})
+    result["boundAttributes"] = sorted(attrs)
+    known = set(dir(builtins))
+    global _GATE_ATTRIBUTES
+    if _GATE_ATTRIBUTES is None:
+        _GATE_ATTRIBUTES = set(gate_words(None)["attributes"])
+    known_attributes = _GATE_ATTRIBUTES | attrs | set(names)
+    def foreign(node):
+        # An attribute of a module the gate does not know is nobody's fault.
+        while isinstance(node, _ast.Attribute):
+            node = node.value
+        return (isinstance(node, _ast.Name) and node.id in imports
+                and imports[node.id] not in _GATE_MODULES)
+    for node in _ast.walk(tree):
+        if getattr(node, "lineno", 0) != line:
+            continue
+        if isinstance(node, _ast.Name) and isinstance(node.ctx, _ast.Load):
+            if node.id not in names and node.id not in known and node.id not in result["undefined"]:
+                result["undefined"].append(node.id)
+        elif (isinstance(node, _ast.Attribute) and isinstance(node.value, _ast.Name)
+              and imports.get(node.value.id) in _GATE_MODULES):
+            try:
+                module = importlib.import_module(imports[node.value.id])
+            except Exception:
+                continue
+            if not hasattr(module, node.attr):
+                result["attributes"].append(node.attr)
+        elif (isinstance(node, _ast.Attribute) and isinstance(node.ctx, _ast.Load)
+              and not foreign(node.value) and node.attr not in known_attributes):
+            result["attributes"].append(node.attr)
+        elif isinstance(node, (_ast.Import, _ast.ImportFrom)):
+            modules = ([a.name for a in node.names] if isinstance(node, _ast.Import)
+                       else [node.module] if node.level == 0 and node.module else [])
+            for name in modules:
+                top = name.split(".")[0]
+                try:
+                    found = importlib.util.find_spec(top) is not None
+                except (ImportError, ValueError):
+                    found = False
+                if not found:
+                    result["modules"].append(top)
+    return result
+
+def gate_words(_unused):
+    import builtins
+    import importlib
+    import keyword
+    attributes = set()
+    for kind in (str, list, dict, set, tuple, int, float, bool, bytes, range):
+        attributes.update(n for n in dir(kind) if not n.startswith("__"))
+    for name in sorted(_GATE_MODULES | {"turtle"}):
+        try:
+            attributes.update(n for n in dir(importlib.import_module(name)) if not n.startswith("_"))
+        except Exception:
+            pass
+    attributes.update(["read", "readline", "readlines", "write", "writelines", "close",
+                       "seek", "tell", "flush"])
+    return {"keywords": keyword.kwlist + keyword.softkwlist,
+            "builtins": sorted(n for n in dir(builtins) if not n.startswith("_")),
+            "attributes": sorted(attributes)}
+
 def dead_code(source):
     import vulture
     try:
@@ -69,7 +195,7 @@ def dead_code(source):
 // Calls one helper and reads its answer with `read`; a Python failure or an answer of
 // an unexpected shape becomes a Failure.
 template <typename T, typename Read>
-Outcome<T> call(const char *function, const QString &argument, Read read)
+Outcome<T> callWith(const char *function, const std::vector<Json> &arguments, Read read)
 {
     try {
         static bool loaded = false;
@@ -77,12 +203,28 @@ Outcome<T> call(const char *function, const QString &argument, Read read)
             core::PyHost::defineModule(kModule, kSource);
             loaded = true;
         }
-        return read(core::PyHost::call(kModule, function, {Json(argument.toStdString())}));
+        return read(core::PyHost::call(kModule, function, arguments));
     } catch (const core::PythonError &error) {
         return failure(FailureKind::Python, QString::fromStdString(error.what()));
     } catch (const std::exception &error) {
         return failure(FailureKind::Python, QString::fromUtf8(error.what()));
     }
+}
+
+template <typename T, typename Read>
+Outcome<T> call(const char *function, const QString &argument, Read read)
+{
+    return callWith<T>(function, {Json(argument.toStdString())}, read);
+}
+
+QStringList texts(const Json &list)
+{
+    QStringList out;
+    if (list.is_array())
+        for (const Json &item : list)
+            if (item.is_string())
+                out.append(QString::fromStdString(item.get<std::string>()));
+    return out;
 }
 
 QString text(const Json &value)
@@ -132,6 +274,34 @@ Outcome<DeadCodeScan> scanDeadCode(const QString &source)
             scan.syntaxError =
                 std::make_pair(error.at("line").get<int>(), text(error.at("message")));
         return scan;
+    });
+}
+
+Outcome<LineProbe> probeLine(const QString &source, int line)
+{
+    return callWith<LineProbe>(
+        "gate_probe", {Json(source.toStdString()), Json(line)},
+        [](const Json &result) -> Outcome<LineProbe> {
+            LineProbe probe;
+            const Json &error = result.at("syntax");
+            if (error.is_object())
+                probe.syntax = SyntaxProblem{error.at("line").get<int>(), text(error.at("type")),
+                                             text(error.at("message"))};
+            probe.undefined = texts(result.at("undefined"));
+            probe.attributes = texts(result.at("attributes"));
+            probe.modules = texts(result.at("modules"));
+            probe.starImport = result.at("star").get<bool>();
+            probe.bound = texts(result.at("bound"));
+            probe.boundAttributes = texts(result.at("boundAttributes"));
+            return probe;
+        });
+}
+
+Outcome<PythonNames> pythonNames()
+{
+    return call<PythonNames>("gate_words", QString(), [](const Json &result) -> Outcome<PythonNames> {
+        return PythonNames{texts(result.at("keywords")), texts(result.at("builtins")),
+                           texts(result.at("attributes"))};
     });
 }
 

@@ -49,6 +49,39 @@ struct DeadCodeScan
 
 Outcome<DeadCodeScan> scanDeadCode(const QString &source);
 
+struct SyntaxProblem
+{
+    int line = 0;      // 1-based; 0 when unknown
+    QString type;      // "SyntaxError", "IndentationError", "TabError", "ValueError"
+    QString message;   // the interpreter's message, without its position
+};
+
+// One line of a program as the fix gate sees it. The names are those of a program that
+// compiles; with a syntax error only `syntax` is set.
+struct LineProbe
+{
+    std::optional<SyntaxProblem> syntax; // the program's first syntax error
+    QStringList undefined;  // names the line reads that nothing binds and no built-in has
+    QStringList attributes; // attributes of an imported standard module that it lacks
+    QStringList modules;    // modules the line imports that cannot be found
+    bool starImport = false; // a "from x import *" makes every name possibly bound
+    QStringList bound;       // names the program binds on some other line
+    QStringList boundAttributes; // attributes the program assigns or defines as methods
+};
+
+// compile() and ast of `source`, looking at the 1-based `line`. Nothing is run; only the
+// few standard modules whose attributes are checked are imported.
+Outcome<LineProbe> probeLine(const QString &source, int line);
+
+struct PythonNames
+{
+    QStringList keywords;   // hard and soft keywords
+    QStringList builtins;   // the public names of builtins
+    QStringList attributes; // methods of the built-in types and of common modules
+};
+
+Outcome<PythonNames> pythonNames();
+
 } // namespace hosted
 
 } // namespace kelva::checks

@@ -71,7 +71,7 @@ public:
     }
     void ErrorButtonsClear(bool chatClear) override { w.chatbotview->ErrorButtonsClear(chatClear); }
     bool hasAnswerButtons() const override { return w.chatbotview->hasPendingOptions(); }
-    void appendMessage(const QString &text) override { w.chatbotview->textEdit_message->append(text); }
+    void appendMessage(const QString &text) override { w.chatbotview->appendMessage(text); }
 
 private:
     MainWindow &w;

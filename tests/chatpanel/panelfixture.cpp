@@ -69,7 +69,12 @@ std::unique_ptr<chatpanel::UcChatBotView> PanelFixture::makePanel()
 {
     chatpanel::PanelServices services;
     services.tones = &tones;
-    services.pause = [](int) {};
+    services.pause = [this](QObject *, int, std::function<void()> step) {
+        if (holdPauses)
+            heldPauses.push_back(std::move(step));
+        else
+            step();
+    };
     auto script = this->script;
     services.makeSuggester = [script] { return std::make_unique<ScriptedSuggester>(script); };
     services.openHelp = [this](const QString &helpId) { helpOpened.append(helpId); };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "chatpanel/ucchatbotview.h"
 #include "run/toneplayer.h"
 #include "support/testenv.h"
@@ -51,6 +53,9 @@ public:
     RecordingTones tones;
     std::shared_ptr<SuggesterScript> script = std::make_shared<SuggesterScript>();
     QStringList helpOpened;
+    // With holdPauses set, what follows a pause waits in heldPauses until a test runs it.
+    bool holdPauses = false;
+    std::vector<std::function<void()>> heldPauses;
 
     // Types a text into the input line and presses Return.
     void send(const QString &typed);

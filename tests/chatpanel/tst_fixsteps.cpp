@@ -39,6 +39,10 @@ private slots:
     void explanationKind_data();
     void explanationKind();
     void explanationTextFillsPositions();
+    void explanationTexts_data();
+    void explanationTexts();
+    void indentationFixes_data();
+    void indentationFixes();
     void fix_data();
     void fix();
 };
@@ -50,18 +54,14 @@ void TestFixSteps::intake_data()
     QTest::addColumn<QString>("rule");
     QTest::addColumn<QString>("message");
     QTest::newRow("one record") << DiagnosticList{record(4, "m", QString("r"))} << 4 << "r" << "m";
-    QTest::newRow("first line, last rule and message")
-        << DiagnosticList{record(1, "a", QString("r1")), record(6, "b", QString("r2"))} << 1 << "r2" << "b";
+    // The console's first row is the error; the rows after it come from it.
+    QTest::newRow("everything from the first record")
+        << DiagnosticList{record(1, "a", QString("r1")), record(6, "b", QString("r2"))} << 1 << "r1" << "a";
     QTest::newRow("no rule") << DiagnosticList{record(2, "m")} << 2 << "None" << "m";
-    // The indentation message wins, and so does its own line.
-    QTest::newRow("indentation of a later record")
-        << DiagnosticList{record(3, "other", QString("r")), record(7, Indent)} << 7 << "None" << Indent;
-    QTest::newRow("last indentation message wins")
-        << DiagnosticList{record(0, Dedent), record(1, "x"), record(2, Indent), record(3, "y")}
-        << 2 << "None" << Indent;
-    QTest::newRow("five records ignore indentation")
-        << DiagnosticList{record(0, "a"), record(1, Dedent), record(2, "c"), record(3, "d"), record(4, "e")}
-        << 0 << "None" << "e";
+    QTest::newRow("a later indentation record waits its turn")
+        << DiagnosticList{record(3, "other", QString("r")), record(7, Indent)} << 3 << "r" << "other";
+    QTest::newRow("an indentation record first")
+        << DiagnosticList{record(0, Dedent), record(1, "x"), record(2, Indent)} << 0 << "None" << Dedent;
 }
 
 void TestFixSteps::intake()
@@ -136,7 +136,63 @@ void TestFixSteps::explanationTextFillsPositions()
     const QString text = explanationText(Explanation::Corrected, 2, "D {0}", "S");
     QVERIFY(text.startsWith(QStringLiteral("2. Hata <br /><br />D {0}.<br/>")));
     QVERIFY(text.contains(QStringLiteral("&nbsp; S <br/>")));
+    QVERIFY(text.endsWith(QStringLiteral("Bu hatayı düzeltmek ister misiniz?")));
     QVERIFY(!explanationText(Explanation::Indentation, 1, "D", "S").contains(QStringLiteral(" S ")));
+}
+
+void TestFixSteps::explanationTexts_data()
+{
+    QTest::addColumn<Explanation>("kind");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("suggestion");
+    QTest::addColumn<QString>("contains");
+    QTest::addColumn<QString>("lacks");
+    QTest::newRow("description with its own stop") << Explanation::Corrected << "Hata burada." << "x"
+                                                   << "Hata burada.<br/>" << "..";
+    QTest::newRow("question mark kept") << Explanation::Corrected << "Ne demek?" << "x" << "Ne demek?<br/>"
+                                        << "?.";
+    QTest::newRow("answer in words is no fix")
+        << Explanation::TextOnly << "D" << "Hatalı satır doğru tespit edilemedi.."
+        << "<p>Hatalı satır doğru tespit edilemedi.</p>" << "önerimiz";
+    QTest::newRow("answer in words asks nothing") << Explanation::TextOnly << "D" << "Paket yok.."
+                                                  << "Paket yok." << "ister misiniz";
+    QTest::newRow("no sure fix") << Explanation::NoSureFix << "D" << "" << noSureFixText() << "Düzelt";
+    QTest::newRow("no sure fix shows no suggestion") << Explanation::NoSureFix << "D" << "print(x)"
+                                                     << "açıklamaya" << "print(x)";
+    QTest::newRow("indentation asks properly") << Explanation::Indentation << "D" << "" << "ister misiniz?"
+                                               << "istermisiniz";
+}
+
+void TestFixSteps::explanationTexts()
+{
+    QFETCH(Explanation, kind);
+    QFETCH(QString, description);
+    QFETCH(QString, suggestion);
+    QFETCH(QString, contains);
+    QFETCH(QString, lacks);
+    const QString text = explanationText(kind, 1, description, suggestion);
+    QVERIFY2(text.contains(contains), qPrintable(text));
+    QVERIFY2(!text.contains(lacks), qPrintable(text));
+}
+
+void TestFixSteps::indentationFixes_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("expected"); // "-" for none
+    QTest::newRow("dedent") << "        x" << Dedent << "    x";
+    QTest::newRow("indent") << "x" << Indent << "    x";
+    QTest::newRow("another message") << "x" << "m" << "-";
+}
+
+void TestFixSteps::indentationFixes()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+    QFETCH(QString, expected);
+    const auto fixed = indentationFix({line}, 0, message);
+    QCOMPARE(fixed.value_or(QStringLiteral("-")), expected);
+    QVERIFY(!indentationFix({line}, 1, message));
 }
 
 void TestFixSteps::fix_data()

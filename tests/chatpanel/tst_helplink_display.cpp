@@ -23,7 +23,7 @@ void TestHelpLink::linkOpensTheHelpDialogModally()
     kelva::test::RecordingTones tones;
     kelva::chatpanel::PanelServices services;
     services.tones = &tones;
-    services.pause = [](int) {};
+    services.pause = [](QObject *, int, std::function<void()> step) { step(); };
     UcChatBotView panel(nullptr, services);
 
     bool modal = false;

@@ -1,3 +1,4 @@
+#include "chatpanel/fixsteps.h"
 #include "chatpanel/paneltexts.h"
 #include "panelfixture.h"
 
@@ -47,6 +48,9 @@ private slots:
     void typedYesWalksToTheNextError();
     void replies_data();
     void replies();
+    void indentationFixIsChecked_data();
+    void indentationFixIsChecked();
+    void offerWaitsWithoutBlocking();
     void descriptionIsShownNotRendered();
     void typedAnswers_data();
     void typedAnswers();
@@ -187,43 +191,54 @@ void TestRunErrorAssistant::typedYesWalksToTheNextError()
 
 void TestRunErrorAssistant::replies_data()
 {
+    QTest::addColumn<QString>("program");
     QTest::addColumn<int>("line");
     QTest::addColumn<QStringList>("replies"); // "<none>" for no answer
     QTest::addColumn<QList<int>>("asked");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("fixButtons");
     QTest::addColumn<QString>("fixed");
-    QTest::newRow("corrected line") << 2 << QStringList{"print(x)"} << QList<int>{2} << "print(x)" << true
-                                    << "x = 1\nif x == 1 :\n    print(x)\n";
+    const QString fixedProgram = QStringLiteral("x = 1\nif x == 1 :\n    print(x)\n");
+    const QString noColon = QStringLiteral("x = 1\nif x == 1\n    print(x)\n");
+    QTest::newRow("corrected line") << Program << 2 << QStringList{"print(x)"} << QList<int>{2} << "print(x)"
+                                    << true << fixedProgram;
     QTest::newRow("retry on the line before")
-        << 2 << QStringList{"#", "if x == 1:"} << QList<int>{2, 1} << "if x == 1:" << true
-        << "x = 1\nif x == 1:\n    prnt(x)\n";
+        << noColon << 2 << QStringList{"#", "if x == 1:"} << QList<int>{2, 1} << "if x == 1:" << true
+        << "x = 1\nif x == 1:\n    print(x)\n";
+    // The line before holds no fault: the gate refuses it and the row's own line is mended.
+    QTest::newRow("a retry that mends nothing")
+        << Program << 2 << QStringList{"#", "if x == 1:"} << QList<int>{2, 1} << "print(x)" << true << fixedProgram;
     QTest::newRow("retry from the first line")
-        << 0 << QStringList{"#", "Hatalı satır doğru tespit edilemedi.."} << QList<int>{0, -1}
-        << "Hatalı satır doğru tespit edilemedi.." << false << "";
-    QTest::newRow("comment out") << 2 << QStringList{"# prnt(x)"} << QList<int>{2}
-                                 << "Bu hataya çözüm bulamadım" << true << "x = 1\nif x == 1 :\n    # prnt(x)\n";
-    QTest::newRow("explanation only") << 2 << QStringList{"Kodlarda çok fazla hata tespit edildi.."}
-                                      << QList<int>{2} << "çok fazla hata" << false << "";
-    QTest::newRow("indentation") << 2 << QStringList{"girintihatasi"} << QList<int>{2}
-                                 << "Girinti Hatası Tespit Edildi" << true << "";
+        << Program << 0 << QStringList{"#", "Hatalı satır doğru tespit edilemedi.."} << QList<int>{0, -1}
+        << "Hatalı satır doğru tespit edilemedi." << false << "";
+    QTest::newRow("comment-out gives way to a checked repair")
+        << Program << 2 << QStringList{"# prnt(x)"} << QList<int>{2} << "print(x)" << true << fixedProgram;
+    QTest::newRow("explanation only") << Program << 2 << QStringList{"Kodlarda çok fazla hata tespit edildi.."}
+                                      << QList<int>{2} << "çok fazla hata tespit edildi." << false << "";
     QTest::newRow("markup in the suggestion")
-        << 2 << QStringList{"print(x <b>1</b>)"} << QList<int>{2} << "print(x <b>1</b>)" << true
-        << "x = 1\nif x == 1 :\n    print(x <b>1</b>)\n";
-    QTest::newRow("no answer") << 2 << QStringList{"<none>"} << QList<int>{2}
-                               << "Hatalı satır doğru tespit edilemedi.." << false << "";
-    QTest::newRow("line beyond the program") << 40 << QStringList{} << QList<int>{}
-                                             << "Hatalı satır doğru tespit edilemedi.." << false << "";
+        << "x = 1\nif x < 2\n    print(x)\n" << 1 << QStringList{"if x < 2:"} << QList<int>{1} << "if x < 2:"
+        << true << "x = 1\nif x < 2:\n    print(x)\n";
+    QTest::newRow("no answer, a repair") << Program << 2 << QStringList{"<none>"} << QList<int>{2} << "print(x)"
+                                         << true << fixedProgram;
+    QTest::newRow("line beyond the program") << Program << 40 << QStringList{} << QList<int>{}
+                                             << "Hatalı satır doğru tespit edilemedi." << false << "";
+    QTest::newRow("nothing passes the gate")
+        << "sayi = int(\"3,5\")\n" << 0 << QStringList{"sayi = input(\"3,5\")"} << QList<int>{0}
+        << noSureFixText() << false << "";
+    QTest::newRow("a line that breaks the program")
+        << Program << 2 << QStringList{"print(x"} << QList<int>{2} << "print(x)" << true << fixedProgram;
 }
 
 void TestRunErrorAssistant::replies()
 {
+    QFETCH(QString, program);
     QFETCH(int, line);
     QFETCH(QStringList, replies);
     QFETCH(QList<int>, asked);
     QFETCH(QString, shown);
     QFETCH(bool, fixButtons);
     QFETCH(QString, fixed);
+    editor->setText(program);
     for (const QString &r : replies)
         f->script->replies.push_back(r == QStringLiteral("<none>") ? std::nullopt : std::optional<QString>(r));
     explain({record(line, "Traceback (most recent call last):\n  File \"a.py\"\nNameError: prnt\n")});
@@ -235,8 +250,13 @@ void TestRunErrorAssistant::replies()
         QCOMPARE(ask.rule, QStringLiteral(" "));
         QCOMPARE(ask.pending, 1);
     }
-    QVERIFY2(f->transcript().contains(shown), qPrintable(f->transcript()));
-    QVERIFY(f->transcript().contains(QStringLiteral("NameError: prnt.")));
+    const QString transcript = f->transcript();
+    QVERIFY2(transcript.contains(shown), qPrintable(transcript));
+    QVERIFY(transcript.contains(QStringLiteral("NameError: prnt.")));
+    QVERIFY(!transcript.contains(QStringLiteral("..")));
+    QVERIFY(!transcript.contains(QStringLiteral("istermisiniz")));
+    // Only a fix is laid out as one.
+    QCOMPARE(transcript.contains(QStringLiteral("önerimiz şöyle")), fixButtons);
     const QStringList fixTexts{"Düzelt", "Düzeltme"};
     QCOMPARE(f->optionTexts(), fixButtons ? fixTexts : QStringList());
     if (fixed.isEmpty())
@@ -244,6 +264,56 @@ void TestRunErrorAssistant::replies()
     QVERIFY(f->clickOption(QStringLiteral("Düzelt")));
     QCOMPARE(editor->text(), fixed);
     QVERIFY(f->transcript().contains(QStringLiteral("Hatalı satır düzeltildi")));
+}
+
+void TestRunErrorAssistant::indentationFixIsChecked_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("fixed"); // empty: no fix offered
+    QTest::newRow("unexpected indent") << "x = 1\n    print(x)\n" << 1 << dedentMessage() << "x = 1\nprint(x)\n";
+    QTest::newRow("indented block expected") << "if True:\nprint(1)\n" << 1 << indentMessage()
+                                             << "if True:\n    print(1)\n";
+    // Nothing to take away, and no other repair that the gate lets through.
+    QTest::newRow("a dedent that changes nothing") << "x = 1\nprint(x)\n" << 1 << dedentMessage() << "";
+}
+
+void TestRunErrorAssistant::indentationFixIsChecked()
+{
+    QFETCH(QString, program);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    QFETCH(QString, fixed);
+    editor->setText(program);
+    f->script->replies = {QStringLiteral("girintihatasi") + program.split('\n').at(line)};
+    explain({record(line, message)});
+    if (fixed.isEmpty()) {
+        QVERIFY(f->optionTexts().isEmpty());
+        QVERIFY(f->transcript().contains(noSureFixText()));
+        return;
+    }
+    QVERIFY(f->transcript().contains(QStringLiteral("Girinti Hatası Tespit Edildi")));
+    QVERIFY(f->clickOption(QStringLiteral("Düzelt")));
+    QCOMPARE(editor->text(), fixed);
+}
+
+void TestRunErrorAssistant::offerWaitsWithoutBlocking()
+{
+    // The pause before the offer runs on a timer: what the caller adds to the transcript
+    // meanwhile appears after the offer, in the order it was asked for.
+    f->holdPauses = true;
+    UcChatBotView &p = f->panel();
+    QVERIFY(p.RunErrorMessage({record(2, "E")}, {"a"}, editor.get()).has_value());
+    p.appendMessage(QStringLiteral("sonra gelen"));
+    QVERIFY(!f->transcript().contains(offerText()));
+    QVERIFY(!f->transcript().contains(QStringLiteral("sonra gelen")));
+    QCOMPARE(f->heldPauses.size(), size_t(1));
+    f->heldPauses.front()();
+    const QString transcript = f->transcript();
+    QVERIFY(transcript.indexOf(offerText()) >= 0);
+    QVERIFY(transcript.indexOf(offerText()) < transcript.indexOf(QStringLiteral("sonra gelen")));
+    QCOMPARE(f->optionTexts(), (QStringList{"Evet", "Hayır"}));
 }
 
 void TestRunErrorAssistant::descriptionIsShownNotRendered()
@@ -324,13 +394,13 @@ void TestRunErrorAssistant::fixWithTheEditorClosed()
 
 void TestRunErrorAssistant::fixWithoutALineToEdit()
 {
-    // Nothing matched on the first line, nor before it: the comment-out offer stands for
-    // a line that does not exist, and "Düzelt" leaves the program alone.
+    // Nothing matched on the first line, nor before it, and the first line holds no
+    // fault: no fix is offered, so "Düzelt" cannot leave the program as it was.
     f->script->replies = {QStringLiteral("#"), QStringLiteral("#")};
     explain({record(0, "E")});
-    QVERIFY(f->clickOption(QStringLiteral("Düzelt")));
+    QVERIFY(f->optionTexts().isEmpty());
+    QVERIFY(f->transcript().contains(noSureFixText()));
     QCOMPARE(editor->text(), Program);
-    QVERIFY(f->transcript().contains(QStringLiteral("Hatalı satır doğru tespit edilemedi..")));
 }
 
 void TestRunErrorAssistant::clearingTheButtons()

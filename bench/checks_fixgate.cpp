@@ -1,0 +1,189 @@
+// What the learner is offered for faulty beginner lines, before and after the fix gate.
+//   Over tests/checks/beginners/beginner_fixes.txt (each faulty line inside a small
+//   program, with the teacher's fix), and over every program of the explanation corpus
+//   (tests/run/corpus, when present, at the line each program's note gives):
+//   - the share of offers that are exactly the teacher's line;
+//   - the share of faults with no offer;
+//   - how many offered lines fail the gate when checked again (must be 0), and how many
+//     of the suggester's own lines would have failed it had they been offered unchecked;
+//   - the time per suggestion, min/median/max, against the suggester alone as the
+//     baseline of the same run.
+// Then Google Benchmark times one gated suggestion and one suggester call.
+#include "checks/checkerror.h"
+#include "checks/fixgate.h"
+#include "checks/fixsuggestion.h"
+
+#include "../tests/checks/beginners/beginnercases.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+using namespace kelva::checks;
+
+namespace {
+
+struct Fault
+{
+    QStringList lines;
+    int row = -1;
+    QString teacher; // empty when none is known
+};
+
+// The corpus programs: a program file with its expected line in a "# satır: N" or
+// "# line: N" comment, or in a file of the same name ending ".line".
+std::vector<Fault> corpusFaults()
+{
+    std::vector<Fault> faults;
+    const QDir dir(QStringLiteral(KELVA_SOURCE_DIR "/tests/run/corpus"));
+    if (!dir.exists())
+        return faults;
+    const QRegularExpression note(QStringLiteral("#\\s*(?:satır|satir|line)\\s*:?\\s*(\\d+)"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    for (const QString &name : dir.entryList({QStringLiteral("*.py")}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        int line = -1;
+        const auto match = note.match(text);
+        if (match.hasMatch())
+            line = match.captured(1).toInt() - 1;
+        QFile side(dir.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".line")));
+        if (line < 0 && side.open(QIODevice::ReadOnly))
+            line = QString::fromUtf8(side.readAll()).trimmed().toInt() - 1;
+        QStringList lines = text.split(QLatin1Char('\n'));
+        if (lines.size() > 1 && lines.back().isEmpty())
+            lines.removeLast();
+        if (line >= 0 && line < lines.size())
+            faults.push_back({lines, line, {}});
+    }
+    return faults;
+}
+
+std::vector<Fault> tableFaults()
+{
+    std::vector<Fault> faults;
+    for (const auto &c : kelva::test::readBeginnerCases(
+             QStringLiteral(KELVA_SOURCE_DIR "/tests/checks/beginners/beginner_fixes.txt")))
+        faults.push_back({c.lines, c.row, c.teacher});
+    return faults;
+}
+
+QString spread(std::vector<double> ms)
+{
+    if (ms.empty())
+        return QStringLiteral("-");
+    std::sort(ms.begin(), ms.end());
+    return QStringLiteral("%1 / %2 / %3 ms")
+        .arg(ms.front(), 0, 'f', 2)
+        .arg(ms[ms.size() / 2], 0, 'f', 2)
+        .arg(ms.back(), 0, 'f', 2);
+}
+
+double median(std::vector<double> ms)
+{
+    if (ms.empty())
+        return 0;
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+void report(const char *title, const std::vector<Fault> &faults)
+{
+    QTextStream out(stdout);
+    out << title << ": " << faults.size() << " faults\n";
+    if (faults.empty())
+        return;
+    auto suggester = checkError::create(QStringLiteral(KELVA_DATA_SOURCE));
+    if (!suggester) {
+        out << "  no suggester: " << suggester.failure().text << "\n";
+        return;
+    }
+    // The interpreter and the data files are loaded once, before anything is timed.
+    suggestFix(*suggester, faults.front().lines, faults.front().row);
+    int offered = 0, exact = 0, withTeacher = 0, failing = 0, rawOffered = 0, rawFailing = 0;
+    std::vector<double> gated, alone;
+    for (const Fault &fault : faults) {
+        QElapsedTimer timer;
+        timer.start();
+        const SuggestedFix result = suggestFix(*suggester, fault.lines, fault.row);
+        gated.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        timer.restart();
+        suggester->setReturnData({});
+        suggester->run(fault.lines, fault.row, {}, {}, 1);
+        alone.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        if (result.raw) {
+            ++rawOffered;
+            if (!gateFix(fault.lines, result.raw->line, result.raw->text).passed)
+                ++rawFailing;
+        }
+        if (!fault.teacher.isEmpty())
+            ++withTeacher;
+        if (!result.fix)
+            continue;
+        ++offered;
+        if (!gateFix(fault.lines, result.fix->line, result.fix->text).passed)
+            ++failing;
+        if (result.fix->line == fault.row && result.fix->text == fault.teacher)
+            ++exact;
+    }
+    const double n = double(faults.size());
+    out << "  before the gate: the suggester's own line for " << rawOffered << ", of which "
+        << rawFailing << " fail the gate\n";
+    out << "  after:  offered " << offered << ", exact teacher fixes " << exact;
+    if (withTeacher > 0)
+        out << " (" << QString::number(100.0 * exact / withTeacher, 'f', 1) << "%)";
+    out << ", no offer " << QString::number(100.0 * (n - offered) / n, 'f', 1) << "%, offered lines failing the gate "
+        << failing << "\n";
+    out << "  time per suggestion (min / median / max): gated " << spread(gated) << ", suggester alone "
+        << spread(alone) << ", median ratio " << QString::number(median(gated) / std::max(median(alone), 1e-9), 'f', 2)
+        << "\n";
+    out.flush();
+}
+
+const Fault &typicalFault()
+{
+    static const Fault fault{{QStringLiteral("sayi = int(inpt(\"Sayı: \")"), QStringLiteral("print(sayi)")}, 0, {}};
+    return fault;
+}
+
+void gatedSuggestion(benchmark::State &state)
+{
+    auto suggester = checkError::create(QStringLiteral(KELVA_DATA_SOURCE));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(suggestFix(*suggester, typicalFault().lines, typicalFault().row));
+}
+
+void suggesterAlone(benchmark::State &state)
+{
+    auto suggester = checkError::create(QStringLiteral(KELVA_DATA_SOURCE));
+    for (auto _ : state) {
+        suggester->setReturnData({});
+        benchmark::DoNotOptimize(suggester->run(typicalFault().lines, typicalFault().row, {}, {}, 1));
+    }
+}
+
+} // namespace
+
+BENCHMARK(suggesterAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(gatedSuggestion)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    report("beginner table", tableFaults());
+    report("explanation corpus", corpusFaults());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

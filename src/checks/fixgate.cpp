@@ -1,0 +1,544 @@
+#include "checks/fixgate.h"
+
+#include "checks/hostedpython.h"
+#include "checks/linelexer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kelva::checks {
+
+namespace {
+
+GateVerdict refuse(const QString &reason)
+{
+    return GateVerdict{false, reason};
+}
+
+QString withoutCarriageReturns(QString line)
+{
+    line.remove(QLatin1Char('\r'));
+    return line;
+}
+
+QString source(const QStringList &lines)
+{
+    QStringList clean;
+    clean.reserve(lines.size());
+    for (const QString &line : lines)
+        clean.append(withoutCarriageReturns(line));
+    return clean.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// Letters folded so that wrong case and Turkish dotted or dotless letters do not count.
+QString folded(const QString &word)
+{
+    QString out = word;
+    for (QChar &c : out) {
+        switch (c.unicode()) {
+        case 0x0131: case 0x0130: c = QLatin1Char('i'); break; // ı İ
+        case 0x015F: case 0x015E: c = QLatin1Char('s'); break; // ş Ş
+        case 0x011F: case 0x011E: c = QLatin1Char('g'); break; // ğ Ğ
+        case 0x00E7: case 0x00C7: c = QLatin1Char('c'); break; // ç Ç
+        case 0x00F6: case 0x00D6: c = QLatin1Char('o'); break; // ö Ö
+        case 0x00FC: case 0x00DC: c = QLatin1Char('u'); break; // ü Ü
+        default: c = c.toLower();
+        }
+    }
+    return out;
+}
+
+// Optimal string alignment distance (insert, delete, change, swap of neighbours).
+int editDistance(const QString &a, const QString &b)
+{
+    const int m = a.size();
+    const int n = b.size();
+    std::vector<std::vector<int>> d(size_t(m + 1), std::vector<int>(size_t(n + 1)));
+    for (int i = 0; i <= m; ++i)
+        d[size_t(i)][0] = i;
+    for (int j = 0; j <= n; ++j)
+        d[0][size_t(j)] = j;
+    for (int i = 1; i <= m; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            const int cost = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
+            int best = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
+                                 d[size_t(i - 1)][size_t(j - 1)] + cost});
+            if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
+                best = std::min(best, d[size_t(i - 2)][size_t(j - 2)] + 1);
+            d[size_t(i)][size_t(j)] = best;
+        }
+    }
+    return d[size_t(m)][size_t(n)];
+}
+
+struct NameScope
+{
+    const KnownNames &known;
+    QSet<QString> bound;      // names the program binds elsewhere
+    QSet<QString> boundAttributes;
+    bool starImport = false;
+
+    bool exists(const QString &word, bool attribute) const
+    {
+        if (attribute)
+            return known.attributes.contains(word) || boundAttributes.contains(word)
+                   || bound.contains(word);
+        return known.keywords.contains(word) || known.builtins.contains(word) || bound.contains(word);
+    }
+    // A name that exists nowhere: the only kind a fix may rename.
+    bool misspelt(const QString &word, bool attribute) const
+    {
+        return !exists(word, attribute) && !(starImport && !attribute);
+    }
+};
+
+bool invisibleOnly(const Lexeme &lexeme)
+{
+    return lexeme.kind == LexKind::Other
+           && std::all_of(lexeme.text.begin(), lexeme.text.end(), isInvisibleOrOddSpace);
+}
+
+bool quoteLike(const Lexeme &lexeme)
+{
+    return lexeme.kind == LexKind::String
+           || (lexeme.kind == LexKind::Other && std::any_of(lexeme.text.begin(), lexeme.text.end(), isSmartQuote));
+}
+
+// A stretch of a line without the marks a repair may add or drop, its blanks squeezed.
+QString canonical(const QString &text)
+{
+    QString out;
+    static const QString marks = QStringLiteral("()[]{},:\"'");
+    for (QChar c : text) {
+        if (marks.contains(c) || isSmartQuote(c))
+            continue;
+        out += isInvisibleOrOddSpace(c) ? QLatin1Char(' ') : c;
+    }
+    return out.simplified();
+}
+
+// The part of `line` the lexemes cover.
+QString span(const QString &line, const QVector<Lexeme> &lexemes)
+{
+    if (lexemes.isEmpty())
+        return {};
+    const int start = lexemes.first().start;
+    return line.mid(start, lexemes.last().start + lexemes.last().text.size() - start);
+}
+
+struct Marked
+{
+    Lexeme lexeme;
+    bool attribute = false; // right after a dot
+};
+
+QVector<Marked> marked(const QVector<Lexeme> &lexemes)
+{
+    QVector<Marked> out;
+    for (int k = 0; k < lexemes.size(); ++k)
+        out.append({lexemes.at(k), k > 0 && lexemes.at(k - 1).text == QLatin1String(".")});
+    return out;
+}
+
+bool sameLexeme(const Lexeme &a, const Lexeme &b)
+{
+    return a.kind == b.kind && a.text == b.text;
+}
+
+bool pairAllowed(const Marked &from, const Marked &to, const NameScope &scope, bool condition,
+                 QString *why)
+{
+    if (sameLexeme(from.lexeme, to.lexeme))
+        return true;
+    if (from.lexeme.kind == LexKind::Name && to.lexeme.kind == LexKind::Name) {
+        if (!scope.misspelt(from.lexeme.text, from.attribute)) {
+            *why = QStringLiteral("\"%1\" exists and must stay").arg(from.lexeme.text);
+            return false;
+        }
+        if (!scope.exists(to.lexeme.text, to.attribute)) {
+            *why = QStringLiteral("\"%1\" exists nowhere either").arg(to.lexeme.text);
+            return false;
+        }
+        if (!resemblesName(from.lexeme.text, to.lexeme.text)) {
+            *why = QStringLiteral("\"%1\" does not resemble \"%2\"").arg(from.lexeme.text, to.lexeme.text);
+            return false;
+        }
+        return true;
+    }
+    if (condition && from.lexeme.text == QLatin1String("=") && to.lexeme.text == QLatin1String("=="))
+        return true;
+    if (from.lexeme.kind == LexKind::String && to.lexeme.kind == LexKind::String
+        && canonical(from.lexeme.text) == canonical(to.lexeme.text))
+        return true;
+    *why = QStringLiteral("\"%1\" became \"%2\"").arg(from.lexeme.text, to.lexeme.text);
+    return false;
+}
+
+bool regionAllowed(const QString &before, const QString &after, QVector<Marked> from,
+                   QVector<Marked> to, const NameScope &scope, bool condition, QString *why)
+{
+    QVector<Lexeme> a;
+    QVector<Lexeme> b;
+    for (const Marked &m : from)
+        a.append(m.lexeme);
+    for (const Marked &m : to)
+        b.append(m.lexeme);
+    const QString textA = canonical(span(before, a));
+    const QString textB = canonical(span(after, b));
+    const auto drop = [](const Marked &m) {
+        return isRepairPunctuation(m.lexeme) || invisibleOnly(m.lexeme);
+    };
+    from.erase(std::remove_if(from.begin(), from.end(), drop), from.end());
+    to.erase(std::remove_if(to.begin(), to.end(), drop), to.end());
+    if (from.isEmpty() && to.isEmpty())
+        return true;
+    // Quotes added to, taken from or straightened in text the learner already quoted.
+    if (std::any_of(a.begin(), a.end(), quoteLike) && textA == textB)
+        return true;
+    if (from.size() != to.size()) {
+        *why = QStringLiteral("\"%1\" became \"%2\"").arg(textA, textB);
+        return false;
+    }
+    for (int k = 0; k < from.size(); ++k)
+        if (!pairAllowed(from.at(k), to.at(k), scope, condition, why))
+            return false;
+    return true;
+}
+
+// Longest common subsequence of the two lexeme lists, as pairs of matching positions.
+std::vector<std::pair<int, int>> matches(const QVector<Lexeme> &a, const QVector<Lexeme> &b,
+                                         bool condition)
+{
+    // In a condition "=" and "==" pair up, so that a change next to them stands apart.
+    const auto sameLexeme = [condition](const Lexeme &x, const Lexeme &y) {
+        return (x.kind == y.kind && x.text == y.text)
+               || (condition && x.kind == LexKind::Op && y.kind == LexKind::Op
+                   && x.text == QLatin1String("=") && y.text == QLatin1String("=="));
+    };
+    const int m = a.size();
+    const int n = b.size();
+    std::vector<std::vector<int>> l(size_t(m + 1), std::vector<int>(size_t(n + 1), 0));
+    for (int i = m - 1; i >= 0; --i)
+        for (int j = n - 1; j >= 0; --j)
+            l[size_t(i)][size_t(j)] = sameLexeme(a.at(i), b.at(j))
+                                          ? l[size_t(i + 1)][size_t(j + 1)] + 1
+                                          : std::max(l[size_t(i + 1)][size_t(j)], l[size_t(i)][size_t(j + 1)]);
+    std::vector<std::pair<int, int>> out;
+    int i = 0;
+    int j = 0;
+    while (i < m && j < n) {
+        if (sameLexeme(a.at(i), b.at(j))) {
+            out.emplace_back(i++, j++);
+        } else if (l[size_t(i + 1)][size_t(j)] >= l[size_t(i)][size_t(j + 1)]) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return out;
+}
+
+bool meaningKept(const QString &before, const QString &after, const NameScope &scope, QString *why)
+{
+    QVector<Lexeme> a = lexLine(before);
+    QVector<Lexeme> b = lexLine(after);
+    // A comment is the learner's own text: it stays as it is.
+    const auto code = [](QVector<Lexeme> &lexemes) {
+        QString comment;
+        if (!lexemes.isEmpty() && lexemes.back().kind == LexKind::Comment)
+            comment = lexemes.takeLast().text;
+        return comment;
+    };
+    if (code(a) != code(b)) {
+        *why = QStringLiteral("the comment changed");
+        return false;
+    }
+    const bool condition = !b.isEmpty() && (b.first().text == QLatin1String("if")
+                                            || b.first().text == QLatin1String("elif")
+                                            || b.first().text == QLatin1String("while"));
+    const QVector<Marked> ma = marked(a);
+    const QVector<Marked> mb = marked(b);
+    int i = 0;
+    int j = 0;
+    auto pairs = matches(a, b, condition);
+    pairs.emplace_back(a.size(), b.size());
+    for (const auto &[mi, mj] : pairs) {
+        if (mi > i || mj > j) {
+            if (!regionAllowed(before, after, ma.mid(i, mi - i), mb.mid(j, mj - j), scope,
+                               condition, why))
+                return false;
+        }
+        i = mi + 1;
+        j = mj + 1;
+    }
+    return true;
+}
+
+// The program's probe of the line before the fix, kept for the next candidate of the
+// same program.
+Outcome<hosted::LineProbe> probeBefore(const QString &text, int line)
+{
+    static QString lastText;
+    static int lastLine = -1;
+    static std::optional<Outcome<hosted::LineProbe>> last;
+    if (!last || lastText != text || lastLine != line) {
+        last = hosted::probeLine(text, line);
+        lastText = text;
+        lastLine = line;
+    }
+    return *last;
+}
+
+bool standsOnItsOwn(const QStringList &lines, int index)
+{
+    QStringList prefix = lines.mid(0, index + 1);
+    if (opensBlock(prefix.back()))
+        prefix.append(indentationOf(prefix.back()) + QStringLiteral("    pass"));
+    const Outcome<hosted::LineProbe> probe = hosted::probeLine(source(prefix), index + 1);
+    return probe.ok() && !probe->syntax;
+}
+
+} // namespace
+
+const KnownNames &knownNames()
+{
+    static const KnownNames names = [] {
+        KnownNames out;
+        const Outcome<hosted::PythonNames> read = hosted::pythonNames();
+        if (!read)
+            return out;
+        for (const QString &word : read->keywords)
+            out.keywords.insert(word);
+        for (const QString &word : read->builtins)
+            out.builtins.insert(word);
+        for (const QString &word : read->attributes)
+            out.attributes.insert(word);
+        out.ordered = read->keywords + read->builtins;
+        return out;
+    }();
+    return names;
+}
+
+int letterDistance(const QString &a, const QString &b)
+{
+    return editDistance(folded(a), folded(b));
+}
+
+bool resemblesName(const QString &typed, const QString &meant)
+{
+    if (typed == meant)
+        return false;
+    const QString a = folded(typed);
+    const QString b = folded(meant);
+    if (a == b)
+        return true;
+    const int longest = std::max(a.size(), b.size());
+    const int shortest = std::min(a.size(), b.size());
+    const int distance = editDistance(a, b);
+    const bool swapped = a.size() == 2 && b.size() == 2 && a.at(0) == b.at(1) && a.at(1) == b.at(0);
+    return (distance == 1 && (longest >= 3 || swapped)) || (distance == 2 && shortest >= 5);
+}
+
+bool opensBlock(const QString &line)
+{
+    QVector<Lexeme> lexemes = lexLine(line);
+    if (!lexemes.isEmpty() && lexemes.back().kind == LexKind::Comment)
+        lexemes.removeLast();
+    return !lexemes.isEmpty() && lexemes.back().text == QLatin1String(":");
+}
+
+QSet<QString> namesBoundInText(const QStringList &lines, int except)
+{
+    static const QSet<QString> binders{"def", "class", "as", "import", "global", "nonlocal"};
+    static const QSet<QString> assignments{"=", "+=", "-=", "*=", "/=", "//=", "%=", "**=", ":="};
+    QSet<QString> bound;
+    for (int row = 0; row < lines.size(); ++row) {
+        if (row == except)
+            continue;
+        const QVector<Lexeme> lx = lexLine(lines.at(row));
+        if (lx.isEmpty())
+            continue;
+        const bool definition = lx.first().text == QLatin1String("def");
+        int depth = 0;
+        for (int k = 0; k < lx.size(); ++k) {
+            const Lexeme &token = lx.at(k);
+            if (token.text == QLatin1String("(") || token.text == QLatin1String("["))
+                ++depth;
+            else if (token.text == QLatin1String(")") || token.text == QLatin1String("]"))
+                --depth;
+            if (token.kind != LexKind::Name || isPythonKeyword(token.text))
+                continue;
+            const QString before = k > 0 ? lx.at(k - 1).text : QString();
+            const QString after = k + 1 < lx.size() ? lx.at(k + 1).text : QString();
+            if (binders.contains(before) || (definition && depth == 1) || assignments.contains(after))
+                bound.insert(token.text);
+            if (lx.first().text == QLatin1String("for") && k > 0) {
+                int in = k;
+                while (in < lx.size() && lx.at(in).text != QLatin1String("in"))
+                    ++in;
+                if (in < lx.size())
+                    bound.insert(token.text);
+            }
+            // a, b = ...: every name of a target list before the "=".
+            if (depth == 0 && k == 0 && after == QLatin1String(",")) {
+                for (int e = k; e < lx.size(); ++e)
+                    if (lx.at(e).text == QLatin1String("=")) {
+                        for (int t = 0; t < e; ++t)
+                            if (lx.at(t).kind == LexKind::Name)
+                                bound.insert(lx.at(t).text);
+                        break;
+                    }
+            }
+        }
+    }
+    return bound;
+}
+
+namespace {
+
+// Comparisons and assignments: the style check wants a blank on either side.
+bool spacedOperator(const Lexeme &lexeme)
+{
+    static const QSet<QString> spaced{"==", "!=", "<", ">", "<=", ">=", "=", "+=", "-=", "*=",
+                                      "/=", "//=", "%=", "**=", "+", "-", "*", "/", "//", "%"};
+    return lexeme.kind == LexKind::Op && spaced.contains(lexeme.text);
+}
+
+} // namespace
+
+QString styledLine(const QString &line)
+{
+    const QString indent = indentationOf(line);
+    const QVector<Lexeme> lx = lexLine(line);
+    if (lx.isEmpty())
+        return indent;
+    static const QStringList closers{":", ",", ")", "]", "}"};
+    static const QStringList openers{"(", "[", "{"};
+    static const QSet<QString> arithmetic{"+", "-", "*", "/", "//", "%"};
+    const auto operandEnd = [](const Lexeme &t) {
+        return (t.kind == LexKind::Name && !isPythonKeyword(t.text)) || t.kind == LexKind::Number
+               || t.kind == LexKind::String || t.text == QLatin1String(")")
+               || t.text == QLatin1String("]") || t.text == QLatin1String("}")
+               || t.text == QLatin1String("True") || t.text == QLatin1String("False")
+               || t.text == QLatin1String("None");
+    };
+    // Which operators want a blank on either side: comparisons and assignments (a
+    // keyword argument's "=" inside brackets aside) and binary arithmetic.
+    std::vector<bool> binary(size_t(lx.size()), false);
+    int depth = 0;
+    for (int k = 0; k < lx.size(); ++k) {
+        const Lexeme &t = lx.at(k);
+        if (t.kind == LexKind::Op && openers.contains(t.text))
+            ++depth;
+        else if (t.kind == LexKind::Op && closers.contains(t.text) && t.text != QLatin1String(":")
+                 && t.text != QLatin1String(","))
+            depth = std::max(0, depth - 1);
+        if (!spacedOperator(t) || k == 0)
+            continue;
+        if (arithmetic.contains(t.text))
+            binary[size_t(k)] = operandEnd(lx.at(k - 1));
+        else
+            binary[size_t(k)] = depth == 0 || t.text != QLatin1String("=");
+    }
+    QString out = indent;
+    for (int k = 0; k < lx.size(); ++k) {
+        const Lexeme &token = lx.at(k);
+        if (k > 0) {
+            const Lexeme &previous = lx.at(k - 1);
+            const int gapStart = previous.start + previous.text.size();
+            const QString gap = line.mid(gapStart, token.start - gapStart);
+            const bool tightBefore = token.kind == LexKind::Op && closers.contains(token.text);
+            const bool tightAfter = previous.kind == LexKind::Op && openers.contains(previous.text);
+            const bool call = token.text == QLatin1String("(") && previous.kind == LexKind::Name
+                              && !isPythonKeyword(previous.text);
+            if (token.kind == LexKind::Comment)
+                out += gap.isEmpty() ? QStringLiteral("  ") : gap;
+            else if (tightBefore || tightAfter || call)
+                ;
+            else if (gap.isEmpty() && (previous.text == QLatin1String(",") || binary[size_t(k)]
+                                       || binary[size_t(k - 1)]))
+                out += QLatin1Char(' ');
+            else if (gap.isEmpty() && token.kind == LexKind::Name && isPythonKeyword(token.text)
+                     && (previous.kind != LexKind::Op || closers.contains(previous.text)))
+                out += QLatin1Char(' ');
+            else
+                out += gap;
+        }
+        out += token.text;
+    }
+    while (out.size() > indent.size() && (out.endsWith(QLatin1Char(' ')) || out.endsWith(QLatin1Char('\t'))))
+        out.chop(1);
+    return out;
+}
+
+GateVerdict gateFix(const QStringList &lines, int index, const QString &newLine)
+{
+    if (index < 0 || index >= lines.size())
+        return refuse(QStringLiteral("no such line"));
+    const QString oldLine = withoutCarriageReturns(lines.at(index));
+    if (newLine.contains(QLatin1Char('\n')) || newLine.contains(QLatin1Char('\r')))
+        return refuse(QStringLiteral("more than one line"));
+    if (newLine == oldLine)
+        return refuse(QStringLiteral("the line would stay as it is"));
+    if (newLine.trimmed().isEmpty())
+        return refuse(QStringLiteral("the line would be emptied"));
+
+    QStringList fixed = lines;
+    fixed[index] = newLine;
+    const Outcome<hosted::LineProbe> before = probeBefore(source(lines), index + 1);
+    const Outcome<hosted::LineProbe> after = hosted::probeLine(source(fixed), index + 1);
+    if (!before || !after)
+        return refuse(QStringLiteral("the interpreter failed: ")
+                      + (before ? after.failure().text : before.failure().text));
+
+    NameScope scope{knownNames(), namesBoundInText(lines, index), {}, false};
+    scope.bound.unite(namesBoundInText({oldLine}, -1));
+    for (const auto *probe : {&*before, &*after}) {
+        if (probe->syntax)
+            continue;
+        for (const QString &name : probe->bound)
+            scope.bound.insert(name);
+        for (const QString &name : probe->boundAttributes)
+            scope.boundAttributes.insert(name);
+        scope.starImport = scope.starImport || probe->starImport;
+    }
+    QString why;
+    if (!meaningKept(oldLine, newLine, scope, &why))
+        return refuse(QStringLiteral("meaning changed: ") + why);
+
+    const int lineNo = index + 1;
+    if (before->syntax) {
+        if (before->syntax->line > lineNo)
+            return refuse(QStringLiteral("the syntax error lies after the line"));
+        if (after->syntax) {
+            if (after->syntax->line == 0 || after->syntax->line <= lineNo)
+                return refuse(QStringLiteral("still a syntax error on the line or before it: ")
+                              + after->syntax->message);
+            if (opensBlock(newLine) && !opensBlock(oldLine) && after->syntax->line == lineNo + 1
+                && after->syntax->type == QLatin1String("IndentationError"))
+                return refuse(QStringLiteral("the added colon opens a block without a body"));
+            if (!standsOnItsOwn(fixed, index))
+                return refuse(QStringLiteral("the program up to the line does not compile"));
+        }
+    } else {
+        if (after->syntax)
+            return refuse(QStringLiteral("the fix breaks the program: ") + after->syntax->message);
+        if (before->undefined.isEmpty() && before->attributes.isEmpty() && before->modules.isEmpty())
+            return refuse(QStringLiteral("no fault on the line that a fix can be checked against"));
+    }
+    if (!after->syntax) {
+        // Behind a star import any name may exist: only the other faults can be checked.
+        if (!after->starImport && !after->undefined.isEmpty())
+            return refuse(QStringLiteral("undefined name: ") + after->undefined.join(QLatin1Char(' ')));
+        if (after->starImport && !before->syntax && before->attributes.isEmpty()
+            && before->modules.isEmpty())
+            return refuse(QStringLiteral("a star import may bind the name"));
+        if (!after->attributes.isEmpty())
+            return refuse(QStringLiteral("no such attribute: ") + after->attributes.join(QLatin1Char(' ')));
+        if (!after->modules.isEmpty())
+            return refuse(QStringLiteral("no such module: ") + after->modules.join(QLatin1Char(' ')));
+    }
+    return GateVerdict{true, QString()};
+}
+
+} // namespace kelva::checks
