@@ -51,9 +51,14 @@ std::optional<int> examMinutes(const QJsonObject &record)
 
 QString fileNamePart(const QString &text)
 {
-    QString part = text;
-    part.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    part.remove(QChar(0));
+    QString part;
+    part.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            part += QLatin1Char('_');
+        else if (c.unicode() >= 0x20 && c.unicode() != 0x7F) // line breaks and other controls go
+            part += c;
+    }
     return part;
 }
 

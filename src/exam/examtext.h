@@ -23,7 +23,8 @@ QString secs_to_minsec(int secs);
 std::optional<int> examMinutes(const QJsonObject &record);
 
 // A portal text made safe as one part of a file name: path separators become "_", so
-// the file always lies directly in the folder it is written to.
+// the file always lies directly in the folder it is written to, and control characters
+// (line breaks included) are removed.
 QString fileNamePart(const QString &text);
 
 // The exam log's file name: the exam name, "-", the start time to the millisecond, ".json".

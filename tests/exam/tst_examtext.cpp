@@ -74,6 +74,8 @@ void TestExamText::logAndAnswerNames_data()
                                                << "Döngüler_2024-02-01 09-05-03.py";
     QTest::newRow("colon") << "Ders: Fonksiyonlar" << "Ders: Fonksiyonlar-2024_02_01-09_05_03.007.json"
                            << "Ders- Fonksiyonlar_2024-02-01 09-05-03.py";
+    QTest::newRow("control characters removed") << "Dön\ngü\tler\x7f" << "Döngüler-2024_02_01-09_05_03.007.json"
+                                                << "Döngüler_2024-02-01 09-05-03.py";
     QTest::newRow("separators stay in the folder") << "../../etc\\x" << ".._.._etc_x-2024_02_01-09_05_03.007.json"
                                                    << "_2024-02-01 09-05-03.py";
 }

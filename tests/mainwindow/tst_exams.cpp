@@ -1,5 +1,6 @@
 #include "exam/examwindow.h"
 #include "mainwindow/ucspexamitem.h"
+#include "portal/portaltest.h"
 #include "portal/userlabel.h"
 #include "widgets/testing/modalanswer.h"
 #include "windowfixture.h"
@@ -10,36 +11,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
 
 using namespace kelva;
 
 namespace {
-// A portal on this machine answering every call with `body`.
-class FakePortal : public QTcpServer
-{
-public:
-    QByteArray body;
-    int calls = 0;
-
-    FakePortal()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket *socket = nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                socket->readAll();
-                ++calls;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
-                              + "\r\nConnection: close\r\n\r\n" + body);
-                socket->disconnectFromHost();
-            });
-        });
-        listen(QHostAddress::LocalHost);
-    }
-};
+const QString ExamsPath = QStringLiteral("/api/v1/user/student/exams");
 
 QString moment(qint64 offsetSeconds, const QString &separator = QStringLiteral(" "))
 {
@@ -100,29 +78,29 @@ private slots:
 
 void TestExams::refreshCountsOpenExams()
 {
-    FakePortal portal;
+    test::PortalService portal;
     test::WindowFixture fx;
-    fx.set("ServerAddress", "server_address", QStringLiteral("http://127.0.0.1:%1").arg(portal.serverPort()));
+    fx.set("ServerAddress", "server_address", portal.address());
     auto &w = fx.window();
-    QCOMPARE(portal.calls, 0); // signed out: no call at start
-
+    QCOMPARE(portal.requests().size(), 0); // signed out: no call at start
     const auto picture = [&w] { return w.lbl_exam->pixmap()->toImage(); };
     const QImage plain = picture();
 
     // Signed in, but the first refresh fails: the picture and the text stay as they were,
     // no red badge with a "0".
     w.token = QStringLiteral("abc");
-    portal.body = "<html>bakım</html>";
+    portal.setup({{"overrides", QJsonObject{{ExamsPath, QJsonObject{{"failing", true}}}}}});
     w.setExamImage();
-    QCOMPARE(portal.calls, 1);
+    QCOMPARE(portal.requestsTo(ExamsPath).size(), 1);
+    QCOMPARE(portal.requestsTo(ExamsPath)[0].toObject()["authorization"].toString(), QStringLiteral("Bearer abc"));
     QCOMPARE(w.lbl_exam_text->text(), QString());
     QCOMPARE(picture(), plain);
 
-    portal.body = "{\"ok\": true, \"result\": {\"data\": [" + examJson("açık", -1, 1, false) + ", "
-                  + examJson("başlanmış", -1, 1, true) + ", " + examJson("gelecek", 1, 2, false)
-                  + ", " + examJson("bitmiş", -3, -1, false) + "]}}";
+    portal.answerWith(ExamsPath, "{\"ok\": true, \"result\": {\"data\": [" + examJson("açık", -1, 1, false) + ", "
+                                     + examJson("başlanmış", -1, 1, true) + ", " + examJson("gelecek", 1, 2, false)
+                                     + ", " + examJson("bitmiş", -3, -1, false) + "]}}");
     w.setExamImage();
-    QCOMPARE(portal.calls, 2);
+    QCOMPARE(portal.requestsTo(ExamsPath).size(), 2);
     QCOMPARE(w.examList.size(), 4);
     QCOMPARE(w.exCount, 1);
     QCOMPARE(w.lbl_exam_text->text(), QStringLiteral("1"));
@@ -131,7 +109,7 @@ void TestExams::refreshCountsOpenExams()
 
     // A failed refresh keeps the last good list, count, picture and text, even when the
     // old list would count differently by now.
-    portal.body = "{\"ok\": true, \"result\": {}}";
+    portal.answerWith(ExamsPath, "{\"ok\": true, \"result\": {}}");
     w.examList = QJsonArray();
     w.setExamImage();
     QCOMPARE(w.exCount, 1);
