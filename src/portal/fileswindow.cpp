@@ -261,8 +261,7 @@ void FilesWindow::saveToDifferentLocation()
 {
     QString start;
     try {
-        start = files::documentsFolder() + QStringLiteral("/KelvaKutu");
-        files::ensureFolder(start);
+        start = files::ensureBoxFolder();
     } catch (const std::exception &) {
         return fail();
     }
