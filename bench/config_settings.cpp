@@ -5,6 +5,7 @@
 #include "support/testenv.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,9 @@ namespace {
 void BM_BuildFromShippedFile(benchmark::State &state)
 {
     kelva::test::ProgramFolder folder;
+    // A file changed within the last two seconds is always parsed again; the editor's
+    // steady state is a file written long ago.
+    QThread::sleep(2);
     for (auto _ : state) {
         kelva::config::Configuration c;
         benchmark::DoNotOptimize(c.getAutoCloseOnK());

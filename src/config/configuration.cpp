@@ -9,6 +9,13 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <ctime>
+#include <mutex>
+#include <optional>
+
+#include <sys/stat.h>
+
 namespace kelva::config {
 
 namespace {
@@ -136,12 +143,91 @@ QString Configuration::checkPath(const QString &path)
     return out.replace('\\', '/');
 }
 
+namespace {
+
+// The last parse of the settings file, shared by every instance of the process. An
+// instance still gets its own copy (values are implicitly shared, so copying is cheap);
+// the file is parsed again only when what stat() tells of it changes: a write replaces it
+// through a rename (a new inode), an edit by hand changes its time and size.
+struct FileIdentity
+{
+    QByteArray path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileIdentity &o) const
+    {
+        return path == o.path && device == o.device && inode == o.inode && size == o.size
+               && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+               && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+struct ParsedFile
+{
+    std::mutex lock;
+    std::optional<FileIdentity> identity;
+    IniDocument doc;
+};
+
+ParsedFile &lastParse()
+{
+    static ParsedFile parsed;
+    return parsed;
+}
+
+std::optional<FileIdentity> identityOf(const QByteArray &path)
+{
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    FileIdentity id;
+    id.path = path;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.modified = st.st_mtim;
+    id.changed = st.st_ctim;
+    return id;
+}
+
+// File times move in coarse steps, so two writes of the same size in one step look alike:
+// a file changed within the last two seconds is always read again.
+bool recentlyChanged(const FileIdentity &id)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - std::max(id.modified.tv_sec, id.changed.tv_sec) < 2;
+}
+
+} // namespace
+
 bool Configuration::readFile(IniDocument *doc)
 {
-    QFile file(getDir());
+    const QString path = getDir();
+    const QByteArray encoded = QFile::encodeName(path);
+    const std::optional<FileIdentity> before = identityOf(encoded);
+    ParsedFile &parsed = lastParse();
+    if (before && !recentlyChanged(*before)) {
+        const std::lock_guard<std::mutex> hold(parsed.lock);
+        if (parsed.identity && *parsed.identity == *before) {
+            *doc = parsed.doc;
+            return true;
+        }
+    }
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     *doc = IniDocument::parseUtf8(file.readAll());
+    // Kept only when the file did not change while it was read.
+    if (before && identityOf(encoded) == before) {
+        const std::lock_guard<std::mutex> hold(parsed.lock);
+        parsed.identity = before;
+        parsed.doc = *doc;
+    }
     return true;
 }
 
@@ -157,6 +243,9 @@ void Configuration::writeFile(const IniDocument &doc)
         || file.write(bytes) != bytes.size() || !file.commit())
         throw ConfigError(ConfigError::Kind::Write,
                           QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    ParsedFile &parsed = lastParse();
+    const std::lock_guard<std::mutex> hold(parsed.lock);
+    parsed.identity.reset();
 }
 
 void Configuration::updateConfig(const QString &selector, const QString &param,

@@ -10,7 +10,8 @@ namespace kelva::config {
 // The settings store over Config/kelva.ini in the program folder.
 //
 // There is no shared instance: whoever needs a setting builds its own Configuration,
-// which reads the whole file once, at construction. Getters answer from that copy and
+// which takes a copy of the whole file once, at construction (the parse is shared by the
+// process and done again only when the file changed on disk). Getters answer from that copy and
 // throw ConfigError when the section or key is missing. Every setter re-reads the file,
 // sets its one key both there and in this copy, and replaces the file atomically, so a
 // value stored by another instance in the meantime is kept.

@@ -196,6 +196,35 @@ private slots:
         QCOMPARE(c.getSelectedPythonExe(), QString("/usr/bin/python3.11"));
     }
 
+    // The parse is shared between instances; a change on disk, made by hand or by a
+    // write of the same size, still reaches the next instance.
+    void changesOnDiskReachNewInstances()
+    {
+        ProgramFolder folder(false);
+        folder.write(kIni, "[A]\nk = 1\n");
+        QCOMPARE(Configuration().getParam("A", "k"), QString("1"));
+        folder.write(kIni, "[A]\nk = 2\n"); // at once, same size
+        QCOMPARE(Configuration().getParam("A", "k"), QString("2"));
+
+        // Once the file has aged, an instance answers from the shared parse ...
+        QTest::qSleep(2100);
+        QCOMPARE(Configuration().getParam("A", "k"), QString("2"));
+        // ... until the file is edited in place, same size again.
+        {
+            QFile f(folder.file(kIni));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(8));
+            QCOMPARE(f.write("3"), qint64(1));
+        }
+        QCOMPARE(Configuration().getParam("A", "k"), QString("3"));
+        Configuration().updateConfig("A", "k", "4");
+        QCOMPARE(Configuration().getParam("A", "k"), QString("4"));
+        // A file that breaks the rules fails every instance, not only the first.
+        folder.write(kIni, "[A]\nk = 1\nk = 2\n");
+        QVERIFY_CONFIG_ERROR(Configuration(), Parse);
+        QVERIFY_CONFIG_ERROR(Configuration(), Parse);
+    }
+
     void failedWriteKeepsTheOldFile()
     {
         ProgramFolder folder(false);
