@@ -8,7 +8,8 @@
 //     of the suggester's own lines would have failed it had they been offered unchecked;
 //   - the time per suggestion, min/median/max, against the suggester alone as the
 //     baseline of the same run.
-// Then Google Benchmark times one gated suggestion and one suggester call.
+// Then Google Benchmark times one gated suggestion and one suggester call. With
+// --refused it lists the suggester's lines that the gate turned down, and why.
 #include "checks/checkerror.h"
 #include "checks/fixgate.h"
 #include "checks/fixsuggestion.h"
@@ -96,7 +97,7 @@ double median(std::vector<double> ms)
     return ms[ms.size() / 2];
 }
 
-void report(const char *title, const std::vector<Fault> &faults)
+void report(const char *title, const std::vector<Fault> &faults, bool verbose)
 {
     QTextStream out(stdout);
     out << title << ": " << faults.size() << " faults\n";
@@ -124,8 +125,13 @@ void report(const char *title, const std::vector<Fault> &faults)
 
         if (result.raw) {
             ++rawOffered;
-            if (!gateFix(fault.lines, result.raw->line, result.raw->text).passed)
+            const GateVerdict verdict = gateFix(fault.lines, result.raw->line, result.raw->text);
+            if (!verdict.passed) {
                 ++rawFailing;
+                if (verbose)
+                    out << "  refused: " << fault.lines.at(fault.row) << "  ->  " << result.raw->text
+                        << "  (" << verdict.reason << ")\n";
+            }
         }
         if (!fault.teacher.isEmpty())
             ++withTeacher;
@@ -180,8 +186,13 @@ BENCHMARK(gatedSuggestion)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    report("beginner table", tableFaults());
-    report("explanation corpus", corpusFaults());
+    // --refused lists the suggester's lines the gate turned down.
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--refused")
+            verbose = true;
+    report("beginner table", tableFaults(), verbose);
+    report("explanation corpus", corpusFaults(), verbose);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -85,10 +85,12 @@ struct NameScope
                    || bound.contains(word);
         return known.keywords.contains(word) || known.builtins.contains(word) || bound.contains(word);
     }
-    // A name that exists nowhere: the only kind a fix may rename.
-    bool misspelt(const QString &word, bool attribute) const
+    // A name that exists nowhere: the only kind a fix may rename. Behind a star import
+    // any name may exist, but none of them can stand where a keyword belongs.
+    bool misspelt(const QString &word, bool attribute, const QString &meant) const
     {
-        return !exists(word, attribute) && !(starImport && !attribute);
+        return !exists(word, attribute)
+               && !(starImport && !attribute && !known.keywords.contains(meant));
     }
 };
 
@@ -151,7 +153,7 @@ bool pairAllowed(const Marked &from, const Marked &to, const NameScope &scope, b
     if (sameLexeme(from.lexeme, to.lexeme))
         return true;
     if (from.lexeme.kind == LexKind::Name && to.lexeme.kind == LexKind::Name) {
-        if (!scope.misspelt(from.lexeme.text, from.attribute)) {
+        if (!scope.misspelt(from.lexeme.text, from.attribute, to.lexeme.text)) {
             *why = QStringLiteral("\"%1\" exists and must stay").arg(from.lexeme.text);
             return false;
         }
@@ -339,6 +341,18 @@ bool resemblesName(const QString &typed, const QString &meant)
     return (distance == 1 && (longest >= 3 || swapped)) || (distance == 2 && shortest >= 5);
 }
 
+bool hasStarImport(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        const QVector<Lexeme> lx = lexLine(line);
+        if (lx.size() >= 4 && lx.first().text == QLatin1String("from")
+            && lx.at(lx.size() - 1).text == QLatin1String("*")
+            && lx.at(lx.size() - 2).text == QLatin1String("import"))
+            return true;
+    }
+    return false;
+}
+
 bool opensBlock(const QString &line)
 {
     QVector<Lexeme> lexemes = lexLine(line);
@@ -493,6 +507,7 @@ GateVerdict gateFix(const QStringList &lines, int index, const QString &newLine)
 
     NameScope scope{knownNames(), namesBoundInText(lines, index), {}, false};
     scope.bound.unite(namesBoundInText({oldLine}, -1));
+    scope.starImport = hasStarImport(lines);
     for (const auto *probe : {&*before, &*after}) {
         if (probe->syntax)
             continue;
@@ -500,7 +515,6 @@ GateVerdict gateFix(const QStringList &lines, int index, const QString &newLine)
             scope.bound.insert(name);
         for (const QString &name : probe->boundAttributes)
             scope.boundAttributes.insert(name);
-        scope.starImport = scope.starImport || probe->starImport;
     }
     QString why;
     if (!meaningKept(oldLine, newLine, scope, &why))

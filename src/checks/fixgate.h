@@ -63,6 +63,9 @@ QSet<QString> namesBoundInText(const QStringList &lines, int except);
 // a comma, no trailing blank. Strings and comments are left as they are.
 QString styledLine(const QString &line);
 
+// A "from x import *" among the lines: any name may then come from x.
+bool hasStarImport(const QStringList &lines);
+
 // The code of a line ends with ":" (a comment after it aside).
 bool opensBlock(const QString &line);
 

@@ -48,8 +48,8 @@ Scope programScope(const QStringList &lines, int index)
             scope.bound.insert(name);
         for (const QString &name : probe->boundAttributes)
             scope.boundAttributes.insert(name);
-        scope.starImport = probe->starImport;
     }
+    scope.starImport = hasStarImport(lines);
     return scope;
 }
 
@@ -107,7 +107,7 @@ QStringList renameMisspelt(const QString &line, const Scope &scope)
                                          || scope.boundAttributes.contains(word) || scope.bound.contains(word))
                                       : (known.keywords.contains(word) || known.builtins.contains(word)
                                          || scope.bound.contains(word) || ownOnLine.contains(word));
-        if (exists || (scope.starImport && !attribute))
+        if (exists)
             continue;
         // The nearest existing words: the fewest letters apart (case and Turkish
         // letters aside), a longer word before a shorter one (letters are dropped more
@@ -128,7 +128,9 @@ QStringList renameMisspelt(const QString &line, const Scope &scope)
         }
         QVector<std::pair<int, QString>> ranked;
         for (const QString &candidate : pool) {
-            if (!resemblesName(word, candidate))
+            // Behind a star import only a keyword is surely meant.
+            if (!resemblesName(word, candidate)
+                || (scope.starImport && !attribute && !known.keywords.contains(candidate)))
                 continue;
             int score = letterDistance(word, candidate) * 4;
             if (candidate.size() < word.size())

@@ -1,5 +1,7 @@
 #include "checks/checkerror.h"
 #include "checks/datafile.h"
+#include "checks/fixgate.h"
+#include "checks/hostedpython.h"
 #include "checks/linetokens.h"
 #include "core/pyhost.h"
 
@@ -29,6 +31,65 @@ WordList shippedWords()
     return WordList(words);
 }
 
+// A dataset line as a learner's program would hold it: its placeholders filled, the
+// block it belongs in around it, a body under it, and the names it reads defined first.
+struct InContext
+{
+    QStringList lines;
+    int row = 0;
+};
+
+InContext inContext(QString entry)
+{
+    entry.replace(QLatin1String("_STR_:{}"), QLatin1String("{}"));
+    entry.replace(QLatin1String("_STR_"), QLatin1String("metin"));
+    const QString head = entry.section(QLatin1Char(' '), 0, 0).section(QLatin1Char(':'), 0, 0);
+    QStringList lines;
+    QString indent;
+    if (head == QLatin1String("return") || head == QLatin1String("yield")
+        || head == QLatin1String("global") || head == QLatin1String("nonlocal")) {
+        lines << QStringLiteral("def f():");
+        indent = QStringLiteral("    ");
+    } else if (head == QLatin1String("break") || head == QLatin1String("continue")) {
+        lines << QStringLiteral("while True:");
+        indent = QStringLiteral("    ");
+    } else if (head == QLatin1String("elif") || head == QLatin1String("else")) {
+        lines << QStringLiteral("if True:") << QStringLiteral("    pass");
+    } else if (head == QLatin1String("except") || head == QLatin1String("finally")) {
+        lines << QStringLiteral("try:") << QStringLiteral("    pass");
+    }
+    InContext context{lines, int(lines.size())};
+    context.lines << indent + entry;
+    if (opensBlock(entry))
+        context.lines << indent + QStringLiteral("    pass");
+    if (head == QLatin1String("try"))
+        context.lines << QStringLiteral("except Exception:") << QStringLiteral("    pass");
+    const auto probe = hosted::probeLine(context.lines.join(QLatin1Char('\n')), context.row + 1);
+    if (probe && !probe->syntax) {
+        for (const QString &name : probe->undefined) {
+            context.lines.prepend(name + QStringLiteral(" = None"));
+            ++context.row;
+        }
+    }
+    return context;
+}
+
+// The same line with the fault a learner most often makes in it: the colon of a block
+// left out, the last bracket left open, or the leading keyword misspelt. None when the
+// line has none of these.
+std::optional<QString> withTypicalFault(const QString &line)
+{
+    const QString code = line.trimmed();
+    if (opensBlock(code) || code.endsWith(QLatin1Char(')')) || code.endsWith(QLatin1Char(']')))
+        return line.left(line.size() - 1);
+    const QString head = code.section(QLatin1Char(' '), 0, 0);
+    if (head.size() >= 3 && head.at(0).isLetter() && knownNames().keywords.contains(head)) {
+        const QString misspelt = head.mid(1, 1) + head.left(1) + head.mid(2);
+        return QString(line).replace(line.indexOf(head), head.size(), misspelt);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 // The shipped datasets decide how good the suggestions are; these checks keep edits to
@@ -39,6 +100,7 @@ class DatasetsTest : public QObject
 
 private slots:
     void codeDatasetFollowsTheRules();
+    void everyEntryPassesTheGate();
     void wordList();
     void importDataset();
     void typicalFaults_data();
@@ -80,6 +142,34 @@ void DatasetsTest::codeDatasetFollowsTheRules()
             });
             QVERIFY2(!punctuation || words.contains(token), (line + " : " + token).toUtf8().constData());
         }
+    }
+}
+
+// Every line the suggester can offer must get through the gate that stands before the
+// learner: in a program around it, as the fix of its most typical fault, or, for a line
+// without one, as a line that compiles and reads no undefined name.
+void DatasetsTest::everyEntryPassesTheGate()
+{
+    QStringList failures;
+    for (const QString &entry : dataLines(QStringLiteral("CodeDataset/CodeDataset.txt"))) {
+        const InContext context = inContext(entry);
+        const QString fixedLine = context.lines.at(context.row);
+        if (const std::optional<QString> faulty = withTypicalFault(fixedLine)) {
+            QStringList program = context.lines;
+            program[context.row] = *faulty;
+            const GateVerdict verdict = gateFix(program, context.row, fixedLine);
+            if (!verdict.passed)
+                failures << entry + QStringLiteral("  (") + verdict.reason + QLatin1Char(')');
+        } else {
+            const auto probe = hosted::probeLine(context.lines.join(QLatin1Char('\n')), context.row + 1);
+            if (!probe || probe->syntax || !probe->undefined.isEmpty())
+                failures << entry + QStringLiteral("  (does not compile in its program)");
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    for (const QString &entry : dataLines(QStringLiteral("CodeDataset/ImportDataset.txt"))) {
+        const auto probe = hosted::probeLine(entry, 1);
+        QVERIFY2(probe && !probe->syntax, qPrintable(entry));
     }
 }
 

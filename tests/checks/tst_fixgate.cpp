@@ -65,6 +65,10 @@ void FixGateTest::verdicts_data()
                                                  << "kok = math.sqrt(4) + math.pi" << false;
     QTest::newRow("a second syntax error further down stays") << 0 << "print(1\nx = 2\nprint(3"
                                                              << "print(1)" << true;
+    QTest::newRow("behind a star import a name may exist") << 1 << "from turtle import *\nforwad(100)"
+                                                          << "print(100)" << false;
+    QTest::newRow("behind a star import a keyword is still a keyword")
+        << 1 << "from turtle import *\nfro i in range(3):\n    pass" << "for i in range(3):" << true;
     QTest::newRow("smart quotes") << 0 << "print(“Merhaba”)" << "print(\"Merhaba\")" << true;
     QTest::newRow("indentation only") << 1 << "x = 5\n    print(x)" << "print(x)" << true;
 }
@@ -93,6 +97,8 @@ void FixGateTest::repairs_data()
     QTest::newRow("unclosed bracket reported on the next line") << "print(\"a\"\nx = 1" << 1 << 0
                                                                 << "print(\"a\")";
     QTest::newRow("blank before the colon goes") << "x = 1\nif x > 3 \n    print(x)" << 1 << 1 << "if x > 3:";
+    QTest::newRow("behind a star import") << "from turtle import *\nright(90\nfro i in range(3):\n    left(9)"
+                                          << 1 << 1 << "right(90)";
     QTest::newRow("indented block expected") << "for i in range(3):\nprint(i)" << 1 << 1 << "    print(i)";
 }
 

@@ -352,6 +352,50 @@ def lines():
     yield "self.yas = yas"
     yield "ogrenci = Ogrenci(isim)"
     yield f"if __name__ == {S}:"
+    # The correct forms of lines beginners most often get wrong.
+    FLAGS = ["bitti", "devam", "oyun", "dogru", "buldu", "kazandi"]
+    for flag in FLAGS:
+        yield f"{flag} = True"
+        yield f"{flag} = False"
+        yield f"while not {flag}:"
+        yield f"if not {flag}:"
+        yield f"while {flag}:"
+        yield f"if {flag}:"
+        yield f"if {flag} == True:"
+    for v in ["sonuc", "secim", "cevap"]:
+        yield f"{v} = None"
+        yield f"if {v} is None:"
+    for v in NUMBERS[:8]:
+        for number in ["1", "2", "3", "5", "10"]:
+            yield f"if {v} == {number}:"
+            yield f"elif {v} == {number}:"
+            yield f"while {v} < {number}:"
+        yield f"print(abs({v}))"
+        yield f"print(round({v}, 2))"
+        yield f"print({v} * 2)"
+        yield f"print({v} + 1)"
+    for l in LISTS:
+        yield f"print(min({l}))"
+        yield f"print(max({l}))"
+        yield f"print(sum({l}))"
+        yield f"print(sum({l}) / len({l}))"
+    for t in TEXTS + ["cumle"]:
+        yield f"kelimeler = {t}.split()"
+        yield f"print({t}.split())"
+        yield f"print(len({t}))"
+    for i in LOOP:
+        yield f"for {i} in range(1, 10):"
+        yield f"for {i} in range(1, 6):"
+        yield f"for {i} in range(len(liste)):"
+    for v in ["zar", "sayi", "tahmin", "gizli"]:
+        yield f"{v} = random.randint(1, 6)"
+        yield f"{v} = random.randint(1, 10)"
+    yield f"dosya = open({S})"
+    yield "print(dosya.read())"
+    yield "for satir in dosya:"
+    yield "except ZeroDivisionError:"
+    yield "except:"
+    yield "else:"
 
 
 def main():
