@@ -5,6 +5,9 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -40,6 +43,47 @@ bool isPrivateFolder(const QByteArray &path)
     struct stat st;
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
            && (st.st_mode & 077) == 0;
+}
+
+// Removes a folder tree without following symbolic links.
+void removeTree(const QByteArray &path)
+{
+    if (DIR *dir = ::opendir(path.constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            const QByteArray child = path + '/' + name;
+            struct stat st;
+            if (::lstat(child.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                removeTree(child);
+            else
+                ::unlink(child.constData());
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(path.constData());
+}
+
+bool processAlive(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// The folder removed at exit, kept as bytes: no Qt object is needed that late.
+QByteArray &folderToRemoveAtExit()
+{
+    static QByteArray path;
+    return path;
+}
+
+void removeAtExit()
+{
+    // Only the process that made the folder removes it (a forked child keeps it).
+    const QByteArray &path = folderToRemoveAtExit();
+    const int slash = path.lastIndexOf('/');
+    if (!path.isEmpty() && path.mid(slash + 1).toLongLong() == ::getpid())
+        removeTree(path);
 }
 
 } // namespace
@@ -90,14 +134,42 @@ QString makeUserRunDir(const QString &base)
     return QString();
 }
 
+QString makeProcessRunDir(const QString &userDir, qint64 pid)
+{
+    if (userDir.isEmpty())
+        return QString();
+    const QByteArray base = QFile::encodeName(userDir);
+    if (DIR *dir = ::opendir(base.constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            bool number = false;
+            const qint64 other = QByteArray(entry->d_name).toLongLong(&number);
+            if (!number || other == pid || processAlive(other))
+                continue;
+            const QByteArray child = base + '/' + entry->d_name;
+            if (isPrivateFolder(child))
+                removeTree(child);
+        }
+        ::closedir(dir);
+    }
+    const QByteArray path = base + '/' + QByteArray::number(pid);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    return isPrivateFolder(path) ? QFile::decodeName(path) : QString();
+}
+
 QString userRunDir()
 {
     static std::mutex mutex;
     static QString dir;
     std::lock_guard<std::mutex> lock(mutex);
     // Checked again on every call: the folder may have been removed meanwhile.
-    if (dir.isEmpty() || !isPrivateFolder(QFile::encodeName(dir)))
-        dir = makeUserRunDir(tempDir());
+    if (dir.isEmpty() || !isPrivateFolder(QFile::encodeName(dir))) {
+        dir = makeProcessRunDir(makeUserRunDir(tempDir()), ::getpid());
+        if (!dir.isEmpty() && folderToRemoveAtExit().isEmpty()) {
+            folderToRemoveAtExit() = QFile::encodeName(dir);
+            std::atexit(removeAtExit);
+        }
+    }
     return dir;
 }
 

@@ -14,11 +14,20 @@ QString tempDir();
 QString findTempDir(const QStringList &candidates);
 QStringList tempDirCandidates(); // the candidates from the environment, in order
 
-// This user's private folder for run output, <tempDir>/kelva-<uid>, created with mode
-// 0700. A folder of that name that is not ours, not private or a symbolic link is never
-// used; a fresh private folder beside it is made instead. Empty when none can be made.
-QString userRunDir();
+// This user's private folder, <tempDir>/kelva-<uid>, created with mode 0700. A folder of
+// that name that is not ours, not private or a symbolic link is never used; a fresh private
+// folder beside it is made instead. Empty when none can be made.
 QString makeUserRunDir(const QString &base); // uncached, for tests
+
+// This process's private folder for run output, <user folder>/<pid>, created with mode
+// 0700 on the first call: two Kelva windows never read each other's errors. The first call
+// also removes the folders of processes that no longer exist (a crash leaves its folder),
+// and the folder is removed with its content when the process exits. Later calls check it
+// again and make it anew when it was removed meanwhile. Empty when none can be made.
+QString userRunDir();
+// The same below `userDir`, for a given process id, uncached and without the removal at
+// exit (for tests): sweeps the dead processes' folders, then makes the one of `pid`.
+QString makeProcessRunDir(const QString &userDir, qint64 pid);
 
 // The environment variable through which the shipped Run templates learn that folder;
 // set once at start-up, before any thread or child process exists.

@@ -257,6 +257,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The first show starts the warm type checker in the background.
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -277,6 +279,7 @@ private:
     TabWidget *m_notebook = nullptr;
     QStatusBar *m_statusBar = nullptr;
     bool m_isNewPythonFile = false;
+    bool m_warmCheckerAsked = false;
     files::FileCommands *m_fileCommands = nullptr;
 };
 

@@ -32,6 +32,7 @@
 #include <QSplitterHandle>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <stdexcept>
@@ -41,6 +42,17 @@ namespace kelva::mainwindow {
 // --- running the program and its tools ---
 
 void MainWindow::run() { runCommandsOf(*this).run(); }
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_warmCheckerAsked) {
+        m_warmCheckerAsked = true;
+        QTimer::singleShot(0, this, [this] {
+            guarded("warm type checker", [this] { runCommandsOf(*this).startWarmChecker(); });
+        });
+    }
+}
 void MainWindow::interpreter() { runCommandsOf(*this).interpreter(); }
 void MainWindow::terminal() { runCommandsOf(*this).terminal(); }
 void MainWindow::debugger() { runCommandsOf(*this).debugger(); }

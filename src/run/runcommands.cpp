@@ -13,11 +13,15 @@
 #include "run/runhost.h"
 #include "run/runthread.h"
 #include "run/sourcefile.h"
+#include "run/typecheckjob.h"
+#include "run/warmchecker.h"
 #include "run/writelog.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -108,6 +112,10 @@ void RunCommands::runUnguarded()
         m_host.showStatus(QStringLiteral("Dosya adı olmadan çalıştırılamaz!"), false);
         return;
     }
+    if (hasUndecodableName(*file)) {
+        m_host.showStatus(undecodableNameMessage(), true);
+        return;
+    }
     QString line;
     try {
         line = runCommandLine(templ, *file, settings.getSelectedPythonExe());
@@ -122,15 +130,20 @@ void RunCommands::runUnguarded()
         m_host.showStatus(QStringLiteral("Dosya UTF-8 metin olarak okunamadı: %1").arg(*file), true);
         return;
     }
-    bool compiles = false;
-    try {
-        compiles = core::PyHost::compile(source->toStdString()).ok;
-    } catch (const std::exception &e) {
-        printLine("compile", QString::fromUtf8(e.what()));
+    // Only a console window started through "cmd.exe" depends on the syntax test.
+    if (line.contains(QLatin1String("cmd.exe"))) {
+        bool compiles = false;
+        try {
+            compiles = core::PyHost::compile(source->toStdString()).ok;
+        } catch (const std::exception &e) {
+            printLine("compile", QString::fromUtf8(e.what()));
+        }
+        if (!compiles)
+            line.replace(QLatin1String("cmd.exe"), QLatin1String("/min cmd.exe"));
     }
-    if (!compiles)
-        line.replace(QLatin1String("cmd.exe"), QLatin1String("/min cmd.exe"));
 
+    // The program starts first; the rest follows while it runs.
+    command(line, runErrorFile);
     m_logAndInd.clearIndıcator(editor);
     if (UsageLog *log = m_host.usageLog()) {
         try {
@@ -139,13 +152,60 @@ void RunCommands::runUnguarded()
             printLine("usage log", QString::fromUtf8(e.what()));
         }
     }
-    command(line, runErrorFile);
-    m_logAndInd.parser(editor, m_host);
     startPoll();
+    startTypeCheck(editor);
+}
+
+void RunCommands::startWarmChecker()
+{
+    if (m_logAndInd.pyright != QLatin1String("pyright-linux"))
+        return;
+    if (!m_warm)
+        m_warm = new WarmChecker(m_logAndInd.parentdir, this);
+    if (!m_warm->start())
+        printLine("warm type checker", QStringLiteral("not started: no language server in Bin"));
+}
+
+bool RunCommands::checking() const { return m_check && m_check->running(); }
+
+void RunCommands::startTypeCheck(QsciScintilla *editor)
+{
+    if (m_check) {
+        // A check of the previous Run still under way is given up.
+        m_check->disconnect(this);
+        delete m_check;
+    }
+    m_checkFailed = false;
+    auto *job = new TypeCheckJob(m_logAndInd, editor, m_host, typeCheckTimeoutMs, this);
+    m_check = job;
+    job->tracebackSettled = [this] { return !polling() || errorFileSettled(); };
+    job->setWarmChecker(m_warm);
+    connect(job, &TypeCheckJob::finished, this, [this, job](bool failed) {
+        job->deleteLater();
+        try {
+            typeCheckDone(failed);
+        } catch (const std::exception &e) {
+            printLine("error run", QString::fromUtf8(e.what()));
+        }
+    });
+    job->start();
+}
+
+void RunCommands::typeCheckDone(bool failed)
+{
+    m_checkFailed = failed;
+    ErrorConsole *console = m_logAndInd.errorConsole;
     currentErrorsChange();
     styntaxError = console->tableWidget->rowCount() > 0;
     if (activeErrorCount == 0 && previousErrorCount > 0)
         m_host.chatPanel().ErrorButtonsClear(true);
+    // A traceback that came while the check ran is handled at once.
+    if (polling()) {
+        if (QsciScintilla *editor = m_host.currentEditor())
+            showMessage(editor, runErrorFile);
+    }
+    if (failed)
+        m_host.showMessageBox(m_logAndInd.missingCheckerMessage(), QStringLiteral("critical"));
     if (!isRun && m_logAndInd.cmdControl == writeLog::NoErrors)
         m_host.showMessageBox(QString::fromUtf8(kStillRunning), QStringLiteral("critical"));
 }
@@ -164,6 +224,8 @@ void RunCommands::command(const QString &command, const QString &directory)
 {
     isRun = true;
     m_ignored.reset();
+    if (!directory.isEmpty())
+        QFile::remove(runEndMarkerFor(directory));
     struct stat st;
     if (!directory.isEmpty() && ::lstat(QFile::encodeName(directory).constData(), &st) == 0) {
         try {
@@ -194,19 +256,33 @@ void RunCommands::startPoll()
     m_buttonsCleared = false;
     m_timer = new QTimer(this);
     m_timer->setInterval(kPollIntervalMs);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        try {
-            // The editor is looked up at every tick: after a tab switch the error belongs to
-            // the editor now in front.
-            if (QsciScintilla *editor = m_host.currentEditor())
-                showMessage(editor, runErrorFile);
-            else
-                stopPoll();
-        } catch (const std::exception &e) {
-            printLine("error poll", QString::fromUtf8(e.what()));
-        }
-    });
+    connect(m_timer, &QTimer::timeout, this, &RunCommands::pollTick);
     m_timer->start();
+    // The folder's changes (the end marker above all) are seen at once, between ticks.
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+            if (polling())
+                pollTick();
+        });
+    }
+    const QString folder = QFileInfo(runErrorFile).absolutePath();
+    if (!runErrorFile.isEmpty() && !m_watcher->directories().contains(folder))
+        m_watcher->addPath(folder);
+}
+
+void RunCommands::pollTick()
+{
+    try {
+        // The editor is looked up at every tick: after a tab switch the error belongs to
+        // the editor now in front.
+        if (QsciScintilla *editor = m_host.currentEditor())
+            showMessage(editor, runErrorFile);
+        else
+            stopPoll();
+    } catch (const std::exception &e) {
+        printLine("error poll", QString::fromUtf8(e.what()));
+    }
 }
 
 void RunCommands::stopPoll()
@@ -215,13 +291,17 @@ void RunCommands::stopPoll()
         m_timer->stop();
 }
 
-std::optional<QString> RunCommands::takeErrorText(const QString &directory)
+std::optional<FileStamp> RunCommands::finishedErrorFile(const QString &directory)
 {
     const std::optional<FileStamp> stamp = runErrorFileStamp(directory);
     if (!stamp || stamp->size == 0 || (m_ignored && *m_ignored == *stamp)) {
         m_lastStamp.reset();
         return std::nullopt;
     }
+    // The template marks the end once the output is closed: the file is whole.
+    if (runEndMarked(directory))
+        return stamp;
+    // Without the mark, a file that has not changed for a while is taken.
     if (!m_lastStamp || *m_lastStamp != *stamp) {
         m_lastStamp = std::make_unique<FileStamp>(*stamp);
         m_stableFor.start();
@@ -229,15 +309,31 @@ std::optional<QString> RunCommands::takeErrorText(const QString &directory)
     }
     if (m_stableFor.elapsed() < kStableMs)
         return std::nullopt;
+    return stamp;
+}
+
+bool RunCommands::errorFileSettled() { return finishedErrorFile(runErrorFile).has_value(); }
+
+std::optional<QString> RunCommands::takeErrorText(const QString &directory)
+{
+    const std::optional<FileStamp> stamp = finishedErrorFile(directory);
+    if (!stamp)
+        return std::nullopt;
     m_lastStamp.reset();
     std::optional<QString> text = readRunErrorFile(directory);
     if (text && !QFile::remove(directory))
         m_ignored = std::make_unique<FileStamp>(*stamp);
+    QFile::remove(runEndMarkerFor(directory));
     return text;
 }
 
 void RunCommands::showMessage(QsciScintilla *textpad, const QString &directory)
 {
+    // The check's findings come before everything a tick does; the file is watched meanwhile.
+    if (checking()) {
+        finishedErrorFile(directory);
+        return;
+    }
     const std::optional<QString> file = m_host.editorFileName(textpad);
     if (const std::optional<QString> text = takeErrorText(directory)) {
         if (!isInterruptedRun(*text))
@@ -265,7 +361,8 @@ void RunCommands::consume(const QString &text, QsciScintilla *textpad,
     } catch (const std::exception &e) {
         printLine("error log", QString::fromUtf8(e.what()));
     }
-    if (m_logAndInd.cmdControl == writeLog::NoErrors) {
+    // A failed check hides nothing: the program's own error is still explained.
+    if (m_logAndInd.cmdControl == writeLog::NoErrors || m_checkFailed) {
         if (const std::optional<QString> shown = m_logAndInd.showCmdMessage(text, textpad)) {
             if (UsageLog *log = m_host.usageLog()) {
                 const QString current = m_host.editorFileName(textpad).value_or(QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "run/diagnostic.h"
+#include "run/writelog.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -10,26 +11,30 @@
 #include <memory>
 #include <optional>
 
+class QFileSystemWatcher;
 class QTimer;
 class QsciScintilla;
 
 namespace kelva::run {
 
 class RunHost;
+class TypeCheckJob;
+class WarmChecker;
 class error_outputs_to_db;
-class writeLog;
 struct FileStamp;
 
 // The Run command and the tools that hand the program to something outside the window:
 // the terminal, the interactive interpreter, the debugger and the flowchart window.
 //
-// Run saves the program, starts the desktop's Run template through the shell (detached,
-// so the window never waits for the terminal), has the type checker look at the file and
-// then polls the run error file that the template fills with the program's error output.
-// A traceback found there is stored in the error log and, after a clean type check,
-// explained in the error console and recorded in the usage log; the console's errors go
-// to the chat assistant when it is switched on. GUI thread only; public commands catch
-// what they call and print one line.
+// Run saves the program and starts the desktop's Run template through the shell at once
+// (detached, so the window never waits for the terminal); then it has the type checker
+// look at the file in the background and polls the run error file that the template fills
+// with the program's error output. The check's findings come first: a traceback that is
+// complete before the check has ended waits for it. A traceback is stored in the error
+// log and, after a clean type check or one that failed, explained in the error console and
+// recorded in the usage log; the console's errors go to the chat assistant when it is
+// switched on. A failed check ends in the box that tells how to install the checker.
+// GUI thread only; public commands catch what they call and print one line.
 class RunCommands : public QObject
 {
     Q_OBJECT
@@ -42,6 +47,9 @@ public:
     ~RunCommands() override;
 
     void run();
+    // Starts the warm type checker in the background (Linux only); later Runs ask it
+    // first. Ended with this object.
+    void startWarmChecker();
     void terminal();
     void interpreter();
     void flowchart();
@@ -69,12 +77,16 @@ public:
     int previousErrorCount = 0;
     QTimer *timer() const { return m_timer; }
     bool polling() const;
+    // True from the start of a Run's type check until its findings are handled.
+    bool checking() const;
+    // The type check's time limit (the one-shot checker is killed after it).
+    int typeCheckTimeoutMs = writeLog::kTypeCheckTimeoutMs;
 
     // The run error file; the user's private one unless a test sets another.
     QString runErrorFile;
 
-    // How often the poll looks, and how long the file must stay unchanged before it is
-    // taken (the program writes its traceback line by line).
+    // How often the poll looks, and how long a file without the end marker must stay
+    // unchanged before it is taken (the program writes its traceback line by line).
     static constexpr int kPollIntervalMs = 25;
     static constexpr int kStableMs = 150;
 
@@ -86,8 +98,16 @@ private:
     std::optional<QString> savedFile();
     void debugFrom(const QString &file, const QString &source);
     void startPoll();
+    void pollTick();
     void stopPoll();
-    // Takes the error file once it has stopped changing; nothing while it still may.
+    void startTypeCheck(QsciScintilla *editor);
+    // The rest of a Run once the check's findings are handled.
+    void typeCheckDone(bool failed);
+    // The error file's stamp once it holds this run's whole error output: marked as ended
+    // by the template, or unchanged for kStableMs; nothing while it still may change.
+    std::optional<FileStamp> finishedErrorFile(const QString &directory);
+    bool errorFileSettled();
+    // Takes the error file once it is finished; nothing while it still may change.
     std::optional<QString> takeErrorText(const QString &directory);
     void consume(const QString &text, QsciScintilla *textpad,
                  const std::optional<QString> &file);
@@ -101,6 +121,10 @@ private:
     QElapsedTimer m_stableFor;
     std::unique_ptr<FileStamp> m_ignored; // a leftover that could not be deleted
     bool m_buttonsCleared = false;
+    QPointer<TypeCheckJob> m_check;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QPointer<WarmChecker> m_warm;
+    bool m_checkFailed = false;
 };
 
 } // namespace kelva::run

@@ -24,10 +24,19 @@ struct FileStamp
 // belongs to this user. Anything else counts as absent.
 std::optional<FileStamp> runErrorFileStamp(const QString &path);
 
-// Reads the whole file, refusing links and other users' files. Bytes that are not UTF-8
-// become U+FFFD, so a file is shown once instead of being retried for ever; "\r\n" and
-// "\r" read as "\n". Nothing when it cannot be read.
+// Reads the file, refusing links and other users' files. Of a file longer than
+// kErrorTailBytes only its last kErrorTailBytes are read, from the first line that starts
+// in them: a traceback is the end of the output, and a flood of output before it must not
+// fill the memory. Bytes that are not UTF-8 become U+FFFD, so a file is shown once instead
+// of being retried for ever; "\r\n" and "\r" read as "\n". Nothing when it cannot be read.
 std::optional<QString> readRunErrorFile(const QString &path);
+constexpr qint64 kErrorTailBytes = 256 * 1024;
+
+// The end marker beside a run error file: the shipped Run templates create it once the
+// program has ended and its error output is closed, so the file can be taken whole at once.
+QString runEndMarkerFor(const QString &errorFile);
+// True when the marker stands beside the file as a plain file of this user.
+bool runEndMarked(const QString &errorFile);
 
 // True when the text is an interrupted run (Ctrl+C): it ends in "^C", or its last line is
 // Python's KeyboardInterrupt.

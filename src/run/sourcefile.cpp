@@ -26,3 +26,19 @@ std::optional<QString> readSourceFile(const QString &path)
 }
 
 } // namespace kelva::run
+
+namespace kelva::run {
+
+bool hasUndecodableName(const QString &path)
+{
+    return path.contains(QChar::ReplacementCharacter);
+}
+
+QString undecodableNameMessage()
+{
+    return QStringLiteral("Dosyanın ya da klasörünün adında okunamayan karakterler var. "
+                          "Dosyayı yeniden adlandırıp (Farklı Kaydet ile Türkçe ya da düz "
+                          "harflerden oluşan bir ad vererek) tekrar deneyiniz.");
+}
+
+} // namespace kelva::run

@@ -13,6 +13,8 @@
 #include "run/runthread.h"
 #include "run/sourcefile.h"
 
+#include <QDir>
+
 #include <memory>
 
 namespace kelva::run {
@@ -44,6 +46,14 @@ const char *const kGuiNotice =
 const char *const kCodeHasErrors =
     "Debug etmek istediğiniz kodlarda hata bulunmaktadır, lütfen hataları düzelterek tekrar "
     "deneyiniz!";
+
+// A path that no command line can name (its bytes were not UTF-8) stops the command.
+void refuseUndecodable(const QString &path)
+{
+    if (hasUndecodableName(path))
+        throw StatusFailure{undecodableNameMessage()};
+}
+
 const char *const kNoChart =
     "Akış Şeması Oluşturulamadı. Lütfen yazdığınız kodda hata olmamasına dikkat ediniz.";
 
@@ -102,7 +112,11 @@ std::optional<QString> RunCommands::savedFile()
 
 void RunCommands::terminal()
 {
-    tool("error terminal", [] {
+    tool("error terminal", [this] {
+        // The terminal opens in the current file's folder.
+        if (QsciScintilla *editor = m_host.currentEditor())
+            refuseUndecodable(m_host.editorFileName(editor).value_or(QString()));
+        refuseUndecodable(QDir::currentPath());
         const config::Configuration settings;
         QString line;
         try {
@@ -142,6 +156,7 @@ void RunCommands::debugger()
         const std::optional<QString> file = savedFile();
         if (!file)
             return;
+        refuseUndecodable(*file);
         const QString source = sourceOf(*file);
         try {
             debugFrom(*file, source);

@@ -6,12 +6,18 @@
 #include "run/checkerconfig.h"
 #include "run/errorconsole.h"
 #include "run/errorgridlog.h"
+#include "run/typecheckjob.h"
 #include "run/typecheckreport.h"
+#include "run/warmchecker.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
+
+#include <memory>
+#include <optional>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -41,16 +47,8 @@ bool makeExecutable(const QString &exe)
     return (st.st_mode & S_IXUSR) != 0;
 }
 
-struct CheckerResult
-{
-    bool started = false;
-    bool timedOut = false;
-    int exitCode = -1;
-    QByteArray out;
-};
-
-// Runs the checker in the folder of the checked file: it reads the settings file of its
-// working folder.
+// Runs the checker in the folder of the checked file, waiting for it: it reads the settings
+// file of its working folder.
 CheckerResult runChecker(const QString &exe, const QStringList &args, const QString &folder,
                          int timeoutMs)
 {
@@ -68,7 +66,8 @@ CheckerResult runChecker(const QString &exe, const QStringList &args, const QStr
         process.waitForFinished(5000);
         return result;
     }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.crashed = process.exitStatus() != QProcess::NormalExit;
+    result.exitCode = result.crashed ? -1 : process.exitCode();
     result.out = process.readAllStandardOutput();
     return result;
 }
@@ -98,6 +97,90 @@ QString writeLog::missingCheckerMessage() const
              link(QUrl::fromLocalFile(bin), QStringLiteral("buradaki")));
 }
 
+namespace {
+
+// The checker's launcher; nothing when there is none that can run.
+std::optional<QString> usableChecker(const writeLog &log)
+{
+    const QString exe = log.parentdir + QStringLiteral("/Bin/") + log.pyright;
+    if (!QFileInfo(exe).isFile()
+        || (log.pyright == QLatin1String("pyright-linux") && !makeExecutable(exe)))
+        return std::nullopt;
+    return exe;
+}
+
+QStringList checkerArgs(const writeLog &log, const QString &file, const CheckerConfigSwap &swap)
+{
+    QStringList args;
+    if (!swap.placed())
+        args << QStringLiteral("--project")
+             << log.parentdir + QStringLiteral("/Bin/pyrightconfig.json");
+    args << QStringLiteral("--typeshed-path=")
+                + QDir::toNativeSeparators(config::Configuration::getHomeDir()
+                                           + QStringLiteral("Bin/typeshed-fallback"))
+         << QStringLiteral("--outputjson") << file;
+    return args;
+}
+
+std::unique_ptr<CheckerConfigSwap> configSwapFor(const writeLog &log, const QString &file)
+{
+    return std::make_unique<CheckerConfigSwap>(QFileInfo(file).absolutePath(),
+                                               log.parentdir
+                                                   + QStringLiteral("/Bin/pyrightconfig.json"));
+}
+
+// Why a finished checker gave no report: printed, then the failure box.
+std::optional<QString> failureOf(const CheckerResult &result, int timeoutMs)
+{
+    if (couldNotStart(result))
+        return QStringLiteral("could not be started");
+    if (result.timedOut)
+        return QStringLiteral("no answer within %1 s").arg(timeoutMs / 1000);
+    if (result.crashed)
+        return QStringLiteral("ended by a signal");
+    return std::nullopt;
+}
+
+} // namespace
+
+bool showTypeCheckReport(writeLog &log, QsciScintilla *textPad, TypeCheckHost &host,
+                         const QByteArray &report)
+{
+    try {
+        log.parseData = parseTypeCheckReport(QString::fromUtf8(report));
+    } catch (const std::exception &e) {
+        printLine(QStringLiteral("unreadable report (%1)").arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+
+    if (log.parseData.errorCount.value_or(0) == 0) {
+        log.closePressed(textPad);
+        log.hideConsole();
+        log.cmdControl = writeLog::NoErrors;
+        return true;
+    }
+
+    try {
+        if (config::Configuration().getLogEnabled() == QLatin1String("True") && host.usageLog())
+            errorgridlog(log.parseData, *host.usageLog());
+    } catch (const std::exception &e) {
+        printLine(QString::fromUtf8(e.what()));
+    }
+    const DiagnosticListPtr list = log.parseData.diagnostics;
+    log.setDiagnostics(textPad, list);
+    log.addErrorConsole(textPad);
+    log.showConsole();
+    log.cmdControl = writeLog::ErrorsShown;
+    try {
+        log.dataBase.writePyrightError(*list, textPad);
+    } catch (const std::exception &e) {
+        std::printf("error log: %s\n", e.what());
+        std::fflush(stdout);
+    }
+    host.activateMainWindow();
+    return true;
+}
+
 void writeLog::parser(QsciScintilla *textPad, TypeCheckHost &host)
 {
     cmdControl = NoResult;
@@ -106,72 +189,165 @@ void writeLog::parser(QsciScintilla *textPad, TypeCheckHost &host)
         printLine(QStringLiteral("no file to check"));
         return;
     }
-    const QString bin = parentdir + QStringLiteral("/Bin");
-    const QString exe = bin + QLatin1Char('/') + pyright;
-    if (!QFileInfo(exe).isFile()
-        || (pyright == QLatin1String("pyright-linux") && !makeExecutable(exe))) {
-        host.showMessageBox(missingCheckerMessage(), QStringLiteral("critical"));
-        return;
-    }
-
     CheckerResult result;
-    {
-        const QString folder = QFileInfo(*file).absolutePath();
-        const CheckerConfigSwap swap(folder, bin + QStringLiteral("/pyrightconfig.json"));
-        QStringList args;
-        if (!swap.placed())
-            args << QStringLiteral("--project") << bin + QStringLiteral("/pyrightconfig.json");
-        args << QStringLiteral("--typeshed-path=")
-                    + QDir::toNativeSeparators(config::Configuration::getHomeDir()
-                                               + QStringLiteral("Bin/typeshed-fallback"))
-             << QStringLiteral("--outputjson") << *file;
-        result = runChecker(exe, args, folder, kTypeCheckTimeoutMs);
+    if (const std::optional<QString> exe = usableChecker(*this)) {
+        const std::unique_ptr<CheckerConfigSwap> swap = configSwapFor(*this, *file);
+        result = runChecker(*exe, checkerArgs(*this, *file, *swap),
+                            QFileInfo(*file).absolutePath(), kTypeCheckTimeoutMs);
     }
-    if (couldNotStart(result)) {
+    if (const std::optional<QString> failure = failureOf(result, kTypeCheckTimeoutMs)) {
+        printLine(*failure);
         host.showMessageBox(missingCheckerMessage(), QStringLiteral("critical"));
         return;
     }
-    if (result.timedOut) {
-        printLine(QStringLiteral("no answer within %1 s").arg(kTypeCheckTimeoutMs / 1000));
-        errorConsole->clear();
-        hideConsole();
+    if (!showTypeCheckReport(*this, textPad, host, result.out))
+        host.showMessageBox(missingCheckerMessage(), QStringLiteral("critical"));
+}
+
+// --- the asynchronous check ---
+
+TypeCheckJob::TypeCheckJob(writeLog &log, QsciScintilla *editor, TypeCheckHost &host,
+                           int timeoutMs, QObject *parent)
+    : QObject(parent), m_log(log), m_editor(editor), m_host(host), m_timeoutMs(timeoutMs)
+{
+}
+
+TypeCheckJob::~TypeCheckJob()
+{
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(2000);
+        delete m_process;
+    }
+}
+
+void TypeCheckJob::start()
+{
+    m_running = true;
+    m_log.cmdControl = writeLog::NoResult;
+    const std::optional<QString> file =
+        m_log.parent ? m_log.parent->fileNameOf(m_editor) : std::nullopt;
+    if (!m_editor || !file || file->isEmpty()) {
+        printLine(QStringLiteral("no file to check"));
+        finish(false);
         return;
     }
+    m_file = *file;
+    if (m_warm && m_warm->ready()) {
+        // The server reads the program's settings where the one-shot checker would.
+        m_swap = configSwapFor(m_log, m_file);
+        QFile source(m_file);
+        if (m_swap->placed() && source.open(QIODevice::ReadOnly)) {
+            const QPointer<TypeCheckJob> self(this);
+            m_warm->check(m_file, source.readAll(), kWarmAnswerMs,
+                          [self](std::optional<QByteArray> report) {
+                              if (!self || !self->m_running)
+                                  return;
+                              if (report) {
+                                  self->m_swap.reset();
+                                  self->handleReport(*report);
+                              } else {
+                                  self->m_swap.reset();
+                                  self->startOneShot();
+                              }
+                          });
+            return;
+        }
+        m_swap.reset();
+    }
+    startOneShot();
+}
 
-    try {
-        parseData = parseTypeCheckReport(QString::fromUtf8(result.out));
-    } catch (const std::exception &e) {
-        printLine(QString::fromUtf8(e.what()));
-        errorConsole->clear();
-        hideConsole();
+void TypeCheckJob::startOneShot()
+{
+    const std::optional<QString> exe = usableChecker(m_log);
+    if (!exe) {
+        printLine(QStringLiteral("could not be started"));
+        finish(true);
         return;
     }
+    m_swap = configSwapFor(m_log, m_file);
+    const QStringList args = checkerArgs(m_log, m_file, *m_swap);
+    m_process = new QProcess;
+    m_process->setWorkingDirectory(QFileInfo(m_file).absolutePath());
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    m_deadline = new QTimer(this);
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] {
+        CheckerResult result;
+        result.started = true;
+        result.timedOut = true;
+        oneShotEnded(result);
+    });
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            oneShotEnded(CheckerResult{});
+    });
+    connect(m_process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            [this](int code, QProcess::ExitStatus status) {
+                CheckerResult result;
+                result.started = true;
+                result.crashed = status != QProcess::NormalExit;
+                result.exitCode = result.crashed ? -1 : code;
+                result.out = m_process->readAllStandardOutput();
+                oneShotEnded(result);
+            });
+    m_deadline->start(m_timeoutMs);
+    m_process->start(*exe, args);
+}
 
-    if (parseData.errorCount.value_or(0) == 0) {
-        closePressed(textPad);
-        hideConsole();
-        cmdControl = NoErrors;
+void TypeCheckJob::oneShotEnded(const CheckerResult &result)
+{
+    if (!m_process)
+        return;
+    m_deadline->stop();
+    m_process->disconnect(this);
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(2000);
+    }
+    m_process->deleteLater();
+    m_process = nullptr;
+    // The learner's own settings file goes back before anything is shown.
+    m_swap.reset();
+    if (const std::optional<QString> failure = failureOf(result, m_timeoutMs)) {
+        printLine(*failure);
+        finish(true);
         return;
     }
+    handleReport(result.out);
+}
 
-    try {
-        if (config::Configuration().getLogEnabled() == QLatin1String("True") && host.usageLog())
-            errorgridlog(parseData, *host.usageLog());
-    } catch (const std::exception &e) {
-        printLine(QString::fromUtf8(e.what()));
+void TypeCheckJob::handleReport(const QByteArray &report)
+{
+    // The unclosed-parenthesis record shows a line of the run's traceback: it waits for
+    // the program to have written it.
+    if (tracebackSettled && m_waitedMs < kTracebackWaitMs
+        && report.contains(writeLog::unclosedParenthesisMessage().toUtf8())
+        && !tracebackSettled()) {
+        m_waitedMs += 25;
+        QTimer::singleShot(25, this, [this, report] { handleReport(report); });
+        return;
     }
-    const DiagnosticListPtr list = parseData.diagnostics;
-    setDiagnostics(textPad, list);
-    addErrorConsole(textPad);
-    showConsole();
-    cmdControl = ErrorsShown;
-    try {
-        dataBase.writePyrightError(*list, textPad);
-    } catch (const std::exception &e) {
-        std::printf("error log: %s\n", e.what());
-        std::fflush(stdout);
+    apply(report);
+}
+
+void TypeCheckJob::apply(const QByteArray &report)
+{
+    if (!m_editor) {
+        finish(false);
+        return;
     }
-    host.activateMainWindow();
+    finish(!showTypeCheckReport(m_log, m_editor, m_host, report));
+}
+
+void TypeCheckJob::finish(bool failed)
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    emit finished(failed);
 }
 
 } // namespace kelva::run

@@ -101,8 +101,9 @@ public:
 
     // Runs the type checker on the editor's saved file and shows its findings: errors fill
     // the console, the error log and the usage log; a report without errors closes the
-    // console. Sets cmdControl. Only a type checker that is missing or cannot start shows
-    // the box that tells how to install it; other failures print one line.
+    // console. Sets cmdControl. A type checker that is missing, cannot start, crashes,
+    // times out or prints no readable report leaves cmdControl at 0 and shows the box that
+    // tells how to install it. Waits for the checker; the Run command uses TypeCheckJob.
     void parser(QsciScintilla *textPad, TypeCheckHost &host);
 
     // The text of the box shown when the type checker cannot be run.

@@ -76,6 +76,8 @@ private slots:
         QVERIFY(line.endsWith(" &"));
         const auto result = kelva::core::runProcess("/bin/sh", {"-c", line}, 10000);
         QVERIFY(result.succeeded());
+        // The end marker comes once the program's error output is closed.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runDir.filePath("hata.bitti")), 5000);
         QVERIFY(waitForContent(runDir.filePath("hata.txt")));
         QFile errors(runDir.filePath("hata.txt"));
         QVERIFY(errors.open(QIODevice::ReadOnly));

@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <sys/wait.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,6 +115,57 @@ private slots:
         QVERIFY(QDir().mkdir(mine));
         chmod(QFile::encodeName(mine).constData(), 0777);
         QVERIFY(kelva::core::makeUserRunDir(base.path()) != mine);
+    }
+
+    // One run folder per process: the dead ones' folders are swept, the living ones' and
+    // anything else kept, and a process's folder goes with it when it exits.
+    void oneRunFolderPerProcess()
+    {
+        QTemporaryDir base;
+        const QString user = kelva::core::makeUserRunDir(base.path());
+        QProcess gone;
+        gone.start("/bin/true", QStringList());
+        QVERIFY(gone.waitForFinished());
+        const QString dead = user + "/" + QString::number(gone.processId());
+        const QString alive = user + "/" + QString::number(getppid());
+        for (const QString &dir : {dead, alive, user + "/notlar"})
+            QVERIFY(QDir().mkdir(dir));
+        chmod(QFile::encodeName(dead).constData(), 0700);
+        chmod(QFile::encodeName(alive).constData(), 0700);
+        QFile(dead + "/hata.txt").open(QIODevice::WriteOnly);
+
+        const QString mine = kelva::core::makeProcessRunDir(user, getpid());
+        QCOMPARE(mine, user + "/" + QString::number(getpid()));
+        struct stat st;
+        QCOMPARE(lstat(QFile::encodeName(mine).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0700u);
+        QVERIFY(!QFile::exists(dead));
+        QVERIFY(QFile::exists(alive));
+        QVERIFY(QFile::exists(user + "/notlar"));
+
+        // A process that makes its folder and exits leaves nothing behind.
+        qputenv("TMPDIR", base.path().toUtf8());
+        int fds[2];
+        QCOMPARE(pipe(fds), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const QByteArray made = QFile::encodeName(kelva::core::userRunDir()) + "\n";
+            QFile(made.trimmed() + "/hata.txt").open(QIODevice::WriteOnly);
+            if (write(fds[1], made.constData(), size_t(made.size())) < 0)
+                _exit(2);
+            exit(0);
+        }
+        close(fds[1]);
+        char buffer[4096] = {};
+        const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+        close(fds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        qunsetenv("TMPDIR");
+        QVERIFY(n > 0);
+        const QString made = QString::fromUtf8(buffer).trimmed();
+        QCOMPARE(made, user + "/" + QString::number(child));
+        QVERIFY(!QFile::exists(made));
     }
 };
 

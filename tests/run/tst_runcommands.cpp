@@ -4,18 +4,21 @@
 #include "run/errorconsole.h"
 #include "run/erroroutputstodb.h"
 #include "run/runcommands.h"
+#include "run/runerrorfile.h"
 #include "run/toneplayer.h"
 #include "run/writelog.h"
 #include "runtestkit.h"
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace kelva::run;
@@ -34,6 +37,10 @@ struct SilentTone : TonePlayer
 
 // Runs the program right in the shell, its error output into the run error file.
 const char *const kDirectTemplate = "{1} {0} 2>\"$KELVA_RUN_DIR/hata.txt\"";
+
+// The same, marking the end of the output as the shipped templates do.
+const char *const kMarkedTemplate =
+    "{{ {1} {0} 2>\"$KELVA_RUN_DIR/hata.txt\"; }}; : > \"$KELVA_RUN_DIR/hata.bitti\"";
 
 const QString kDivision = QStringLiteral("x = 1\nprint(x / 0)\n");
 
@@ -104,8 +111,8 @@ private slots:
 
         m_commands->run();
         QVERIFY(m_commands->isRun);
-        QCOMPARE(m_log->cmdControl, int(writeLog::NoErrors));
         QTRY_VERIFY_WITH_TIMEOUT(!m_commands->polling(), 10000);
+        QCOMPARE(m_log->cmdControl, int(writeLog::NoErrors));
 
         QCOMPARE(m_console->tableWidget->rowCount(), 1);
         QVERIFY2(m_console->tableWidget->item(0, 1)->text().contains("sıfıra"),
@@ -138,6 +145,7 @@ private slots:
         m_folder->write("Bin/report.json",
                         checkerReport(checkerRecord(file.toUtf8(), "error", "tip hatası", 0), 1));
         m_commands->run();
+        QTRY_VERIFY(!m_commands->checking());
         QCOMPARE(m_log->cmdControl, int(writeLog::ErrorsShown));
         QVERIFY(m_commands->styntaxError);
         QTRY_COMPARE_WITH_TIMEOUT(int(m_host.handOffs.size()), 1, 2000);
@@ -289,11 +297,12 @@ private slots:
                                           + checkerRecord(file.toUtf8(), "error", "b", 1),
                                       2));
         m_commands->run();
+        QTRY_VERIFY(!m_commands->checking());
         QCOMPARE(m_commands->activeErrorCount, 2);
         m_folder->write("Bin/report.json", checkerReport({}, 0));
         m_host.buttonClears.clear();
         m_commands->run();
-        QCOMPARE(m_commands->previousErrorCount, 2);
+        QTRY_VERIFY(!m_commands->checking());
         QCOMPARE(m_commands->activeErrorCount, 0);
         QVERIFY(!m_host.buttonClears.empty());
         QCOMPARE(m_host.buttonClears.front(), true);
@@ -311,7 +320,177 @@ private slots:
         QVERIFY(line.readAll().startsWith("start /min cmd.exe /k\n"));
     }
 
+
+    // The program starts before the type check, and a traceback that is complete while
+    // the check still runs waits for the check's findings.
+    void theProgramGoesFirstAndItsErrorWaitsForTheCheck_data()
+    {
+        QTest::addColumn<bool>("typeErrors");
+        QTest::newRow("clean check") << false;
+        QTest::newRow("type errors") << true;
+    }
+    void theProgramGoesFirstAndItsErrorWaitsForTheCheck()
+    {
+        QFETCH(bool, typeErrors);
+        setTemplate(kMarkedTemplate);
+        const QString file = program("prog.py", kDivision);
+        slowChecker(typeErrors ? checkerReport(checkerRecord(file.toUtf8(), "error", "tip hatası", 0), 1)
+                               : checkerReport({}, 0));
+        m_commands->run();
+        QVERIFY(m_commands->checking());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_runDir->filePath("hata.bitti")), 10000);
+        QVERIFY2(m_commands->checking(), "the checker must still run for this test");
+        QCOMPARE(m_console->tableWidget->rowCount(), 0);
+        QVERIFY(QFile::exists(m_commands->runErrorFile));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!m_commands->checking(), 10000);
+        // Handled at once, in the same turn as the findings.
+        QVERIFY(!m_commands->polling());
+        QCOMPARE(m_console->tableWidget->rowCount(), 1);
+        const QString shown = m_console->tableWidget->item(0, 1)->text();
+        QVERIFY2(typeErrors ? shown == "tip hatası" : shown.contains("sıfıra"), qPrintable(shown));
+        QCOMPARE(int(m_host.records.size()), 2); // the action, then the errors shown
+        QVERIFY(m_host.boxes.empty());
+    }
+
+    // A checker that fails in any way ends in the box with its two links, and the
+    // program's own error is still explained.
+    void aFailedCheckStillExplainsTheError_data()
+    {
+        QTest::addColumn<QByteArray>("launcher");
+        QTest::newRow("not JSON") << QByteArray("#!/bin/sh\necho 'not json'\n");
+        QTest::newRow("crash") << QByteArray("#!/bin/sh\nkill -SEGV $$\n");
+        QTest::newRow("time-out") << QByteArray("#!/bin/sh\nexec sleep 30\n");
+        QTest::newRow("missing") << QByteArray();
+    }
+    void aFailedCheckStillExplainsTheError()
+    {
+        QFETCH(QByteArray, launcher);
+        QFile::remove(m_folder->file("Bin/pyright-linux"));
+        if (!launcher.isEmpty())
+            m_folder->write("Bin/pyright-linux", launcher);
+        m_commands->typeCheckTimeoutMs = 500;
+        setTemplate(kMarkedTemplate);
+        program("prog.py", kDivision);
+        m_commands->run();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_host.boxes.empty(), 10000);
+        QCOMPARE(m_host.boxes[0].icon, QString("critical"));
+        QCOMPARE(m_host.boxes[0].message, m_log->missingCheckerMessage());
+        QCOMPARE(m_log->cmdControl, int(writeLog::NoResult));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_commands->polling(), 10000);
+        QCOMPARE(m_console->tableWidget->rowCount(), 1);
+        QVERIFY(m_console->tableWidget->item(0, 1)->text().contains("sıfıra"));
+        QCOMPARE(int(m_host.boxes.size()), 1);
+        QVERIFY(!QFile::exists(m_work->filePath("pyrightconfig.json")));
+    }
+
+    // With the end marker a file is taken even while it still changes; without it only
+    // once it has stopped changing.
+    void theEndMarkerFinishesTheFile()
+    {
+        program("prog.py", "pass\n");
+        m_commands->run();
+        QTRY_VERIFY(!m_commands->checking());
+        QFile f(m_commands->runErrorFile);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        f.write("Traceback (most recent call last):\n  File \"p.py\", line 1, in <module>\n");
+        QElapsedTimer growing;
+        growing.start();
+        while (growing.elapsed() < 4 * RunCommands::kStableMs) {
+            f.write(" ");
+            QTest::qWait(10);
+        }
+        QVERIFY(m_commands->polling());
+        f.write("\nZeroDivisionError: division by zero\n");
+        QFile marker(m_runDir->filePath("hata.bitti"));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_commands->polling(), 2000);
+        QVERIFY(m_console->tableWidget->item(0, 1)->text().contains("sıfıra"));
+        QVERIFY(!marker.exists());
+        // The next Run starts without the last one's marker.
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        m_commands->run();
+        QVERIFY(!marker.exists());
+    }
+
+    // Of a flood of error output only the tail is read, so the memory stays small.
+    void aFloodOfOutputKeepsTheTail()
+    {
+        const QString path = m_runDir->filePath("hata.txt");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray line(1023, 'x');
+            for (int i = 0; i < 64 * 1024; ++i)
+                f.write(line + '\n');
+            f.write("Traceback (most recent call last):\nZeroDivisionError: ş\n");
+        }
+        const long before = peakKiB();
+        const std::optional<QString> text = readRunErrorFile(path);
+        QVERIFY(text);
+        QVERIFY(text->size() <= kErrorTailBytes);
+        QVERIFY(text->endsWith("Traceback (most recent call last):\nZeroDivisionError: ş\n"));
+        QVERIFY(text->startsWith(QString(1023, 'x') + '\n')); // whole lines only
+        QVERIFY2(peakKiB() - before < 16 * 1024, qPrintable(QString::number(peakKiB() - before)));
+    }
+
+    // A name whose bytes are not UTF-8 cannot be named on a command line: nothing starts
+    // and the learner is told to rename the file.
+    void aNameThatIsNotUtf8IsRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("run") << "run";
+        QTest::newRow("debugger") << "debugger";
+        QTest::newRow("terminal") << "terminal";
+    }
+    void aNameThatIsNotUtf8IsRefused()
+    {
+        QFETCH(QString, command);
+        setTemplate(kMarkedTemplate);
+        Configuration c;
+        c.updateConfig("Terminal", "xterm", "touch started");
+        c.updateConfig("Interpreter", "xterm", "touch started; true {}");
+        const QByteArray raw = QFile::encodeName(m_work->path()) + "/bozuk\xfe\xff.py";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "print(1)\n", 9), ssize_t(9));
+        ::close(fd);
+        m_host.names[m_editor.get()] = QFile::decodeName(raw);
+        m_host.marks[m_editor.get()] = 1;
+        m_editor->setText("print(1)\n");
+        if (command == "run")
+            m_commands->run();
+        else if (command == "debugger")
+            m_commands->debugger();
+        else
+            m_commands->terminal();
+        QCOMPARE(m_host.statuses.size(), 1);
+        QVERIFY2(m_host.statuses[0].contains("yeniden adlandır"), qPrintable(m_host.statuses[0]));
+        QVERIFY(!m_commands->timer());
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(m_work->filePath("started")));
+        QVERIFY(!QFile::exists(m_commands->runErrorFile));
+        ::unlink(raw.constData());
+    }
+
 private:
+    static long peakKiB()
+    {
+        QFile status("/proc/self/status");
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLong();
+        return -1;
+    }
+    // A checker that answers `report` after a second.
+    void slowChecker(const QByteArray &report)
+    {
+        m_folder->write("Bin/report.json", report);
+        m_folder->write("Bin/pyright-linux", "#!/bin/sh\nsleep 1\ncat \"$(dirname \"$0\")/report.json\"\n");
+    }
     void setTemplate(const QString &templ)
     {
         Configuration c;

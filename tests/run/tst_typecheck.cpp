@@ -219,13 +219,33 @@ private slots:
         QVERIFY(!QFile::exists(m_work().filePath("pyrightconfig.json")));
     }
 
-    void unreadableReportClosesQuietly()
+    // A checker that runs but gives no report ends in the same box as a missing one, and
+    // the learner's own settings file is back in place.
+    void checkerFailureShowsTheBox_data()
     {
-        m_folder->write("Bin/report.json", "not json");
+        QTest::addColumn<QByteArray>("launcher");
+        QTest::newRow("not JSON") << QByteArray("#!/bin/sh\necho 'not json'\n");
+        QTest::newRow("no output") << QByteArray("#!/bin/sh\nexit 2\n");
+        QTest::newRow("report without summary")
+            << QByteArray("#!/bin/sh\necho '{\"generalDiagnostics\": []}'\n");
+        QTest::newRow("crash") << QByteArray("#!/bin/sh\necho '{\"gener'\nkill -SEGV $$\n");
+    }
+    void checkerFailureShowsTheBox()
+    {
+        QFETCH(QByteArray, launcher);
+        m_folder->write("Bin/pyright-linux", launcher);
+        QFile own(m_work().filePath("pyrightconfig.json"));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("{\"mine\": 1}");
+        own.close();
         m_log->parser(m_editor.get(), m_host);
         QCOMPARE(m_log->cmdControl, int(writeLog::NoResult));
-        QVERIFY(m_host.boxes.empty());
-        QCOMPARE(m_splitter->sizes().at(1), 0);
+        QCOMPARE(int(m_host.boxes.size()), 1);
+        QCOMPARE(m_host.boxes[0].icon, QString("critical"));
+        QCOMPARE(m_host.boxes[0].message, m_log->missingCheckerMessage());
+        QVERIFY(m_host.boxes[0].message.contains("buradaki"));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("{\"mine\": 1}"));
     }
 
     void leftoverFromACrashIsPutBack_data()

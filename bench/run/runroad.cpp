@@ -1,0 +1,313 @@
+// The Run road as the learner feels it, in the real window with the real xterm and the
+// pinned type checker. Run under an X server: xvfb-run -a ./bench_run_runroad [runs]
+//
+//   direct      the shipped xterm Run line started straight from a shell: start to the
+//               program's first line (the baseline every ratio is taken against)
+//   f12         F12 in the window to the program's first line
+//   death       the program's death to its Turkish explanation painted in the error list
+//   stall       the longest stretch the window's event loop did not turn during a Run
+//
+// Each is printed as min/median/max over the runs, and as a ratio to the direct median.
+// The program writes CLOCK_MONOTONIC (Python's time.monotonic_ns) at its first line, the
+// clock std::chrono::steady_clock reads here.
+
+#include "config/configuration.h"
+#include "core/shellquote.h"
+#include "core/strformat.h"
+#include "core/tempdir.h"
+#include "mainwindow/hoverbutton.h"
+#include "mainwindow/mainwindow.h"
+#include "run/errorconsole.h"
+#include "runtestkit.h"
+#include "support/testenv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using kelva::config::Configuration;
+
+namespace {
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Runs the event loop until `done` holds or `ms` pass; false on time-out.
+bool spinUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+// Measures the longest gap between turns of the GUI event loop while it is armed.
+class StallMeter : public QObject
+{
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    }
+    void arm()
+    {
+        m_longest = 0;
+        m_last = nowNs();
+        m_timer.start();
+    }
+    // The longest gap in ms, counting the one still open.
+    double disarm()
+    {
+        tick();
+        m_timer.stop();
+        return m_longest / 1e6;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 t = nowNs();
+        m_longest = std::max(m_longest, t - m_last);
+        m_last = t;
+    }
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// Sees the first paint of the error list that shows a Turkish explanation.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QTableWidget *table) : m_table(table)
+    {
+        table->viewport()->installEventFilter(this);
+    }
+    qint64 paintedAt = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && !paintedAt && m_table->rowCount() > 0
+            && m_table->item(0, 1) && m_table->item(0, 1)->text().contains(QStringLiteral("sıfıra")))
+            paintedAt = nowNs();
+        return false;
+    }
+
+private:
+    QTableWidget *m_table;
+};
+
+struct Series
+{
+    const char *name;
+    std::vector<double> ms;
+    void print(double baseline) const
+    {
+        if (ms.empty()) {
+            std::printf("%-7s no runs\n", name);
+            return;
+        }
+        std::vector<double> s = ms;
+        std::sort(s.begin(), s.end());
+        const double med = s[s.size() / 2];
+        std::printf("%-7s min %7.1f  median %7.1f  max %7.1f ms   ratio to direct: %.2f / %.2f / "
+                    "%.2f   (n=%zu)\n",
+                    name, s.front(), med, s.back(), s.front() / baseline, med / baseline,
+                    s.back() / baseline, s.size());
+    }
+    double median() const
+    {
+        std::vector<double> s = ms;
+        std::sort(s.begin(), s.end());
+        return s.empty() ? 0 : s[s.size() / 2];
+    }
+};
+
+// The program's first line: its clock reading, then the pid of the xterm it runs in (so
+// the bench can close the window afterwards).
+QByteArray firstLines(const QString &mark)
+{
+    const QByteArray m = mark.toUtf8();
+    return "import time; open(r'" + m + "', 'w').write(str(time.monotonic_ns()))\n"
+           "import os\n"
+           "p = os.getpid()\n"
+           "while p > 1:\n"
+           "    f = open('/proc/%d/stat' % p).read()\n"
+           "    if '(xterm)' in f: break\n"
+           "    p = int(f.rsplit(')', 1)[1].split()[1])\n"
+           "open(r'" + m + ".pid', 'w').write(str(p))\n";
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Waits for the program's mark; its clock reading, 0 on time-out. Closes its xterm.
+qint64 awaitMark(const QString &mark)
+{
+    if (!spinUntil([&] { return QFile::exists(mark + ".pid"); }, 20000))
+        return 0;
+    const qint64 t = readAll(mark).trimmed().toLongLong();
+    return t;
+}
+
+void closeTerminal(const QString &mark)
+{
+    const int pid = readAll(mark + ".pid").trimmed().toInt();
+    if (pid > 1)
+        ::kill(pid, SIGTERM);
+    QFile::remove(mark);
+    QFile::remove(mark + ".pid");
+    QFile::remove(mark + ".death");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "needs an X server: xvfb-run -a %s\n", argv[0]);
+        return 2;
+    }
+
+    kelva::test::ProgramFolder folder;
+    kelva::runtest::installErrorTexts(folder.path());
+    const QString bin = QStringLiteral(KELVA_BIN_DIR);
+    for (const char *name : {"pyright-linux", "pyrightconfig.json"}) {
+        QFile::remove(folder.file(QString("Bin/") + name));
+        QFile::copy(bin + "/" + name, folder.file(QString("Bin/") + name));
+    }
+    QFile::link(bin + "/pyright", folder.file("Bin/pyright"));
+    QFile::link(bin + "/pyright/dist/typeshed-fallback", folder.file("Bin/typeshed-fallback"));
+    // As the start-up does: the templates learn the run folder from the environment.
+    ::setenv(kelva::core::kRunDirVariable, QFile::encodeName(kelva::core::userRunDir()), 1);
+    {
+        Configuration c;
+        c.updateConfig("System", "system", "xterm");
+        c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
+        c.updateConfig("ChatbotStatus", "chatbotStatus", "False");
+    }
+    const QString templ = Configuration().getRun(QStringLiteral("xterm"));
+
+    QTemporaryDir work;
+    QDir::setCurrent(work.path());
+    const QString mark = work.filePath("mark");
+    const QString okFile = work.filePath("selam.py");
+    const QString dyingFile = work.filePath("bolme.py");
+    auto writeFile = [](const QString &path, const QByteArray &text) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(text);
+    };
+    // A learner-sized program that ends well, and one that dies at once.
+    QByteArray body;
+    for (int i = 0; i < 12; ++i)
+        body += "sayi_" + QByteArray::number(i) + " = " + QByteArray::number(i) + " * 2\n"
+                "print(\"Sonuç:\", sayi_" + QByteArray::number(i) + ")\n";
+    writeFile(okFile, firstLines(mark) + body);
+    writeFile(dyingFile, firstLines(mark) + "x = 1\nopen(r'" + mark.toUtf8()
+                             + ".death', 'w').write(str(time.monotonic_ns()))\nprint(x / 0)\n");
+
+    Series direct{"direct", {}}, f12{"f12", {}}, death{"death", {}}, stall{"stall", {}};
+
+    // The terminal line started by hand.
+    for (int i = 0; i < runs + 1; ++i) {
+        const QString line = kelva::core::shellFill(templ, {okFile, QStringLiteral("/usr/bin/python3")});
+        const qint64 t0 = nowNs();
+        QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
+        const qint64 t1 = awaitMark(mark);
+        closeTerminal(mark);
+        if (t1 && i > 0)
+            direct.ms.push_back((t1 - t0) / 1e6);
+    }
+
+    kelva::mainwindow::MainWindow window;
+    window.resize(1000, 700);
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    window.activateWindow();
+    QTest::qWaitForWindowActive(&window, 3000);
+    // A learner reads the window before the first Run: what starts in the background may.
+    spinUntil([] { return false; }, 4000);
+    QTableWidget *table = window.errorConsole->tableWidget;
+    StallMeter meter;
+
+    auto pressF12 = [&] {
+        if (QApplication::activeWindow() == &window)
+            QTest::keyClick(&window, Qt::Key_F12);
+        else
+            window.btnRun->click();
+    };
+
+    window.openFile(okFile);
+    for (int i = 0; i < runs + 1; ++i) {
+        meter.arm();
+        const qint64 t0 = nowNs();
+        pressF12();
+        const qint64 t1 = awaitMark(mark);
+        spinUntil([] { return false; }, 1500);
+        const double longest = meter.disarm();
+        closeTerminal(mark);
+        if (t1 && i > 0) {
+            f12.ms.push_back((t1 - t0) / 1e6);
+            stall.ms.push_back(longest);
+        }
+    }
+
+    window.openFile(dyingFile);
+    for (int i = 0; i < runs + 1; ++i) {
+        PaintWatch watch(table);
+        meter.arm();
+        pressF12();
+        awaitMark(mark);
+        const qint64 t1 = readAll(mark + ".death").trimmed().toLongLong();
+        const bool shown = spinUntil([&] { return watch.paintedAt != 0; }, 20000);
+        spinUntil([] { return false; }, 300);
+        const double longest = meter.disarm();
+        closeTerminal(mark);
+        if (t1 && shown && i > 0) {
+            death.ms.push_back((watch.paintedAt - t1) / 1e6);
+            stall.ms.push_back(longest);
+        }
+        if (!shown)
+            std::printf("run %d: no explanation shown\n", i);
+    }
+
+    const double base = direct.median();
+    std::printf("runs: %d (after one warm-up each)\n", runs);
+    direct.print(base);
+    f12.print(base);
+    death.print(base);
+    stall.print(base);
+    window.close();
+    return 0;
+}

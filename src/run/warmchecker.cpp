@@ -1,0 +1,311 @@
+#include "run/warmchecker.h"
+
+#include "config/configuration.h"
+#include "run/printline.h"
+
+#include <QDir>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+namespace kelva::run {
+
+namespace {
+
+using json = nlohmann::json;
+
+std::string uriOf(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString();
+}
+
+QByteArray dump(const json &value)
+{
+    return QByteArray::fromStdString(value.dump());
+}
+
+} // namespace
+
+QByteArray reportFromServerFindings(const QString &file, const QByteArray &items)
+{
+    static const char *const kSeverity[] = {"", "error", "warning", "information"};
+    json out = json::array();
+    int errors = 0;
+    int warnings = 0;
+    int infos = 0;
+    for (const json &item : json::parse(items.toStdString())) {
+        const int severity = item.value("severity", 1);
+        if (severity < 1 || severity > 3)
+            continue;
+        json record = {{"file", file.toStdString()},
+                       {"severity", kSeverity[severity]},
+                       {"message", item.at("message")},
+                       {"range", item.at("range")}};
+        if (item.contains("code") && item.at("code").is_string())
+            record["rule"] = item.at("code");
+        out.push_back(std::move(record));
+        (severity == 1 ? errors : severity == 2 ? warnings : infos) += 1;
+    }
+    const json report = {{"generalDiagnostics", out},
+                         {"summary",
+                          {{"filesAnalyzed", 1},
+                           {"errorCount", errors},
+                           {"warningCount", warnings},
+                           {"informationCount", infos}}}};
+    return dump(report);
+}
+
+QString WarmChecker::serverScript(const QString &programDir)
+{
+    return programDir + QStringLiteral("/Bin/pyright/langserver.index.js");
+}
+
+WarmChecker::WarmChecker(const QString &programDir, QObject *parent)
+    : QObject(parent), m_programDir(programDir)
+{
+}
+
+WarmChecker::~WarmChecker()
+{
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(2000);
+    }
+}
+
+bool WarmChecker::start()
+{
+    if (m_process)
+        return true;
+    const QString script = serverScript(m_programDir);
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (!QFileInfo(script).isFile() || node.isEmpty())
+        return false;
+    m_process = new QProcess(this);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Its messages in Turkish, as the one-shot launcher has them.
+    env.insert(QStringLiteral("VSCODE_NLS_CONFIG"), QStringLiteral("{\"locale\":\"tr\"}"));
+    m_process->setProcessEnvironment(env);
+    m_process->setProcessChannelMode(QProcess::SeparateChannels);
+    m_process->setStandardErrorFile(QProcess::nullDevice());
+    connect(m_process, &QProcess::readyReadStandardOutput, this, &WarmChecker::readMessages);
+    connect(m_process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            &WarmChecker::died);
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            died();
+    });
+    m_process->start(node, {script, QStringLiteral("--stdio")});
+    const json params = {
+        {"processId", ::getpid()},
+        {"rootUri", nullptr},
+        {"workspaceFolders", json::array()},
+        {"capabilities",
+         {{"workspace", {{"configuration", true}, {"workspaceFolders", true}}},
+          {"textDocument", {{"diagnostic", {{"dynamicRegistration", false}}}}}}}};
+    m_initId = request("initialize", dump(params));
+    return true;
+}
+
+int WarmChecker::request(const char *method, const QByteArray &params)
+{
+    const int id = m_nextId++;
+    send("{\"jsonrpc\":\"2.0\",\"id\":" + QByteArray::number(id) + ",\"method\":\"" + method
+         + "\",\"params\":" + params + "}");
+    return id;
+}
+
+void WarmChecker::notify(const char *method, const QByteArray &params)
+{
+    send("{\"jsonrpc\":\"2.0\",\"method\":\"" + QByteArray(method) + "\",\"params\":" + params
+         + "}");
+}
+
+void WarmChecker::send(const QByteArray &body)
+{
+    if (m_process)
+        m_process->write("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+}
+
+void WarmChecker::readMessages()
+{
+    m_buffer += m_process->readAllStandardOutput();
+    for (;;) {
+        const int headerEnd = m_buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        int length = -1;
+        for (const QByteArray &line : m_buffer.left(headerEnd).split('\n')) {
+            const QByteArray l = line.trimmed();
+            if (l.toLower().startsWith("content-length:"))
+                length = l.mid(15).trimmed().toInt();
+        }
+        if (length < 0) {
+            died();
+            return;
+        }
+        if (m_buffer.size() < headerEnd + 4 + length)
+            return;
+        const QByteArray body = m_buffer.mid(headerEnd + 4, length);
+        m_buffer.remove(0, headerEnd + 4 + length);
+        try {
+            handle(body);
+        } catch (const std::exception &e) {
+            printLine("warm type check", QString::fromUtf8(e.what()));
+        }
+        if (!m_process)
+            return;
+    }
+}
+
+void WarmChecker::handle(const QByteArray &body)
+{
+    const json message = json::parse(body.toStdString());
+    if (message.contains("method")) {
+        if (!message.contains("id"))
+            return; // a notification: logs, progress, pushed findings
+        const std::string method = message.at("method").get<std::string>();
+        json result = nullptr;
+        if (method == "workspace/configuration") {
+            // The stubs the one-shot checker is given; everything else at its defaults.
+            const QString typeshed = QDir::toNativeSeparators(
+                config::Configuration::getHomeDir() + QStringLiteral("Bin/typeshed-fallback"));
+            result = json::array();
+            for (const json &item : message.at("params").at("items")) {
+                if (item.value("section", std::string()) == "python")
+                    result.push_back({{"analysis",
+                                       {{"typeshedPaths", {typeshed.toStdString()}},
+                                        {"diagnosticMode", "openFilesOnly"}}}});
+                else
+                    result.push_back(nullptr);
+            }
+        }
+        send(dump({{"jsonrpc", "2.0"}, {"id", message.at("id")}, {"result", result}}));
+        return;
+    }
+    if (!message.contains("id") || !message.at("id").is_number_integer())
+        return;
+    const int id = message.at("id").get<int>();
+    if (id == m_initId) {
+        notify("initialized", "{}");
+        // A first check of a scrap text loads the built-in stubs before the learner's Run.
+        const json doc = {{"uri", "untitled:kelva-warm"},
+                          {"languageId", "python"},
+                          {"version", 1},
+                          {"text", "print(len('x'))\n"}};
+        notify("textDocument/didOpen", dump({{"textDocument", doc}}));
+        m_warmId = request("textDocument/diagnostic",
+                           dump({{"textDocument", {{"uri", "untitled:kelva-warm"}}}}));
+        return;
+    }
+    if (id == m_warmId) {
+        notify("textDocument/didClose", dump({{"textDocument", {{"uri", "untitled:kelva-warm"}}}}));
+        m_ready = true;
+        emit becameReady();
+        return;
+    }
+    const auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return; // answered too late: its check went to the one-shot checker
+    Pending pending = std::move(it->second);
+    m_pending.erase(it);
+    delete pending.deadline;
+    notify("textDocument/didClose", dump({{"textDocument", {{"uri", uriOf(pending.file)}}}}));
+    std::optional<QByteArray> report;
+    if (message.contains("result") && message.at("result").is_object()
+        && message.at("result").value("kind", std::string()) == "full")
+        report = reportFromServerFindings(pending.file,
+                                          dump(message.at("result").value("items", json::array())));
+    pending.answer(report);
+}
+
+void WarmChecker::tellChangedFiles(const QString &folder)
+{
+    // The server reads the files a program imports once; those changed since are told.
+    QHash<QString, qint64> &seen = m_seen[folder];
+    json changes = json::array();
+    QDirIterator it(folder, {QStringLiteral("*.py"), QStringLiteral("*.pyi")}, QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const qint64 stamp = it.fileInfo().lastModified().toMSecsSinceEpoch();
+        const auto old = seen.constFind(path);
+        if (old != seen.constEnd() && *old != stamp)
+            changes.push_back({{"uri", uriOf(path)}, {"type", 2}});
+        seen.insert(path, stamp);
+    }
+    if (!changes.empty())
+        notify("workspace/didChangeWatchedFiles", dump({{"changes", changes}}));
+}
+
+void WarmChecker::check(const QString &file, const QByteArray &text, int timeoutMs, Answer answer)
+{
+    if (!m_ready || !m_process) {
+        start();
+        QTimer::singleShot(0, this, [answer] { answer(std::nullopt); });
+        return;
+    }
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!m_folders.contains(folder)) {
+        m_folders.insert(folder);
+        const json added = {{"uri", uriOf(folder)}, {"name", folder.toStdString()}};
+        notify("workspace/didChangeWorkspaceFolders",
+               dump({{"event", {{"added", {added}}, {"removed", json::array()}}}}));
+    }
+    tellChangedFiles(folder);
+    const json doc = {{"uri", uriOf(file)},
+                      {"languageId", "python"},
+                      {"version", 1},
+                      {"text", text.toStdString()}};
+    notify("textDocument/didOpen", dump({{"textDocument", doc}}));
+    const int id =
+        request("textDocument/diagnostic", dump({{"textDocument", {{"uri", uriOf(file)}}}}));
+    Pending pending{file, std::move(answer), new QTimer(this)};
+    pending.deadline->setSingleShot(true);
+    connect(pending.deadline, &QTimer::timeout, this, [this, id] {
+        const auto it = m_pending.find(id);
+        if (it == m_pending.end())
+            return;
+        Pending late = std::move(it->second);
+        m_pending.erase(it);
+        late.deadline->deleteLater();
+        late.answer(std::nullopt);
+    });
+    pending.deadline->start(timeoutMs);
+    m_pending.emplace(id, std::move(pending));
+}
+
+void WarmChecker::died()
+{
+    if (!m_process)
+        return;
+    m_process->disconnect(this);
+    m_process->kill();
+    m_process->deleteLater();
+    m_process = nullptr;
+    m_buffer.clear();
+    m_ready = false;
+    m_folders.clear();
+    m_seen.clear();
+    answerAll(std::nullopt);
+}
+
+void WarmChecker::answerAll(std::optional<QByteArray> report)
+{
+    std::map<int, Pending> pending;
+    pending.swap(m_pending);
+    for (auto &[id, p] : pending) {
+        delete p.deadline;
+        p.answer(report);
+    }
+}
+
+} // namespace kelva::run

@@ -1,0 +1,177 @@
+#include "config/configuration.h"
+#include "core/process.h"
+#include "run/checkerconfig.h"
+#include "run/warmchecker.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+using namespace kelva::run;
+using nlohmann::json;
+
+namespace {
+
+// The findings of a report, as the diagnostics read them.
+json findings(const QByteArray &report)
+{
+    json out = json::array();
+    for (const json &d : json::parse(report.toStdString()).at("generalDiagnostics")) {
+        json r = {{"file", d.at("file")}, {"severity", d.at("severity")},
+                  {"message", d.at("message")}, {"range", d.at("range")}};
+        if (d.contains("rule"))
+            r["rule"] = d.at("rule");
+        out.push_back(r);
+    }
+    return out;
+}
+
+} // namespace
+
+// The warm checker (the pinned checker's language server) finds what the one-shot checker
+// finds, file by file, in the same order.
+class TestWarmChecker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        const QString bin = QStringLiteral(KELVA_BIN_DIR);
+        if (!QFile::exists(bin + "/pyright/package.json"))
+            QSKIP("the type checker is not laid out in the build tree");
+        if (QStandardPaths::findExecutable("node").isEmpty())
+            QSKIP("no node");
+        m_folder = std::make_unique<kelva::test::ProgramFolder>(false);
+        for (const char *name : {"pyright-linux", "pyrightconfig.json"})
+            QVERIFY(QFile::copy(bin + "/" + name, m_folder->file(QString("Bin/") + name)));
+        QVERIFY(QFile::link(bin + "/pyright", m_folder->file("Bin/pyright")));
+        QVERIFY(QFile::link(bin + "/pyright/dist/typeshed-fallback",
+                            m_folder->file("Bin/typeshed-fallback")));
+        QString dir = m_folder->path();
+        dir.chop(1);
+        m_warm = std::make_unique<WarmChecker>(dir);
+        QVERIFY(m_warm->start());
+        QTRY_VERIFY_WITH_TIMEOUT(m_warm->ready(), 60000);
+        QFile helper(m_work.filePath("yardimci.py"));
+        QVERIFY(helper.open(QIODevice::WriteOnly));
+        helper.write("def topla(a, b):\n    return a + b\n");
+    }
+    void cleanupTestCase()
+    {
+        m_warm.reset();
+        m_folder.reset();
+    }
+
+    void sameFindingsAsTheOneShotChecker_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::newRow("clean") << QByteArray("print(\"merhaba\")\n");
+        QTest::newRow("undefined name") << QByteArray("print(tanimsiz)\n");
+        QTest::newRow("unclosed parenthesis") << QByteArray("print(\"a\"\nx = 1\n");
+        QTest::newRow("missing block") << QByteArray("if True:\nprint(1)\n");
+        QTest::newRow("stray indent") << QByteArray("x = 1\n    y = 2\nz = 3\n");
+        QTest::newRow("imports") << QByteArray("import yardimci\nfrom yardimci import cikar\n"
+                                               "print(yardimci.topla(1, 2))\n"
+                                               "import olmayan_modul\nimport json\n");
+        QTest::newRow("types") << QByteArray("x: int = \"a\"\nlen(5)\n\"a\" + 1\n");
+        QTest::newRow("attribute") << QByteArray("import os\nos.pathh\n");
+        QTest::newRow("possibly unbound")
+            << QByteArray("import random\nif random.random() > 0.5:\n    y = 1\nprint(y)\n");
+        QTest::newRow("Turkish text") << QByteArray("isim = \"Ayşe Öğretmen\"\nprint(isim.upperr())\n"
+                                                    "def fonksiyon(sayı):\n    return sayı * 2\n"
+                                                    "fonksiyon()\n");
+    }
+    void sameFindingsAsTheOneShotChecker()
+    {
+        QFETCH(QByteArray, source);
+        const QString file = m_work.filePath(QString("prog_%1.py").arg(++m_count));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(source);
+        f.close();
+        const CheckerConfigSwap swap(m_work.path(), m_folder->file("Bin/pyrightconfig.json"));
+        QVERIFY(swap.placed());
+
+        std::optional<QByteArray> warm;
+        bool answered = false;
+        m_warm->check(file, source, 30000, [&](std::optional<QByteArray> report) {
+            warm = report;
+            answered = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+        QVERIFY(warm);
+
+        QDir::setCurrent(m_work.path());
+        const auto oneShot = kelva::core::runProcess(
+            m_folder->file("Bin/pyright-linux"),
+            {"--typeshed-path=" + kelva::config::Configuration::getHomeDir()
+                 + "Bin/typeshed-fallback",
+             "--outputjson", file},
+            120000);
+        QVERIFY2(oneShot.started && !oneShot.timedOut, oneShot.stdErr.constData());
+        const json expected = findings(oneShot.stdOut);
+        const json got = findings(*warm);
+        QVERIFY2(got == expected, (got.dump(1) + "\n-- one-shot --\n" + expected.dump(1)).c_str());
+        QCOMPARE(json::parse(warm->toStdString())["summary"]["errorCount"],
+                 json::parse(oneShot.stdOut.toStdString())["summary"]["errorCount"]);
+    }
+
+    // A server that dies answers nothing, so the one-shot checker takes over; the next
+    // check starts it again.
+    void aDeadServerAnswersNothing()
+    {
+        QString dir = m_folder->path();
+        dir.chop(1);
+        WarmChecker warm(dir);
+        QVERIFY(warm.start());
+        QTRY_VERIFY_WITH_TIMEOUT(warm.ready(), 60000);
+        const QString file = m_work.filePath("olu.py");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("print(1)\n");
+        f.close();
+        const CheckerConfigSwap swap(m_work.path(), m_folder->file("Bin/pyrightconfig.json"));
+        bool answered = false;
+        std::optional<QByteArray> report = QByteArray("unset");
+        warm.check(file, "print(1)\n", 30000, [&](std::optional<QByteArray> r) {
+            report = r;
+            answered = true;
+        });
+        const QByteArray pids =
+            kelva::core::runProcess("pgrep", {"-P", QString::number(getpid()), "-f", "langserver"},
+                                    5000)
+                .stdOut;
+        for (const QByteArray &pid : pids.split('\n'))
+            if (!pid.isEmpty() && pid.toInt() != 0)
+                kill(pid.toInt(), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+        QVERIFY(!report);
+        QVERIFY(!warm.ready());
+        answered = false;
+        warm.check(file, "print(1)\n", 30000, [&](std::optional<QByteArray> r) {
+            report = r;
+            answered = true;
+        });
+        QTRY_VERIFY(answered);
+        QVERIFY(!report); // not ready yet: the one-shot checker answers this one
+        QTRY_VERIFY_WITH_TIMEOUT(warm.ready(), 60000);
+    }
+
+private:
+    std::unique_ptr<kelva::test::ProgramFolder> m_folder;
+    std::unique_ptr<WarmChecker> m_warm;
+    QTemporaryDir m_work;
+    int m_count = 0;
+};
+
+QTEST_MAIN(TestWarmChecker)
+#include "tst_warmchecker.moc"
