@@ -6,6 +6,9 @@
 //   f12         F12 in the window to the program's first line
 //   death       the program's death to its Turkish explanation painted in the error list
 //   stall       the longest stretch the window's event loop did not turn during a Run
+//   check       F12 to the type check's findings handled (the warm checker once it is up)
+//   key         the F12 key's own handling, the part of a Run the window waits for
+//   stall†      the stalls of the Runs whose program dies (its error handled) alone
 //
 // Each is printed as min/median/max over the runs, and as a ratio to the direct median.
 // The program writes CLOCK_MONOTONIC (Python's time.monotonic_ns) at its first line, the
@@ -18,6 +21,7 @@
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/mainwindow.h"
 #include "run/errorconsole.h"
+#include "run/runcommands.h"
 #include "runtestkit.h"
 #include "support/testenv.h"
 
@@ -237,7 +241,8 @@ int main(int argc, char **argv)
     writeFile(dyingFile, firstLines(mark) + "x = 1\nopen(r'" + mark.toUtf8()
                              + ".death', 'w').write(str(time.monotonic_ns()))\nprint(x / 0)\n");
 
-    Series direct{"direct", {}}, f12{"f12", {}}, death{"death", {}}, stall{"stall", {}};
+    Series direct{"direct", {}}, f12{"f12", {}}, death{"death", {}}, stall{"stall", {}},
+        check{"check", {}}, key{"key", {}}, stallDeath{"stall†", {}};
 
     // The terminal line started by hand.
     for (int i = 0; i < runs + 1; ++i) {
@@ -272,14 +277,27 @@ int main(int argc, char **argv)
     for (int i = 0; i < runs + 1; ++i) {
         meter.arm();
         const qint64 t0 = nowNs();
+        qint64 checked = 0;
+        QTimer sampler;
+        sampler.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            auto *commands = window.findChild<kelva::run::RunCommands *>();
+            if (!checked && commands && !commands->checking())
+                checked = nowNs();
+        });
         pressF12();
+        const qint64 handled = nowNs();
+        sampler.start(1);
         const qint64 t1 = awaitMark(mark);
         spinUntil([] { return false; }, 1500);
         const double longest = meter.disarm();
         closeTerminal(mark);
         if (t1 && i > 0) {
             f12.ms.push_back((t1 - t0) / 1e6);
+            key.ms.push_back((handled - t0) / 1e6);
             stall.ms.push_back(longest);
+            if (checked)
+                check.ms.push_back((checked - t0) / 1e6);
         }
     }
 
@@ -297,6 +315,7 @@ int main(int argc, char **argv)
         if (t1 && shown && i > 0) {
             death.ms.push_back((watch.paintedAt - t1) / 1e6);
             stall.ms.push_back(longest);
+            stallDeath.ms.push_back(longest);
         }
         if (!shown)
             std::printf("run %d: no explanation shown\n", i);
@@ -308,6 +327,9 @@ int main(int argc, char **argv)
     f12.print(base);
     death.print(base);
     stall.print(base);
+    check.print(base);
+    key.print(base);
+    stallDeath.print(base);
     window.close();
     return 0;
 }

@@ -141,7 +141,9 @@ void MainWindow::buildHeader()
 
     btnRun->setObjectName(QStringLiteral("btnRun"));
     btnRun->setToolTip(QStringLiteral("Çalıştır"));
-    btnRun->setShortcut(QKeySequence(QStringLiteral("F12")));
+    // F12 runs at once: a button's own shortcut would first animate a press for 100 ms.
+    connect(new QShortcut(QKeySequence(QStringLiteral("F12")), this), &QShortcut::activated,
+            btnRun, &QAbstractButton::click);
     connect(btnRun, &QToolButton::clicked, this, [this] { guarded("run", [this] { run(); }); });
     hBoxLayout->addWidget(btnRun);
 

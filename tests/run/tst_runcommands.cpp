@@ -5,6 +5,7 @@
 #include "run/erroroutputstodb.h"
 #include "run/runcommands.h"
 #include "run/runerrorfile.h"
+#include "run/runthread.h"
 #include "run/toneplayer.h"
 #include "run/writelog.h"
 #include "runtestkit.h"
@@ -473,6 +474,18 @@ private slots:
         QVERIFY(!QFile::exists(m_work->filePath("started")));
         QVERIFY(!QFile::exists(m_commands->runErrorFile));
         ::unlink(raw.constData());
+    }
+
+    // The shell of a Run starts in the current folder and is reaped when it ends: no
+    // zombie is left behind for the window's lifetime.
+    void theShellIsLeftNothingToWaitFor()
+    {
+        QVERIFY(RunThread("printf %s $$ > shell.pid").start());
+        QTRY_VERIFY(QFileInfo(m_work->filePath("shell.pid")).size() > 0);
+        QFile f(m_work->filePath("shell.pid"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString proc = "/proc/" + QString::fromUtf8(f.readAll());
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(proc), 5000);
     }
 
 private:
