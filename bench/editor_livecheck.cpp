@@ -7,6 +7,7 @@
 #include "editor/helpkeywords.h"
 #include "editor/livecheck.h"
 #include "editor/pythonlexer.h"
+#include "learnerprogram.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -29,32 +30,13 @@ public:
     QTabWidget *notebook() override { return &tabs; }
     bool isNewPythonFile() const override { return false; }
     void refresh(kelva::editor::CodeEditor *) override {}
-    void updateCodeView(const QString &) override {}
+    void updateCodeView(const kelva::editor::Outline &) override {}
     void onCode() override {}
     void startShellCommand(const QString &) override {}
     void openHelpPage(const QUrl &) override {}
 };
 
-// A learner's program, repeated up to about `bytes`: calls, lists, dicts, strings with
-// both quotes, comments with brackets, Turkish letters.
-QString program(int bytes)
-{
-    static const QString block = QStringLiteral(
-        "def hesapla(sayılar, çarpan=2):\n"
-        "    \"\"\"Sayıların toplamını döndürür.\"\"\"\n"
-        "    toplam = 0  # (ara toplam\n"
-        "    for i in range(len(sayılar)):\n"
-        "        toplam += sayılar[i] * çarpan\n"
-        "    sözlük = {'anahtar': [1, 2, 3], \"değer\": (4, 5)}\n"
-        "    if toplam > 10 and sözlük['anahtar']:\n"
-        "        print(\"Büyük: {}\".format(toplam), end='')\n"
-        "    return input('Devam? ') or str(toplam)\n\n");
-    QString text;
-    text.reserve(bytes + block.size());
-    while (text.toUtf8().size() < bytes)
-        text += block;
-    return text;
-}
+QString program(int bytes) { return kelva::bench::learnerProgram(bytes); }
 
 // Ordinary Python of the size asked for, from the interpreter's own library: the keyword,
 // bracket and quote density of real programs rather than of a learner's exercise.

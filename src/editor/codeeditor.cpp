@@ -16,6 +16,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iostream>
 
 namespace kelva::editor {
@@ -65,6 +67,11 @@ CodeEditor::CodeEditor(EditorHost *host, QWidget *parent)
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length) { noteChange(position, type, length); });
     m_valueList = HelpKeywords::load(m_settings.helpFolder + QStringLiteral("HelpKeyValueList.json"));
+    for (int i = 0; i < m_valueList.size(); ++i) {
+        const QString keyword = m_valueList.keyword(i);
+        if (keyword.contains(QLatin1Char('\n')) || keyword.contains(QLatin1Char('\r')))
+            m_keywordsInLines = false;
+    }
     m_wordDict.clear();
 }
 
@@ -166,15 +173,66 @@ void CodeEditor::setText(const QString &text)
         guarded("text", [&] { indicatorFill(); }); // setText is also a slot
 }
 
+int CodeEditor::codePointCount() const
+{
+    // The text is held in two parts around the gap where the last edit was made; asking
+    // for each part on its own leaves the gap where it is.
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long gap = std::clamp(SendScintilla(SCI_GETGAPPOSITION), 0L, length);
+    int count = 0;
+    for (const auto &[from, to] : {std::pair<long, long>{0, gap}, {gap, length}}) {
+        if (to <= from)
+            continue;
+        const auto *bytes = reinterpret_cast<const unsigned char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+        if (!bytes)
+            continue;
+        // Every byte but a UTF-8 continuation byte (10xxxxxx) begins a character; eight
+        // bytes at a time.
+        const long n = to - from;
+        long i = 0;
+        long continuation = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            continuation += __builtin_popcountll(word & ~(word << 1) & 0x8080808080808080ULL);
+        }
+        for (; i < n; ++i)
+            continuation += (bytes[i] & 0xC0) == 0x80;
+        count += int(n - continuation);
+    }
+    return count;
+}
+
 QString CodeEditor::checkPath(QString path)
 {
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-void CodeEditor::updateCodeView(const QString &text)
+void CodeEditor::updateCodeView()
 {
     if (m_host)
-        m_host->updateCodeView(text);
+        m_host->updateCodeView(outline());
+}
+
+const Outline &CodeEditor::outline()
+{
+    const OutlineTracker::Source source{
+        int(SendScintilla(SCI_GETLINECOUNT)),
+        [this](std::size_t position) {
+            return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+        },
+        [this](int line) {
+            const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            const long end = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+            const long stop = end < 0 ? SendScintilla(SCI_GETLENGTH) : end;
+            const auto *bytes = reinterpret_cast<const char *>(
+                SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), stop - start));
+            return bytes ? QByteArray(bytes, int(stop - start)) : QByteArray();
+        },
+        [this] { return text(); }};
+    m_outline.update(source);
+    return m_outline.outline();
 }
 
 void CodeEditor::messenger(const QString &) {}

@@ -3,8 +3,10 @@
 #include "editor/commenting.h"
 #include "editor/editorsettings.h"
 #include "editor/helpkeywords.h"
+#include "editor/changedbytes.h"
 #include "editor/livecheck.h"
 #include "editor/markranges.h"
+#include "editor/outline.h"
 #include "editor/pythonlexer.h"
 
 #include <Qsci/qsciapis.h>
@@ -69,9 +71,13 @@ public:
     QStringList keywordList() const { return m_keywords; }
 
     const HelpKeywords &valueList() const { return m_valueList; }
-    const KeywordMarks &wordDict() const { return m_wordDict; }
+    const KeywordMarks &wordDict() const;
 
     void setText(const QString &text) override;
+
+    // The number of characters of the text as Python counts them (code points), read in
+    // place instead of from a copy of the text.
+    int codePointCount() const;
 
     static QString checkPath(QString path);
 
@@ -113,7 +119,11 @@ public:
     LineRanges get_selections();
 
     void resetBreakpoint();
-    void updateCodeView(const QString &text = QString());
+    // Hands the outline to the window.
+    void updateCodeView();
+    // The outline of the program, brought up to date from the lines changed since it was
+    // last asked for.
+    const Outline &outline();
 
     // Hands a text to the usage log. The window's editor class overrides it.
     virtual void messenger(const QString &text);
@@ -150,7 +160,8 @@ private:
     void setStatusStyle(const QString &sheet);
     void showWarning(const QString &text); // red bar, 3000 ms
     void noteChange(int position, int type, int length);
-    void refreshStyles();
+    long refreshStyles();
+    void checkLines(long lineCount, long length);
     QFont codeFontAt(int pointSize) const;
 
     EditorHost *m_host;
@@ -167,11 +178,17 @@ private:
     QPointer<::QsciAPIs> m_autocomplete;
     QStringList m_keywords;
     HelpKeywords m_valueList;
-    KeywordMarks m_wordDict;
+    bool m_keywordsInLines = true; // no keyword holds a line break
+    mutable KeywordMarks m_wordDict;
+    mutable bool m_wordDictDue = false; // taken from m_runs when next asked for
     long m_changedEnd = -1; // the furthest byte a change reached since the last check
     int m_checksHeld = 0;    // live holds; while any, a change only marks the checks due
     bool m_checksDue = false;
-    TrackedMarks m_keywordMarks;
+    // The live check's facts of the text in runs of lines, and the lines changed since.
+    std::vector<LineRun> m_runs;
+    ChangedBytes m_checkChanges;
+    TrackedMarks m_problemMarks;
+    OutlineTracker m_outline;
 };
 
 // Prints the whole document in the print look and then puts the normal look back, also

@@ -113,16 +113,20 @@ void CodeEditor::noteChange(int position, int type, int length)
         if (m_changedEnd >= position)
             m_changedEnd += length;
         m_changedEnd = std::max(m_changedEnd, long(position) + length);
-        m_keywordMarks.inserted(std::size_t(position), std::size_t(length));
+        m_problemMarks.inserted(std::size_t(position), std::size_t(length));
+        m_checkChanges.inserted(std::size_t(position), std::size_t(length));
+        m_outline.changes().inserted(std::size_t(position), std::size_t(length));
     } else if (type & SC_MOD_BEFOREDELETE) {
         if (m_changedEnd > position)
             m_changedEnd = std::max(long(position), m_changedEnd - length);
         m_changedEnd = std::max(m_changedEnd, long(position));
-        m_keywordMarks.deleted(std::size_t(position), std::size_t(length));
+        m_problemMarks.deleted(std::size_t(position), std::size_t(length));
+        m_checkChanges.deleted(std::size_t(position), std::size_t(length));
+        m_outline.changes().deleted(std::size_t(position), std::size_t(length));
     }
 }
 
-void CodeEditor::refreshStyles()
+long CodeEditor::refreshStyles()
 {
     // Styles are computed lazily, and the check runs before Scintilla has styled the new
     // bytes: bring them up to date so that a bracket typed into a fresh comment is
@@ -130,45 +134,210 @@ void CodeEditor::refreshStyles()
     // a big program costs far more than the check itself, so lex through the end of the
     // last changed line and go on only when the state the lexer carries into the next
     // line changed (a quote or a triple quote opened or closed); otherwise every later
-    // style stands as it was.
+    // style stands as it was. Gives the first line from which the styles to the end were
+    // lexed anew, or -1 when no more than the changed lines were.
     const long length = SendScintilla(SCI_GETLENGTH);
     const long endStyled = SendScintilla(SCI_GETENDSTYLED);
     const long changedEnd = std::max(std::min(m_changedEnd, length), endStyled);
     m_changedEnd = -1;
     if (endStyled >= length)
-        return;
+        return -1;
     const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(changedEnd));
     const long stop = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
     if (stop <= endStyled || stop >= length) {
         SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(endStyled), -1L);
-        return;
+        return SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(endStyled));
     }
     const long carried = SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(stop - 1));
     const long lineState = SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(line));
     SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(endStyled), stop);
     if (SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(stop - 1)) != carried
-        || SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(line)) != lineState)
+        || SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(line)) != lineState) {
         SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(stop), -1L);
+        return line + 1;
+    }
+    return -1;
+}
+
+namespace {
+
+// Lines per run of the live check: an edit scans one or two runs again.
+constexpr int RunLines = 32;
+
+} // namespace
+
+void CodeEditor::checkLines(long lineCount, long length)
+{
+    const long restyledFrom = refreshStyles();
+    long oldLines = 0;
+    for (const LineRun &run : m_runs)
+        oldLines += run.lines;
+    const ChangedBytes changes = m_checkChanges;
+    m_checkChanges.reset();
+
+    // The lines to scan again ([from, to], today's numbering; [from, oldTo] before), and
+    // the lines whose text changed, whose keyword marks are redrawn.
+    bool full = m_runs.empty() || !m_keywordsInLines || changes.all();
+    long from = 0, to = lineCount - 1, oldTo = oldLines - 1;
+    long marksFrom = 0, marksTo = lineCount - 1;
+    if (!full) {
+        if (changes.clean()) {
+            if (restyledFrom < 0)
+                return;
+            from = restyledFrom;
+            marksFrom = 0;
+            marksTo = -1;
+        } else {
+            // The changed lines and one on either side: a line break put between "\r" and
+            // "\n", or taken from between them, changes where the lines next to it end.
+            // Every change of the line count lies in between.
+            auto lineAt = [this](std::size_t position) {
+                return SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+            };
+            from = std::max(lineAt(changes.from()) - 1, 0L);
+            to = std::min(lineAt(changes.to()) + 1, lineCount - 1);
+            oldTo = to - (lineCount - oldLines);
+            marksFrom = from;
+            marksTo = to;
+            if (restyledFrom >= 0) {
+                from = std::min(from, restyledFrom);
+                to = lineCount - 1;
+                oldTo = oldLines - 1;
+            }
+        }
+        full = from >= oldLines || oldTo < from - 1;
+    }
+
+    // The runs that held the old lines.
+    std::size_t first = 0, last = m_runs.size();
+    long runStart = 0;
+    std::size_t byteStart = 0;
+    if (!full) {
+        while (first + 1 < m_runs.size() && runStart + m_runs[first].lines <= from) {
+            runStart += m_runs[first].lines;
+            byteStart += m_runs[first].bytes;
+            ++first;
+        }
+        last = first;
+        long end = runStart + m_runs[first].lines; // one past the last old line held
+        while (last + 1 < m_runs.size() && end <= oldTo)
+            end += m_runs[++last].lines;
+        ++last;
+        to = end - 1 + (lineCount - oldLines);
+        from = runStart;
+        if (long(byteStart) != SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(from)))
+            full = true;
+    }
+    if (full) {
+        first = 0;
+        last = m_runs.size();
+        from = 0;
+        to = lineCount - 1;
+        byteStart = 0;
+        marksFrom = 0;
+        marksTo = lineCount - 1;
+    }
+
+    auto lineStart = [&](long line) {
+        return line >= lineCount ? length : SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    };
+    const long regionEnd = lineStart(to + 1);
+    const auto *bytes = reinterpret_cast<const char *>(SendScintilla(
+        SCI_GETRANGEPOINTER, static_cast<unsigned long>(byteStart), regionEnd - long(byteStart)));
+    const std::string_view region(bytes ? bytes : "", bytes ? std::size_t(regionEnd - long(byteStart)) : 0);
+
+    std::vector<LineRun> fresh;
+    for (long line = from; line <= to; line += RunLines) {
+        const long count = std::min<long>(RunLines, to + 1 - line);
+        const long a = lineStart(line) - long(byteStart);
+        const long b = lineStart(line + count) - long(byteStart);
+        const unsigned long base = static_cast<unsigned long>(long(byteStart) + a);
+        // With keywords that span lines, the whole text is one run.
+        const std::string_view piece = m_keywordsInLines ? region.substr(std::size_t(a), std::size_t(b - a)) : region;
+        fresh.push_back(scanRun(piece, m_keywordsInLines ? int(count) : int(lineCount), m_valueList,
+                                [this, base](std::size_t i) {
+                                    return int(SendScintilla(SCI_GETSTYLEAT, base + i));
+                                }));
+        if (!m_keywordsInLines)
+            break;
+    }
+
+    // Keyword marks: only the lines whose text changed can have other ones.
+    SendScintilla(SCI_SETINDICATORCURRENT, KeywordIndicator);
+    if (marksFrom <= marksTo) {
+        const long markStart = lineStart(marksFrom);
+        const long markEnd = lineStart(marksTo + 1);
+        SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(markStart), markEnd - markStart);
+        std::size_t base = byteStart;
+        for (const LineRun &run : fresh) {
+            for (const HelpKeywords::Hit &hit : run.hits) {
+                const std::size_t at = base + hit.offset;
+                if (long(at) >= markStart && long(at) < markEnd)
+                    SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(at),
+                                  long(m_valueList.byteLength(hit.keyword)));
+            }
+            base += run.bytes;
+        }
+    }
+
+    m_runs.erase(m_runs.begin() + std::ptrdiff_t(first), m_runs.begin() + std::ptrdiff_t(last));
+    m_runs.insert(m_runs.begin() + std::ptrdiff_t(first), std::make_move_iterator(fresh.begin()),
+                  std::make_move_iterator(fresh.end()));
+    m_wordDictDue = true;
+
+    long lines = 0;
+    std::size_t total = 0;
+    for (const LineRun &run : m_runs) {
+        lines += run.lines;
+        total += run.bytes;
+    }
+    if (!full && (lines != lineCount || long(total) != length)) {
+        // Should the edits have been followed wrongly, start again from the whole text.
+        m_runs.clear();
+        checkLines(lineCount, length);
+    }
+}
+
+const KeywordMarks &CodeEditor::wordDict() const
+{
+    if (m_wordDictDue) {
+        std::vector<HelpKeywords::Hit> hits;
+        std::size_t base = 0;
+        for (const LineRun &run : m_runs) {
+            for (const HelpKeywords::Hit &hit : run.hits)
+                hits.push_back({base + hit.offset, hit.keyword});
+            base += run.bytes;
+        }
+        m_wordDict = markKeywords(hits);
+        m_wordDictDue = false;
+    }
+    return m_wordDict;
 }
 
 void CodeEditor::indicatorFill()
 {
-    refreshStyles();
     const long length = SendScintilla(SCI_GETLENGTH);
-    const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    const std::string_view text(bytes ? bytes : "", bytes ? std::size_t(length) : 0);
+    const long lineCount = SendScintilla(SCI_GETLINECOUNT);
 
     indicatorDefine(RoundBoxIndicator, KeywordIndicator);
     setIndicatorForegroundColor(QColor("#acd33b"), KeywordIndicator);
     setIndicatorHoverForegroundColor(QColor("#00acea"), KeywordIndicator);
     setIndicatorDrawUnder(true);
-    SendScintilla(SCI_SETINDICATORCURRENT, KeywordIndicator);
-    const auto hits = m_valueList.find(text);
+    checkLines(lineCount, length);
+
+    const BracketScan scan = joinRuns(m_runs);
+    std::vector<std::size_t> offsets = squiggleOffsets(scan);
+    std::sort(offsets.begin(), offsets.end());
     MarkRanges wanted;
-    wanted.reserve(hits.size());
-    for (const auto &hit : hits)
-        wanted.emplace_back(hit.offset, hit.offset + m_valueList.byteLength(hit.keyword));
-    m_keywordMarks.update(
+    for (std::size_t offset : offsets)
+        wanted.emplace_back(offset, offset + 1);
+
+    SendScintilla(SCI_SETINDICATORCURRENT, ProblemIndicator);
+    indicatorDefine(SquiggleIndicator, ProblemIndicator);
+    setIndicatorForegroundColor(QColor("#ff0000"), ProblemIndicator);
+    setIndicatorHoverForegroundColor(QColor("#ff0000"), ProblemIndicator);
+    setIndicatorDrawUnder(true);
+    m_problemMarks.update(
         joinRanges(std::move(wanted)),
         [this](std::size_t from, std::size_t to) {
             SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from), long(to - from));
@@ -176,24 +345,10 @@ void CodeEditor::indicatorFill()
         [this](std::size_t from, std::size_t to) {
             SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from), long(to - from));
         });
-    m_wordDict = markKeywords(hits);
-
-    const BracketScan scan = scanBrackets(text, [this](std::size_t i) {
-        return int(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(i)));
-    });
-
-    SendScintilla(SCI_SETINDICATORCURRENT, ProblemIndicator);
-    SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, length);
-    indicatorDefine(SquiggleIndicator, ProblemIndicator);
-    setIndicatorForegroundColor(QColor("#ff0000"), ProblemIndicator);
-    setIndicatorHoverForegroundColor(QColor("#ff0000"), ProblemIndicator);
-    setIndicatorDrawUnder(true);
 
     setStatusStyle(QString());
     showStatus(QString(), 1);
-    for (std::size_t offset : squiggleOffsets(scan))
-        SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(offset), 1L);
-    const QString message = liveCheckMessage(text, scan);
+    const QString message = liveCheckMessage(scan);
     if (!message.isEmpty())
         showWarning(message);
 }
@@ -204,7 +359,7 @@ void CodeEditor::onIndicatorReleased(int line, int index, Qt::KeyboardModifiers)
         const int position = positionFromLineIndex(line, index);
         if (position < 0)
             return;
-        const auto keyword = keywordAt(m_valueList, m_wordDict, std::size_t(position));
+        const auto keyword = keywordAt(m_valueList, wordDict(), std::size_t(position));
         if (!keyword || !m_host)
             return;
         m_host->openHelpPage(helpPageUrl(currentHelpFolder(), m_valueList.page(*keyword)));

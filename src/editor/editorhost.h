@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/outline.h"
+
 #include <QString>
 
 class QStatusBar;
@@ -31,8 +33,8 @@ public:
     // The editor gained the keyboard focus: make it the window's current editor.
     virtual void refresh(CodeEditor *editor) = 0;
 
-    // Rebuild the outline from the whole program text (class and def lines).
-    virtual void updateCodeView(const QString &text) = 0;
+    // The editor's outline after a key (its class and def lines).
+    virtual void updateCodeView(const Outline &outline) = 0;
 
     // The outline's dead-code analysis ("Gereksiz Kod Analizi"): saves the program first.
     virtual void onCode() = 0;

@@ -49,7 +49,7 @@ void CodeEditor::on_k(const QString &id)
 void CodeEditor::keyReleaseEvent(QKeyEvent *event)
 {
     guarded("key release", [&] {
-        updateCodeView(text());
+        updateCodeView();
         if (event->key() == Qt::Key_Return)
             updateAutoComplete();
         if (event->key() == Qt::Key_Backspace)

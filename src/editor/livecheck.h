@@ -1,8 +1,11 @@
 #pragma once
 
+#include "editor/helpkeywords.h"
+
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string_view>
 #include <vector>
@@ -115,10 +118,53 @@ QString closeBracketsMessage(std::string_view text, const std::deque<std::size_t
 
 // The whole status text of a scan: the bracket message, replaced by the single-quote and
 // then the double-quote message when those counts are odd. Empty when nothing is wrong.
-QString liveCheckMessage(std::string_view text, const BracketScan &scan);
+QString liveCheckMessage(const BracketScan &scan);
 
 // Every offset the squiggle goes under: each unmatched bracket and the last counted quote
 // of each odd kind.
 std::vector<std::size_t> squiggleOffsets(const BracketScan &scan);
+
+// What the live check keeps of a run of whole lines, so that an edit needs only its own
+// lines scanned again: the brackets without a partner inside the run, the counted quotes
+// and the help-keyword hits, at byte offsets from the run's first byte. Brackets match
+// across runs as they would in one pass: a run's unmatched closers take the openers left
+// by the runs before it.
+struct LineRun
+{
+    int lines = 0;
+    std::size_t bytes = 0;
+    std::vector<std::uint32_t> open[3];  // ( [ {
+    std::vector<std::uint32_t> close[3];
+    std::uint32_t quotes[2] = {};        // ' "
+    std::uint32_t lastQuote[2] = {};
+    std::vector<HelpKeywords::Hit> hits;
+};
+
+// The facts of `lines` whole lines held in `bytes`; styleAt(i) gives the style of byte i
+// of them. A keyword that holds a line break would make the runs depend on each other:
+// the caller then scans the text as one run.
+template<class StyleAt>
+LineRun scanRun(std::string_view bytes, int lines, const HelpKeywords &keywords, StyleAt &&styleAt)
+{
+    LineRun run;
+    run.lines = lines;
+    run.bytes = bytes.size();
+    const BracketScan scan = scanBrackets(bytes, styleAt);
+    const Unmatched *pairs[3] = {&scan.paren, &scan.bracket, &scan.brace};
+    for (int k = 0; k < 3; ++k) {
+        run.open[k].assign(pairs[k]->open.begin(), pairs[k]->open.end());
+        run.close[k].assign(pairs[k]->close.begin(), pairs[k]->close.end());
+    }
+    const QuoteCount *quotes[2] = {&scan.single, &scan.dbl};
+    for (int k = 0; k < 2; ++k) {
+        run.quotes[k] = std::uint32_t(quotes[k]->count);
+        run.lastQuote[k] = std::uint32_t(quotes[k]->last);
+    }
+    run.hits = keywords.find(bytes);
+    return run;
+}
+
+// The scan of the whole text the runs were taken from, in order.
+BracketScan joinRuns(const std::vector<LineRun> &runs);
 
 } // namespace kelva::editor

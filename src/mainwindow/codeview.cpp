@@ -51,27 +51,38 @@ void CodeView::openMenu(const QPoint &position)
 
 Outline CodeView::makeDictForCodeView(const QString &text)
 {
-    Outline outline;
-    const QStringList lines = core::pystr::splitlines(text);
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = core::pystr::strip(lines.at(i));
-        if (line.startsWith(QLatin1String("class ")) || line.startsWith(QLatin1String("def ")))
-            outline.emplace_back(i + 1, line);
-    }
-    return outline;
+    return editor::outlineOf(text);
 }
 
 void CodeView::updateCodeView(const Outline &codeViewDict)
 {
-    clear();
-    code.clear();
-    linenumbers.clear();
-    for (const auto &[line, text] : codeViewDict) {
-        linenumbers.append(line);
-        code.append(text);
+    // Most keys change no entry, or one: keep the rows before and after the first and the
+    // last entry that differ.
+    const int size = int(codeViewDict.size());
+    int head = 0;
+    while (head < size && head < code.size() && code.at(head) == codeViewDict[std::size_t(head)].second)
+        ++head;
+    int tail = 0;
+    while (tail < size - head && tail < code.size() - head
+           && code.at(code.size() - 1 - tail) == codeViewDict[std::size_t(size - 1 - tail)].second)
+        ++tail;
+    const int removed = code.size() - head - tail;
+    for (int i = 0; i < removed; ++i) {
+        delete takeItem(head);
+        code.removeAt(head);
     }
-    for (const QString &entry : qAsConst(code))
-        addItem(entry);
+    for (int i = head; i < size - tail; ++i) {
+        code.insert(i, codeViewDict[std::size_t(i)].second);
+        insertItem(i, code.at(i));
+    }
+    if (linenumbers.size() != size)
+        linenumbers.clear();
+    for (int i = 0; i < size; ++i) {
+        if (i < linenumbers.size())
+            linenumbers[i] = codeViewDict[std::size_t(i)].first;
+        else
+            linenumbers.append(codeViewDict[std::size_t(i)].first);
+    }
 }
 
 void CodeView::gotoPos()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/outline.h"
+
 #include <QListWidget>
 #include <QList>
 #include <QPointer>
@@ -21,7 +23,7 @@ class TabWidget;
 
 // The outline of the current program: one entry per line that begins a class or a
 // function, keyed by its 1-based line number, in line order.
-using Outline = std::vector<std::pair<int, QString>>;
+using Outline = editor::Outline;
 
 // The code outline. The main window keeps one but never shows it: what matters is the
 // outline data, the dead-code command that the editor's context menu reaches, and the
@@ -36,6 +38,7 @@ public:
     // Lines split as Python's str.splitlines does, each stripped of white space at both
     // ends; entries are the lines that then begin with "class " or "def ".
     static Outline makeDictForCodeView(const QString &text = QString());
+    // Rows whose entry is unchanged are left as they are.
     void updateCodeView(const Outline &codeViewDict);
 
     void onCode();

@@ -270,9 +270,9 @@ QTabWidget *MainWindow::notebook()
     return m_notebook;
 }
 
-void MainWindow::updateCodeView(const QString &text)
+void MainWindow::updateCodeView(const editor::Outline &outline)
 {
-    codeView->updateCodeView(CodeView::makeDictForCodeView(text));
+    codeView->updateCodeView(outline);
 }
 
 void MainWindow::onCode()

@@ -225,7 +225,7 @@ public:
     QStatusBar *editorStatusBar() override { return m_statusBar; }
     QTabWidget *notebook() override;
     bool isNewPythonFile() const override { return m_isNewPythonFile; }
-    void updateCodeView(const QString &text) override;
+    void updateCodeView(const editor::Outline &outline) override;
     void onCode() override;
     void startShellCommand(const QString &command) override;
     void openHelpPage(const QUrl &page) override;

@@ -59,17 +59,6 @@ QString fileTime(const QDateTime &time)
     return time.toString(QStringLiteral("yyyy_MM_dd-HH_mm_ss.zzz"));
 }
 
-int codePoints(const QString &text)
-{
-    int n = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        ++n;
-    }
-    return n;
-}
-
 nlohmann::ordered_json buildRecord(qint64 machineId, const QString &time, const QString &action,
                                    int totalchars, int totallines)
 {
@@ -139,7 +128,7 @@ void logfunc(const QString &input_message, const std::optional<QString> &filestr
         if (c.getLogEnabled() == QLatin1String("False")
             && c.getExamLogEnabled() == QLatin1String("False"))
             return;
-        const int totalchars = detail::codePoints(editor->text());
+        const int totalchars = editor->codePointCount();
         const int totallines = editor->lines();
         nlohmann::ordered_json record = detail::buildRecord(
             generate_system_id(), detail::recordTime(QDateTime::currentDateTime()), input_message,

@@ -49,9 +49,6 @@ QString recordTime(const QDateTime &time);
 // "%Y_%m_%d-%H_%M_%S.%f" cut to milliseconds, truncated: the log file names' time.
 QString fileTime(const QDateTime &time);
 
-// Characters counted in code points, as the record's `totalchars`.
-int codePoints(const QString &text);
-
 // The first five keys of a record, in order.
 nlohmann::ordered_json buildRecord(qint64 machineId, const QString &time,
                                    const QString &action, int totalchars, int totallines);

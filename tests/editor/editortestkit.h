@@ -24,7 +24,8 @@ public:
     bool newPythonFile = false;
     int refreshes = 0;
     int onCodeCalls = 0;
-    QString outlineText;
+    editor::Outline outline;
+    int outlineUpdates = 0;
     QStringList shellCommands;
     QList<QUrl> helpPages;
 
@@ -32,7 +33,11 @@ public:
     QTabWidget *notebook() override { return &tabs; }
     bool isNewPythonFile() const override { return newPythonFile; }
     void refresh(editor::CodeEditor *) override { ++refreshes; }
-    void updateCodeView(const QString &text) override { outlineText = text; }
+    void updateCodeView(const editor::Outline &o) override
+    {
+        outline = o;
+        ++outlineUpdates;
+    }
     void onCode() override { ++onCodeCalls; }
     void startShellCommand(const QString &command) override { shellCommands << command; }
     void openHelpPage(const QUrl &page) override { helpPages << page; }

@@ -140,7 +140,7 @@ void EditorKeysTest::keyRelease()
     QVERIFY(e.hasBreakpoint());
 
     QTest::keyClick(&e, Qt::Key_Right);
-    QCOMPARE(host.outlineText, e.text());
+    QVERIFY(host.outline == (kelva::editor::Outline{{1, QStringLiteral("def f():")}}));
     QVERIFY(e.hasBreakpoint());
 
     e.setCursorPosition(1, 8);

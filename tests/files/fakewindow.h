@@ -80,7 +80,7 @@ public:
         if (commands)
             commands->refresh(editor);
     }
-    void updateCodeView(const QString &) override {}
+    void updateCodeView(const editor::Outline &) override {}
     void onCode() override {}
     void startShellCommand(const QString &) override {}
     void openHelpPage(const QUrl &) override {}

@@ -69,6 +69,22 @@ void TestOutline::updateReplacesRows()
     view.updateCodeView({});
     QCOMPARE(view.count(), 0);
     QVERIFY(view.code.isEmpty() && view.linenumbers.isEmpty());
+
+    // A key that changes one entry and moves the later ones down leaves the other rows as
+    // they were.
+    view.updateCodeView({{1, "class A:"}, {3, "def f():"}, {5, "def g():"}});
+    QListWidgetItem *first = view.item(0);
+    QListWidgetItem *last = view.item(2);
+    view.updateCodeView({{1, "class A:"}, {3, "def f(x):"}, {6, "def g():"}});
+    QCOMPARE(view.item(0), first);
+    QCOMPARE(view.item(2), last);
+    QCOMPARE(view.item(1)->text(), QStringLiteral("def f(x):"));
+    QCOMPARE(view.code, (QList<QString>{"class A:", "def f(x):", "def g():"}));
+    QCOMPARE(view.linenumbers, (QList<int>{1, 3, 6}));
+    view.updateCodeView({{2, "def g():"}});
+    QCOMPARE(view.code, (QList<QString>{"def g():"}));
+    QCOMPARE(view.linenumbers, (QList<int>{2}));
+    QCOMPARE(view.count(), 1);
 }
 
 // The dead-code check of an unsaved program first offers to save it; when the learner
