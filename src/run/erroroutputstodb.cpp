@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <memory>
 
@@ -30,6 +31,9 @@ const char *const kInsertCmdError =
 const char *const kInsertPyright =
     "INSERT INTO error('MachineId','DateTime','file','severity','message','startLine','startChar',"
     "'endLine','endChar','rule','IndicatedText') VALUES (?,?,?,?,?,?,?,?,?,?,?)";
+const char *const kInsertReport =
+    "INSERT INTO error('MachineId','DateTime','file','severity','message','startLine','startChar',"
+    "'endLine','endChar', 'rule', 'IndicatedText') VALUES (?,?,?,?,?,?,?,?,?,?,?)";
 
 // One connection for one write.
 class Connection
@@ -61,13 +65,17 @@ public:
     // starting with the machine id and the time of the row.
     void beginRow(const char *sql)
     {
+        beginRow(sql, error_outputs_to_db::generate_system_id(), logDateTimeNow());
+    }
+    void beginRow(const char *sql, qint64 machineId, const QString &dateTime)
+    {
         if (!m_stmt && sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
             fail(sqlite3_errmsg(m_db));
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
         m_index = 0;
-        bind(error_outputs_to_db::generate_system_id());
-        bind(logDateTimeNow());
+        bind(machineId);
+        bind(dateTime);
     }
     void bind(qint64 value) { check(sqlite3_bind_int64(m_stmt, ++m_index, value)); }
     void bind(const std::optional<QString> &text)
@@ -102,20 +110,29 @@ private:
 
 } // namespace
 
-QString logDateTimeNow()
+QString logDateTime(qint64 microsSinceEpoch)
 {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const auto micros = duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000;
+    // Whole seconds rounded down, so that a moment before 1970 still has a fraction
+    // between 0 and 999999.
+    qint64 micros = microsSinceEpoch % 1000000;
+    if (micros < 0)
+        micros += 1000000;
+    const std::time_t seconds = static_cast<std::time_t>((microsSinceEpoch - micros) / 1000000);
     std::tm local{};
     localtime_r(&seconds, &local);
     char text[40];
     std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &local);
     QString out = QString::fromLatin1(text);
     if (micros != 0)
-        out += QStringLiteral(".%1").arg(static_cast<qint64>(micros), 6, 10, QLatin1Char('0'));
+        out += QStringLiteral(".%1").arg(micros, 6, 10, QLatin1Char('0'));
     return out;
+}
+
+QString logDateTimeNow()
+{
+    using namespace std::chrono;
+    return logDateTime(
+        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 error_outputs_to_db::error_outputs_to_db()
@@ -195,6 +212,67 @@ void error_outputs_to_db::writePyrightError(const DiagnosticList &diagnostics,
                                             QsciScintilla *textPad) const
 {
     writePyrightError(diagnostics, textPad ? textPad->text() : QString());
+}
+
+LogValues error_outputs_to_db::parseLog(const Diagnostic &diagnostics)
+{
+    const Range &range = diagnostics.range;
+    return {diagnostics.file,       diagnostics.severity, diagnostics.message,
+            range.start.line,       range.start.character, range.end.line,
+            range.end.character,    diagnostics.rule};
+}
+
+QString error_outputs_to_db::getText(const QString &editorText, const LogValues &log)
+{
+    // The editor's lines end at LF, CR LF or a lone CR; each line keeps its own break.
+    const int size = editorText.size();
+    QString out;
+    for (int line = 0, from = 0; line <= log.endLine && from < size; ++line) {
+        int to = from;
+        while (to < size && editorText[to] != QLatin1Char('\n') && editorText[to] != QLatin1Char('\r'))
+            ++to;
+        if (to < size) {
+            if (editorText[to] == QLatin1Char('\r') && to + 1 < size
+                && editorText[to + 1] == QLatin1Char('\n'))
+                ++to;
+            ++to;
+        }
+        if (line >= log.startLine)
+            out += editorText.mid(from, to - from);
+        from = to;
+    }
+    return out;
+}
+
+void error_outputs_to_db::writeLog(qint64 systemId, const LogReport &data,
+                                   const QString &editorText) const
+{
+    bool ok = false;
+    const double millis = data.time.toDouble(&ok);
+    if (!ok || !std::isfinite(millis))
+        throw ErrorLogError("the report's time is not a number");
+    const QString dateTime = logDateTime(std::llround(millis * 1000.0));
+
+    // The connection has made sure of the table. Nothing is committed before the last row
+    // is in: after a failure the connection closes with the transaction still open, and
+    // no row of the report stays.
+    Connection db(databasePath());
+    db.exec("BEGIN");
+    for (const Diagnostic &d : data.diagnostics) {
+        const LogValues values = parseLog(d);
+        db.beginRow(kInsertReport, systemId, dateTime);
+        db.bind(values.file);
+        db.bind(values.severity);
+        db.bind(values.message);
+        db.bind(static_cast<qint64>(values.startLine) + 1);
+        db.bind(static_cast<qint64>(values.startChar));
+        db.bind(static_cast<qint64>(values.endLine) + 1);
+        db.bind(static_cast<qint64>(values.endChar));
+        db.bind(values.rule);
+        db.bind(getText(editorText, values));
+        db.insert();
+    }
+    db.exec("COMMIT");
 }
 
 } // namespace kelva::run

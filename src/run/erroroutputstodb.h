@@ -3,6 +3,7 @@
 #include "run/diagnostic.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,29 @@ class ErrorLogError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The eight values the log reads from one finding, in its column order: file, severity,
+// message, start line, start character, end line, end character and rule. Lines are
+// 0-based, as the finding holds them.
+struct LogValues
+{
+    QString file;
+    QString severity;
+    QString message;
+    int startLine = -1;
+    int startChar = -1;
+    int endLine = -1;
+    int endChar = -1;
+    std::optional<QString> rule;
+};
+
+// A whole type-checker report for writeLog: `time` in milliseconds since the epoch, as a
+// number or as decimal text, and its findings.
+struct LogReport
+{
+    QVariant time;
+    DiagnosticList diagnostics;
 };
 
 // Writer of the error log Config/errors.db: one row per error the learner met. It keeps no
@@ -41,6 +65,15 @@ public:
     void writePyrightError(const DiagnosticList &diagnostics, const QString &editorText) const;
     void writePyrightError(const DiagnosticList &diagnostics, QsciScintilla *textPad) const;
 
+    // A whole report in one transaction, every row carrying `systemId` and the report's
+    // time: either all its rows are stored or none. A time that is not a number throws.
+    void writeLog(qint64 systemId, const LogReport &data, const QString &editorText) const;
+    static LogValues parseLog(const Diagnostic &diagnostics);
+    // The editor's lines from the start line through the end line of `log`, each with its
+    // line break; lines past the end of the text add nothing, and an end before the start
+    // gives the empty text.
+    static QString getText(const QString &editorText, const LogValues &log);
+
     static qint64 generate_system_id();
 
 private:
@@ -50,5 +83,7 @@ private:
 // The local time as the log stores it: "YYYY-MM-DD HH:MM:SS.ffffff", without the fraction
 // when the microseconds are 0.
 QString logDateTimeNow();
+// The same form for a moment given in microseconds since the epoch.
+QString logDateTime(qint64 microsSinceEpoch);
 
 } // namespace kelva::run

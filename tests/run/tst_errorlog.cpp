@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 using namespace kelva::run;
 using kelva::runtest::queryRows;
 
@@ -126,6 +128,83 @@ private slots:
                                      finding(2, 0, 2, 1), finding(0, 0, 0, 1)};
         QVERIFY_EXCEPTION_THROWN(log.writePyrightError(list, "a\nb\nc"), ErrorLogError);
         QCOMPARE(queryRows(log.databasePath(), "SELECT count(*) FROM error")[0][0].toLongLong(), 2);
+    }
+
+    void textOfTheLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("startLine");
+        QTest::addColumn<int>("endLine");
+        QTest::addColumn<QString>("expected");
+        const QString five = "a = 1\nb = 2\nc = 3\nd = 4\ne"; // no break after the last line
+        QTest::newRow("first line") << five << 0 << 0 << "a = 1\n";
+        QTest::newRow("three lines keep their breaks") << five << 1 << 3 << "b = 2\nc = 3\nd = 4\n";
+        QTest::newRow("last line has no break") << five << 3 << 4 << "d = 4\ne";
+        QTest::newRow("past the end adds nothing") << five << 4 << 9 << "e";
+        QTest::newRow("wholly past the end") << five << 7 << 9 << "";
+        QTest::newRow("end before start") << five << 3 << 2 << "";
+        QTest::newRow("CR LF and lone CR end lines") << "x\r\ny\rz\n" << 0 << 2 << "x\r\ny\rz\n";
+        QTest::newRow("CR LF is one break") << "x\r\ny\r\n" << 1 << 1 << "y\r\n";
+        QTest::newRow("empty text") << "" << 0 << 0 << "";
+    }
+    void textOfTheLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, startLine);
+        QFETCH(int, endLine);
+        const LogValues log = error_outputs_to_db::parseLog(finding(startLine, 0, endLine, 0));
+        QTEST(error_outputs_to_db::getText(text, log), "expected");
+    }
+
+    // A whole report: one time and the given machine id on every row, lines stored 1-based,
+    // the lines' text with their breaks.
+    void reportRows_data()
+    {
+        QTest::addColumn<QVariant>("time");
+        QTest::addColumn<QString>("fraction");
+        QTest::newRow("milliseconds as a number") << QVariant(qint64(1700000000123)) << ".123000";
+        QTest::newRow("milliseconds as text") << QVariant(QString("1700000000123")) << ".123000";
+        QTest::newRow("a whole second") << QVariant(qint64(1700000000000)) << "";
+    }
+    void reportRows()
+    {
+        QFETCH(QVariant, time);
+        QFETCH(QString, fraction);
+        kelva::test::ProgramFolder folder(false);
+        error_outputs_to_db log;
+        log.writeLog(42, {time, {finding(0, 3, 0, 5), finding(1, 8, 2, 0, std::nullopt)}},
+                     "satır1\nsatir2\nsatir3\n");
+        const auto rows = queryRows(log.databasePath(), kColumns);
+        QCOMPARE(rows.size(), size_t(2));
+        const QString dateTime =
+            QDateTime::fromSecsSinceEpoch(1700000000).toString("yyyy-MM-dd HH:mm:ss") + fraction;
+        QCOMPARE(rows[0], (QVariantList{"42", dateTime, "/home/ogrenci/prog.py", "error", "bir hata",
+                                        1, 3, 1, 5, "reportGeneralTypeIssues", "satır1\n"}));
+        QCOMPARE(rows[1], (QVariantList{"42", dateTime, "/home/ogrenci/prog.py", "error", "bir hata",
+                                        2, 8, 3, 0, QVariant(), "satir2\nsatir3\n"}));
+    }
+
+    // One transaction for the report: a row that fails takes the rows before it along.
+    void reportIsStoredWholeOrNotAtAll()
+    {
+        kelva::test::ProgramFolder folder(false);
+        error_outputs_to_db log;
+        // A log whose table refuses one message stands in for a write failing midway.
+        QDir().mkpath(QFileInfo(log.databasePath()).path());
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(log.databasePath().toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "CREATE TABLE error(id INTEGER PRIMARY KEY AUTOINCREMENT, MachineId TEXT, "
+                                  "DateTime TEXT, file TEXT, severity TEXT, message TEXT CHECK(message <> 'ret'), "
+                                  "startLine INTEGER, startChar INTEGER, endLine INTEGER, endChar INTEGER, "
+                                  "rule TEXT, IndicatedText TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        DiagnosticList list = {finding(0, 0, 0, 1), finding(0, 0, 0, 1), finding(0, 0, 0, 1)};
+        list[2].message = "ret";
+        QVERIFY_EXCEPTION_THROWN(log.writeLog(1, {qint64(1700000000000), list}, "x\n"), ErrorLogError);
+        QCOMPARE(queryRows(log.databasePath(), "SELECT count(*) FROM error")[0][0].toLongLong(), 0);
+        QVERIFY_EXCEPTION_THROWN(log.writeLog(1, {QString("gestern"), {finding(0, 0, 0, 1)}}, "x\n"),
+                                 ErrorLogError);
+        QCOMPARE(queryRows(log.databasePath(), "SELECT count(*) FROM error")[0][0].toLongLong(), 0);
     }
 
     void unwritableFolderThrows()
