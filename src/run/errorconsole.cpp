@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -124,6 +125,18 @@ void ErrorConsole::createTable()
     tableWidget->setColumnWidth(0, 10);
     tableWidget->setColumnWidth(3, 45);
     connect(tableWidget, &QTableWidget::cellClicked, this, &ErrorConsole::Indicator);
+
+    // Wrapped messages need other heights when their column's width changes: the chat
+    // panel opening or closing beside the editor, the window or a splitter resized. The
+    // rows are fitted again once the widths have settled, one fit per change.
+    m_refit = new QTimer(this);
+    m_refit->setSingleShot(true);
+    m_refit->setInterval(0);
+    connect(m_refit, &QTimer::timeout, tableWidget, &QTableWidget::resizeRowsToContents);
+    connect(header, &QHeaderView::sectionResized, m_refit, [this](int, int oldSize, int newSize) {
+        if (oldSize != newSize && tableWidget->rowCount() > 0)
+            m_refit->start();
+    });
 
     layout->addLayout(hBox);
     layout->addWidget(tableWidget);

@@ -13,6 +13,7 @@
 
 class QTableWidget;
 class QLineEdit;
+class QTimer;
 
 namespace kelva::run {
 
@@ -85,6 +86,7 @@ private:
     DiagnosticListPtr m_message;
     QPointer<QsciScintilla> m_textPad;
     QLineEdit *errorList = nullptr;
+    QTimer *m_refit = nullptr;
     MessageRewriter m_rewriter;
     TonePlayer *m_tone = nullptr;
     QString m_programDir;

@@ -1,0 +1,100 @@
+#include "chatpanel/ucchatbotview.h"
+#include "mainwindow/mainwindow.h"
+#include "run/errorconsole.h"
+#include "runtestkit.h"
+#include "support/testenv.h"
+
+#include <QSplitter>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kelva::run;
+
+// In the real window: a wrapped explanation in the console keeps showing its whole text
+// when its column gets narrower or wider after the fill.
+class TestConsoleRows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<kelva::test::ProgramFolder>();
+        QVERIFY(kelva::runtest::installErrorTexts(m_folder->path()));
+        m_window = std::make_unique<kelva::mainwindow::MainWindow>();
+        m_window->resize(1500, 800);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->splitterV->setSizes({500, 214});
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_folder.reset();
+    }
+
+    void rowsRefitWhenTheColumnsChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("chat panel opens") << "chat";
+        QTest::newRow("window narrows") << "window";
+        QTest::newRow("splitter moves") << "splitter";
+    }
+    void rowsRefitWhenTheColumnsChange()
+    {
+        QFETCH(QString, change);
+        QTableWidget *table = m_window->errorConsole->tableWidget;
+        Diagnostic record;
+        record.file = "/home/ogrenci/liste.py";
+        record.severity = "runtime error";
+        record.message = QString("Bu satırda listenin uzunluğunun bir fazlası olan bir sıra numarası "
+                                 "kullanıldı; listenin son elemanının sıra numarası uzunluğunun bir "
+                                 "eksiğidir. ").repeated(2);
+        record.range = {{3, 0}, {3, 0}};
+        m_window->errorConsole->add(makeDiagnosticList({record}), nullptr, false);
+        QCOMPARE(table->rowCount(), 1);
+        const int before = table->rowHeight(0);
+        // A row shows its whole text when fitting it afresh at the current widths would
+        // not change its height.
+        const auto fitted = [table] {
+            const int height = table->rowHeight(0);
+            table->resizeRowToContents(0);
+            return table->rowHeight(0) == height;
+        };
+        const QList<int> sizes = m_window->splitter->sizes();
+
+        if (change == "chat") {
+            QVERIFY(!m_window->chatbotview->isVisible());
+            m_window->closeChatBotView();
+            QVERIFY(m_window->chatbotview->isVisible());
+        } else if (change == "window") {
+            m_window->resize(1250, 800); // its narrowest
+        } else {
+            // The snippet menu beside the editor widens.
+            QList<int> wider = sizes;
+            wider[0] += 350;
+            wider[1] -= 350;
+            m_window->splitter->setSizes(wider);
+        }
+        // Narrower column, more lines: the row grows to show them all.
+        QTRY_VERIFY(table->rowHeight(0) > before);
+        QVERIFY(fitted());
+
+        // And shrinks back when the width returns.
+        if (change == "chat")
+            m_window->closeChatBotView();
+        else if (change == "window")
+            m_window->resize(1500, 800);
+        else
+            m_window->splitter->setSizes(sizes);
+        QTRY_COMPARE(table->rowHeight(0), before);
+    }
+
+private:
+    std::unique_ptr<kelva::test::ProgramFolder> m_folder;
+    std::unique_ptr<kelva::mainwindow::MainWindow> m_window;
+};
+
+QTEST_MAIN(TestConsoleRows)
+#include "tst_consolerows_display.moc"
