@@ -6,17 +6,21 @@
 #include <QThread>
 #include <QUrl>
 
+#include <memory>
+
 namespace kelva::run {
 
 struct MediaTonePlayer::Worker
 {
     QThread thread;
     QObject *context = nullptr; // lives on `thread`; players are made as its children
+    EndHandler onEnd;
 };
 
-MediaTonePlayer::MediaTonePlayer()
+MediaTonePlayer::MediaTonePlayer(EndHandler onEnd)
     : m_worker(std::make_unique<Worker>())
 {
+    m_worker->onEnd = std::move(onEnd);
     m_worker->thread.setObjectName(QStringLiteral("kelva-tone"));
     m_worker->context = new QObject;
     m_worker->context->moveToThread(&m_worker->thread);
@@ -29,18 +33,38 @@ MediaTonePlayer::~MediaTonePlayer() { stop(); }
 
 void MediaTonePlayer::play(const QString &path)
 {
-    if (!QFileInfo::exists(path) || !m_worker->thread.isRunning())
+    const EndHandler onEnd = m_worker->onEnd;
+    if (!QFileInfo::exists(path) || !m_worker->thread.isRunning()) {
+        if (!QFileInfo::exists(path))
+            qWarning("error tone %s: no such file", qUtf8Printable(path));
+        if (onEnd)
+            onEnd(path, false);
         return;
+    }
     QObject *context = m_worker->context;
-    QMetaObject::invokeMethod(context, [context, path] {
+    QMetaObject::invokeMethod(context, [context, path, onEnd] {
         auto *player = new QMediaPlayer(context);
-        auto done = [player](QMediaPlayer::State state) {
-            if (state == QMediaPlayer::StoppedState)
-                player->deleteLater();
+        // A failing player may both report its error and stop: the tone ends once.
+        auto ended = std::make_shared<bool>(false);
+        auto finish = [player, path, onEnd, ended] {
+            if (*ended)
+                return;
+            *ended = true;
+            const bool played = player->error() == QMediaPlayer::NoError;
+            if (!played)
+                qWarning("error tone %s: %s", qUtf8Printable(path),
+                         qUtf8Printable(player->errorString()));
+            if (onEnd)
+                onEnd(path, played);
+            player->deleteLater();
         };
-        QObject::connect(player, &QMediaPlayer::stateChanged, player, done);
+        QObject::connect(player, &QMediaPlayer::stateChanged, player,
+                         [finish](QMediaPlayer::State state) {
+                             if (state == QMediaPlayer::StoppedState)
+                                 finish();
+                         });
         QObject::connect(player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), player,
-                         [player](QMediaPlayer::Error) { player->deleteLater(); });
+                         [finish](QMediaPlayer::Error) { finish(); });
         player->setMedia(QUrl::fromLocalFile(path));
         player->play();
     }, Qt::QueuedConnection);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace kelva::run {
@@ -16,12 +17,17 @@ public:
 };
 
 // Plays through Qt Multimedia on a thread of its own, so the GUI thread never waits for
-// the audio device. Tones of successive calls may overlap; a missing or unplayable file
-// is silently skipped.
+// the audio device. Tones of successive calls may overlap. A missing or unplayable file
+// plays nothing and is reported as a warning on the program's log, never to the learner.
 class MediaTonePlayer : public TonePlayer
 {
 public:
-    MediaTonePlayer();
+    // Told once per play() when its tone is over: `played` is true when the file played to
+    // its end. Called on the playing thread, or within play() itself when the file is
+    // missing or the player has stopped.
+    using EndHandler = std::function<void(const QString &path, bool played)>;
+
+    explicit MediaTonePlayer(EndHandler onEnd = {});
     ~MediaTonePlayer() override;
     void play(const QString &path) override;
     // Ends the playing thread; later calls play nothing.

@@ -1,10 +1,16 @@
 #include "run/toneplayer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
-#include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+
 using namespace kelva::run;
+
+namespace {
+const QString kTone = QStringLiteral(KELVA_DATA_SOURCE "/Data/Sounds/error.mp3");
+}
 
 class TestTonePlayer : public QObject
 {
@@ -21,17 +27,43 @@ private slots:
         QVERIFY(f.size() > 1000 && f.size() < 100000);
     }
 
-    // Overlapping tones, a missing file and closing down while they play: nothing blocks
-    // the caller and nothing is left behind.
+    // play() hands the tone to its thread and is back before the tone is over; tones of
+    // two calls overlap and both end.
     void playsWithoutWaiting()
     {
-        MediaTonePlayer player;
-        player.play(QStringLiteral(KELVA_DATA_SOURCE "/Data/Sounds/error.mp3"));
-        player.play(QStringLiteral(KELVA_DATA_SOURCE "/Data/Sounds/error.mp3"));
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<qint64> lastEnd{-1};
+        std::atomic<int> ends{0};
+        std::atomic<int> played{0};
+        MediaTonePlayer player([&](const QString &, bool ok) {
+            played += ok ? 1 : 0;
+            lastEnd = clock.nsecsElapsed();
+            ++ends;
+        });
+        player.play(kTone);
+        player.play(kTone);
+        const qint64 returned = clock.nsecsElapsed();
+        QTRY_COMPARE_WITH_TIMEOUT(ends.load(), 2, 10000);
+        if (played != 2)
+            QSKIP("this machine has no sound output the tone can play on");
+        QVERIFY2(returned < lastEnd, "play() waited for the tone");
+    }
+
+    // A missing file, or a call after the player has stopped, plays nothing and says so.
+    void missingFileIsReported()
+    {
+        QStringList ended;
+        MediaTonePlayer player([&](const QString &path, bool ok) {
+            ended << path + (ok ? " played" : " not played");
+        });
+        QTest::ignoreMessage(QtWarningMsg, "error tone /nonexistent/error.mp3: no such file");
         player.play(QStringLiteral("/nonexistent/error.mp3"));
-        QTest::qWait(300);
+        QCOMPARE(ended, QStringList{"/nonexistent/error.mp3 not played"});
         player.stop();
-        player.play(QStringLiteral(KELVA_DATA_SOURCE "/Data/Sounds/error.mp3"));
+        player.play(kTone);
+        QCOMPARE(ended.size(), 2);
+        QCOMPARE(ended.last(), kTone + " not played");
     }
 };
 
