@@ -5,11 +5,11 @@
 
 // Token lists written compactly in the tables: entries separated by single blanks, "Q"
 // standing for a quote entry.
-inline QStringList toks(const QString &spec)
+inline QStringList toks(const QString &compact)
 {
-    if (spec.isEmpty())
+    if (compact.isEmpty())
         return {};
-    QStringList list = spec.split(QLatin1Char(' '));
+    QStringList list = compact.split(QLatin1Char(' '));
     for (QString &entry : list)
         if (entry == QLatin1String("Q"))
             entry = QStringLiteral("\"");

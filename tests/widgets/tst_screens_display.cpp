@@ -30,8 +30,10 @@ private slots:
         splash.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
-        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-        QCOMPARE(splash.geometry().topLeft(), centredPosition(screen, QSize(610, 250)));
+        // The test's X screen is 1600 by 1000 (kelva_test); the 610 by 250 card stands
+        // 495 from the left and 375 from the top.
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1600, 1000));
+        QCOMPARE(splash.geometry(), QRect(495, 375, 610, 250));
         // The frame is painted by the style sheet, not left bare.
         const QImage card = splash.grab().toImage();
         QCOMPARE(QColor(card.pixel(15, 125)).name(), QColor("#2a8bd8").name());
