@@ -4,7 +4,7 @@
 #include "editor/codeeditor.h"
 #include "files/findreplacedialog.h"
 #include "support/testenv.h"
-#include "widgets/testing/modalanswer.h"
+#include "support/modalanswer.h"
 
 #include <QApplication>
 #include <QLineEdit>

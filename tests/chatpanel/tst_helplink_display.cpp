@@ -1,7 +1,7 @@
 // A help link in a chat balloon opens the snippet help dialog, run modally.
 #include "chatpanel/ucchatbotview.h"
 #include "panelfixture.h"
-#include "widgets/testing/modalanswer.h"
+#include "support/modalanswer.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -8,7 +8,7 @@
 #include "portal/portalcall.h"
 #include "portal/portaltest.h"
 #include "support/testenv.h"
-#include "widgets/testing/modalanswer.h"
+#include "support/modalanswer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

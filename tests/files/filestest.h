@@ -3,7 +3,7 @@
 // Small helpers of the file-command tests: captured standard output, a Python oracle,
 // and stand-ins for the desktop's helper programs on a temporary PATH.
 
-#include "widgets/testing/modalanswer.h"
+#include "support/modalanswer.h"
 
 #include <QAbstractButton>
 #include <QByteArray>

@@ -7,7 +7,7 @@
 #include "mainwindow/tabmenu.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/toolbar.h"
-#include "widgets/testing/modalanswer.h"
+#include "support/modalanswer.h"
 #include "windowfixture.h"
 
 #include <QAbstractButton>

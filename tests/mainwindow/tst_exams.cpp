@@ -2,7 +2,7 @@
 #include "mainwindow/ucspexamitem.h"
 #include "portal/portaltest.h"
 #include "portal/userlabel.h"
-#include "widgets/testing/modalanswer.h"
+#include "support/modalanswer.h"
 #include "windowfixture.h"
 
 #include <QDateTime>

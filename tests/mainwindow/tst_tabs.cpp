@@ -4,7 +4,7 @@
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/toolbar.h"
-#include "widgets/testing/modalanswer.h"
+#include "support/modalanswer.h"
 #include "windowfixture.h"
 
 #include <QSignalSpy>

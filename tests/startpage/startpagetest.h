@@ -3,7 +3,7 @@
 #include "config/configuration.h"
 #include "startpage/startpagehost.h"
 #include "support/testenv.h"
-#include "widgets/testing/modalanswer.h"
+#include "support/modalanswer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

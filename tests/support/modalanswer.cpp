@@ -1,4 +1,4 @@
-#include "widgets/testing/modalanswer.h"
+#include "support/modalanswer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "widgets/enterdialog.h"
-#include "widgets/testing/modalanswer.h"
+#include "support/modalanswer.h"
 #include "widgettestutil.h"
 
 #include <QDialogButtonBox>

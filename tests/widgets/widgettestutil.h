@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QString>
 
-#include "widgets/testing/modalanswer.h"
+#include "support/modalanswer.h"
 
 namespace kelva::test {
 
