@@ -1,7 +1,7 @@
 #include "flowchart/codeflow.h"
 #include "flowchart/flowchartmaker.h"
 #include "support/testenv.h"
-#include "widgets/testing/modalanswer.h"
+#include "support/modalanswer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,6 +66,9 @@ class TestFlowchartWindow : public QObject
 private slots:
     void init()
     {
+        if (!QFile::exists(kScripts + "/flowchart.js"))
+            QSKIP("node_modules is missing (scripts/bootstrap installs it): the build made no "
+                  "flowchart scripts");
         m_folder = std::make_unique<kelva::test::ProgramFolder>();
         QVERIFY(kelva::test::copyTree(kScripts + "/Pdfpreview/build",
                                       m_folder->file(kFiles + "Pdfpreview/build")));

@@ -215,6 +215,9 @@ private slots:
 
     void flowchartWindows()
     {
+        if (!QFile::exists(KELVA_BINARY_DIR "/kelva/Data/HtmlHelpFiles/FlowchartFiles/flowchart.js"))
+            QSKIP("node_modules is missing (scripts/bootstrap installs it): the build made no "
+                  "flowchart script");
         m_commands->flowchart(); // unnamed, save-as cancelled
         QVERIFY(m_host.boxes.empty());
         QVERIFY(charts().isEmpty());
