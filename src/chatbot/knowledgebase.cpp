@@ -1,6 +1,7 @@
 #include "chatbot/knowledgebase.h"
 
 #include "core/programdir.h"
+#include "core/report.h"
 
 #include <sqlite3.h>
 
@@ -71,11 +72,6 @@ KnowledgeBaseReader::Rows KnowledgeBaseReader::select(const char *sql, const QSt
     return rows;
 }
 
-void printLine(const QString &line)
-{
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
+void printLine(const QString &line) { core::reportFailure(lcChat, line); }
 
 } // namespace kelva::chatbot

@@ -2,6 +2,7 @@
 
 #include "config/configuration.h"
 #include "config/detectos.h"
+#include "core/report.h"
 #include "core/tempdir.h"
 
 #include <QFile>
@@ -14,11 +15,7 @@ namespace kelva::config {
 
 namespace {
 
-void printLine(const QString &line)
-{
-    std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stdout);
-}
+void printLine(const QString &line) { core::reportFailure(lcKelva, line); }
 
 bool readShipped(IniDocument *doc)
 {

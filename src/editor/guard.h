@@ -1,22 +1,16 @@
 #pragma once
 
-#include <exception>
-#include <iostream>
+#include "core/report.h"
 
 namespace kelva::editor {
 
-// Runs the body of a slot or event handler; a failure is printed as one line and goes no
-// further, since an exception must never cross Qt's event delivery.
+// Runs the body of a slot or event handler; a failure is reported as one line
+// ("editor error (<what>): <text>") and goes no further.
 template<class Body>
 void guarded(const char *what, Body &&body)
 {
-    try {
-        body();
-    } catch (const std::exception &e) {
-        std::cout << "editor error (" << what << "): " << e.what() << std::endl;
-    } catch (...) {
-        std::cout << "editor error (" << what << ")" << std::endl;
-    }
+    core::guarded(lcEditor, QStringLiteral("editor error (%1)").arg(QLatin1String(what)),
+                  std::forward<Body>(body));
 }
 
 } // namespace kelva::editor

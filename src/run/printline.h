@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "core/report.h"
 
-#include <cstdio>
+#include <QString>
 
 namespace kelva::run {
 
 // The one-line report of a failure that stops at a handler's edge: "<what>: <text>".
 inline void printLine(const char *what, const QString &text)
 {
-    std::printf("%s: %s\n", what, text.toUtf8().constData());
-    std::fflush(stdout);
+    core::reportFailure(lcRun, QLatin1String(what) + QStringLiteral(": ") + text);
 }
 
 } // namespace kelva::run

@@ -1,3 +1,4 @@
+#include "core/report.h"
 #include "settings/settingsdialog.h"
 #include "widgets/messagebox.h"
 
@@ -143,6 +144,13 @@ void SettingsDialog::yesButton()
         throw std::runtime_error("cannot empty " + chatLog.fileName().toStdString() + ": "
                                  + chatLog.errorString().toStdString());
     chatLog.close();
+    // The failure log holds the same learner's work in its lines.
+    QFile failureLog(core::failureLogPath());
+    if (failureLog.exists() && !failureLog.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot empty " + failureLog.fileName().toStdString() + ": "
+                                 + failureLog.errorString().toStdString());
+    failureLog.close();
+    QFile::remove(core::failureLogPath() + QStringLiteral(".1"));
     const QDir dir(folder);
     const QStringList entries =
         dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -173,11 +181,9 @@ void SettingsDialog::openLogFolder()
             opener = QStringLiteral("open");
         }
         // Started directly with the path as its one argument: no shell reads the path.
-        QProcess process;
-        process.start(opener, {path});
-        if (!process.waitForStarted())
-            throw std::runtime_error(process.errorString().toStdString());
-        process.waitForFinished(-1);
+        // Detached: the file manager lives on its own, and the dialog never waits for it.
+        if (!QProcess::startDetached(opener, {path}))
+            throw std::runtime_error("cannot start " + opener.toStdString());
     } catch (const std::exception &e) {
         std::cout << "openLogFolder " << e.what() << std::endl;
     }

@@ -1,5 +1,6 @@
 #include "widgets/enterdialog.h"
 
+#include "core/report.h"
 #include "widgets/messagebox.h"
 
 #include <QDialogButtonBox>
@@ -102,13 +103,8 @@ void EnterDialog::accept()
 // closes as it would after the message.
 void EnterDialog::guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-    } catch (const std::exception &e) {
-        std::printf("EnterDialog Error: %s\n", e.what());
-        std::fflush(stdout);
+    if (!core::guarded(lcWidgets, QStringLiteral("EnterDialog Error"), work))
         close();
-    }
 }
 
 void EnterDialog::renameDirectory()

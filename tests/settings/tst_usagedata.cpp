@@ -78,15 +78,18 @@ private slots:
         // The usage logs of another log folder are not the data folder's.
         store("Logging", "log_folder", "Kayitlar");
         m_folder->write("Kayitlar/baska.json", "[]");
+        m_folder->write("Log/kelva.log", "2026-12-27T10:00:00 [kelva.run] error run: odev.py\n");
+        m_folder->write("Log/kelva.log.1", "eski satırlar\n");
         QString done;
         answerBox("Evet");
         kelva::widgets::testing::onNextModal([&](QWidget *) { answerBox("Tamam", &done); });
         m_dialog->deleteAllLogFolder();
         QVERIFY2(done.contains("Tüm Kullanım Verileri Silindi"), qPrintable(done));
         QVERIFY(done.contains("information.png"));
-        QCOMPARE(entriesOf(log()),
-                 (QStringList{"BUYUK.JSON", "alt", "alt/ic.json", "chat.log", "notlar.txt"}));
+        QCOMPARE(entriesOf(log()), (QStringList{"BUYUK.JSON", "alt", "alt/ic.json", "chat.log",
+                                                "kelva.log", "notlar.txt"}));
         QCOMPARE(QFileInfo(log() + "/chat.log").size(), 0);
+        QCOMPARE(QFileInfo(log() + "/kelva.log").size(), 0); // the failure log names files too
         QVERIFY(QFile::exists(m_folder->file("Kayitlar/baska.json")));
     }
 
@@ -166,6 +169,9 @@ private slots:
         for (const char *name : {"xdg-open", "open", "explorer"})
             bin.add(name, "printf '%s\\n' \"$(basename \"$0\")\" \"$#\" \"$1\" > '" + record.toUtf8() + "'");
         dialog->openLogFolder();
+        // The opener lives on its own; the dialog does not wait for it.
+        QTRY_VERIFY(QFileInfo(record).size() > 0);
+        QTest::qWait(50); // its last line
         QFile f(record);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');

@@ -2,6 +2,7 @@
 
 #include "config/configuration.h"
 #include "startpage/startpagehost.h"
+#include "support/capturedstdout.h"
 #include "support/testenv.h"
 #include "support/modalanswer.h"
 
@@ -119,38 +120,7 @@ inline void setSelectedPython(const QString &exe)
     config::Configuration().setSelectedPythonExe(exe);
 }
 
-// Captures what the program prints on standard output while it lives.
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        m_file.open();
-        std::fflush(stdout);
-        m_saved = ::dup(1);
-        ::dup2(m_file.handle(), 1);
-    }
-    ~StdoutCapture() { restore(); }
-    QString text()
-    {
-        restore();
-        m_file.seek(0);
-        return QString::fromUtf8(m_file.readAll());
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stdout);
-        ::dup2(m_saved, 1);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
+using StdoutCapture = CapturedStdout;
 
 // Answers, one after the other, the next message boxes (not other modal windows): each
 // step records the box's text and presses the button given for it. Set up before the
