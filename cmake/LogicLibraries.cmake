@@ -1,0 +1,36 @@
+# Libraries of logic link no widgets: what runs without a window (the settings store, the
+# chat assistant's engine, the shared helpers) must stay testable and usable without
+# Qt5::Widgets. Configuring fails when one of them reaches Qt5::Widgets through any of its
+# dependencies.
+
+function(_kelva_link_closure target out)
+  set(seen ${${out}})
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  if(NOT libs)
+    set(libs)
+  endif()
+  get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
+  if(iface)
+    list(APPEND libs ${iface})
+  endif()
+  foreach(lib IN LISTS libs)
+    if(TARGET ${lib} AND NOT lib IN_LIST seen)
+      list(APPEND seen ${lib})
+      _kelva_link_closure(${lib} seen)
+    endif()
+  endforeach()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(kelva_check_logic_libraries)
+  foreach(target IN LISTS ARGN)
+    if(NOT TARGET ${target})
+      continue()
+    endif()
+    set(closure)
+    _kelva_link_closure(${target} closure)
+    if(Qt5::Widgets IN_LIST closure)
+      message(FATAL_ERROR "${target} is a library of logic but links Qt5::Widgets")
+    endif()
+  endforeach()
+endfunction()
