@@ -32,6 +32,7 @@ public:
     void refresh(kelva::editor::CodeEditor *) override {}
     void updateCodeView(const kelva::editor::Outline &) override {}
     void onCode() override {}
+    void onCodeCheck() override {}
     void startShellCommand(const QString &) override {}
     void openHelpPage(const QUrl &) override {}
 };

@@ -35,7 +35,7 @@ void PyCodeCheckerDialog::initUI()
 {
     const QPoint outline = m_target.outlinePosition;
     setGeometry(outline.x() + 200, outline.y(), 400, 300);
-    setWindowTitle(QStringLiteral("Kod Stili Kontrolü Yap (pyton yazım denetleyicisi kullanarak)"));
+    setWindowTitle(QStringLiteral("Kod Stili Kontrolü Yap (python yazım denetleyicisi kullanarak)"));
     makeWidgets();
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_updateButton);

@@ -141,6 +141,7 @@ public slots:
     void pasteContext();
     void getContext();
     void breakpointContext();
+    void styleCheckContext();
     void termContext();
     void commentUncommentContext();
 

@@ -39,6 +39,9 @@ public:
     // The outline's dead-code analysis ("Gereksiz Kod Analizi"): saves the program first.
     virtual void onCode() = 0;
 
+    // The outline's style check ("Kod Stil Kontrolü Yap"): saves the program first.
+    virtual void onCodeCheck() = 0;
+
     // Runs one shell command line on a thread of its own ("Terminal Aç"); reports nothing.
     virtual void startShellCommand(const QString &command) = 0;
 

@@ -146,6 +146,7 @@ void CodeEditor::buildContextMenu()
     entry(QStringLiteral("Tümünü Seç"), &CodeEditor::getContext);
     separator();
     entry(QStringLiteral("Gereksiz Kod Analizi"), &CodeEditor::breakpointContext);
+    entry(QStringLiteral("Kod Stil Kontrolü Yap"), &CodeEditor::styleCheckContext);
     separator();
     entry(QStringLiteral("Terminal Aç"), &CodeEditor::termContext);
     entry(QStringLiteral("Yorum işareti ekle/sil                 Ctrl+K"),
@@ -192,6 +193,14 @@ void CodeEditor::breakpointContext()
     guarded("dead-code analysis", [&] {
         if (m_host)
             m_host->onCode();
+    });
+}
+
+void CodeEditor::styleCheckContext()
+{
+    guarded("style check", [&] {
+        if (m_host)
+            m_host->onCodeCheck();
     });
 }
 

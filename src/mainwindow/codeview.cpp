@@ -30,7 +30,7 @@ CodeView::CodeView(MainWindow *parent, TabWidget *tabs)
     popMenu->setObjectName(QStringLiteral("codeViewPopMenu"));
     auto *dead = new QAction(QStringLiteral("Geçersiz dosya bulundu "), this);
     auto *style = new QAction(
-        QStringLiteral("Kod Stil Kontrolü Yap (pyton yazım denetleyicisi kullanarak)"), this);
+        QStringLiteral("Kod Stil Kontrolü Yap (python yazım denetleyicisi kullanarak)"), this);
     auto *compile = new QAction(QStringLiteral("Derle"), this);
     connect(dead, &QAction::triggered, this, &CodeView::onCode);
     connect(style, &QAction::triggered, this, &CodeView::onCodeCheck);
@@ -148,7 +148,10 @@ void CodeView::onCodeCheck()
             checked->setDebugging(true);
             mainWindow->runStyleCheck(checked, this);
         } catch (const std::exception &e) {
-            mainWindow->mainStatusBar()->showMessage(QString::fromUtf8(e.what()), 3000);
+            std::printf("style check: %s\n", e.what());
+            std::fflush(stdout);
+            mainWindow->mainStatusBar()->showMessage(
+                QStringLiteral("Kod stili kontrolü yapılamadı."), 3000);
         }
     }
     endCheckMode(checked);

@@ -280,6 +280,11 @@ void MainWindow::onCode()
     codeView->onCode();
 }
 
+void MainWindow::onCodeCheck()
+{
+    codeView->onCodeCheck();
+}
+
 std::optional<QString> MainWindow::fileNameOf(QsciScintilla *editor) const
 {
     if (auto *e = qobject_cast<editor::CodeEditor *>(editor))

@@ -227,6 +227,7 @@ public:
     bool isNewPythonFile() const override { return m_isNewPythonFile; }
     void updateCodeView(const editor::Outline &outline) override;
     void onCode() override;
+    void onCodeCheck() override;
     void startShellCommand(const QString &command) override;
     void openHelpPage(const QUrl &page) override;
 

@@ -238,7 +238,7 @@ void MainWindow::loadExams()
             const QString description =
                 QStringLiteral("Sınav Süresi     :") + plainText(exam.value(QStringLiteral("exam_time")))
                 + QStringLiteral(" dk\nBaşlangıç Tarihi:") + start
-                + QStringLiteral("\nBitiş Tarih         :") + end;
+                + QStringLiteral("\nBitiş Tarihi        :") + end;
             row->setValue(shown, description, shown);
             auto *item = new QListWidgetItem(lw_exams);
             item->setData(Qt::UserRole, name);

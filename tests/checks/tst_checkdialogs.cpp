@@ -108,7 +108,7 @@ void CheckDialogsTest::styleRowsAndJump()
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->isModal());
     QCOMPARE(dialog->windowTitle(),
-             QStringLiteral("Kod Stili Kontrolü Yap (pyton yazım denetleyicisi kullanarak)"));
+             QStringLiteral("Kod Stili Kontrolü Yap (python yazım denetleyicisi kullanarak)"));
     QCOMPARE(heading(dialog), QStringLiteral("stil.py"));
     const QStringList texts = rows(dialog->listWidget());
     QCOMPARE(texts.size(), 6);
@@ -171,7 +171,7 @@ void CheckDialogsTest::deadCodeRowsAndJump()
     QCOMPARE(heading(dialog), QStringLiteral("olu.py"));
     const QStringList texts = rows(dialog->listWidget());
     QCOMPARE(texts.size(), 15);
-    QCOMPARE(texts.first(), QStringLiteral("Satır: 1\t->  Kullanılmayan import 'os' (90% olasılıkla)"));
+    QCOMPARE(texts.first(), QStringLiteral("Satır: 1\t->  Kullanılmayan içe aktarma 'os' (90% olasılıkla)"));
     const int row = texts.indexOf(
         QStringLiteral("Satır: 16\t->  Kullanılmayan fonksiyon 'my_function' (60% olasılıkla)"));
     QVERIFY(row >= 0);

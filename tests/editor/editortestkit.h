@@ -26,6 +26,7 @@ public:
     int onCodeCalls = 0;
     editor::Outline outline;
     int outlineUpdates = 0;
+    int onCodeCheckCalls = 0;
     QStringList shellCommands;
     QList<QUrl> helpPages;
 
@@ -39,6 +40,7 @@ public:
         ++outlineUpdates;
     }
     void onCode() override { ++onCodeCalls; }
+    void onCodeCheck() override { ++onCodeCheckCalls; }
     void startShellCommand(const QString &command) override { shellCommands << command; }
     void openHelpPage(const QUrl &page) override { helpPages << page; }
 };

@@ -168,7 +168,8 @@ void EditorSetupTest::contextMenu()
     for (QAction *a : e.actions())
         texts << (a->isSeparator() ? QStringLiteral("|") : a->text());
     QCOMPARE(texts, (QStringList{"Geri Al", "İleri Al", "|", "Kes", "Kopyala", "Yapıştır", "|",
-                                 "Tümünü Seç", "|", "Gereksiz Kod Analizi", "|", "Terminal Aç",
+                                 "Tümünü Seç", "|", "Gereksiz Kod Analizi", "Kod Stil Kontrolü Yap", "|",
+                                 "Terminal Aç",
                                  "Yorum işareti ekle/sil                 Ctrl+K"}));
 }
 
@@ -178,7 +179,7 @@ void EditorSetupTest::contextEntriesAndBreakpoint_data()
     QTest::addColumn<bool>("kept");
     for (const char *e : {"Geri Al", "İleri Al", "Kes", "Kopyala", "Yapıştır"})
         QTest::newRow(e) << QString::fromUtf8(e) << false;
-    for (const char *e : {"Tümünü Seç", "Gereksiz Kod Analizi"})
+    for (const char *e : {"Tümünü Seç", "Gereksiz Kod Analizi", "Kod Stil Kontrolü Yap"})
         QTest::newRow(e) << QString::fromUtf8(e) << true;
 }
 
@@ -197,6 +198,7 @@ void EditorSetupTest::contextEntriesAndBreakpoint()
     QCOMPARE(e.hasBreakpoint(), kept);
     QCOMPARE(e.markersAtLine(0) != 0, kept);
     QCOMPARE(host.onCodeCalls, entry == QStringLiteral("Gereksiz Kod Analizi") ? 1 : 0);
+    QCOMPARE(host.onCodeCheckCalls, entry == QStringLiteral("Kod Stil Kontrolü Yap") ? 1 : 0);
 }
 
 void EditorSetupTest::printLookAndBack_data()

@@ -82,6 +82,7 @@ public:
     }
     void updateCodeView(const editor::Outline &) override {}
     void onCode() override {}
+    void onCodeCheck() override {}
     void startShellCommand(const QString &) override {}
     void openHelpPage(const QUrl &) override {}
 };

@@ -4,6 +4,7 @@
 #include "mainwindow/tabwidget.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QStatusBar>
@@ -27,6 +28,7 @@ private slots:
     void updateReplacesRows();
     void deadCodeCheckNeedsAName();
     void checkedEditorLeavesCheckMode();
+    void styleCheckFromTheEditorMenu();
 };
 
 void TestOutline::makeDict_data()
@@ -148,6 +150,42 @@ void TestOutline::checkedEditorLeavesCheckMode()
         QVERIFY(!checked->debugging());
         QVERIFY(!tabs->textPad->debugging());
     }
+}
+
+// The outline is never shown, so the editor's own menu is where the style check opens.
+void TestOutline::styleCheckFromTheEditorMenu()
+{
+    kelva::test::WindowFixture fx;
+    auto &window = fx.window();
+    QTemporaryDir files;
+    QFile f(files.filePath(QStringLiteral("stil.py")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x=1\n");
+    f.close();
+    QVERIFY(window.openFile(f.fileName()));
+    kelva::editor::CodeEditor *editor = window.tabs()->textPad;
+    QAction *entry = nullptr;
+    for (QAction *a : editor->actions())
+        if (a->text() == QStringLiteral("Kod Stil Kontrolü Yap"))
+            entry = a;
+    QVERIFY(entry);
+
+    QString title;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(top); d && d->isVisible()) {
+                poll.stop();
+                title = d->windowTitle();
+                d->close();
+                return;
+            }
+    });
+    poll.start();
+    entry->trigger();
+    QCOMPARE(title, QStringLiteral("Kod Stili Kontrolü Yap (python yazım denetleyicisi kullanarak)"));
+    QVERIFY(!editor->debugging());
 }
 
 QTEST_MAIN(TestOutline)
