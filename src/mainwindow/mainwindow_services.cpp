@@ -138,7 +138,7 @@ void MainWindow::showSettings()
 
 void MainWindow::showPackage()
 {
-    guarded("show package", [this] { packages::PMDialog dialog(this, textPad.data()); });
+    guarded("show package", [this] { packages::PMDialog::open(this, textPad.data()); });
 }
 
 void MainWindow::showLicense()

@@ -26,9 +26,11 @@ PackageTimeouts &packageTimeouts()
     return timeouts;
 }
 
-PipRun::PipRun(const QString &python, const QStringList &arguments, int timeoutMs)
+PipRun::PipRun(const QString &program, const QStringList &arguments, int timeoutMs,
+               Channels channels)
     : m_process(new QProcess(this))
     , m_timer(new QTimer(this))
+    , m_channels(channels)
 {
     static bool hooked = false;
     if (!hooked && QCoreApplication::instance()) {
@@ -38,7 +40,9 @@ PipRun::PipRun(const QString &python, const QStringList &arguments, int timeoutM
     }
     runs().insert(this);
 
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->setProcessChannelMode(channels == Channels::Merged
+                                         ? QProcess::MergedChannels
+                                         : QProcess::ForwardedErrorChannel);
     connect(m_process, &QProcess::readyReadStandardOutput, this, [this] { readLines(false); });
     connect(m_process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
             [this](int code, QProcess::ExitStatus status) {
@@ -48,18 +52,20 @@ PipRun::PipRun(const QString &python, const QStringList &arguments, int timeoutM
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        std::fprintf(stderr, "pip could not be started: %s\n",
-                     qPrintable(m_process->errorString()));
+        std::fprintf(stderr, "%s could not be started: %s\n",
+                     qPrintable(m_process->program()), qPrintable(m_process->errorString()));
+        m_notStarted = true;
         finish(-1);
     });
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        std::fprintf(stderr, "pip ran out of time and is stopped\n");
+        std::fprintf(stderr, "%s ran out of time and is stopped\n",
+                     qPrintable(m_process->program()));
         m_timedOut = true;
         m_process->kill();
     });
     m_timer->start(timeoutMs);
-    m_process->start(python, arguments, QIODevice::ReadOnly);
+    m_process->start(program, arguments, QIODevice::ReadOnly);
 }
 
 PipRun::~PipRun()
@@ -69,7 +75,10 @@ PipRun::~PipRun()
 
 int PipRun::running()
 {
-    return runs().size();
+    int count = 0;
+    for (const PipRun *run : runs())
+        count += run->m_done ? 0 : 1;
+    return count;
 }
 
 void PipRun::waitForAll()
@@ -88,7 +97,14 @@ void PipRun::waitForAll()
 
 void PipRun::readLines(bool all)
 {
-    m_pending += m_process->readAllStandardOutput();
+    const QByteArray read = m_process->readAllStandardOutput();
+    m_output += read;
+    if (m_channels == Channels::OutputOnly)
+        return;
+    const int kept = 64 * 1024;
+    if (m_output.size() > kept)
+        m_output.remove(0, m_output.size() - kept);
+    m_pending += read;
     int end;
     while ((end = m_pending.indexOf('\n')) >= 0) {
         const QByteArray raw = m_pending.left(end);

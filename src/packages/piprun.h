@@ -21,31 +21,45 @@ struct PackageTimeouts
 };
 PackageTimeouts &packageTimeouts();
 
-// One run of `<python> <arguments>` (pip as the interpreter's module), started at once
-// from an argument list, never through a shell. Standard output is handed on line by line
-// while the run lasts, every line trimmed and with one "\n" at its end; standard error
-// goes to the program's own; standard input is closed, so pip cannot wait for an answer.
-// A run that outlasts its time is killed.
+// One run of a child program (the interpreter with pip as its module, or conda), started
+// at once from an argument list, never through a shell, and never waited for on the GUI
+// thread: its end comes as the signal ended(). Standard input is closed, so the child
+// cannot wait for an answer. A run that outlasts its time is killed.
+//
+// With Channels::Merged standard error joins standard output; the output is handed on
+// line by line while the run lasts (every line trimmed and with one "\n" at its end) and
+// its last 64 KiB are kept for output(). With Channels::OutputOnly standard error goes to
+// the program's own and the whole standard output is kept.
 //
 // A run belongs to nobody: it lives on the GUI thread until its end and then deletes
-// itself, so closing the window that started it does not stop pip. When the application
-// is asked to quit, it waits for every run still going before the event loop returns.
+// itself, so closing the window that started it does not stop the child. When the
+// application is asked to quit, it waits for every run still going before the event
+// loop returns.
 class PipRun : public QObject
 {
     Q_OBJECT
 
 public:
-    PipRun(const QString &python, const QStringList &arguments, int timeoutMs);
+    enum class Channels { Merged, OutputOnly };
+
+    PipRun(const QString &program, const QStringList &arguments, int timeoutMs,
+           Channels channels = Channels::Merged);
     ~PipRun() override;
 
-    // Blocks until every run of the process has ended (each within its own time).
+    // Blocks until every run of the process has ended (each within its own time); only
+    // for the application's quitting.
     static void waitForAll();
     static int running();
 
+    // Valid until the slot of ended() returns.
+    const QByteArray &output() const { return m_output; }
+    bool notStarted() const { return m_notStarted; }
+    bool timedOut() const { return m_timedOut; }
+
 signals:
     void line(const QString &text);
-    // The exit code; -1 when pip could not be started, crashed or was killed for time.
-    // Delivered after the last line, from a fresh event.
+    // The exit code; -1 when the child could not be started, crashed or was killed for
+    // time. Delivered after the last line, from a fresh event.
     void ended(int exitCode);
 
 private:
@@ -54,8 +68,11 @@ private:
 
     QProcess *m_process = nullptr;
     QTimer *m_timer = nullptr;
+    Channels m_channels;
     QByteArray m_pending;
+    QByteArray m_output;
     bool m_timedOut = false;
+    bool m_notStarted = false;
     bool m_done = false;
 };
 

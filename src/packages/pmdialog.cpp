@@ -3,9 +3,11 @@
 #include "packages/packagedata.h"
 #include "packages/piprun.h"
 #include "startpage/packageindex.h"
+#include "startpage/pipfailure.h"
 #include "widgets/messagebox.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
@@ -15,7 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QProcess>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -27,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace kelva::packages {
 
@@ -35,7 +38,7 @@ namespace {
 const char *const BrowserAgent =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:78.0) Gecko/20100101 Firefox/78.0";
 
-const char *const AnacondaText =
+const char *const AnacondaMessage =
     "Bilgisayarınızda Anaconda dağıtımından gelen bir python sürümü bulunmaktadır. Anaconda "
     "kendi paket yöneticisini kullanmaktadır. Kelva Paket Yöneticisi Anaconda dağıtımıyla "
     "uyumlu değildir, eğer Kelva paket yöneticisini kullanmak istiyorsanız Anaconda "
@@ -96,6 +99,18 @@ QStringList pipListArguments()
             QStringLiteral("--disable-pip-version-check")};
 }
 
+QString NoInterpreter()
+{
+    return QStringLiteral("Seçili Python yorumlayıcısı başlatılamadı. Ayarlar penceresinden "
+                          "yorumlayıcının doğru seçildiğini kontrol edin.");
+}
+
+bool &opening()
+{
+    static bool flag = false;
+    return flag;
+}
+
 QPushButton *blueButton(const QString &text, QWidget *parent, const QFont &font,
                         const QRect &geometry)
 {
@@ -122,12 +137,6 @@ PMDialog::PMDialog(QWidget *parent_, QObject *textPad_, Mode mode)
     : widgets::Dialog(parent_, textPad_)
     , c(std::make_unique<config::Configuration>())
 {
-    if (anacondaFound()) {
-        m_refused = true;
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("<br>") + QString::fromUtf8(AnacondaText),
-                                        QStringLiteral("critical"));
-        return;
-    }
     parent = parent_;
     textPad = textPad_;
 
@@ -152,40 +161,67 @@ PMDialog::PMDialog(QWidget *parent_, QObject *textPad_, Mode mode)
 
 PMDialog::~PMDialog() = default;
 
-bool PMDialog::anacondaFound() const
+QString PMDialog::anacondaText()
 {
-    bool shell = false;
-    try {
-        shell = c->getShell();
-    } catch (const std::exception &) {
-        return false;
-    }
-    QProcess conda;
-    conda.setStandardOutputFile(QProcess::nullDevice());
-    conda.setStandardErrorFile(QProcess::nullDevice());
+    return QString::fromUtf8(AnacondaMessage);
+}
+
+void PMDialog::checkAnaconda(bool shell, std::function<void(bool found)> done)
+{
     // On Windows conda is a batch file, which only the command shell runs; the command is
     // fixed text.
-    if (shell)
-        conda.start(QStringLiteral("cmd.exe"), {QStringLiteral("/c"), QStringLiteral("conda"),
-                                                QStringLiteral("-V")});
-    else
-        conda.start(QStringLiteral("conda"), {QStringLiteral("-V")});
-    const int limit = packageTimeouts().condaMs;
-    if (!conda.waitForStarted(limit))
-        return false;
-    if (!conda.waitForFinished(limit)) {
-        say(QStringLiteral("conda -V gave no answer in time; taken as absent"));
-        conda.kill();
-        conda.waitForFinished(3000);
-        return false;
+    auto *conda = shell ? new PipRun(QStringLiteral("cmd.exe"),
+                                     {QStringLiteral("/c"), QStringLiteral("conda"),
+                                      QStringLiteral("-V")},
+                                     packageTimeouts().condaMs, PipRun::Channels::Merged)
+                        : new PipRun(QStringLiteral("conda"), {QStringLiteral("-V")},
+                                     packageTimeouts().condaMs, PipRun::Channels::Merged);
+    QObject::connect(conda, &PipRun::ended, conda, [conda, done = std::move(done)](int code) {
+        if (conda->timedOut())
+            say(QStringLiteral("conda -V gave no answer in time; taken as absent"));
+        // From a fresh event, so that a window opened by `done` does not hold the run.
+        const bool found = code == 0;
+        QTimer::singleShot(0, QCoreApplication::instance(), [done, found] { done(found); });
+    });
+}
+
+bool PMDialog::isOpening()
+{
+    return opening();
+}
+
+void PMDialog::open(QWidget *parent, QObject *textPad)
+{
+    if (opening())
+        return;
+    bool shell = false;
+    try {
+        shell = config::Configuration().getShell();
+    } catch (const std::exception &error) {
+        say(QStringLiteral("error show package: ") + QString::fromUtf8(error.what()));
+        return;
     }
-    return conda.exitStatus() == QProcess::NormalExit && conda.exitCode() == 0;
+    opening() = true;
+    QPointer<QWidget> owner(parent);
+    QPointer<QObject> editor(textPad);
+    checkAnaconda(shell, [owner, editor](bool found) {
+        try {
+            if (found)
+                widgets::CustomizeMessageBox_Ok(QStringLiteral("<br>") + anacondaText(),
+                                                QStringLiteral("critical"));
+            else
+                PMDialog dialog(owner.data(), editor.data());
+        } catch (const std::exception &error) {
+            say(QStringLiteral("error show package: ") + QString::fromUtf8(error.what()));
+        }
+        opening() = false;
+    });
 }
 
 QString PMDialog::instructions(const QString &siteName)
 {
     return QStringLiteral("Paketler ") + siteName
-           + QStringLiteral(" siyesinden indirilmektedir. Aradığınız paket ") + siteName
+           + QStringLiteral(" sitesinden indirilmektedir. Aradığınız paket ") + siteName
            + QStringLiteral(" sitesinde bulunduktan sonra paket bilgisi kısmında paketin "
                             "bilgileri görüntülenir. Aradığınız pakete ait son sürümü yerine "
                             "farklı bir sürümünü indirmek istiyorsanız sürüm numarası seç "
@@ -323,40 +359,11 @@ void PMDialog::_searcLineChange()
 
 void PMDialog::startFirstList()
 {
-    const auto python = selectedPython("package list");
-    if (!python) {
+    _setInstructionPage([this](std::optional<QVariantMap> map) {
         m_listed = true;
-        return;
-    }
-    m_firstList = new QProcess(this);
-    m_firstList->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    connect(m_firstList, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
-            [this](int code, QProcess::ExitStatus status) {
-                m_listed = true;
-                const QByteArray output = m_firstList->readAllStandardOutput();
-                m_firstList->deleteLater();
-                m_firstList = nullptr;
-                if (status != QProcess::NormalExit || code != 0) {
-                    complain(QStringLiteral("package list: pip list ended with code %1").arg(code));
-                    return;
-                }
-                if (const auto map = fillList(output))
-                    dPackageDict = *map;
-            });
-    connect(m_firstList, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        complain(QStringLiteral("package list: the interpreter could not be started: ")
-                 + m_firstList->errorString());
-        m_listed = true;
-        m_firstList->deleteLater();
-        m_firstList = nullptr;
+        if (map)
+            dPackageDict = *map;
     });
-    QTimer::singleShot(packageTimeouts().listMs, m_firstList, [process = m_firstList] {
-        complain(QStringLiteral("package list: pip list ran out of time"));
-        process->kill();
-    });
-    m_firstList->start(*python, pipListArguments(), QIODevice::ReadOnly);
 }
 
 std::optional<QVariantMap> PMDialog::fillList(const QByteArray &pipOutput)
@@ -378,46 +385,42 @@ std::optional<QVariantMap> PMDialog::fillList(const QByteArray &pipOutput)
     return map;
 }
 
-std::optional<QVariantMap> PMDialog::_setInstructionPage(bool first)
+void PMDialog::_setInstructionPage(std::function<void(std::optional<QVariantMap>)> done)
 {
     const auto python = selectedPython("package list");
-    if (!python)
-        return std::nullopt;
-    QProcess pip;
-    pip.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    pip.start(*python, pipListArguments(), QIODevice::ReadOnly);
-    if (!pip.waitForStarted(packageTimeouts().listMs)) {
-        complain(QStringLiteral("package list: the interpreter could not be started: ")
-                 + pip.errorString());
-        return std::nullopt;
+    if (!python) {
+        QTimer::singleShot(0, this, [done = std::move(done)] { done(std::nullopt); });
+        return;
     }
-    if (!pip.waitForFinished(packageTimeouts().listMs)) {
-        complain(QStringLiteral("package list: pip list ran out of time"));
-        pip.kill();
-        pip.waitForFinished(3000);
-        return std::nullopt;
-    }
-    if (pip.exitStatus() != QProcess::NormalExit || pip.exitCode() != 0) {
-        complain(QStringLiteral("package list: pip list ended with code %1").arg(pip.exitCode()));
-        return std::nullopt;
-    }
-    auto map = fillList(pip.readAllStandardOutput());
-    if (map && first) {
-        dPackageDict = *map;
-        return QVariantMap();
-    }
-    return map;
+    auto *pip = new PipRun(*python, pipListArguments(), packageTimeouts().listMs,
+                           PipRun::Channels::OutputOnly);
+    connect(pip, &PipRun::ended, this, [this, pip, done = std::move(done)](int code) {
+        if (code != 0) {
+            if (!pip->notStarted() && !pip->timedOut())
+                complain(QStringLiteral("package list: pip list ended with code %1").arg(code));
+            done(std::nullopt);
+            return;
+        }
+        done(fillList(pip->output()));
+    });
 }
 
 void PMDialog::_updateList(const QString &text, bool isDwn)
 {
     prev_dPackageDict = dPackageDict;
-    const auto map = _setInstructionPage(false);
-    if (!map)
-        return;
-    dPackageDict = *map;
-    if (!isDwn)
-        return;
+    _setInstructionPage([this, text, isDwn](std::optional<QVariantMap> map) {
+        if (map) {
+            dPackageDict = *map;
+            if (isDwn)
+                selectRowOf(text);
+        }
+        if (m_afterList)
+            std::exchange(m_afterList, nullptr)();
+    });
+}
+
+void PMDialog::selectRowOf(const QString &text)
+{
     for (int row = 0; row < List_line->count(); ++row) {
         if (List_line->item(row)->text() == text) {
             List_line->setCurrentRow(row);
@@ -630,23 +633,25 @@ void PMDialog::startRun(RunKind kind, const QString &name, const QString &versio
     m_running = true;
     Description_line->clear();
 
-    auto failLater = [this, kind, name](const QString &why) {
+    auto failLater = [this, kind, name](const QString &why, const QString &told) {
         complain(why);
-        QTimer::singleShot(0, this, [this, kind, name] { endRun(kind, name, 1); });
+        QTimer::singleShot(0, this, [this, kind, name, told] { endRun(kind, name, 1, told); });
     };
     // Only a plain package name and release number reach pip, so that nothing typed in
     // the search line or sent by the index can become one of pip's options.
     if (!isProjectName(name)) {
-        failLater(QStringLiteral("pip not run: not a package name: \"%1\"").arg(name));
+        failLater(QStringLiteral("pip not run: not a package name: \"%1\"").arg(name),
+                  QStringLiteral("Paketin adı geçerli bir paket adı değil."));
         return;
     }
     if (kind != RunKind::Removal && !startpage::isPlainVersion(version)) {
-        failLater(QStringLiteral("pip not run: not a release number: \"%1\"").arg(version));
+        failLater(QStringLiteral("pip not run: not a release number: \"%1\"").arg(version),
+                  QStringLiteral("Geçerli bir sürüm numarası seçilmedi."));
         return;
     }
     const auto python = selectedPython("pip not run");
     if (!python) {
-        QTimer::singleShot(0, this, [this, kind, name] { endRun(kind, name, 1); });
+        failLater(QStringLiteral("pip not run: no interpreter"), NoInterpreter());
         return;
     }
 
@@ -664,35 +669,57 @@ void PMDialog::startRun(RunKind kind, const QString &name, const QString &versio
     }
     auto *run = new PipRun(*python, arguments, packageTimeouts().pipMs);
     connect(run, &PipRun::line, this, [this](const QString &text) { emit outSignal(text); });
-    connect(run, &PipRun::ended, this,
-            [this, kind, name](int exitCode) { endRun(kind, name, exitCode); });
+    connect(run, &PipRun::ended, this, [this, kind, name, run](int exitCode) {
+        QString told;
+        if (run->notStarted()) {
+            told = NoInterpreter();
+        } else if (run->timedOut()) {
+            told = QStringLiteral("pip belirlenen sürede bitmediği için durduruldu.");
+        } else if (exitCode != 0) {
+            const startpage::PipFailure failure =
+                startpage::readPipFailure(QString::fromUtf8(run->output()));
+            told = failure.sentence();
+            if (failure.kind == startpage::PipFailure::Other && !failure.lastLine.isEmpty())
+                told += QStringLiteral("<br>pip'in son iletisi: ") + failure.lastLine.toHtmlEscaped();
+        }
+        endRun(kind, name, exitCode, told);
+    });
 }
 
-void PMDialog::endRun(RunKind kind, const QString &name, int exitCode)
+void PMDialog::endRun(RunKind kind, const QString &name, int exitCode, const QString &failure)
 {
     if (exitCode != 0 && exitCode != 1)
         say(QStringLiteral("pip ended with code %1").arg(exitCode));
+    auto failed = [this, &failure](const QString &sentence) {
+        emit _messagesSignal(1, failure.isEmpty() ? sentence
+                                                  : sentence + QStringLiteral("<br>") + failure);
+    };
     if (kind == RunKind::Removal) {
         if (exitCode == 0) {
+            // The list is read again first; the box follows the refreshed list.
+            m_afterList = [this] {
+                Version_list->clear();
+                _btnChanged();
+                emit _messagesSignal(0, QStringLiteral("Paket Başarılı Bir Şekilde Kaldırıldı."));
+            };
             emit okSignal(QString(), false);
-            Version_list->clear();
+            return;
         }
         _btnChanged();
-        if (exitCode == 0)
-            emit _messagesSignal(0, QStringLiteral("Paket Başarılı Bir Şekilde Kaldırıldı."));
-        else
-            emit _messagesSignal(1, QStringLiteral("Kaldırma işlemi gerçekleştirilirken bir hata oluştu."));
+        failed(QStringLiteral("Kaldırma işlemi gerçekleştirilirken bir hata oluştu."));
         return;
     }
     const bool install = kind == RunKind::Install;
     if (exitCode == 0) {
+        m_afterList = [this, install] {
+            emit _updateSignal();
+            emit _messagesSignal(0, install ? QStringLiteral("Kurulum Başarı ile Tamamlandı.")
+                                            : QStringLiteral("Güncelleme Başarı ile Tamamlandı."));
+        };
         emit okSignal(name, true);
-        emit _updateSignal();
-        emit _messagesSignal(0, install ? QStringLiteral("Kurulum Başarı ile Tamamlandı.")
-                                        : QStringLiteral("Güncelleme Başarı ile Tamamlandı."));
     } else {
-        emit _messagesSignal(1, install ? QStringLiteral("Kurulum yapılırken bir hata oluştu.")
-                                        : QStringLiteral("Güncelleme yapılırken bir hata oluştu."));
+        failed(install ? QStringLiteral("Kurulum yapılırken bir hata oluştu.")
+                       : QStringLiteral("Güncelleme yapılırken bir hata oluştu."));
     }
 }
 

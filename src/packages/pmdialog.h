@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,7 +17,6 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QNetworkAccessManager;
-class QProcess;
 class QPushButton;
 class QTextEdit;
 
@@ -26,16 +26,19 @@ namespace kelva::packages {
 // packages on the left, one package of the index on the right, and the install, update
 // and removal of packages with that interpreter's pip.
 //
-// The constructor runs the whole dialog: it refuses to open where `conda -V` succeeds
-// (Anaconda brings its own package manager), else it shows the window application-modal
-// and returns once the learner has closed it. The dialog has no Qt parent; the parent
-// only places it.
+// The window command goes through open(): `conda -V` is asked first, without waiting; where
+// it succeeds (Anaconda brings its own package manager) the window is refused with a box,
+// else the dialog is made. The constructor then shows the window application-modal and
+// returns once the learner has closed it. The dialog has no Qt parent; the parent only
+// places it.
 //
-// Threads: everything here runs on the GUI thread. pip runs as child processes from
-// argument lists (PipRun), never through a shell; the package list of the first opening
-// is read without blocking, the later ones and the index lookups block the window for a
-// bounded time. A pip run outlives the window if the learner closes it early; its results
-// are then dropped.
+// Threads: everything here runs on the GUI thread. pip and conda run as child processes
+// from argument lists (PipRun), never through a shell, and are never waited for: their
+// ends arrive as events. The index lookups block the window for a bounded time. A pip
+// run outlives the window if the learner closes it early; its results are then dropped.
+//
+// A failed run tells why in its box, read from pip's output (see startpage::PipFailure);
+// pip's whole output, standard error included, stays in the info pane.
 class PMDialog : public widgets::Dialog
 {
     Q_OBJECT
@@ -48,8 +51,15 @@ public:
     PMDialog(QWidget *parent, QObject *textPad, Mode mode = Mode::Modal);
     ~PMDialog() override;
 
-    // Whether the Anaconda check turned the dialog away.
-    bool refused() const { return m_refused; }
+    // The window command: the Anaconda check, then the refusal box or the modal window.
+    // Returns at once; a call while an earlier one is still checking is ignored.
+    static void open(QWidget *parent, QObject *textPad);
+    // Whether an open() has not ended yet (its check runs or its window is open).
+    static bool isOpening();
+    // Runs `conda -V` (through the command shell when `shell`); `done(found)` comes once,
+    // from the event loop: found when conda ran and ended with 0 within its time.
+    static void checkAnaconda(bool shell, std::function<void(bool found)> done);
+    static QString anacondaText();
     // Whether a pip run is under way (from its start until its closing box is handled).
     bool isRunning() const { return m_running; }
     // Whether the first reading of the installed packages has ended, well or not.
@@ -68,9 +78,12 @@ public:
     void _btnChanged();
     void _listItemClicked();
 
-    // The installed-package list, read again with pip on the GUI thread (bounded). With
-    // `first` the new map is stored, otherwise returned; nothing changes on a failure.
-    std::optional<QVariantMap> _setInstructionPage(bool first = false);
+    // Reads the installed-package list with `pip list` (bounded, without waiting) and
+    // hands the new map to `done`, or nothing on a failure; the list widget is refilled
+    // only on success.
+    void _setInstructionPage(std::function<void(std::optional<QVariantMap>)> done);
+    // Reads the list again; then makes the row of `text` current (when `isDwn`) and runs
+    // what the run that asked for it left to follow the refresh.
     void _updateList(const QString &text, bool isDwn);
 
     // The lookup and the info page.
@@ -120,17 +133,16 @@ signals:
 private:
     enum class RunKind { Install, Update, Removal };
 
-    bool anacondaFound() const;
     std::optional<QVariantMap> fillList(const QByteArray &pipOutput);
     void startFirstList();
     void startRun(RunKind kind, const QString &name, const QString &version);
-    void endRun(RunKind kind, const QString &name, int exitCode);
+    void endRun(RunKind kind, const QString &name, int exitCode, const QString &failure);
+    void selectRowOf(const QString &text);
 
     QNetworkAccessManager *m_network = nullptr;
-    QProcess *m_firstList = nullptr;
+    std::function<void()> m_afterList; // what follows the refresh a run asked for
     QString m_lookupName; // the name the lookup under way asks the index for
     QString m_shownName;  // the name of the package on the info page
-    bool m_refused = false;
     bool m_running = false;
     bool m_listed = false;
 };

@@ -1,6 +1,7 @@
 #include "startpage/appjarinstaller.h"
 
 #include "startpage/packageindex.h"
+#include "startpage/pipfailure.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace kelva::startpage {
 
 namespace {
@@ -19,16 +22,6 @@ namespace {
 const char *const Failed = "appJar paketi kurulamadı.";
 const char *const BrowserAgent =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:78.0) Gecko/20100101 Firefox/78.0";
-
-QString lastLine(const QByteArray &bytes)
-{
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        if (!it->trimmed().isEmpty())
-            return it->trimmed();
-    }
-    return {};
-}
 
 bool isPublicIndex(const QUrl &base)
 {
@@ -128,7 +121,9 @@ void AppJarInstaller::offlineInstall()
 {
     const QString archive = archivePath(m_settings.homeDir);
     if (!QFileInfo(archive).isFile()) {
-        fail(QStringLiteral("Çevrimdışı kurulum dosyası bulunamadı: ") + archive.toHtmlEscaped());
+        fail(QStringLiteral("Çevrimdışı kurulum dosyası bulunamadı. İnternete bağlanıp Kelva'yı "
+                            "yeniden başlatın ya da appJar paketini Paket Yöneticisi ile kurun."),
+             QStringLiteral("no offline archive at ") + archive);
         return;
     }
     runPip({QStringLiteral("-m"), QStringLiteral("pip"), QStringLiteral("install"),
@@ -152,7 +147,9 @@ void AppJarInstaller::runPip(const QStringList &arguments)
         if (error != QProcess::FailedToStart)
             return;
         m_pipTimer->stop();
-        fail(QStringLiteral("pip başlatılamadı: ") + m_pip->errorString().toHtmlEscaped());
+        fail(QStringLiteral("Seçili Python yorumlayıcısı başlatılamadı. Ayarlar penceresinden "
+                            "yorumlayıcının doğru seçildiğini kontrol edin."),
+             m_pip->errorString());
     });
     m_pipTimer = new QTimer(this);
     m_pipTimer->setSingleShot(true);
@@ -176,15 +173,11 @@ void AppJarInstaller::pipEnded()
         recheck();
         return;
     }
-    QString reason = lastLine(m_pipErrors).toHtmlEscaped();
-    if (reason.isEmpty())
-        reason = QStringLiteral("pip %1 koduyla sonlandı.").arg(m_pip->exitCode());
-    if (m_pipErrors.contains("externally-managed-environment"))
-        reason += QStringLiteral(
-            "<br>Seçili Python yorumlayıcısına paket kurulamıyor: sistem tarafından "
-            "yönetiliyor. Ayarlar penceresinden başka bir Python yorumlayıcısı seçin ya da "
-            "sistem yöneticinize başvurun.");
-    fail(reason);
+    // pip's own words go to the printed line; the learner reads why in Turkish.
+    const PipFailure failure = readPipFailure(QString::fromUtf8(m_pipErrors));
+    fail(failure.sentence(), failure.lastLine.isEmpty()
+                                 ? QStringLiteral("pip ended with code %1").arg(m_pip->exitCode())
+                                 : failure.lastLine);
 }
 
 void AppJarInstaller::recheck()
@@ -195,18 +188,21 @@ void AppJarInstaller::recheck()
             succeed();
             return;
         }
-        QString reason = QStringLiteral("Paket kuruldu ama içe aktarılamıyor: ")
-                         + outcome.lastErrorLine.toHtmlEscaped();
+        QString reason = QStringLiteral("Paket kuruldu ama Python onu içe aktaramıyor.");
         if (outcome.lastErrorLine.contains(QLatin1String("tkinter")))
             reason += QStringLiteral("<br>appJar için Python'un tkinter modülü gerekli "
                                      "(Debian'da python3-tk paketi).");
-        fail(reason);
+        fail(reason, outcome.lastErrorLine);
     });
     m_recheck->limit(m_settings.timeouts.checkMs);
 }
 
-void AppJarInstaller::fail(const QString &reason)
+void AppJarInstaller::fail(const QString &reason, const QString &detail)
 {
+    if (!detail.isEmpty()) {
+        std::printf("appJar install failed: %s\n", qPrintable(detail));
+        std::fflush(stdout);
+    }
     end({false, QString::fromUtf8(Failed) + QStringLiteral("<br>") + reason});
 }
 

@@ -30,7 +30,8 @@ struct InstallOutcome
 // shipped archive Data/packages/appJar-0.94.0.tar.gz with `--no-index`, or a report that
 // it is missing. pip always runs as the selected interpreter's module, from an argument
 // list, never through a shell. Every step is bounded in time; afterwards the import check
-// runs again and decides the outcome. finished() comes exactly once, on every path.
+// runs again and decides the outcome. finished() comes exactly once, on every path. A
+// failure is told in Turkish (why, and what to do); pip's own last line is printed.
 class AppJarInstaller : public QObject
 {
     Q_OBJECT
@@ -68,7 +69,9 @@ private:
     void runPip(const QStringList &arguments);
     void pipEnded();
     void recheck();
-    void fail(const QString &reason);
+    // `reason` is the learner's Turkish text; `detail`, pip's or the system's own words,
+    // is printed and never shown.
+    void fail(const QString &reason, const QString &detail = QString());
     void succeed();
     void end(InstallOutcome outcome);
     QNetworkReply *get(const QUrl &url, int timeoutMs, bool browserAgent);

@@ -143,13 +143,13 @@ void TestPMDialog::opensWithItsFormAndFillsTheList()
         QCOMPARE(dialog->Download_button->text(), QString("Kur"));
         QVERIFY(dialog->Update_button->isHidden() && !dialog->Update_button->isEnabled());
         QCOMPARE(dialog->Version_list->count(), 0);
-        QVERIFY(dialog->Description_line->toPlainText().startsWith("Paketler 127.0.0.1 "));
+        QVERIFY(dialog->Description_line->toPlainText().startsWith(
+            "Paketler 127.0.0.1 sitesinden indirilmektedir. "));
         QCOMPARE(dialog->dPackageDict.value("zeta").toString(), QString("1.0"));
         QCOMPARE(dialog->dPackageDict.value("isInstalled").toBool(), true);
         dialog->reject();
     });
     PMDialog dialog(nullptr, nullptr);
-    QVERIFY(!dialog.refused());
     QCOMPARE(size, QSize(620, 393));
     QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
     QVERIFY(!downloadEnabled);
@@ -176,12 +176,25 @@ void TestPMDialog::anacondaRefusesTheWindow()
         writeScript(folder->home() + "/bin/conda", "exec " + conda + "\n");
     packageTimeouts().condaMs = 1000;
     BoxScript boxes({"Tamam"}, refused ? 10000 : 1500);
-    const PMDialog dialog(nullptr, nullptr, Mode::BuildOnly);
-    QCOMPARE(dialog.refused(), refused);
+    bool windowOpened = false;
+    if (!refused) {
+        kelva::widgets::testing::onNextModal([&](QWidget *window) {
+            windowOpened = qobject_cast<PMDialog *>(window) != nullptr;
+            window->close();
+        });
+    }
+    // The command returns at once; the check's answer decides later.
+    QElapsedTimer clock;
+    clock.start();
+    PMDialog::open(nullptr, nullptr);
+    QVERIFY(clock.elapsed() < 500);
+    QVERIFY(PMDialog::isOpening());
+    PMDialog::open(nullptr, nullptr); // a second press meanwhile is ignored
+    QTRY_VERIFY_WITH_TIMEOUT(!PMDialog::isOpening(), 10000);
+    QCOMPARE(windowOpened, !refused);
     if (refused) {
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY(boxes.texts.first().contains("Anaconda dağıtımından"));
-        QVERIFY(!dialog.isVisible());
     }
 }
 
@@ -338,7 +351,11 @@ void TestPMDialog::installFailures()
     StdoutCapture out;
     QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
-    QCOMPARE(boxes.texts, QStringList{"Kurulum yapılırken bir hata oluştu."});
+    QCOMPARE(boxes.texts.size(), 1);
+    // Why, in Turkish, with pip's own last line quoted below.
+    QCOMPARE(boxes.texts.first(), QString("Kurulum yapılırken bir hata oluştu.\n"
+                                          "pip işlemi bir hatayla sonlandı.\n"
+                                          "pip'in son iletisi: last line without end"));
     QVERIFY(out.text().contains(printed));
     // Every line of pip's output is kept, trimmed, the last one too.
     QCOMPARE(dialog->Description_line->toPlainText(),
@@ -361,7 +378,8 @@ void TestPMDialog::refusedVersionNeverReachesPip()
         BoxScript boxes({"Tamam"}, 10000);
         QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
-        QCOMPARE(boxes.texts, QStringList{"Kurulum yapılırken bir hata oluştu."});
+        QCOMPARE(boxes.texts, QStringList{"Kurulum yapılırken bir hata oluştu.\n"
+                                          "Geçerli bir sürüm numarası seçilmedi."});
     }
     QVERIFY(pip->argv().isEmpty());
 }
@@ -378,7 +396,8 @@ void TestPMDialog::removalAndItsButtonReset()
     BoxScript failed({"Tamam"}, 10000);
     QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
-    QCOMPARE(failed.texts, QStringList{"Kaldırma işlemi gerçekleştirilirken bir hata oluştu."});
+    QCOMPARE(failed.texts, QStringList{"Kaldırma işlemi gerçekleştirilirken bir hata oluştu.\n"
+                                       "pip işlemi bir hatayla sonlandı."});
     QCOMPARE(dialog->List_line->currentItem()->text(), QString("demo"));
     QCOMPARE(dialog->Download_button->text(), QString("Kur"));
     QVERIFY(!dialog->Download_button->isEnabled() && dialog->Update_button->isHidden());
@@ -452,7 +471,10 @@ void TestPMDialog::interpreterThatCannotStart()
     BoxScript boxes({"Tamam"}, 10000);
     QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
-    QCOMPARE(boxes.texts, QStringList{"Kurulum yapılırken bir hata oluştu."});
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().startsWith("Kurulum yapılırken bir hata oluştu.\n"
+                                            "Seçili Python yorumlayıcısı başlatılamadı."),
+             qPrintable(boxes.texts.first()));
     QVERIFY(dialog->Search_line->isEnabled() && dialog->List_line->isEnabled());
 }
 

@@ -2,6 +2,7 @@
 // selected interpreter and the local package index with two releases of a small package.
 
 #include "packagestest.h"
+#include "support/turkishcheck.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,6 +23,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void installUpdateAndRemove();
+    void failuresOfRealPip_data();
+    void failuresOfRealPip();
 
 private:
     QString installedVersion() const;
@@ -44,6 +47,10 @@ void TestPMDialogVenv::initTestCase()
     qputenv("KELVA_PACKAGE_INDEX", index->url().toUtf8());
     qputenv("PIP_CONFIG_FILE", "/dev/null");
     qputenv("PIP_NO_CACHE_DIR", "1");
+
+    qputenv("PIP_RETRIES", "1"); // one retry: pip tells a refused connection only when it retries
+    qputenv("PIP_TIMEOUT", "5");
+    qunsetenv("PIP_BREAK_SYSTEM_PACKAGES");
 
     QProcess make;
     make.start("/usr/bin/python3", {"-m", "venv", work.path() + "/venv"});
@@ -75,8 +82,10 @@ void TestPMDialogVenv::runAndAnswer(QPushButton *button, const QString &expected
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(dialog->isRunning());
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 200000);
-    QCOMPARE(boxes.texts, QStringList{expectedBox});
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().startsWith(expectedBox), qPrintable(boxes.texts.first()));
 }
+
 
 void TestPMDialogVenv::installUpdateAndRemove()
 {
@@ -91,10 +100,11 @@ void TestPMDialogVenv::installUpdateAndRemove()
     QCOMPARE(dialog->Download_button->text(), QString("Kur"));
     QCOMPARE(dialog->Version_list->currentText(), QString("2.0"));
 
-    // A release the index does not have: pip's own failure.
+    // A release the index does not have: pip's own failure, told in Turkish.
     dialog->Version_list->addItem("9.9");
     dialog->Version_list->setCurrentText("9.9");
-    runAndAnswer(dialog->Download_button, "Kurulum yapılırken bir hata oluştu.");
+    runAndAnswer(dialog->Download_button, "Kurulum yapılırken bir hata oluştu.\n"
+                                          "Paketin seçilen sürümü bulunamadı");
     QVERIFY(installedVersion().isEmpty());
 
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
@@ -123,6 +133,59 @@ void TestPMDialogVenv::installUpdateAndRemove()
     QVERIFY(!dialog->List_line->findItems("pip", Qt::MatchExactly).isEmpty());
     QCOMPARE(dialog->Download_button->text(), QString("Kur"));
     QVERIFY(!dialog->Download_button->isEnabled());
+}
+
+void TestPMDialogVenv::failuresOfRealPip_data()
+{
+    QTest::addColumn<QString>("python"); // "system" or "venv"
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("paneHolds");
+    QTest::newRow("system interpreter") << "system" << false
+                                        << "Ayarlar penceresinden başka bir Python yorumlayıcısı"
+                                        << "externally-managed-environment";
+    QTest::newRow("index unreachable") << "venv" << true << "Paket dizinine bağlanılamadı."
+                                       << "No matching distribution";
+}
+
+void TestPMDialogVenv::failuresOfRealPip()
+{
+    QFETCH(QString, python);
+    QFETCH(bool, offline);
+    QFETCH(QString, says);
+    QFETCH(QString, paneHolds);
+    const QString system = QStringLiteral("/usr/bin/python3");
+    if (python == "system") {
+        QProcess managed;
+        managed.start(system, {"-c", "import sys, sysconfig, os; sys.exit(0 if os.path.exists("
+                               "os.path.join(sysconfig.get_path('stdlib'), 'EXTERNALLY-MANAGED')) "
+                               "else 1)"});
+        if (!managed.waitForFinished(30000) || managed.exitCode() != 0)
+            QSKIP("the system interpreter is not managed by the system here");
+    }
+    setSelectedPython(python == "system" ? system : work.path() + "/venv/bin/python");
+    dialog = std::make_unique<PMDialog>(nullptr, nullptr, PMDialog::Mode::BuildOnly);
+    dialog->show();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isListed(), 60000);
+    dialog->Search_line->setText("kelvademo");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QCOMPARE(dialog->Download_button->text(), QString("Kur"));
+    if (offline)
+        dialog->indexBase = QUrl(closedPort());
+
+    BoxScript boxes({"Tamam"}, 200000);
+    QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 200000);
+    QCOMPARE(boxes.texts.size(), 1);
+    const QString box = boxes.texts.first();
+    QVERIFY2(box.startsWith("Kurulum yapılırken bir hata oluştu.\n") && box.contains(says),
+             qPrintable(box));
+    const QStringList faults = notTurkish(box, {"pip", "Python"});
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(' ')));
+    // pip's standard error is in the pane, where the teacher can read it.
+    QVERIFY2(dialog->Description_line->toPlainText().contains(paneHolds),
+             qPrintable(dialog->Description_line->toPlainText()));
+    setSelectedPython(work.path() + "/venv/bin/python");
 }
 
 QTEST_MAIN(TestPMDialogVenv)

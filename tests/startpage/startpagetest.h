@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStringList>
+#include <QTcpServer>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -204,6 +205,16 @@ inline bool runIndexTool(const QStringList &arguments)
     tool.start(QStringLiteral("/usr/bin/python3"),
                QStringList{QStringLiteral(KELVA_PYPI_TOOL)} + arguments);
     return tool.waitForFinished(60000) && tool.exitCode() == 0;
+}
+
+// The address of a loopback port that nobody listens on: every connection is refused.
+inline QString closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+    server.close();
+    return url;
 }
 
 } // namespace kelva::test

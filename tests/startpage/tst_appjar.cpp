@@ -11,7 +11,6 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QtTest>
 
 using namespace kelva::startpage;
@@ -28,15 +27,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(bytes);
-}
-
-QString closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
-    server.close();
-    return url;
 }
 
 } // namespace
@@ -275,13 +265,14 @@ void TestAppJar::installer_data()
     QTest::newRow("online") << "good" << 0 << "" << 0 << true << true << "appJar paketi kuruldu";
     QTest::newRow("pip fails") << "good" << 1
                                << "ERROR: No matching distribution found for appJar==0.94.0" << 0
-                               << true << false << "No matching distribution found";
+                               << true << false << "seçilen sürümü bulunamadı";
     QTest::newRow("pip exit 2") << "good" << 2 << "" << 0 << true << false << "kurulamadı";
     QTest::newRow("externally managed")
         << "good" << 1 << "error: externally-managed-environment" << 0 << true << false
         << "başka bir Python yorumlayıcısı";
-    QTest::newRow("pip text is escaped") << "good" << 1 << "ERROR: <b>bad</b>" << 0 << true
-                                         << false << "&lt;b&gt;bad&lt;/b&gt;";
+    // pip's own words are printed, never shown.
+    QTest::newRow("pip text stays out") << "good" << 1 << "ERROR: <b>bad</b>" << 0 << true
+                                        << false << "bir hatayla sonlandı";
     QTest::newRow("installed but not importable")
         << "good" << 0 << "" << 1 << true << false << "tkinter";
     QTest::newRow("version answer missing") << "nojson" << 0 << "" << 0 << false << false
@@ -323,6 +314,8 @@ void TestAppJar::installer()
 
     QCOMPARE(installer.outcome().installed, installed);
     QVERIFY2(installer.outcome().message.contains(says), qPrintable(installer.outcome().message));
+    if (!pipStderr.isEmpty())
+        QVERIFY(!installer.outcome().message.contains(pipStderr.toHtmlEscaped()));
     if (pipRuns)
         QCOMPARE(recordedPipArguments(),
                  (QStringList{"-m", "pip", "install", "appJar==0.94.0",

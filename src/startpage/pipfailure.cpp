@@ -1,0 +1,83 @@
+#include "startpage/pipfailure.h"
+
+#include <QStringList>
+
+namespace kelva::startpage {
+
+namespace {
+
+bool holdsAny(const QString &text, std::initializer_list<const char *> marks)
+{
+    for (const char *mark : marks) {
+        if (text.contains(QLatin1String(mark), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString lastNonEmptyLine(const QString &text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QString line = it->trimmed();
+        if (!line.isEmpty())
+            return line;
+    }
+    return {};
+}
+
+PipFailure readPipFailure(const QString &output)
+{
+    PipFailure failure;
+    failure.lastLine = lastNonEmptyLine(output);
+    // The order matters: an index that cannot be reached also leaves pip "from versions:
+    // none", and a system interpreter is refused before anything is fetched.
+    if (holdsAny(output, {"externally-managed-environment", "externally managed"}))
+        failure.kind = PipFailure::ExternallyManaged;
+    else if (holdsAny(output, {"NewConnectionError", "Failed to establish a new connection",
+                               "Temporary failure in name resolution", "Name or service not known",
+                               "Connection refused", "ConnectTimeoutError", "ReadTimeoutError",
+                               "Network is unreachable", "ProxyError", "Could not fetch URL",
+                               "No route to host", "SSLError"}))
+        failure.kind = PipFailure::NoConnection;
+    else if (holdsAny(output, {"Permission denied", "PermissionError", "[Errno 13]",
+                               "Read-only file system", "[Errno 30]"}))
+        failure.kind = PipFailure::NoPermission;
+    else if (holdsAny(output, {"(from versions: none)", "404 Client Error", "Not Found for url"}))
+        failure.kind = PipFailure::NoSuchPackage;
+    else if (holdsAny(output, {"No matching distribution found",
+                               "Could not find a version that satisfies"}))
+        failure.kind = PipFailure::NoSuchVersion;
+    return failure;
+}
+
+QString PipFailure::sentence() const
+{
+    switch (kind) {
+    case ExternallyManaged:
+        return QStringLiteral("Seçili Python yorumlayıcısı işletim sistemi tarafından yönetildiği "
+                              "için ona paket kurulamıyor. Ayarlar penceresinden başka bir Python "
+                              "yorumlayıcısı (örneğin bir sanal ortamın yorumlayıcısını) seçip "
+                              "tekrar deneyin.");
+    case NoSuchPackage:
+        return QStringLiteral("Paket dizininde bu adla bir paket bulunamadı. Paketin adını "
+                              "kontrol edip tekrar deneyin.");
+    case NoSuchVersion:
+        return QStringLiteral("Paketin seçilen sürümü bulunamadı ya da kullandığınız Python "
+                              "sürümüyle uyumlu değil. Başka bir sürüm seçip tekrar deneyin.");
+    case NoConnection:
+        return QStringLiteral("Paket dizinine bağlanılamadı. İnternet bağlantınızı kontrol edip "
+                              "tekrar deneyin.");
+    case NoPermission:
+        return QStringLiteral("Python'un paket klasörüne yazma izniniz yok. Ayarlar penceresinden "
+                              "başka bir Python yorumlayıcısı seçin ya da sistem yöneticinize "
+                              "başvurun.");
+    case Other:
+        break;
+    }
+    return QStringLiteral("pip işlemi bir hatayla sonlandı.");
+}
+
+} // namespace kelva::startpage
