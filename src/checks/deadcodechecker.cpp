@@ -1,25 +1,55 @@
 #include "checks/deadcodechecker.h"
 
+#include <QHash>
+#include <QRegularExpression>
+
 namespace kelva::checks {
 
 namespace {
 
+// vulture's kinds and messages in the learner's words; a message vulture may add later
+// stays as vulture wrote it.
 QString turkishKind(const QString &kind)
 {
-    if (kind == QLatin1String("variable"))
-        return QStringLiteral("değişken");
-    if (kind == QLatin1String("function"))
-        return QStringLiteral("fonksiyon");
-    return kind; // import, class, method, attribute and property keep their names
+    static const QHash<QString, QString> kinds{
+        {QStringLiteral("variable"), QStringLiteral("değişken")},
+        {QStringLiteral("function"), QStringLiteral("fonksiyon")},
+        {QStringLiteral("import"), QStringLiteral("içe aktarma")},
+        {QStringLiteral("class"), QStringLiteral("sınıf")},
+        {QStringLiteral("method"), QStringLiteral("metot")},
+        {QStringLiteral("attribute"), QStringLiteral("nitelik")},
+        {QStringLiteral("property"), QStringLiteral("özellik")}};
+    return kinds.value(kind, kind);
+}
+
+QString turkishMessage(const hosted::DeadCodeItem &item)
+{
+    const QString &message = item.message;
+    if (message == QStringLiteral("unused %1 '%2'").arg(item.type, item.name))
+        return QStringLiteral("Kullanılmayan %1 '%2'").arg(turkishKind(item.type), item.name);
+    static const QRegularExpression after(QStringLiteral("^unreachable code after '(\\w+)'$"));
+    static const QRegularExpression never(QStringLiteral("^unsatisfiable '(if|while)' condition$"));
+    if (const auto m = after.match(message); m.hasMatch())
+        return QStringLiteral("'%1' satırından sonra gelen, hiç çalışmayacak kod").arg(m.captured(1));
+    if (const auto m = never.match(message); m.hasMatch())
+        return QStringLiteral("Hiçbir zaman sağlanmayacak '%1' koşulu").arg(m.captured(1));
+    static const QHash<QString, QString> fixed{
+        {QStringLiteral("unsatisfiable 'ternary' condition"),
+         QStringLiteral("Hiçbir zaman sağlanmayacak koşullu ifade")},
+        {QStringLiteral("unreachable 'else' block"), QStringLiteral("Hiç çalışmayacak 'else' bloğu")},
+        {QStringLiteral("unreachable 'else' expression"),
+         QStringLiteral("Hiç kullanılmayacak 'else' ifadesi")},
+        {QStringLiteral("redundant if-condition"),
+         QStringLiteral("Gereksiz 'if' koşulu (her zaman doğru)")}};
+    return fixed.value(message, message);
 }
 
 QString reworded(const hosted::DeadCodeItem &item)
 {
-    QString message = item.message;
-    const QString unused = QStringLiteral("unused %1 '%2'").arg(item.type, item.name);
-    if (message == unused)
-        message = QStringLiteral("Kullanılmayan %1 '%2'").arg(turkishKind(item.type), item.name);
-    return QStringLiteral("%1 %2 (%3% olasılıkla)").arg(item.line).arg(message).arg(item.confidence);
+    return QStringLiteral("%1 %2 (%3% olasılıkla)")
+        .arg(item.line)
+        .arg(turkishMessage(item))
+        .arg(item.confidence);
 }
 
 } // namespace

@@ -120,8 +120,11 @@ void RunCommands::runUnguarded()
     try {
         line = runCommandLine(templ, *file, settings.getSelectedPythonExe());
     } catch (const core::FormatError &e) {
-        m_host.showStatus(QStringLiteral("Çalıştırma komutu bu dosya adıyla kurulamadı (%1)")
-                              .arg(e.message()),
+        // The learner reads what to do; the formatter's own words are printed.
+        printLine("run command", e.message());
+        m_host.showStatus(QStringLiteral("Çalıştırma komutu bu dosya adıyla kurulamadı. Dosyayı "
+                                         "tırnak ya da ters bölü içermeyen bir adla kaydedip "
+                                         "tekrar deneyin."),
                           true);
         return;
     }

@@ -70,7 +70,9 @@ QString interpreterLine()
     try {
         return core::shellFill(templ, {settings.getSelectedPythonExe()});
     } catch (const core::FormatError &e) {
-        throw StatusFailure{QStringLiteral("Yorumlayıcı komutu kurulamadı (%1)").arg(e.message())};
+        printLine("interpreter command", e.message());
+        throw StatusFailure{QStringLiteral("Yorumlayıcı komutu kurulamadı. Ayarlar penceresinden "
+                                           "seçili Python yorumlayıcısını kontrol edin.")};
     }
 }
 

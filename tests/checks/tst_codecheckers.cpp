@@ -20,6 +20,7 @@ private slots:
     void styleIgnoresUserSettings();
     void styleOfMissingFile();
     void deadCodeWording();
+    void deadCodeConditionsInTurkish();
     void deadCodeOfBrokenProgram();
     void deadCodeOfCleanProgram();
 
@@ -107,25 +108,35 @@ void CodeCheckersTest::deadCodeWording()
     const DeadCodeChecker checker(QString::fromUtf8(fixture("dead_code.py")));
     QVERIFY(!checker.syntaxError());
     const QStringList expected{
-        "1 Kullanılmayan import 'os' (90% olasılıkla)",
-        "2 Kullanılmayan import 'system' (90% olasılıkla)",
-        "5 Kullanılmayan class 'Araba' (60% olasılıkla)",
+        "1 Kullanılmayan içe aktarma 'os' (90% olasılıkla)",
+        "2 Kullanılmayan içe aktarma 'system' (90% olasılıkla)",
+        "5 Kullanılmayan sınıf 'Araba' (60% olasılıkla)",
         "6 Kullanılmayan değişken 'renk' (60% olasılıkla)",
-        "8 Kullanılmayan method 'sur' (60% olasılıkla)",
-        "9 Kullanılmayan attribute 'kapi' (60% olasılıkla)",
-        "11 Kullanılmayan property 'hiz' (60% olasılıkla)",
+        "8 Kullanılmayan metot 'sur' (60% olasılıkla)",
+        "9 Kullanılmayan nitelik 'kapi' (60% olasılıkla)",
+        "11 Kullanılmayan özellik 'hiz' (60% olasılıkla)",
         // The name keeps its English words: it is searched for in the code.
         "16 Kullanılmayan fonksiyon 'my_function' (60% olasılıkla)",
-        "18 unreachable code after 'return' (100% olasılıkla)",
+        "18 'return' satırından sonra gelen, hiç çalışmayacak kod (100% olasılıkla)",
         "21 Kullanılmayan fonksiyon 'kullan' (60% olasılıkla)",
         "22 Kullanılmayan değişken 'variable_x' (60% olasılıkla)",
-        "23 unsatisfiable 'if' condition (100% olasılıkla)",
-        "25 unsatisfiable 'while' condition (100% olasılıkla)",
-        "30 unreachable 'else' block (100% olasılıkla)",
-        "33 unreachable code after 'continue' (100% olasılıkla)",
+        "23 Hiçbir zaman sağlanmayacak 'if' koşulu (100% olasılıkla)",
+        "25 Hiçbir zaman sağlanmayacak 'while' koşulu (100% olasılıkla)",
+        "30 Hiç çalışmayacak 'else' bloğu (100% olasılıkla)",
+        "33 'continue' satırından sonra gelen, hiç çalışmayacak kod (100% olasılıkla)",
         ""};
     QCOMPARE(checker.getList().value(), expected);
     QVERIFY(checker.getString()->startsWith(QLatin1String(".1 unused import 'os' (90% confidence)\n")));
+}
+
+// vulture's remaining messages, the ones the fixture above does not raise.
+void CodeCheckersTest::deadCodeConditionsInTurkish()
+{
+    const DeadCodeChecker checker(
+        QStringLiteral("if True:\n    x = 1\nprint(x)\ny = 1 if True else 2\nprint(y)\n"));
+    QCOMPARE(checker.getList().value(),
+             (QStringList{"1 Gereksiz 'if' koşulu (her zaman doğru) (100% olasılıkla)",
+                          "4 Hiç kullanılmayacak 'else' ifadesi (100% olasılıkla)", ""}));
 }
 
 void CodeCheckersTest::deadCodeOfBrokenProgram()
