@@ -1,6 +1,8 @@
 #include "chatbot/chatbot_engine.h"
 
+#include "chatbot/dialogbuttons.h"
 #include "chatbot/knowledgebase.h"
+#include "chatbot/normaliser.h"
 #include "chatbot/pytext.h"
 #include "chatbot/replace_emoji.h"
 
@@ -185,6 +187,55 @@ std::optional<QString> Chat::respond(const QString &text) const
         return answer;
     }
     return std::nullopt;
+}
+
+bool Chat::matchesWhole(const QString &text) const
+{
+    for (const auto &key : m_keys) {
+        try {
+            const auto groups = key->matchStart(text);
+            if (groups && !groups->isEmpty() && groups->first().size() == text.size())
+                return true;
+        } catch (const std::exception &) {
+            // A pattern that fails here fails in respond() too and is reported there.
+        }
+    }
+    return false;
+}
+
+bool isKnownShortText(const QString &typed)
+{
+    QString text = convertSentenceToLowercase(typed.trimmed());
+    if (text.isEmpty())
+        return false;
+    while (!text.isEmpty() && QStringLiteral("!?.,").contains(text.back()))
+        text.chop(1);
+    if (text.isEmpty())
+        return false;
+    if (sharedChat().matchesWhole(text))
+        return true;
+    for (const DialogButton &entry : dialogButtons()) {
+        if (entry.options.contains(text))
+            return true;
+    }
+    try {
+        KnowledgeBaseReader kb;
+        for (const auto &row : kb.select("SELECT DialogKeyword FROM Dialogs")) {
+            if (row.at(0).split(QLatin1Char(' ')).contains(text))
+                return true;
+        }
+    } catch (const KnowledgeBaseError &e) {
+        printLine(QStringLiteral("Error: %1").arg(e.text()));
+    }
+    return false;
+}
+
+bool isSmallTalk(const QString &typed)
+{
+    QString text = convertSentenceToLowercase(typed.trimmed());
+    while (!text.isEmpty() && QStringLiteral("!?.,").contains(text.back()))
+        text.chop(1);
+    return !text.isEmpty() && text::length(text) <= 3 && sharedChat().matchesWhole(text);
 }
 
 QString Chat::translate(const QString &text, const QHash<QString, QString> &table)

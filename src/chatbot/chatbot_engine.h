@@ -47,6 +47,8 @@ public:
     explicit Chat(const std::vector<PatternPair> &pairs);
 
     std::optional<QString> respond(const QString &text) const;
+    // Whether some pattern matches the whole of `text`, not just its start.
+    bool matchesWhole(const QString &text) const;
     // Lower-cases the text (default mapping), replaces each word found in `table` and
     // joins the words with single blanks.
     static QString translate(const QString &text, const QHash<QString, QString> &table);
@@ -55,6 +57,15 @@ private:
     std::vector<std::unique_ptr<Pattern>> m_keys;
     std::vector<QStringList> m_values;
 };
+
+// Whether a short text (the chat panel asks for more detail below four letters) is still
+// one the assistant knows: a whole question of the patterns ("hi", "ok", "slm"), a
+// dialog's keyword or option typed alone ("for", "if", "and"). Emoticons are no words:
+// they still get the request for more detail.
+bool isKnownShortText(const QString &typed);
+// A text of at most three letters that some question pattern matches whole: answered by
+// the patterns, not by a dialog whose keyword merely holds its letters.
+bool isSmallTalk(const QString &typed);
 
 // Seeds the random choice among a question's answers, for repeatable tests.
 void seedAnswerChoice(unsigned seed);

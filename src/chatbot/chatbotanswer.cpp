@@ -1,6 +1,8 @@
 #include "chatbot/chatbotanswer.h"
 
+#include "chatbot/chatbot_engine.h"
 #include "chatbot/knowledgebase.h"
+#include "chatbot/spelling.h"
 
 namespace kelva::chatbot {
 
@@ -16,7 +18,23 @@ QHash<QString, QString> &messages()
 
 ChatbotAnswer::ChatbotAnswer(const QString &word)
 {
-    DialogResult result = LoadMessage(word);
+    // A short greeting or answer that a question pattern takes whole ("hi", "ok") is
+    // small talk, even where a keyword holds its letters ("while", "okul").
+    if (isSmallTalk(word))
+        return;
+    // Words typed without the Turkish letters are read as the knowledge base writes
+    // them; then the text as typed; then with one slip of the finger put right.
+    DialogResult result;
+    const auto folded = correctedSpelling(word, false);
+    if (folded)
+        result = LoadMessage(*folded);
+    if (!result.message && result.error.isEmpty())
+        result = LoadMessage(word);
+    if (!result.message && result.error.isEmpty()) {
+        const auto corrected = correctedSpelling(word, true);
+        if (corrected && corrected != folded)
+            result = LoadMessage(*corrected);
+    }
     m_current = std::move(result.message);
     m_error = result.error;
 }

@@ -154,7 +154,8 @@ std::optional<QStringList> IntersecOfSets(const std::vector<QStringList> &arr)
     return common;
 }
 
-std::optional<QString> GetSentenceId(const KnowledgeBaseReader &kb, const QStringList &words)
+std::optional<QString> GetSentenceId(const KnowledgeBaseReader &kb, const QStringList &words,
+                                     const QStringList &typed)
 {
     std::vector<QStringList> perWord;
     for (const QString &word : words) {
@@ -166,7 +167,27 @@ std::optional<QString> GetSentenceId(const KnowledgeBaseReader &kb, const QStrin
     const auto common = IntersecOfSets(perWord);
     if (!common || common->isEmpty())
         return std::nullopt;
-    return *std::min_element(common->begin(), common->end(), idLess);
+    // Of the dialogs that share every word, the one that lists most of the typed words
+    // themselves as keywords ("dosyaya" names the file dialog, not the saving one);
+    // then the smallest id.
+    QHash<QString, int> exact;
+    if (common->size() > 1 && !typed.isEmpty()) {
+        for (const auto &row : kb.select("SELECT Id, DialogKeyword FROM Dialogs")) {
+            if (!common->contains(row.at(0)))
+                continue;
+            const QStringList keywords = row.at(1).split(QLatin1Char(' '));
+            int count = 0;
+            for (const QString &word : typed)
+                count += keywords.contains(word) ? 1 : 0;
+            exact.insert(row.at(0), count);
+        }
+    }
+    return *std::min_element(common->begin(), common->end(),
+                             [&exact](const QString &a, const QString &b) {
+                                 const int ca = exact.value(a);
+                                 const int cb = exact.value(b);
+                                 return ca != cb ? ca > cb : idLess(a, b);
+                             });
 }
 
 QStringList concatenateArray(const std::vector<QStringList> &sameLevelButtons)
@@ -247,7 +268,10 @@ std::optional<QString> LoadDialog(const QString &sentenceORJ)
             if (button->score > 1)
                 return buttonResult;
         }
-        if (const auto id = GetSentenceId(kb, words))
+        QStringList typed;
+        for (const QString &token : cleanStopWords(sentence))
+            typed << convertToLowercase(token);
+        if (const auto id = GetSentenceId(kb, words, typed))
             dialogResult = unixLineEnds(firstDialogWithId(kb, *id));
         if (dialogResult && !dialogResult->isEmpty())
             return dialogResult;

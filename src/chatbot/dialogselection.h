@@ -33,8 +33,10 @@ std::optional<ButtonInfo> getButtonId(const QString &sentence, const QStringList
 // The following throw KnowledgeBaseError for their callers.
 
 // The id of a dialog that has, for every word whose stem begins some keyword, a keyword
-// beginning with it; the smallest such id, or none.
-std::optional<QString> GetSentenceId(const KnowledgeBaseReader &kb, const QStringList &words);
+// beginning with it, or none. Among several, the one with most of `typed` (the message's
+// lower-cased words, not stemmed) among its keywords, then the smallest id.
+std::optional<QString> GetSentenceId(const KnowledgeBaseReader &kb, const QStringList &words,
+                                     const QStringList &typed = {});
 std::optional<QStringList> IntersecOfSets(const std::vector<QStringList> &arr);
 QStringList concatenateArray(const std::vector<QStringList> &sameLevelButtons);
 // The answer line of the option named by `buttonId` and the deeper lines after it,

@@ -92,7 +92,7 @@ QString UcChatBotView::answerFor(const QString &typed, std::optional<int> button
     if (!buttonIndex && typed.isEmpty())
         return chatbot::userMessage(QStringLiteral("startMessage"));
     const int letters = letterCount(typed);
-    if (letters > 0 && letters <= 3)
+    if (letters > 0 && letters <= 3 && !chatbot::isKnownShortText(typed))
         return shortInputReply();
     if (buttonIndex) {
         auto *cursor = dynamic_cast<chatbot::ChatbotAnswer *>(robot_answer.get());
