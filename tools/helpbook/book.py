@@ -17,122 +17,264 @@ def chapter(filename, title, sections):
     CHAPTERS.append((filename, title, sections))
 
 
-chapter("Yardim_Bolum1.html", "1. Editör ve Program Çalıştırma", [
-    ("editor", "Kod editörü", """
-<p>Kelva'da her program ayrı bir sekmede açılır. Yeni bir sekme için <b>Dosya → Yeni</b>
-ya da <kbd>Ctrl</kbd>+<kbd>N</kbd>, var olan bir dosya için <kbd>Ctrl</kbd>+<kbd>O</kbd>
-kullanılır. Kaydedilmemiş değişikliği olan sekmenin adının sonunda <b>*</b> görünür.</p>
-<p>Editör yazdıklarını renklendirir: anahtar sözcükler, metinler ve yorumlar farklı
-renktedir. Yazarken parantez ve tırnaklar kendiliğinden kapanır, kelimeler için
-tamamlama listesi açılır.</p>"""),
-    ("canli-denetim", "Yazarken yapılan denetimler", """
-<p>Kapatılmamış ya da fazladan kapatılmış bir parantez kırmızı dalgalı çizgiyle
-işaretlenir ve alttaki durum çubuğunda kırmızı bir uyarı çıkar. Kapanmamış tırnak
-için de aynı uyarı verilir.</p>
-<p>Yeşil çerçeveyle işaretlenen sözcüklere (örneğin <code>print(</code>) tıklarsan o
-komutun açıklaması açılır.</p>"""),
-    ("calistir", "Programı çalıştırma", """
-<p>Yuvarlak <b>Çalıştır</b> düğmesi ya da <kbd>F12</kbd> programı kaydeder ve bir
-terminal penceresinde çalıştırır. Program <code>input()</code> ile bir şey sorarsa
-cevabını o terminale yazarsın.</p>
-<p>Kelva, programı ayarlardan seçilen Python yorumlayıcısıyla çalıştırır. Makinede
-birden çok Python varsa <b>Ayarlar</b> penceresinden seçebilirsin.</p>
-<p><kbd>F10</kbd> etkileşimli Python kabuğunu açar: orada tek tek komut deneyebilirsin.</p>"""),
-    ("kesme-noktasi", "Kesme noktası ve hata ayıklama", """
-<p>Satır numaralarının yanındaki boşluğa tıklayınca o satıra bir ok konur. Hata
-ayıklayıcı programı bu satıra kadar çalıştırıp durdurur; değişkenlerin değerlerini
-adım adım izleyebilirsin.</p>"""),
+chapter("Yardim_Bolum1.html", "1. Başlangıç Sayfası ve Kelva Penceresi", [
+    ("baslangic", "Başlangıç sayfası", """
+<p>Kelva açılınca önce başlangıç sayfası gelir. Solda beş düğme vardır:</p>
+<ul>
+<li><b>Yeni</b> (<b>Boş Python dosyası oluştur</b>): boş bir sekmeyle editörü açar.</li>
+<li><b>Aç</b> (<b>Mevcut Python Dosyası Aç</b>): bilgisayarındaki bir <code>.py</code>
+dosyasını seçip açar.</li>
+<li><b>Örnek Uygulama</b> (<b>Merhaba Dünya uygulaması oluştur</b>): küçük bir örnek
+programla editörü açar.</li>
+<li><b>Yardım</b> (<b>Kelva Yardım</b>): bu kılavuzu açar.</li>
+<li><b>Atla</b> (<b>Editör Ekranını Aç</b>): hiçbir dosya açmadan editöre geçer.</li>
+</ul>
+<p>Sağda son kullandığın dosyalar listelenir; birine tıklamak onu açar. Hiç dosya yoksa
+<b>Açık Dosya Bulunamadı!</b> yazar. Listedeki bir dosya yerinde yoksa Kelva onu listeden
+çıkarmak isteyip istemediğini sorar. Sağ üstteki <b>X</b> başlangıç sayfasını kapatır.</p>
+<p>Kelva açılırken seçili Python'da görsel programlama için gereken appJar paketi yoksa
+onu kurmayı önerir. <b>Evet</b> dersen paket kurulur ve sonuç bir kutuda söylenir;
+<b>Hayır</b> dersen paketi daha sonra <b>Paket Yöneticisi</b> ile kurabilirsin.</p>"""),
+    ("pencere", "Ana pencere", """
+<p>Üstte dört sekmeli bir şerit vardır: <b>Dosya</b>, <b>Ayarlar</b>, <b>Bulut</b> ve
+<b>Yardım</b>. Her sekmenin düğmeleri sonraki bölümlerde anlatılır. Şeridin sağındaki
+yuvarlak <b>Çalıştır</b> düğmesi programını çalıştırır (<kbd>F12</kbd>).</p>
+<p>Solda kod parçacıklarının menüsü, ortada editörün sekmeleri, altta hata listesi,
+sağda sohbet asistanı bulunur. Sağ üstte Kelva logosu (<b>Sürüm Bilgisi</b>) sürüm
+numarasını gösterir; yanındaki kişi simgesi (<b>Kullanıcı Girişi</b>) okul portalına
+giriş içindir; <b>Sınavlarınız</b> simgesi açık sınavları listeler.</p>
+<p>En alttaki durum çubuğu imlecin satırını ve sütununu, kısa bildirimleri ve kırmızı
+uyarıları gösterir. Oradaki <b>Kısayollar</b> düğmesi klavye kısayollarının tablosunu
+açar; tablodaki <b>Detaylı Bilgi</b> bu kılavuzun kısayollar bölümüne gider,
+<b>Tamam</b> kutuyu kapatır.</p>"""),
+    ("yardim-sekmesi", "Yardım sekmesi", """
+<p><b>Kelva Hakkında</b> (<kbd>F2</kbd>) Kelva'nın ne olduğunu, lisansını ve kullandığı
+bileşenleri gösterir; pencere <b>KAPAT</b> düğmesiyle kapanır. <b>Yardım</b>
+(<kbd>F1</kbd>) bu kılavuzu açar; <kbd>F1</kbd> Kelva'nın her yerinde çalışır.</p>"""),
 ])
 
-chapter("Yardim_Bolum2.html", "2. Kısayollar ve Ayarlar", [
+chapter("Yardim_Bolum2.html", "2. Klavye Kısayolları", [
     ("klavye-kısayolları", "Klavye kısayolları", """
 <table>
 <tr><th>Tuş</th><th>Görevi</th></tr>
-<tr><td>F12</td><td>Programı çalıştır</td></tr>
-<tr><td>F10</td><td>Python kabuğunu aç</td></tr>
-<tr><td>F1</td><td>Bu kılavuzu aç</td></tr>
-<tr><td>Ctrl + X</td><td>Kes</td></tr>
-<tr><td>Ctrl + V</td><td>Yapıştır</td></tr>
-<tr><td>Ctrl + Z</td><td>Geri al</td></tr>
-<tr><td>Ctrl + Shift + Z</td><td>İleri al</td></tr>
-<tr><td>Ctrl + K</td><td>Seçili satırları yorum satırı yap / yorumu kaldır</td></tr>
-<tr><td>Ctrl + N</td><td>Yeni sekme oluştur</td></tr>
-<tr><td>Ctrl + O</td><td>Python kodu aç</td></tr>
-<tr><td>Ctrl + H</td><td>Dosya geçmişi</td></tr>
-<tr><td>Ctrl + F</td><td>Bul ve değiştir</td></tr>
-<tr><td>Ctrl + W</td><td>Sekmeyi kapat</td></tr>
-<tr><td>Ctrl + P</td><td>Yazdır</td></tr>
-<tr><td>Ctrl + S</td><td>Kaydet</td></tr>
-<tr><td>Ctrl + Shift + S</td><td>Farklı kaydet</td></tr>
-<tr><td>Ctrl + + / Ctrl + -</td><td>Yakınlaştır / uzaklaştır</td></tr>
-<tr><td>Ctrl + G</td><td>Yazı tipi ayarlarını sıfırla</td></tr>
+<tr><td><kbd>F1</kbd></td><td>Bu kılavuzu açar (Yardım)</td></tr>
+<tr><td><kbd>F2</kbd></td><td>Kelva Hakkında</td></tr>
+<tr><td><kbd>F8</kbd></td><td>Paket Yöneticisi</td></tr>
+<tr><td><kbd>F9</kbd></td><td>Ayarlar</td></tr>
+<tr><td><kbd>F10</kbd></td><td>Python Yorumlayıcıyı Başlat</td></tr>
+<tr><td><kbd>F12</kbd></td><td>Programı çalıştırır (Çalıştır)</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>N</kbd></td><td>Yeni sekme oluşturur</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>O</kbd></td><td>Python kodu açar</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>H</kbd></td><td>Son Kullanılan Dosyalar</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>S</kbd></td><td>Kaydet</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>S</kbd></td><td>Farklı Kaydet</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>W</kbd></td><td>Sekmeyi kapatır</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>P</kbd></td><td>Yazdır</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>Z</kbd></td><td>Geri Al</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>Z</kbd></td><td>İleri Al</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>X</kbd></td><td>Kes</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>C</kbd></td><td>Kopyala</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>V</kbd></td><td>Yapıştır</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>A</kbd></td><td>Tümünü Seç</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>F</kbd></td><td>Bul &amp; Değiştir</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>K</kbd></td><td>Seçili satırlara yorum işareti ekler ya da siler</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>+</kbd> / <kbd>Ctrl</kbd>+<kbd>-</kbd></td><td>Yakınlaştır / Uzaklaştır</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>G</kbd></td><td>Yazı tipi ayarlarını varsayılana döndürmeyi önerir</td></tr>
 </table>
-<p>Durum çubuğundaki <b>Kısayollar</b> düğmesi bu tabloyu her zaman gösterir.</p>"""),
-    ("ayarlar", "Ayarlar penceresi", """
-<p><b>Ayarlar</b> penceresinden editörün yazı tipini ve boyutunu, sekme genişliğini,
-sohbet asistanının açık ya da kapalı olmasını ve programları çalıştıran Python
-yorumlayıcısını seçebilirsin. Bazı ayarlar Kelva yeniden başlatılınca geçerli olur.</p>"""),
-    ("paketler", "Paket yöneticisi", """
-<p>Paket yöneticisi, seçili Python yorumlayıcısına ek paketler kurar, günceller ya da
-kaldırır. Okul bilgisayarlarında bu işlem için yönetici izni gerekebilir.</p>"""),
+<p>Bir düğme o an kullanılamıyorsa (örneğin hiç sekme açık değilken <b>Kaydet</b>) kısayolu
+da çalışmaz. <kbd>Ctrl</kbd>+<kbd>G</kbd> önce sorar: <b>Tamam</b> yazı tiplerini
+varsayılana döndürüp Kelva'yı yeniden başlatır, <b>Vazgeç</b> bir şey yapmaz.</p>"""),
 ])
 
-chapter("Yardim_Bolum3.html", "3. Hatalar ve Sohbet Asistanı", [
-    ("hata-listesi", "Hata listesini okumak", """
-<p>Program çalışırken bir hata olursa, editörün altındaki <b>hata listesinde</b> Türkçe
-bir açıklama görünür. Her satırda hatanın türü, mesajı ve hangi satırda olduğu yazar.
-Satıra tıklayınca editör o satıra gider ve hatalı yer işaretlenir.</p>
-<p>Kırmızı simge bir <b>hatayı</b>, sarı simge bir <b>uyarıyı</b> gösterir. Uyarılar
-programı durdurmaz ama bir sorunun habercisi olabilir.</p>"""),
-    ("sik-hatalar", "Sık yapılan hatalar", """
+chapter("Yardim_Bolum3.html", "3. Dosyalar ve Düzenleme", [
+    ("dosya-sekmesi", "Dosya sekmesi", """
 <ul>
-<li><b>SyntaxError</b>: yazım hatası. Çoğu zaman unutulmuş bir <code>:</code>, parantez
-ya da tırnaktır.</li>
-<li><b>IndentationError</b>: girinti hatası. <code>if</code>, <code>for</code>,
-<code>def</code> satırlarından sonraki satırlar içeri kaydırılmalıdır.</li>
-<li><b>NameError</b>: tanımlanmamış bir ad. Değişkenin adını doğru yazdığından ve önce
-tanımladığından emin ol.</li>
-<li><b>TypeError</b>: uyumsuz türler, örneğin bir metinle bir sayıyı toplamak.</li>
-<li><b>ValueError</b>: yanlış değer, örneğin <code>int("elma")</code>.</li>
-</ul>"""),
-    ("asistan", "Sohbet asistanı", """
-<p>Sağdaki sohbet asistanına Python hakkında Türkçe soru sorabilirsin. Programın hata
-verdiğinde asistan kendiliğinden açılır, hatayı anlatır ve düzeltilmiş bir satır önerir.
-Öneriyi beğenirsen <b>Evet</b> seçeneğiyle satır editöre yazılır.</p>
-<p>Asistan <b>Ayarlar</b> penceresinden kapatılabilir.</p>"""),
-    ("denetimler", "Kod denetimleri", """
-<p>Kenardaki listeden <b>Kod Denetimi</b>, programının yazım kurallarına (PEP 8)
-uygunluğunu denetler. <b>Gereksiz Kod Analizi</b> hiç kullanılmayan değişkenleri ve
-fonksiyonları bulur.</p>"""),
+<li><b>Yeni</b> boş bir sekme açar, <b>Kapat</b> açık sekmeyi kapatır. Kaydedilmemiş bir
+değişiklik varsa Kelva önce kaydetmek isteyip istemediğini sorar.</li>
+<li><b>Aç</b> bir ya da birkaç <code>.py</code> dosyasını ayrı sekmelerde açar.</li>
+<li><b>Son Kullanılan Dosyalar</b> son açtığın dosyaları küçük bir pencerede listeler;
+birine tıklamak onu açar.</li>
+<li><b>Kaydet</b> programı kaydeder; hiç kaydedilmemişse adını sorar. <b>Farklı Kaydet</b>
+yeni bir ad ya da klasör seçtirir. Kaydedilmemiş değişikliği olan sekmenin adının
+sonunda <code>*</code> görünür.</li>
+<li><b>Yazdır</b> programı yazıcıya gönderir.</li>
+<li><b>Geri Al</b> ve <b>İleri Al</b> son değişiklikleri geri alır ya da yineler.</li>
+<li><b>Yakınlaştır</b> ve <b>Uzaklaştır</b> editörün yazısını büyütür ya da küçültür.</li>
+<li><b>Bul &amp; Değiştir</b> arama penceresini açar (aşağıda).</li>
+</ul>
+<p>Aynı sekmedeki <b>Python Yorumlayıcıyı Başlat</b>, <b>Akış şeması oluştur</b> ve
+<b>Debugger</b> düğmeleri 4. bölümde anlatılır.</p>"""),
+    ("bul-degistir", "Bul ve Değiştir", """
+<p><b>Bul ve Değiştir</b> penceresinin iki sekmesi vardır. <b>Bul</b> sekmesinde
+<b>Aranacak Kelime</b> kutusuna yazdığını <b>Sonrakini Bul</b> ile arar; <b>Arama Yönü</b>
+(<b>Yukarı</b> ya da <b>Aşağı</b>) ve <b>Büyük-Küçük Harf Duyarlılığı</b> seçilebilir.
+<b>Değiştir</b> sekmesinde ayrıca <b>Yeni Kelime</b> kutusu vardır: <b>Değiştir</b>
+bulunan ilk yeri, <b>Tümünü Değiştir</b> hepsini değiştirir ve kaç yerin değiştiğini
+söyler. Kelime bulunamazsa kutu kırmızıya döner ve <b>Bulunamadı</b> yazar.</p>"""),
+    ("sag-tik", "Editörün sağ tık menüsü", """
+<p>Editöre sağ tıklayınca şu komutlar çıkar: <b>Geri Al</b>, <b>İleri Al</b>, <b>Kes</b>,
+<b>Kopyala</b>, <b>Yapıştır</b>, <b>Tümünü Seç</b>, <b>Gereksiz Kod Analizi</b>,
+<b>Kod Stil Kontrolü Yap</b>, <b>Terminal Aç</b> ve <b>Yorum işareti ekle/sil</b>
+(<kbd>Ctrl</kbd>+<kbd>K</kbd>). Kontroller ve terminal 4. bölümde anlatılır.</p>"""),
+    ("editor", "Yazarken", """
+<p>Editör yazdıklarını renklendirir: anahtar sözcükler, metinler ve yorumlar farklı
+renktedir. Parantez ve tırnaklar kendiliğinden kapanır, kelimeler için tamamlama listesi
+açılır. Kapatılmamış ya da fazladan kapatılmış bir parantez kırmızı dalgalı çizgiyle
+işaretlenir ve durum çubuğunda kırmızı bir uyarı çıkar. Yeşil çerçeveyle işaretlenen
+sözcüklere (örneğin <code>print(</code>) tıklarsan o komutun açıklaması açılır.</p>"""),
 ])
 
-chapter("Yardim_Bolum4.html", "4. Kod Parçaları ve Akış Şeması", [
-    ("kod-parcalari", "Kod parçaları menüsü", """
-<p>Soldaki renkli düğmeler konulara göre hazır kod parçalarını açar. Bir kod parçasını
-fareyle tutup editöre sürükleyip bırakırsan editöre yazılır. Konunun yanındaki soru
-işaretine tıklarsan o konunun açıklaması açılır.</p>
-<p>Kaplumbağa, hesap makinesi ve görsel programlama örnekleri bütün programlardır; bunlar
-yalnızca boş bir sayfaya bırakılabilir.</p>"""),
+chapter("Yardim_Bolum4.html", "4. Çalıştırma, Hata Ayıklama ve Kontroller", [
+    ("calistir", "Programı çalıştırma", """
+<p>Yuvarlak <b>Çalıştır</b> düğmesi ya da <kbd>F12</kbd> programı kaydeder ve bir
+terminal penceresinde, <b>Ayarlar</b>'da seçili Python yorumlayıcısıyla çalıştırır.
+Program <code>input()</code> ile bir şey sorarsa cevabını o terminale yazarsın. Hiç
+kaydedilmemiş bir program önce bir ad ister. Aynı program hâlâ çalışırken yeniden
+çalıştırılamaz: önce onun penceresini kapat.</p>"""),
+    ("hata-listesi", "Hata listesi", """
+<p>Program bir hatayla durursa editörün altındaki hata listesinde Türkçe bir açıklama
+görünür: hatanın türü, açıklaması ve satırı. Satıra tıklayınca editör o satıra gider ve
+hatalı yer işaretlenir. Kırmızı simge bir hatayı, sarı simge bir uyarıyı gösterir.
+Aynı anda sohbet asistanı hatayı açıklamayı önerir (5. bölüm).</p>"""),
+    ("yorumlayici-terminal", "Python yorumlayıcısı ve terminal", """
+<p><b>Python Yorumlayıcıyı Başlat</b> (<kbd>F10</kbd>) bir terminalde etkileşimli
+Python kabuğunu açar: orada tek tek komut yazıp sonucunu hemen görürsün. Editörün sağ tık
+menüsündeki <b>Terminal Aç</b> ise programının klasöründe bir komut satırı penceresi
+açar.</p>"""),
+    ("debugger", "Hata ayıklayıcı", """
+<p>Satır numaralarının yanındaki boş alana tıklayınca o satıra kırmızı bir ok konur
+(yeniden tıklamak kaldırır). Sonra Dosya sekmesindeki <b>Debugger</b> düğmesine bas:
+program bir terminalde hata ayıklayıcıyla açılır ve işaretli satırda bekler. Orada
+<code>n</code> bir sonraki satıra geçer, <code>p ad</code> bir değişkenin değerini
+gösterir, <code>c</code> programı sürdürür. Hiç satır işaretlenmemişse Kelva önce bir
+satır işaretlemeni ister; kodda yazım hatası varsa önce onu düzeltmeni söyler.
+Pencere açan programlarda (appJar, Tkinter) bir sonraki satıra geçmek için o pencereyi
+kapatman gerekir.</p>"""),
+    ("kontroller", "Stil kontrolü ve gereksiz kod", """
+<p>Editörün sağ tık menüsündeki <b>Kod Stil Kontrolü Yap</b>, programını kaydeder ve
+yazım kurallarına (PEP 8) uyup uymadığına bakar. Sonuçlar
+<b>Kod Stili Kontrolü Yap (python yazım denetleyicisi kullanarak)</b> penceresinde
+satır numaralarıyla listelenir. <b>Gereksiz Kod Analizi</b> hiç kullanılmayan
+değişkenleri, fonksiyonları, içe aktarmaları ve hiç çalışmayacak kodları
+<b>Gereksiz Kod Listesi</b> penceresinde gösterir. İki pencerede de bir satıra çift
+tıklamak editörü o yere götürür; <b>Tamam</b> pencereyi kapatır.</p>"""),
     ("akis-semasi", "Akış şeması", """
-<p><b>Akış Şeması</b> komutu programının akış şemasını çizer: başlangıç, girdiler,
-koşullar ve döngüler kutular ve oklarla gösterilir. Şemayı PDF olarak kaydedip
-yazdırabilirsin.</p>"""),
+<p><b>Akış şeması oluştur</b> editördeki programın akış şemasını yeni bir pencerede
+çizer: başlangıç, girdiler, koşullar ve döngüler kutular ve oklarla gösterilir. Kodda
+yazım hatası varsa şema çizilemez. Pencerenin araç çubuğunda şemayı sürükleme,
+<b>Yakınlaştır.</b>, <b>Uzaklaştır.</b>, <b>Kaydet</b> (PDF olarak), önizleme ve
+yazdırma ile şekillerin anlamını anlatan <b>Yardım.</b> düğmeleri vardır. Kaydederken
+<b>Sayfa Düzenlemesi</b> penceresinde <b>Kağıt Boyutu</b> ve <b>Kağıt Yönü</b>
+(<b>Yatay</b> ya da <b>Dikey</b>) seçilir.</p>"""),
 ])
 
-chapter("Yardim_Bolum5.html", "5. Bulut Kutusu ve Sınavlar", [
+chapter("Yardim_Bolum5.html", "5. Kod Parçacıkları ve Sohbet Asistanı", [
+    ("kod-parcalari", "Kod parçacıkları menüsü", """
+<p>Soldaki düğmeler konulara göre hazır kod parçacıklarını açar (<b>Değişkenler</b>,
+<b>Döngüler</b>, <b>Fonksiyonlar</b>, <b>Listeler</b>, <b>Modüller</b> ve ötekiler). Bir
+konuya yeniden tıklamak listeyi kapatır; üstteki ve alttaki oklar konular arasında
+gezdirir. Bir parçacığı fareyle tutup editöre bırakırsan editöre yazılır. Bir
+parçacığın açıklaması <b>Yardım Menüsü</b> penceresinde açılır. Bütün program olan
+örnekler (kaplumbağa, hesap makinesi, görsel programlama) yalnızca boş bir sekmeye
+bırakılabilir.</p>"""),
+    ("asistan", "Sohbet asistanı", """
+<p>Sağdaki sohbet asistanına Python ve Kelva hakkında Türkçe soru yazabilirsin
+(<b>Bir mesaj giriniz...</b> yazan kutuya yazıp Enter'a bas). Bazı cevapların altında
+seçenek düğmeleri çıkar; birine basmak konuyu sürdürür. Çok kısa yazılan bir konu için
+asistan daha ayrıntılı yazmanı ister.</p>
+<p>Programın hata verince asistan "Yazdığınız kodlarda hata bulunmuştur" diye sorar.
+<b>Evet</b> dersen hatayı açıklar; bir düzeltme bulursa <b>Düzelt</b> hatalı satırı senin
+yerine düzeltir, <b>Düzeltme</b> kodu olduğu gibi bırakır. <b>Hayır</b> açıklamayı
+atlar. Kod açıklamadan sonra değiştiyse düzeltme yapılmaz.</p>
+<p>Yazı kutusunun yanındaki gülen yüz <b>Emojiler</b> penceresini açar. Çöp kutusu
+düğmesi sohbeti temizlemeyi sorar: <b>Sohbeti Sil</b> temizler, <b>Vazgeç</b> bırakır.
+Asistanın hata düzeltmeye yardım etmesi <b>Ayarlar</b>'dan kapatılabilir.</p>"""),
+])
+
+chapter("Yardim_Bolum6.html", "6. Ayarlar ve Paket Yöneticisi", [
+    ("ayarlar", "Ayarlar penceresi", """
+<p><b>Ayarlar</b> sekmesindeki <b>Ayarlar</b> düğmesi (<kbd>F9</kbd>) şu ayarları
+açar:</p>
+<ul>
+<li><b>Editör Yazı Tipi ve Boyutu</b> ve <b>Kod Yazı Tipi ve Boyutu</b>: menülerin ve
+kodun yazı tipi.</li>
+<li><b>&lt;Tab&gt; Tuşu Genişliği</b>: Tab tuşunun kaç boşluk olduğu.</li>
+<li><b>Hata düzeltme için sohbet robotunu kullan</b>: açıksa (<b>Evet</b>) program hata
+verince asistan yardım önerir.</li>
+<li><b>Kullanım Verilerini Kaydet</b>: açıksa Kelva neyi ne zaman kullandığını kaydeder.</li>
+<li><b>Sınav Verilerini Kaydet</b>: sınav kaydını açar;
+<b>Evet(Sınav olabilmeniz için zorunludur.)</b> yazdığı gibi sınavlar için gereklidir.</li>
+<li><b>Kullanım Verileri</b>: <b>Tüm Verileri Sil</b> bağlantısı önce onay ister, sonra
+kullanım kayıtlarını ve sohbet kaydını siler.</li>
+<li><b>Kullanım Verileri Konumu</b>: <b>Veri Klasörünü Aç</b> kayıtların durduğu Log
+klasörünü açar.</li>
+<li><b>Python Yorumlayıcı</b>: <b>Otomatik Seç</b> Kelva'nın bulduğu Python'u kullanır,
+<b>Ben Seçeceğim</b> listeden seçtirir. Programların çalıştırılması ve paket yöneticisi
+bu yorumlayıcıyı kullanır.</li>
+</ul>
+<p><b>TAMAM</b> ayarları kaydeder ve Kelva'yı şimdi yeniden başlatmak isteyip
+istemediğini sorar; bazı ayarlar ancak yeniden başlatınca geçerli olur.</p>"""),
+    ("kayitlar", "Kullanım ve sınav kayıtları", """
+<p>Kullanım kaydı açıksa Kelva çalıştırmaları, komutları ve hataları program klasöründeki
+Log klasörüne yazar; öğretmenin dersi bu kayıtlarla izleyebilir. Sınav kaydı açıksa her
+sınavın kayıt dosyası da oraya yazılır ve cevapla birlikte gönderilir. Sohbet de aynı
+klasörde kaydedilir. <b>Tüm Verileri Sil</b> bu kayıtları temizler.</p>"""),
+    ("paketler", "Paket yöneticisi", """
+<p><b>Paket Yöneticisi</b> (<kbd>F8</kbd>) seçili Python yorumlayıcısına ek paketler
+kurar, günceller ya da kaldırır. Soldaki <b>Paket Listesi</b> kurulu paketleri, sağdaki
+<b>Paket Bilgisi</b> seçilen paketin bilgilerini gösterir.</p>
+<ul>
+<li>Kurmak için paketin tam adını arama kutusuna yazıp <b>PyPI'dan Paket Bul</b>
+düğmesine bas, <b>Sürüm Numarası Seç</b> listesinden sürümü seç ve <b>Kur</b> düğmesine
+bas.</li>
+<li>Kurulu bir paketi listeden seçince <b>Kaldır</b> onu siler; başka bir sürüm seçersen
+<b>Güncelle</b> o sürüme geçirir.</li>
+</ul>
+<p>İşlem sürerken pip'in yazdıkları <b>Paket Bilgisi</b> bölümünde görünür. İşlem
+başarısız olursa kutu nedenini söyler: seçili Python işletim sistemi tarafından
+yönetiliyorsa <b>Ayarlar</b>'dan başka bir yorumlayıcı (örneğin bir sanal ortamınki)
+seçmelisin; paket ya da sürüm bulunamadıysa adını ve sürümünü kontrol et; paket dizinine
+bağlanılamadıysa internet bağlantını kontrol et. Bilgisayarda Anaconda varsa paket
+yöneticisi açılmaz, çünkü Anaconda kendi paket yöneticisini kullanır.</p>"""),
+])
+
+chapter("Yardim_Bolum7.html", "7. Okul Portalı ve Bulut", [
     ("giris", "Okul hesabıyla giriş", """
-<p>Sağ üstteki kullanıcı düğmesinden okul portalı hesabınla giriş yaparsın. Giriş
-yaptıktan sonra bulut kutusu, öğretmene gönderme ve sınavlar kullanılabilir.</p>"""),
-    ("bulut-kutusu", "Bulut kutusu", """
-<p>Programlarını bulut kutusuna yükleyebilir, başka bir bilgisayarda indirebilirsin.
-Kutudaki dosyalar bilgisayarında <b>Belgeler/KelvaKutu</b> klasöründe de durur.</p>"""),
-    ("ogretmene-gonder", "Öğretmene gönderme", """
-<p><b>Öğretmene Gönder</b> komutu açık olan programı öğretmenine iletir.</p>"""),
-    ("sinavlar", "Sınavlar", """
-<p>Öğretmenin bir sınav başlattığında sınav listesinde görünür. Sınav penceresinde soru,
-kalan süre ve cevabını yazacağın editör bulunur. Süre bitince ya da <b>Sınavı Bitir</b>
-düğmesine basınca cevabın gönderilir. Sınav süresince dosya açma gibi bazı komutlar
-kapalıdır.</p>"""),
+<p>Sağ üstteki <b>Kullanıcı Girişi</b> simgesi portal penceresini açar. <b>Oturum Aç</b>
+giriş penceresini getirir: e-posta ve şifreni yazıp <b>Giriş Yap</b> düğmesine bas
+(<b>Şifreyi Göster</b> yazdığın şifreyi gösterir). Şifreni unuttuysan
+<b>Şifremi Unuttum</b>, hesabın yoksa <b>Kayıt Ol</b> kullanılır. Giriş yaptıktan sonra
+aynı simge adının baş harflerini gösterir; açılan pencerede <b>Şifremi Değiştir</b> ve
+<b>Çıkış Yap</b> vardır. Çıkış yapmadıkça oturumun bir sonraki açılışta da sürer.</p>"""),
+    ("bulut", "Bulut sekmesi", """
+<ul>
+<li><b>Buluta Gönder</b> açık programı kaydeder ve bulut kutuna yükler; önce dosyanın
+adını sorar.</li>
+<li><b>Buluttan İndir</b> ve <b>Kelva Kutu</b> bulut dosyalarını
+<b>Bulut Yöneticisi</b> penceresinde listeler. Bir dosya seçip <b>Dosyayı Aç</b> onu
+indirip editörde açar, <b>Dosyayı Sil</b> buluttan siler, <b>Çıkış</b> pencereyi
+kapatır. İndirilen dosyalar Belgeler klasöründeki KelvaKutu klasörüne kaydedilir.</li>
+<li><b>Öğretmene Gönder</b> açık programı öğretmenine iletir. Bunun için portalda okulunu
+ve öğretmenini seçmiş olmalısın.</li>
+</ul>
+<p>Bu komutlar için önce giriş yapmış olmalısın.</p>"""),
+])
+
+chapter("Yardim_Bolum8.html", "8. Sınavlar", [
+    ("sinav-listesi", "Sınav listesi", """
+<p>Öğretmenin portalda bir sınav açtığında sağ üstteki <b>Sınavlarınız</b> simgesinde
+görünür. Listeyi görmek için giriş yapmış olmalısın. Listede her sınavın süresi,
+başlangıç ve bitiş tarihi yazar. Sınava girebilmek için <b>Ayarlar</b>'da
+<b>Sınav Verilerini Kaydet</b> açık olmalıdır.</p>"""),
+    ("sinav-penceresi", "Sınav penceresi", """
+<p>Bir sınav seçince sınav penceresi açılır. <b>Sınavı Başlat</b> önce onay ister; sınav
+başladıktan sonra geri alınamaz. Başlamadan önce yalnızca bir boş editör sekmesi açık
+olmalı ve sınav bitene kadar kapatılmamalıdır. Soru pencerede görünür, resimli soruların
+resmi büyütülerek açılabilir; kalan süre ekranda, sürüklenebilen küçük bir sayaçta
+yazar. Cevabını editöre yazdıktan sonra <b>Sınavı Gönder</b> cevabını ve sınav kaydını
+gönderir. Süre dolarsa cevabın kendiliğinden gönderilir. Gönderme başarısız olursa sınav
+açık kalır ve cevabın KelvaKutu klasörüne kaydedilir; sorunu giderip yeniden
+gönderebilirsin. Sınav süresince dosya açma gibi bazı komutlar kapalıdır.</p>"""),
 ])
 
 STYLE = """
