@@ -93,6 +93,14 @@ int start(int &argc, char **argv)
 
     // Help pages and the exam use web views; they share one GL context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Every window of the X platform would otherwise choose a GL visual when it is made,
+    // which loads the GL driver (Mesa's software renderer with its compiler: some 50 MiB)
+    // into a run that never draws with it. Windows are painted without GL, and web views
+    // are composed by Qt Quick's software renderer. Settings made outside take precedence.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
     // The web engine's sandbox cannot run as root (school images and CI run so).
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

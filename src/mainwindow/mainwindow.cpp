@@ -18,6 +18,7 @@
 #include "portal/loginwindow.h"
 #include "portal/userlabel.h"
 #include "run/errorconsole.h"
+#include "widgets/pictures.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -63,7 +64,7 @@ MainWindow::MainWindow()
     splitter = new QSplitter(Qt::Horizontal);
     hBoxLayout = new QHBoxLayout;
     c = std::make_unique<config::Configuration>();
-    setWindowIcon(QIcon(QStringLiteral(":/icon/images/headerLogo1.png")));
+    setWindowIcon(QIcon(widgets::picture(QStringLiteral(":/icon/images/headerLogo1.png"), 256)));
     QDir::setCurrent(QDir::homePath());
     log = initialize_log();
     setMainPointer(this);
@@ -125,7 +126,7 @@ void MainWindow::buildHeader()
     lbl_img_logo = new QLabel(header);
     lbl_img_logo->setFixedWidth(85);
     lbl_img_logo->setFixedHeight(95);
-    lbl_img_logo->setPixmap(QPixmap(QStringLiteral(":/icon/images/headerLogo1.png")));
+    lbl_img_logo->setPixmap(widgets::picture(QStringLiteral(":/icon/images/headerLogo1.png"), 256));
     lbl_img_logo->setScaledContents(true);
     lbl_img_logo->setContentsMargins(10, 10, 0, 0);
     lbl_img_logo->setToolTip(QStringLiteral("Sürüm Bilgisi"));

@@ -5,6 +5,7 @@
 
 #include "snippets/catalogue.h"
 #include "snippets/menubutton.h"
+#include "widgets/pictures.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -82,9 +83,9 @@ void UcLMMenus::addCategoryButton(int number, const CatalogueEntry &entry)
     button->setFixedWidth(leftToolMenuWidth);
     button->setFixedHeight(leftToolMenuWidth);
 
-    QIcon icon;
-    icon.addPixmap(QPixmap(entry.icon), QIcon::Normal, QIcon::Off);
     const int side = c.getEditorFontSize() * 4;
+    QIcon icon;
+    icon.addPixmap(widgets::picture(entry.icon, 2 * side), QIcon::Normal, QIcon::Off);
     button->setIconSize(QSize(side, side));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setCursor(Qt::PointingHandCursor);

@@ -5,6 +5,7 @@
 #include "startpage/startpagehost.h"
 #include "widgets/messagebox.h"
 #include "widgets/splashscreen.h"
+#include "widgets/pictures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,7 +88,7 @@ void StartPage::setupUi(QDialog *container)
 void StartPage::retranslateUi(QWidget *)
 {
     setWindowTitle(QCoreApplication::translate("StartPage", "Kelva Kod Editörü"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon/images/headerLogo1.png")));
+    setWindowIcon(QIcon(widgets::picture(QStringLiteral(":/icon/images/headerLogo1.png"), 256)));
     lbl_title_recent->setText(QCoreApplication::translate("StartPage", "Son Kullanılan Dosyalar"));
 }
 
