@@ -1,7 +1,7 @@
 // What the learner is offered for faulty beginner lines, before and after the fix gate.
 //   Over tests/checks/beginners/beginner_fixes.txt (each faulty line inside a small
 //   program, with the teacher's fix), and over every program of the explanation corpus
-//   (tests/run/corpus, when present, at the line each program's note gives):
+//   (tests/run/corpus, when present, at the line its cases.tsv gives):
 //   - the share of offers that are exactly the teacher's line;
 //   - the share of faults with no offer;
 //   - how many offered lines fail the gate when checked again (must be 0), and how many
@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
@@ -38,33 +37,24 @@ struct Fault
     QString teacher; // empty when none is known
 };
 
-// The corpus programs: a program file with its expected line in a "# satır: N" or
-// "# line: N" comment, or in a file of the same name ending ".line".
-std::vector<Fault> corpusFaults()
+// The corpus programs, listed in the corpus's cases.tsv: file, 1-based line, cause.
+std::vector<Fault> corpusFaults(const QString &folder)
 {
     std::vector<Fault> faults;
-    const QDir dir(QStringLiteral(KELVA_SOURCE_DIR "/tests/run/corpus"));
-    if (!dir.exists())
+    QFile list(folder + QStringLiteral("/cases.tsv"));
+    if (!list.open(QIODevice::ReadOnly))
         return faults;
-    const QRegularExpression note(QStringLiteral("#\\s*(?:satır|satir|line)\\s*:?\\s*(\\d+)"),
-                                  QRegularExpression::CaseInsensitiveOption);
-    for (const QString &name : dir.entryList({QStringLiteral("*.py")}, QDir::Files, QDir::Name)) {
-        QFile file(dir.filePath(name));
+    for (const QString &entry : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList parts = entry.split(QLatin1Char('\t'));
+        if (entry.startsWith(QLatin1Char('#')) || parts.size() != 3)
+            continue;
+        QFile file(folder + QLatin1Char('/') + parts.at(0));
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        int line = -1;
-        const auto match = note.match(text);
-        if (match.hasMatch())
-            line = match.captured(1).toInt() - 1;
-        QFile side(dir.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".line")));
-        if (line < 0 && side.open(QIODevice::ReadOnly))
-            line = QString::fromUtf8(side.readAll()).trimmed().toInt() - 1;
-        QStringList lines = text.split(QLatin1Char('\n'));
-        if (lines.size() > 1 && lines.back().isEmpty())
-            lines.removeLast();
-        if (line >= 0 && line < lines.size())
-            faults.push_back({lines, line, {}});
+        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        const int row = parts.at(1).toInt() - 1;
+        if (row >= 0 && row < lines.size())
+            faults.push_back({lines, row, {}});
     }
     return faults;
 }
@@ -140,6 +130,8 @@ void report(const char *title, const std::vector<Fault> &faults, bool verbose)
         ++offered;
         if (!gateFix(fault.lines, result.fix->line, result.fix->text).passed)
             ++failing;
+        if (verbose && fault.teacher.isEmpty())
+            out << "  offered: " << fault.lines.at(result.fix->line) << "  ->  " << result.fix->text << "\n";
         if (result.fix->line == fault.row && result.fix->text == fault.teacher)
             ++exact;
     }
@@ -186,13 +178,19 @@ BENCHMARK(gatedSuggestion)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // --refused lists the suggester's lines the gate turned down.
+    // --refused lists the suggester's lines the gate turned down and the corpus's
+    // offers; --corpus DIR reads
+    // the explanation corpus from another folder.
     bool verbose = false;
-    for (int i = 1; i < argc; ++i)
+    QString corpus = QStringLiteral(KELVA_SOURCE_DIR "/tests/run/corpus");
+    for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--refused")
             verbose = true;
+        else if (QByteArray(argv[i]) == "--corpus" && i + 1 < argc)
+            corpus = QString::fromLocal8Bit(argv[++i]);
+    }
     report("beginner table", tableFaults(), verbose);
-    report("explanation corpus", corpusFaults(), verbose);
+    report("explanation corpus", corpusFaults(corpus), verbose);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -188,23 +188,22 @@ void UcChatBotView::showRunErrorMessage()
     m_fixLine = -1;
     m_fixText.clear();
     Explanation kind = explanationFor(reply);
-    if (kind != Explanation::TextOnly) {
-        QVector<checks::FixOffer> offers;
-        if (kind == Explanation::Indentation) {
-            if (const auto indented = indentationFix(text, line, message))
-                offers.append(checks::FixOffer{line, *indented, false});
-        } else if (const auto offer = checks::offerFromAnswer(text, asked, reply)) {
-            offers.append(*offer);
-        }
-        const std::optional<checks::FixOffer> chosen = checks::chooseFix(text, offers, line);
-        if (chosen) {
-            m_fixLine = chosen->line;
-            m_fixText = chosen->text;
-            if (kind != Explanation::Indentation || chosen->ruleBased)
-                kind = Explanation::Corrected;
-        } else {
-            kind = Explanation::NoSureFix;
-        }
+    // An answer in words still leaves the rule-based repairs: only when none of them
+    // passes either is the answer shown as it is.
+    QVector<checks::FixOffer> offers;
+    if (kind == Explanation::Indentation) {
+        if (const auto indented = indentationFix(text, line, message))
+            offers.append(checks::FixOffer{line, *indented, false});
+    } else if (const auto offer = checks::offerFromAnswer(text, asked, reply)) {
+        offers.append(*offer);
+    }
+    if (const std::optional<checks::FixOffer> chosen = checks::chooseFix(text, offers, line)) {
+        m_fixLine = chosen->line;
+        m_fixText = chosen->text;
+        if (kind != Explanation::Indentation || chosen->ruleBased)
+            kind = Explanation::Corrected;
+    } else if (kind != Explanation::TextOnly) {
+        kind = Explanation::NoSureFix;
     }
     lineControl = m_fixLine >= 0 && m_fixLine != line;
     trueData = kind == Explanation::TextOnly ? reply : m_fixText.trimmed();

@@ -128,6 +128,19 @@ QString span(const QString &line, const QVector<Lexeme> &lexemes)
     return line.mid(start, lexemes.last().start + lexemes.last().text.size() - start);
 }
 
+// Round and square brackets inside the closed strings of a stretch.
+int bracketsInStrings(const QVector<Lexeme> &lexemes)
+{
+    int count = 0;
+    for (const Lexeme &lexeme : lexemes)
+        if (lexeme.kind == LexKind::String && lexeme.closed)
+            for (QChar c : lexeme.text)
+                if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('[')
+                    || c == QLatin1Char(']'))
+                    ++count;
+    return count;
+}
+
 struct Marked
 {
     Lexeme lexeme;
@@ -170,7 +183,8 @@ bool pairAllowed(const Marked &from, const Marked &to, const NameScope &scope, b
     if (condition && from.lexeme.text == QLatin1String("=") && to.lexeme.text == QLatin1String("=="))
         return true;
     if (from.lexeme.kind == LexKind::String && to.lexeme.kind == LexKind::String
-        && canonical(from.lexeme.text) == canonical(to.lexeme.text))
+        && canonical(from.lexeme.text) == canonical(to.lexeme.text)
+        && bracketsInStrings({to.lexeme}) <= bracketsInStrings({from.lexeme}))
         return true;
     *why = QStringLiteral("\"%1\" became \"%2\"").arg(from.lexeme.text, to.lexeme.text);
     return false;
@@ -194,8 +208,10 @@ bool regionAllowed(const QString &before, const QString &after, QVector<Marked> 
     to.erase(std::remove_if(to.begin(), to.end(), drop), to.end());
     if (from.isEmpty() && to.isEmpty())
         return true;
-    // Quotes added to, taken from or straightened in text the learner already quoted.
-    if (std::any_of(a.begin(), a.end(), quoteLike) && textA == textB)
+    // Quotes added to, taken from or straightened in text the learner already quoted;
+    // a bracket of the code must not end up inside a text.
+    if (std::any_of(a.begin(), a.end(), quoteLike) && textA == textB
+        && bracketsInStrings(b) <= bracketsInStrings(a))
         return true;
     if (from.size() != to.size()) {
         *why = QStringLiteral("\"%1\" became \"%2\"").arg(textA, textB);
@@ -439,6 +455,7 @@ QString styledLine(const QString &line)
     // Which operators want a blank on either side: comparisons and assignments (a
     // keyword argument's "=" inside brackets aside) and binary arithmetic.
     std::vector<bool> binary(size_t(lx.size()), false);
+    std::vector<bool> keywordArgument(size_t(lx.size()), false);
     int depth = 0;
     for (int k = 0; k < lx.size(); ++k) {
         const Lexeme &t = lx.at(k);
@@ -451,8 +468,10 @@ QString styledLine(const QString &line)
             continue;
         if (arithmetic.contains(t.text))
             binary[size_t(k)] = operandEnd(lx.at(k - 1));
+        else if (depth > 0 && t.text == QLatin1String("="))
+            keywordArgument[size_t(k)] = true;
         else
-            binary[size_t(k)] = depth == 0 || t.text != QLatin1String("=");
+            binary[size_t(k)] = true;
     }
     QString out = indent;
     for (int k = 0; k < lx.size(); ++k) {
@@ -463,11 +482,14 @@ QString styledLine(const QString &line)
             const QString gap = line.mid(gapStart, token.start - gapStart);
             const bool tightBefore = token.kind == LexKind::Op && closers.contains(token.text);
             const bool tightAfter = previous.kind == LexKind::Op && openers.contains(previous.text);
-            const bool call = token.text == QLatin1String("(") && previous.kind == LexKind::Name
-                              && !isPythonKeyword(previous.text);
+            const bool call = (token.text == QLatin1String("(") || token.text == QLatin1String("["))
+                              && ((previous.kind == LexKind::Name && !isPythonKeyword(previous.text))
+                                  || previous.text == QLatin1String(")")
+                                  || previous.text == QLatin1String("]"));
             if (token.kind == LexKind::Comment)
                 out += gap.isEmpty() ? QStringLiteral("  ") : gap;
-            else if (tightBefore || tightAfter || call)
+            else if (tightBefore || tightAfter || call || keywordArgument[size_t(k)]
+                     || keywordArgument[size_t(k - 1)])
                 ;
             else if (gap.isEmpty() && (previous.text == QLatin1String(",") || binary[size_t(k)]
                                        || binary[size_t(k - 1)]))

@@ -48,7 +48,73 @@ _GATE_MODULES = {"math", "random", "time", "string", "statistics", "datetime", "
                  "os", "sys", "calendar", "itertools", "collections", "fractions",
                  "decimal", "copy", "re"}
 
-_GATE_ATTRIBUTES = None
+_GATE_MAKERS = {"input": str, "str": str, "list": list, "dict": dict, "set": set, "int": int,
+                "float": float, "tuple": tuple, "sorted": list, "len": int, "round": int}
+
+def _gate_type_of(node, types):
+    """The built-in type a value surely has, or None when it cannot be told."""
+    if isinstance(node, _ast.Constant):
+        return type(node.value)
+    if isinstance(node, (_ast.List, _ast.ListComp)):
+        return list
+    if isinstance(node, (_ast.Dict, _ast.DictComp)):
+        return dict
+    if isinstance(node, (_ast.Set, _ast.SetComp)):
+        return set
+    if isinstance(node, _ast.Tuple):
+        return tuple
+    if isinstance(node, _ast.JoinedStr):
+        return str
+    if isinstance(node, _ast.Name):
+        return types.get(node.id)
+    if isinstance(node, _ast.Call):
+        if isinstance(node.func, _ast.Name) and node.func.id in _GATE_MAKERS and node.func.id not in types:
+            return _GATE_MAKERS[node.func.id]
+        if isinstance(node.func, _ast.Attribute):
+            owner = _gate_type_of(node.func.value, types)
+            # A text's own methods that give a text back.
+            if owner is str and node.func.attr in ("lower", "upper", "strip", "title", "replace",
+                                                   "capitalize", "lstrip", "rstrip", "format"):
+                return str
+    return None
+
+def _gate_types(tree):
+    """Names every assignment of which gives one and the same built-in type."""
+    seen = {}
+    for node in _ast.walk(tree):
+        targets = []
+        if isinstance(node, _ast.Assign):
+            targets = [(t, node.value) for t in node.targets]
+        elif isinstance(node, (_ast.AugAssign, _ast.AnnAssign)):
+            targets = [(node.target, None)]
+        elif isinstance(node, (_ast.For, _ast.comprehension)):
+            targets = [(node.target, None)]
+        elif isinstance(node, _ast.withitem) and node.optional_vars is not None:
+            targets = [(node.optional_vars, None)]
+        elif isinstance(node, (_ast.FunctionDef, _ast.AsyncFunctionDef, _ast.ClassDef)):
+            seen[node.name] = None
+        elif isinstance(node, (_ast.Import, _ast.ImportFrom)):
+            for name in node.names:
+                seen[name.asname or name.name.split(".")[0]] = None
+        for target, value in targets:
+            # "isim = isim.upper()" keeps what isim is, whatever the method.
+            if (isinstance(target, _ast.Name) and isinstance(value, _ast.Call)
+                    and isinstance(value.func, _ast.Attribute)
+                    and isinstance(value.func.value, _ast.Name) and value.func.value.id == target.id):
+                continue
+            if isinstance(target, _ast.Name):
+                kind = _gate_type_of(value, {}) if value is not None else None
+                seen[target.id] = kind if seen.get(target.id, kind) is kind else None
+            else:
+                for sub in _ast.walk(target):
+                    if isinstance(sub, _ast.Name):
+                        seen[sub.id] = None
+    for node in _ast.walk(tree):
+        if isinstance(node, (_ast.arg,)):
+            seen[node.arg] = None
+        elif isinstance(node, _ast.NamedExpr):
+            seen[node.target.id] = None
+    return {name: kind for name, kind in seen.items() if kind is not None}
 
 def _gate_bindings(tree):
     names, attrs, imports, star = {}, set(), {}, False
@@ -109,16 +175,7 @@ def gate_probe(source, line):
     result["bound"] = sorted(n for n, lines in names.items() if lines - {line})
     result["boundAttributes"] = sorted(attrs)
     known = set(dir(builtins))
-    global _GATE_ATTRIBUTES
-    if _GATE_ATTRIBUTES is None:
-        _GATE_ATTRIBUTES = set(gate_words(None)["attributes"])
-    known_attributes = _GATE_ATTRIBUTES | attrs | set(names)
-    def foreign(node):
-        # An attribute of a module the gate does not know is nobody's fault.
-        while isinstance(node, _ast.Attribute):
-            node = node.value
-        return (isinstance(node, _ast.Name) and node.id in imports
-                and imports[node.id] not in _GATE_MODULES)
+    types = _gate_types(tree)
     for node in _ast.walk(tree):
         if getattr(node, "lineno", 0) != line:
             continue
@@ -133,9 +190,10 @@ def gate_probe(source, line):
                 continue
             if not hasattr(module, node.attr):
                 result["attributes"].append(node.attr)
-        elif (isinstance(node, _ast.Attribute) and isinstance(node.ctx, _ast.Load)
-              and not foreign(node.value) and node.attr not in known_attributes):
-            result["attributes"].append(node.attr)
+        elif isinstance(node, _ast.Attribute) and isinstance(node.ctx, _ast.Load):
+            kind = _gate_type_of(node.value, types)
+            if kind is not None and not hasattr(kind, node.attr):
+                result["attributes"].append(node.attr)
         elif isinstance(node, (_ast.Import, _ast.ImportFrom)):
             modules = ([a.name for a in node.names] if isinstance(node, _ast.Import)
                        else [node.module] if node.level == 0 and node.module else [])

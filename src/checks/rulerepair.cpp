@@ -226,7 +226,10 @@ QStringList closeQuote(const QString &line)
     QStringList out;
     // Closed before the brackets and the colon that end the line...
     int before = end;
-    static const QString tail = QStringLiteral(")]}:, ");
+    // In an f-string the braces belong to the text.
+    const bool formatted = string.text.at(0).toLower() == QLatin1Char('f')
+                           || string.text.left(2).contains(QLatin1Char('f'), Qt::CaseInsensitive);
+    const QString tail = formatted ? QStringLiteral(")]:, ") : QStringLiteral(")]}:, ");
     while (before > quoteAt + 1 && tail.contains(line.at(before - 1)))
         --before;
     while (before < end && line.at(before) == QLatin1Char(' '))

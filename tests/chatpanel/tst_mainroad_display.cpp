@@ -52,6 +52,7 @@ class TestMainRoad : public QObject
 
 private slots:
     void initTestCase();
+    void runExplainFixAndRunAgain_data();
     void runExplainFixAndRunAgain();
 
 private:
@@ -77,11 +78,31 @@ void TestMainRoad::initTestCase()
 void TestMainRoad::shot(QWidget &window, const QString &name)
 {
     QCoreApplication::processEvents();
-    window.grab().save(m_shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+    window.grab().save(m_shots + QLatin1Char('/') + QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')) + QLatin1Char('-') + name + QStringLiteral(".png"));
+}
+
+void TestMainRoad::runExplainFixAndRunAgain_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("rowHolds");
+    QTest::addColumn<QString>("suggestion");
+    QTest::addColumn<QByteArray>("fixed");
+    QTest::newRow("run-time error") << QByteArray("x = 5\nprnt(x)\n") << "prnt" << "print(x)"
+                                    << QByteArray("x = 5\nprint(x)\n");
+    // The type checker reports several rows for one misspelt keyword; the first is the
+    // one explained and mended.
+    QTest::newRow("misspelt for") << QByteArray("fro i in range(3):\n    print(i)\n") << "" << "for i in range(3):"
+                                  << QByteArray("for i in range(3):\n    print(i)\n");
+    QTest::newRow("misspelt while") << QByteArray("x = 0\nwhle x < 3:\n    x += 1\n") << "" << "while x < 3:"
+                                    << QByteArray("x = 0\nwhile x < 3:\n    x += 1\n");
 }
 
 void TestMainRoad::runExplainFixAndRunAgain()
 {
+    QFETCH(QByteArray, source);
+    QFETCH(QString, rowHolds);
+    QFETCH(QString, suggestion);
+    QFETCH(QByteArray, fixed);
     kelva::test::ProgramFolder folder;
     QFile::copy(QStringLiteral(KELVA_ERROR_TEXTS), folder.file("Config/error_texts.db"));
     QFile::copy(QStringLiteral(KELVA_CHATBOT_KB), folder.file("Config/chatbot-database.db"));
@@ -104,7 +125,7 @@ void TestMainRoad::runExplainFixAndRunAgain()
     const QString program = folder.home() + QStringLiteral("/hesap.py");
     QFile file(program);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("x = 5\nprnt(x)\n");
+    file.write(source);
     file.close();
 
     kelva::mainwindow::MainWindow window;
@@ -119,7 +140,7 @@ void TestMainRoad::runExplainFixAndRunAgain()
     window.btnRun->click();
     QTRY_VERIFY_WITH_TIMEOUT(window.errorConsole->tableWidget->rowCount() > 0, 30000);
     const QString row = consoleText(*window.errorConsole);
-    QVERIFY2(row.contains(QStringLiteral("prnt")), qPrintable(row));
+    QVERIFY2(row.contains(rowHolds), qPrintable(row));
     shot(window, QStringLiteral("02-error-row"));
 
     // The assistant opens the panel and offers to explain.
@@ -133,10 +154,10 @@ void TestMainRoad::runExplainFixAndRunAgain()
     QTRY_VERIFY_WITH_TIMEOUT(panel.textEdit_message->toPlainText().contains(QStringLiteral("1. Hata")), 10000);
     shot(window, QStringLiteral("04-explained"));
     QVERIFY2(optionButton(panel, QStringLiteral("Düzelt")), qPrintable(panel.textEdit_message->toPlainText()));
-    QVERIFY(panel.textEdit_message->toPlainText().contains(QStringLiteral("print(x)")));
+    QVERIFY(panel.textEdit_message->toPlainText().contains(suggestion));
 
     optionButton(panel, QStringLiteral("Düzelt"))->click();
-    QCOMPARE(window.textPad->text(), QStringLiteral("x = 5\nprint(x)\n"));
+    QCOMPARE(window.textPad->text(), QString::fromUtf8(fixed));
     QVERIFY(panel.textEdit_message->toPlainText().contains(QStringLiteral("Hatalı satır düzeltildi")));
     shot(window, QStringLiteral("05-fixed"));
 
@@ -144,7 +165,7 @@ void TestMainRoad::runExplainFixAndRunAgain()
     window.btnRun->click();
     QFile saved(program);
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), QByteArray("x = 5\nprint(x)\n"));
+    QCOMPARE(saved.readAll(), fixed);
     QTest::qWait(4000);
     QCOMPARE(window.errorConsole->tableWidget->rowCount(), 0);
     // A run without errors after one with errors empties the chat; no new offer comes.

@@ -213,8 +213,13 @@ void TestRunErrorAssistant::replies_data()
         << "Hatalı satır doğru tespit edilemedi." << false << "";
     QTest::newRow("comment-out gives way to a checked repair")
         << Program << 2 << QStringList{"# prnt(x)"} << QList<int>{2} << "print(x)" << true << fixedProgram;
-    QTest::newRow("explanation only") << Program << 2 << QStringList{"Kodlarda çok fazla hata tespit edildi.."}
-                                      << QList<int>{2} << "çok fazla hata tespit edildi." << false << "";
+    QTest::newRow("explanation only") << "sayi = int(\"3,5\")\n" << 0
+                                      << QStringList{"Kodlarda çok fazla hata tespit edildi.."} << QList<int>{0}
+                                      << "çok fazla hata tespit edildi." << false << "";
+    // Many rows for one fault: the first row's line is still mended when a repair passes.
+    QTest::newRow("explanation in words, a repair") << Program << 2
+                                                    << QStringList{"Kodlarda çok fazla hata tespit edildi.."}
+                                                    << QList<int>{2} << "print(x)" << true << fixedProgram;
     QTest::newRow("markup in the suggestion")
         << "x = 1\nif x < 2\n    print(x)\n" << 1 << QStringList{"if x < 2:"} << QList<int>{1} << "if x < 2:"
         << true << "x = 1\nif x < 2:\n    print(x)\n";

@@ -67,7 +67,8 @@ InContext inContext(QString entry)
     const auto probe = hosted::probeLine(context.lines.join(QLatin1Char('\n')), context.row + 1);
     if (probe && !probe->syntax) {
         for (const QString &name : probe->undefined) {
-            context.lines.prepend(name + QStringLiteral(" = None"));
+            // Of a kind nothing can tell, as a value read from a file would be.
+            context.lines.prepend(name + QStringLiteral(" = eval(\"0\")"));
             ++context.row;
         }
     }

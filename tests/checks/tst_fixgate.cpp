@@ -69,6 +69,14 @@ void FixGateTest::verdicts_data()
                                                           << "print(100)" << false;
     QTest::newRow("behind a star import a keyword is still a keyword")
         << 1 << "from turtle import *\nfro i in range(3):\n    pass" << "for i in range(3):" << true;
+    QTest::newRow("attribute of None is not a misspelling") << 1 << "kayit = None\nprint(kayit.ad)"
+                                                           << "print(kayit.add)" << false;
+    QTest::newRow("misspelt method of a text") << 1 << "isim = \"ali\"\nisim = isim.uper()"
+                                               << "isim = isim.upper()" << true;
+    QTest::newRow("a closing bracket moved into the text") << 1 << "ad = \"Ali\"\nprint(f\"Merhaba {ad})"
+                                                           << "print(f\"Merhaba {ad})\")" << false;
+    QTest::newRow("the text closed before the bracket") << 1 << "ad = \"Ali\"\nprint(f\"Merhaba {ad})"
+                                                        << "print(f\"Merhaba {ad}\")" << true;
     QTest::newRow("smart quotes") << 0 << "print(“Merhaba”)" << "print(\"Merhaba\")" << true;
     QTest::newRow("indentation only") << 1 << "x = 5\n    print(x)" << "print(x)" << true;
 }
@@ -134,6 +142,11 @@ void FixGateTest::styled_data()
     QTest::newRow("strings untouched") << "print(\"a , b :\" )" << "print(\"a , b :\")";
     QTest::newRow("keyword bracket keeps its blank") << "if (x > 1):" << "if (x > 1):";
     QTest::newRow("comment kept") << "x = 1 # bir" << "x = 1 # bir";
+    QTest::newRow("index bracket") << "print(notlar [0])" << "print(notlar[0])";
+    QTest::newRow("operators get their blanks") << "if len(x)> 2 :" << "if len(x) > 2:";
+    QTest::newRow("keyword argument without blanks") << "print(x, end= \"\")" << "print(x, end=\"\")";
+    QTest::newRow("unary minus stays tight") << "x = -1" << "x = -1";
+    QTest::newRow("text joined tight") << "print(\"a \"+str(b))" << "print(\"a \" + str(b))";
 }
 
 void FixGateTest::styled()
