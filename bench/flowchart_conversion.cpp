@@ -1,6 +1,7 @@
 // Turning a program into its chart text, from 1000 to 100,000 lines: the whole
 // conversion beside the interpreter's parse of the same program alone, the part it
-// cannot do without. The time per line should not grow with the program.
+// cannot do without. The time per line (items_per_second: lines) should not grow with
+// the program.
 
 #include "core/pyhost.h"
 #include "flowchart/codeflow.h"
@@ -40,9 +41,7 @@ void BM_Conversion(benchmark::State &state)
     const QString source = program(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(kelva::flowchart::displayFlowchart(source));
-    state.counters["us_per_line"] = benchmark::Counter(
-        double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["us_per_line"] = state.counters["us_per_line"] * 1e6;
+    state.SetItemsProcessed(state.iterations() * state.range(0)); // lines per second
 }
 
 // The baseline: the interpreter's parser alone, over the same program.
@@ -52,9 +51,7 @@ void BM_ParseOnly(benchmark::State &state)
     kelva::core::PyHost::defineModule("kelva_bench_parse", "import ast\ndef parse(s):\n    ast.parse(s)\n    return 0\n");
     for (auto _ : state)
         benchmark::DoNotOptimize(kelva::core::PyHost::call("kelva_bench_parse", "parse", {source}));
-    state.counters["us_per_line"] = benchmark::Counter(
-        double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["us_per_line"] = state.counters["us_per_line"] * 1e6;
+    state.SetItemsProcessed(state.iterations() * state.range(0)); // lines per second
 }
 
 } // namespace

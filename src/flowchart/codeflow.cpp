@@ -18,6 +18,7 @@ const char *const kModule = "kelva_flowchart_ast";
 // and iterable of for, and the nested statement lists that are drawn.
 const char *const kModuleSource = R"PY(
 import ast
+import gc
 
 def _pos(n):
     return [n.lineno, n.col_offset, n.end_lineno, n.end_col_offset]
@@ -52,7 +53,15 @@ def _stmt(n):
     return d
 
 def tree(source):
-    return _stmts(ast.parse(source).body)
+    # The tree holds no reference cycles; the collector, which would walk the growing heap
+    # of nodes again and again, is of no use while it is built.
+    collecting = gc.isenabled()
+    gc.disable()
+    try:
+        return _stmts(ast.parse(source).body)
+    finally:
+        if collecting:
+            gc.enable()
 )PY";
 
 nlohmann::ordered_json parseTree(const QString &source)

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -358,8 +359,13 @@ void FlowchartMaker::htmlOpener(const QString &situation)
     // Read-back answers of an earlier page must not set the size of this one.
     ++m_generation;
 
-    QTimer::singleShot(kLoadingMs, loading, [this] { loading->done(0); });
-    loading->exec();
+    // The box asks the learner to wait while the chart is made and drawn, over the
+    // previous chart on a redraw, and takes the input the while; it goes when the page has
+    // loaded.
+    loading->setWindowModality(Qt::ApplicationModal);
+    loading->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QTimer::singleShot(kLoadingLimitMs, loading, [this] { loading->done(0); });
 
     if (tabWidget->currentIndex() >= 0) {
         QWidget *old = tabWidget->currentWidget();
@@ -377,6 +383,7 @@ void FlowchartMaker::htmlOpener(const QString &situation)
     try {
         library = readFlowchartScript();
     } catch (...) {
+        loading->done(0);
         delete tab;
         tab = nullptr;
         horLay_3 = nullptr;
@@ -405,6 +412,7 @@ void FlowchartMaker::htmlOpener(const QString &situation)
     } else {
         isExcept = true;
         chartStatus->showMessage(kNotMade, kMessageMs);
+        loading->done(0);
     }
 
     horLay_3->addWidget(browser);
@@ -420,7 +428,10 @@ void FlowchartMaker::htmlOpener(const QString &situation)
 
 void FlowchartMaker::onLoadFinished(bool ok)
 {
-    if (!ok || !browser || sender() != browser)
+    if (!browser || sender() != browser)
+        return;
+    loading->done(0); // the chart is drawn, or the page failed
+    if (!ok)
         return;
     const int generation = m_generation;
     QWebEnginePage *page = browser->page();

@@ -99,8 +99,10 @@ public:
     explicit FlowchartMaker(const QString &source = {}, QWidget *parent = nullptr);
     ~FlowchartMaker() override;
 
-    // How long the loading box stays.
-    static constexpr int kLoadingMs = 1000;
+    // The loading box stands from the start of a drawing until the page has drawn the
+    // chart (or no chart could be made); should the page never say so, this long at most.
+    static constexpr int kLoadingLimitMs = 10000;
+    LoadingMessageBox *loadingBox() const { return loading; }
 
     void onLoadFinished(bool ok);
     void ready1(const QVariant &width);

@@ -86,18 +86,15 @@ private slots:
 
     void drawsTheChart()
     {
-        QStringList boxTexts;
-        QTimer::singleShot(400, this, [&] {
-            if (auto *box = qobject_cast<LoadingMessageBox *>(QApplication::activeModalWidget())) {
-                for (QLineEdit *line : box->findChildren<QLineEdit *>())
-                    boxTexts << line->text();
-                box->grab().save(QDir::tempPath() + "/kelva-flowchart-loading.png");
-            }
-        });
-        QElapsedTimer clock;
-        clock.start();
         FlowchartMaker w(kProgram);
-        QVERIFY(clock.elapsed() >= FlowchartMaker::kLoadingMs);
+        // The box stands, modal, until the page has drawn the chart.
+        LoadingMessageBox *box = w.loadingBox();
+        QVERIFY(box->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), box);
+        QStringList boxTexts;
+        for (QLineEdit *line : box->findChildren<QLineEdit *>())
+            boxTexts << line->text();
+        box->grab().save(QDir::tempPath() + "/kelva-flowchart-loading.png");
         QCOMPARE(boxTexts, QStringList({"Akış Şeması Düzenleniyor", "Lütfen bekleyiniz..."}));
         QVERIFY(!w.isExcept);
         QCOMPARE(w.windowTitle(), QString("Kelva Akış Şeması"));
@@ -107,6 +104,7 @@ private slots:
         QVERIFY(!w.printpreview->isEnabled());
         w.show();
         QVERIFY(waitReadBack(w));
+        QVERIFY(!box->isVisible()); // gone with the drawn page, not after a fixed time
         QVERIFY(w.pagewidth > 0);
         QVERIFY(w.pageheight > 0);
         QVERIFY(w.printpreview->isEnabled());
@@ -127,6 +125,7 @@ private slots:
     {
         FlowchartMaker w("def (:\n");
         QVERIFY(w.isExcept);
+        QVERIFY(!w.loadingBox()->isVisible()); // gone before the critical box comes
         QCOMPARE(w.chartStatus->currentMessage(), QString("Akış Şeması Oluşturulamadı!"));
         QVERIFY(w.pageHtml().isEmpty());
         QVERIFY(w.savebut->isEnabled());
