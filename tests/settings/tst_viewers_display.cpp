@@ -89,10 +89,9 @@ private slots:
         SettingsDialog dialog(m_window.get(), nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::qWait(200);
         const QSize screen = dialog.screen()->geometry().size();
-        QCOMPARE(dialog.geometry().topLeft(),
-                 QPoint((screen.width() - 640) / 2, (screen.height() - 420) / 2));
+        QTRY_COMPARE(dialog.geometry().topLeft(),
+                     QPoint((screen.width() - 640) / 2, (screen.height() - 420) / 2));
         shotOf(&dialog, mode == "True" ? "settings-automatic" : "settings-by-hand");
 
         QWidget *panel = dialog.findChild<QWidget *>("settingsTab");
@@ -113,9 +112,8 @@ private slots:
         HelpDialog viewer(m_window.get(), view);
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        QTest::qWait(300);
         QCOMPARE(view->parentWidget(), &viewer);
-        QVERIFY(view->width() > 1100 && view->height() > 600);
+        QTRY_VERIFY(view->width() > 1100 && view->height() > 600);
         const QSize screen = viewer.screen()->geometry().size();
         QCOMPARE(viewer.pos(), QPoint((screen.width() - 1200) / 2, (screen.height() - 700) / 2));
         shotOf(&viewer, "help-viewer");
