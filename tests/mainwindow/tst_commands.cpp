@@ -236,8 +236,9 @@ void TestCommands::versionBoxWithoutRelease()
         shown = true;
         box->close();
     }, 200);
+    // A box would be open, or already answered, by the time the command returns.
     w.showReleaseInfo();
-    QTest::qWait(300);
+    QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!shown);
 }
 
