@@ -156,7 +156,6 @@ void TestSnippetDrag::dragIntoEditor()
     QVERIFY(xdotool.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(xdotool.state() == QProcess::NotRunning, 15000);
     QCOMPARE(xdotool.exitCode(), 0);
-    QTest::qWait(300);
 
     QTRY_VERIFY2(pad->text().contains(code), qPrintable(pad->text()));
     QVERIFY(pad->text().contains(editorText));
