@@ -105,9 +105,10 @@ void SettingsDialog::_okButton()
         // Nothing was reported as saved: the dialog stays open and no restart happens.
         std::cout << "_okButton " << e.what() << std::endl;
         try {
+            // The failure's own words were printed above; the learner reads what to do.
             widgets::CustomizeMessageBox_Ok(
-                QStringLiteral("Ayarlar kaydedilemedi: ")
-                    + QString::fromStdString(e.what()).toHtmlEscaped(),
+                QStringLiteral("Ayarlar kaydedilemedi. Ayarlar dosyası bozulmuş ya da "
+                               "yazılamıyor olabilir: Kelva'yı yeniden başlatıp tekrar deneyin."),
                 QStringLiteral("critical"));
         } catch (const std::exception &) {
         }

@@ -2,6 +2,7 @@
 #include "files/filestest.h"
 #include "settings/settingsdialog.h"
 #include "settingstest.h"
+#include "support/turkishcheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -441,6 +442,7 @@ private slots:
         CapturedOutput out;
         dialog->_okButton();
         QVERIFY(failure.contains("Ayarlar kaydedilemedi"));
+        QVERIFY2(kelva::test::notTurkish(failure, {"Kelva"}).isEmpty(), qPrintable(failure));
         QCOMPARE(restart.count, 0);
         QCOMPARE(dialog->result(), 0);
         QVERIFY(out.text().startsWith("_okButton "));
