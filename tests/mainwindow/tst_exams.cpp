@@ -41,7 +41,7 @@ QJsonObject examRecord(const QString &name, const QString &start, const QString 
 }
 
 // The rows of an open exam pop-up, then closes it.
-QStringList popupRows(kelva::mainwindow::MainWindow &w)
+QStringList popupRows(kelva::mainwindow::MainWindow &w, QStringList *descriptions = nullptr)
 {
     QStringList rows;
     QTimer poll;
@@ -55,6 +55,8 @@ QStringList popupRows(kelva::mainwindow::MainWindow &w)
                 w.lw_exams->itemWidget(w.lw_exams->item(i)));
             rows << row->lbl_title->text() + QLatin1Char('|')
                         + w.lw_exams->item(i)->data(Qt::UserRole).toString();
+            if (descriptions)
+                *descriptions << row->lbl_description->text();
         }
         w.examWindow->close();
     });
@@ -169,9 +171,16 @@ void TestExams::popupListsOpenExams()
     // The refresh fails (no portal), so the list and the count stay; a bad record is left
     // out of both, and the records after it still count.
     w.exCount = 2;
-    const QStringList rows = popupRows(w);
+    QStringList descriptions;
+    const QStringList rows = popupRows(w, &descriptions);
     QCOMPARE(rows, (QStringList{name28 + '|' + name28,
                                 name29.left(25) + QStringLiteral("...|") + name29}));
+    // The three lines of a row, the end date's caption spelt out.
+    const QStringList lines = descriptions.value(0).split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(0).startsWith(QStringLiteral("Sınav Süresi     :")));
+    QVERIFY(lines.at(1).startsWith(QStringLiteral("Başlangıç Tarihi:")));
+    QVERIFY2(lines.at(2).startsWith(QStringLiteral("Bitiş Tarihi        :")), qPrintable(lines.at(2)));
 }
 
 void TestExams::choosingAnExam()
