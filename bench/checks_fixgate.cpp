@@ -101,6 +101,7 @@ void report(const char *title, const std::vector<Fault> &faults, bool verbose)
     // The interpreter and the data files are loaded once, before anything is timed.
     suggestFix(*suggester, faults.front().lines, faults.front().row);
     int offered = 0, exact = 0, withTeacher = 0, failing = 0, rawOffered = 0, rawFailing = 0;
+    int rawExact = 0;
     std::vector<double> gated, alone;
     for (const Fault &fault : faults) {
         QElapsedTimer timer;
@@ -115,6 +116,8 @@ void report(const char *title, const std::vector<Fault> &faults, bool verbose)
 
         if (result.raw) {
             ++rawOffered;
+            if (result.raw->line == fault.row && result.raw->text == fault.teacher)
+                ++rawExact;
             const GateVerdict verdict = gateFix(fault.lines, result.raw->line, result.raw->text);
             if (!verdict.passed) {
                 ++rawFailing;
@@ -137,7 +140,10 @@ void report(const char *title, const std::vector<Fault> &faults, bool verbose)
     }
     const double n = double(faults.size());
     out << "  before the gate: the suggester's own line for " << rawOffered << ", of which "
-        << rawFailing << " fail the gate\n";
+        << rawFailing << " fail the gate; exact teacher fixes " << rawExact;
+    if (withTeacher > 0)
+        out << " (" << QString::number(100.0 * rawExact / withTeacher, 'f', 1) << "%)";
+    out << "\n";
     out << "  after:  offered " << offered << ", exact teacher fixes " << exact;
     if (withTeacher > 0)
         out << " (" << QString::number(100.0 * exact / withTeacher, 'f', 1) << "%)";

@@ -8,6 +8,7 @@
 #include "chatpanel/fixsteps.h"
 #include "chatpanel/paneltexts.h"
 #include "chatpanel/printline.h"
+#include "checks/fixgate.h"
 #include "checks/rulerepair.h"
 #include "config/configuration.h"
 
@@ -193,7 +194,7 @@ void UcChatBotView::showRunErrorMessage()
     QVector<checks::FixOffer> offers;
     if (kind == Explanation::Indentation) {
         if (const auto indented = indentationFix(text, line, message))
-            offers.append(checks::FixOffer{line, *indented, false});
+            offers.append(checks::FixOffer{line, checks::styledLine(*indented), false});
     } else if (const auto offer = checks::offerFromAnswer(text, asked, reply)) {
         offers.append(*offer);
     }
