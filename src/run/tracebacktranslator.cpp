@@ -2,6 +2,8 @@
 
 #include "run/pytext.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -43,10 +45,85 @@ QString takeFirst(QStringList &list)
     return list.takeFirst();
 }
 
+bool isQuote(QChar ch) { return ch == u'\'' || ch == u'"'; }
+
+// Where a word that opens a quoted value (after any opening brackets) ends: just past the
+// matching quote, or -1 when the word opens no quoted value. Python writes a text value
+// with the one quote that does not occur in it, so the next equal quote closes it.
+int quotedEnd(const QString &text, int from)
+{
+    int i = from;
+    while (i < text.size() && (text[i] == u'(' || text[i] == u'['))
+        ++i;
+    if (i >= text.size() || !isQuote(text[i]))
+        return -1;
+    const int close = text.indexOf(text[i], i + 1);
+    return close < 0 ? -1 : close + 1;
+}
+
+// Splits at `blank` (every single one, empty words kept) or, with `runs`, at runs of white
+// space; a quoted value stays one word even when it holds blanks.
+QStringList splitWords(const QString &text, bool runs)
+{
+    QStringList words;
+    const int n = text.size();
+    auto isBlank = [runs](QChar ch) { return runs ? py::isSpace(ch) : ch == u' '; };
+    int i = 0;
+    if (runs)
+        while (i < n && isBlank(text[i]))
+            ++i;
+    if (i >= n)
+        return runs ? words : QStringList{QString()};
+    while (true) {
+        const int start = i;
+        const int quoted = quotedEnd(text, i);
+        if (quoted > 0)
+            i = quoted;
+        while (i < n && !isBlank(text[i]))
+            ++i;
+        words << text.mid(start, i - start);
+        if (i >= n)
+            break;
+        ++i; // the blank
+        if (runs) {
+            while (i < n && isBlank(text[i]))
+                ++i;
+            if (i >= n)
+                break;
+        } else if (i == n) {
+            words << QString();
+            break;
+        }
+    }
+    return words;
+}
+
+// A word that holds a quoted value: the brackets before it and the separators after it
+// are dropped, the value stays exactly as Python printed it.
+std::optional<QString> quotedCore(const QString &word)
+{
+    const int end = quotedEnd(word, 0);
+    if (end < 0)
+        return std::nullopt;
+    int begin = 0;
+    while (word[begin] == u'(' || word[begin] == u'[')
+        ++begin;
+    return word.mid(begin, end - begin);
+}
+
 Captured captureValues(const QString &exceptionLine)
 {
     Captured c;
-    for (QString w : exceptionLine.split(QLatin1Char(' '))) {
+    for (QString w : splitWords(exceptionLine, false)) {
+        if (const std::optional<QString> value = quotedCore(w)) {
+            if (typeWords().contains(*value))
+                c.types << *value;
+            else if (value->startsWith(u'\''))
+                c.apostrophes << *value;
+            else
+                c.doubles << *value;
+            continue;
+        }
         w.remove(QLatin1Char(','));
         w.remove(QLatin1Char(';'));
         if (w.startsWith(QLatin1Char('(')))
@@ -71,10 +148,6 @@ Captured captureValues(const QString &exceptionLine)
             c.nums << w;
         else if (typeWords().contains(w))
             c.types << w;
-        else if (w.startsWith(QLatin1Char('\'')) && w.endsWith(QLatin1Char('\'')))
-            c.apostrophes << w;
-        else if (w.startsWith(QLatin1Char('"')) && w.endsWith(QLatin1Char('"')))
-            c.doubles << w;
     }
     return c;
 }
@@ -82,13 +155,23 @@ Captured captureValues(const QString &exceptionLine)
 QString fillTurkish(const QString &turkish, Captured c)
 {
     QString out;
-    for (QString w : turkish.split(QLatin1Char(' '))) {
-        const bool comma = w.contains(QLatin1Char(','));
-        w.remove(QLatin1Char(','));
-        const bool semicolon = w.contains(QLatin1Char(';'));
-        w.remove(QLatin1Char(';'));
+    for (QString w : splitWords(turkish, false)) {
+        // A real value carried in by the word comparison keeps its own commas and
+        // semicolons; only those after its closing quote are separators.
+        const int quoted = quotedEnd(w, 0);
+        const QString head = quoted > 0 ? w.left(quoted) : QString();
+        const bool value = quoted > 0 && head != QLatin1String("''")
+            && head != QLatin1String("\"\"") && head != QLatin1String("(\"\"");
+        QString tail = value ? w.mid(quoted) : w;
+        const bool comma = tail.contains(QLatin1Char(','));
+        tail.remove(QLatin1Char(','));
+        const bool semicolon = tail.contains(QLatin1Char(';'));
+        tail.remove(QLatin1Char(';'));
+        w = value ? head + tail : tail;
 
-        if (w == QLatin1String("func()")) {
+        if (value) {
+            out += w;
+        } else if (w == QLatin1String("func()")) {
             out += takeFirst(c.funcs);
         } else if (w.contains(QLatin1String("##"))) {
             if (c.nums.isEmpty())
@@ -136,45 +219,31 @@ bool isTurtleClosing(const QStringList &pieces)
     return false;
 }
 
-TracebackReport translate(const QString &message, const RuntimeErrorTexts &texts,
-                          const EnglishTemplateLookup &englishTemplate)
+// Collapses the doubled full stop left where a text ending in "." meets one more.
+QString withoutDoubledStop(QString text)
 {
-    const QStringList pieces = message.split(QLatin1Char('\n'));
-    const QStringList lines = py::splitLines(message);
+    static const QRegularExpression doubled(QStringLiteral("(?<!\\.)\\.\\.(?!\\.)"));
+    text.replace(doubled, QStringLiteral("."));
+    return text;
+}
 
-    // A. The innermost "File" line gives the source text; the outermost gives the line.
-    std::optional<QString> line, errorValue;
-    QString lastI;
-    for (int i = pieces.size() - 1; i >= 0; --i) {
-        const QString &piece = pieces[i];
-        if (py::lstrip(piece).startsWith(QLatin1String("File"))) {
-            const QStringList parts = piece.split(QLatin1Char(','));
-            if (parts.size() >= 2) {
-                const QStringList words = parts[1].split(QLatin1Char(' '));
-                if (words.size() >= 3) {
-                    line = words[2];
-                    errorValue = py::strip(lastI);
-                    break;
-                }
-            }
-        }
-        lastI = piece;
-    }
-    if (lines.size() < 2)
-        fail("too few lines");
-    static const QRegularExpression lineNumber(QStringLiteral("line (\\d+)"),
-                                               QRegularExpression::UseUnicodePropertiesOption);
-    const auto found = lineNumber.match(lines[1]);
-    if (found.hasMatch())
-        line = found.captured(1);
+TracebackReport translate(const QString &message, const RuntimeErrorTexts &texts,
+                          const EnglishTemplateLookup &englishTemplate, const QString &learnerFile)
+{
+    const QStringList lines = py::splitLines(message);
+    if (lines.isEmpty())
+        fail("no lines");
+
+    // A. The failing place: the innermost frame in the learner's own file.
+    const std::optional<TracebackPlace> place = failingPlace(message, learnerFile);
+    if (!place)
+        fail("no frame");
 
     // B. Values of the exception line.
-    if (pieces.size() < 2)
-        fail("too few pieces");
-    const Captured captured = captureValues(pieces[pieces.size() - 2]);
+    const QString exceptionLine = lines.last();
+    const Captured captured = captureValues(exceptionLine);
 
     // C. The first row that fits wins.
-    const QString exceptionLine = lines.last();
     const RuntimeErrorText *row = nullptr;
     for (const RuntimeErrorText &candidate : texts)
         if (fits(candidate, exceptionLine)) {
@@ -184,14 +253,15 @@ TracebackReport translate(const QString &message, const RuntimeErrorTexts &texts
     if (!row)
         fail("no template fits");
 
-    // D. Carry the words that differ from the template into the Turkish text.
+    // D. Carry the words that differ from the template into the Turkish text; a quoted
+    // value counts as one word, blanks and all.
     std::optional<QString> english = englishTemplate(row->hash);
     if (!english)
         fail("template row not found");
     english->replace(QLatin1String("(#-#: )"), QLatin1String("(#-#:)"));
     QString turkish = row->turkish;
-    const QStringList originWords = py::splitWhitespace(*english);
-    const QStringList errorWords = py::splitWhitespace(exceptionLine);
+    const QStringList originWords = splitWords(*english, true);
+    const QStringList errorWords = splitWords(exceptionLine, true);
     for (int i = 0; i < originWords.size(); ++i) {
         if (i >= errorWords.size())
             fail("exception line shorter than its template");
@@ -200,45 +270,106 @@ TracebackReport translate(const QString &message, const RuntimeErrorTexts &texts
     }
 
     // E. Fill the placeholders that are left.
-    const QString text = fillTurkish(turkish, captured);
-    if (!errorValue)
-        fail("no source line");
-    const QString shown = *errorValue + QLatin1Char('\n') + text;
+    const QString text = withoutDoubledStop(fillTurkish(turkish, captured));
+    const QString shown = place->source.isEmpty() ? text : place->source + QLatin1Char('\n') + text;
 
     // F. The record points at the faulty line itself: the shipped Run templates run the
     // file unchanged, so traceback line N is 0-based line N - 1.
-    if (!line)
-        fail("no line number");
-    const std::optional<int> number = py::toInt(*line);
-    if (!number)
-        fail("line number is not a whole number");
-    if (pieces.size() < 4)
-        fail("too few pieces for the rule");
-    QString rule = pieces[3].section(QLatin1Char(':'), 0, 0);
-    // Since 3.11 a caret line may stand where the exception line used to be.
-    if (isCaretLine(pieces[3]))
-        rule = exceptionLine.section(QLatin1Char(':'), 0, 0);
-
     TracebackReport report;
     report.kind = TracebackReport::Kind::Translated;
     report.record = runtimeRecordTemplate();
     report.record.severity = QStringLiteral("runtime error");
     report.record.message = shown;
-    report.record.range.start.line = *number - 1;
-    report.record.range.end.line = *number - 1;
+    report.record.range.start.line = place->line - 1;
+    report.record.range.end.line = place->line - 1;
     report.shownText = shown;
     report.hash = row->hash;
-    report.cmdLog = CmdErrorLogArgs{text, report.record.range.start.line + 1, rule, *errorValue};
+    report.cmdLog = CmdErrorLogArgs{text, place->line, exceptionClass(exceptionLine), place->source};
     return report;
 }
 
 } // namespace
 
+namespace {
+
+bool isLibraryFile(const QString &file)
+{
+    return file.startsWith(u'<') || file.contains(QLatin1String("/lib/python"))
+        || file.contains(QLatin1String("site-packages")) || file.contains(QLatin1String("dist-packages"))
+        || file.contains(QLatin1String("\\Lib\\"));
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    if (QDir::cleanPath(a) == QDir::cleanPath(b))
+        return true;
+    const QFileInfo fa(a), fb(b);
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+} // namespace
+
+QString exceptionClass(const QString &exceptionLine)
+{
+    return py::strip(exceptionLine.section(QLatin1Char(':'), 0, 0));
+}
+
+std::optional<TracebackPlace> failingPlace(const QString &message, const QString &learnerFile)
+{
+    static const QRegularExpression fileLine(
+        QStringLiteral("^\\s*File \"(.*)\", line (\\d+)(?:, in .*)?$"));
+    const QStringList pieces = py::splitLines(message);
+    // Only the last traceback counts: an error raised while handling another one is the
+    // one that stopped the program.
+    int from = 0;
+    for (int i = 0; i < pieces.size(); ++i)
+        if (pieces[i].startsWith(QLatin1String("Traceback (most recent call last):")))
+            from = i;
+    std::vector<TracebackPlace> frames;
+    for (int i = from; i < pieces.size(); ++i) {
+        const QRegularExpressionMatch m = fileLine.match(pieces[i]);
+        if (!m.hasMatch())
+            continue;
+        TracebackPlace frame;
+        frame.file = m.captured(1);
+        frame.line = py::toInt(m.captured(2)).value_or(0);
+        if (i + 1 < pieces.size() && !fileLine.match(pieces[i + 1]).hasMatch()
+            && py::isSpace(pieces[i + 1].isEmpty() ? QChar(u'x') : pieces[i + 1][0])
+            && !isCaretLine(pieces[i + 1]))
+            frame.source = py::strip(pieces[i + 1]);
+        if (frame.line > 0)
+            frames.push_back(frame);
+    }
+    if (frames.empty()) {
+        // A source file Python cannot even decode names its line in the message alone.
+        static const QRegularExpression inMessage(QStringLiteral("in file (\\S+) on line (\\d+)"));
+        const QRegularExpressionMatch m = pieces.isEmpty() ? QRegularExpressionMatch()
+                                                           : inMessage.match(pieces.last());
+        if (!m.hasMatch())
+            return std::nullopt;
+        TracebackPlace place;
+        place.file = m.captured(1);
+        place.line = py::toInt(m.captured(2)).value_or(0);
+        if (place.line <= 0)
+            return std::nullopt;
+        return place;
+    }
+    if (!learnerFile.isEmpty())
+        for (auto f = frames.rbegin(); f != frames.rend(); ++f)
+            if (sameFile(f->file, learnerFile))
+                return *f;
+    for (auto f = frames.rbegin(); f != frames.rend(); ++f)
+        if (!isLibraryFile(f->file))
+            return *f;
+    return frames.back();
+}
+
 TracebackReport translateTraceback(const QString &message, const RuntimeErrorTexts &texts,
-                                   const EnglishTemplateLookup &englishTemplate)
+                                   const EnglishTemplateLookup &englishTemplate,
+                                   const QString &learnerFile)
 {
     try {
-        return translate(message, texts, englishTemplate);
+        return translate(message, texts, englishTemplate, learnerFile);
     } catch (const std::exception &) {
         // Any step that cannot go on: the report is shown as the interpreter wrote it.
     }
@@ -247,7 +378,19 @@ TracebackReport translateTraceback(const QString &message, const RuntimeErrorTex
     report.record.severity = QStringLiteral("runtime error");
     report.record.message = message;
     report.shownText = message;
-    report.kind = isTurtleClosing(message.split(QLatin1Char('\n')))
+    // Untranslated, the row still names the failing line and shows the exception line
+    // under its source text, not the whole report.
+    const QStringList lines = py::splitLines(message);
+    const bool turtle = isTurtleClosing(message.split(QLatin1Char('\n')));
+    if (const std::optional<TracebackPlace> place = turtle ? std::nullopt : failingPlace(message, learnerFile)) {
+        report.record.range.start.line = place->line - 1;
+        report.record.range.end.line = place->line - 1;
+        QString last;
+        for (auto l = lines.crbegin(); l != lines.crend() && last.isEmpty(); ++l)
+            last = py::strip(*l);
+        report.record.message = place->source.isEmpty() ? last : place->source + QLatin1Char('\n') + last;
+    }
+    report.kind = turtle
         ? TracebackReport::Kind::TurtleClosed
         : TracebackReport::Kind::Untranslated;
     return report;
