@@ -168,6 +168,8 @@ void ErrorConsole::add(const DiagnosticListPtr &message, QsciScintilla *textPad,
     const DiagnosticListPtr list = message ? message : makeDiagnosticList();
     m_message = list;
     m_textPad = textPad;
+    if (m_listRewriter)
+        m_listRewriter(*this, *list);
     clear();
     tableWidget->setRowCount(static_cast<int>(list->size()));
 

@@ -48,6 +48,9 @@ public:
     // Called for each record while the rows are filled, after the icon, file and line
     // cells of its row and before its message cell; it may rewrite the record's message.
     using MessageRewriter = std::function<void(ErrorConsole &console, Diagnostic &record)>;
+    // Called once per fill, before any row is made; it may change the list's records,
+    // add some or take some away.
+    using ListRewriter = std::function<void(ErrorConsole &console, DiagnosticList &list)>;
 
     explicit ErrorConsole(QWidget *parent = nullptr);
 
@@ -69,6 +72,7 @@ public:
     PushButton *closeButton = nullptr;
 
     void setMessageRewriter(MessageRewriter rewriter) { m_rewriter = std::move(rewriter); }
+    void setListRewriter(ListRewriter rewriter) { m_listRewriter = std::move(rewriter); }
     void setTonePlayer(TonePlayer *player) { m_tone = player; }
 
     // The longest message a cell shows whole; longer ones show their first and last parts.
@@ -88,6 +92,7 @@ private:
     QLineEdit *errorList = nullptr;
     QTimer *m_refit = nullptr;
     MessageRewriter m_rewriter;
+    ListRewriter m_listRewriter;
     TonePlayer *m_tone = nullptr;
     QString m_programDir;
 };

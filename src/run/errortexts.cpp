@@ -119,6 +119,7 @@ RuntimeErrorText makeRuntimeErrorText(const QString &englishTemplate, const QStr
                                       const QString &turkish)
 {
     RuntimeErrorText row;
+    row.english = englishTemplate;
     row.pattern = templateToPattern(englishTemplate);
     row.hash = hash;
     row.turkish = turkish;

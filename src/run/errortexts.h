@@ -12,6 +12,7 @@ namespace kelva::run {
 // into a pattern, the row's key and its Turkish template.
 struct RuntimeErrorText
 {
+    QString english; // the template as stored
     QString pattern;
     QString hash;
     QString turkish;

@@ -2,7 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <vector>
+
+#include "run/sourcehints.h"
+
 #include <QHash>
+#include <QRegularExpression>
 
 namespace kelva::run {
 
@@ -39,6 +44,275 @@ const QHash<QString, QString> &ruleTable()
     return table;
 }
 
+
+// A checker type as a learner names it: literal values by their kind.
+QString typeName(QString type)
+{
+    static const QRegularExpression literal(QStringLiteral("^Literal\\[(.*)\\]$"));
+    const QRegularExpressionMatch m = literal.match(type);
+    if (m.hasMatch()) {
+        const QString v = m.captured(1);
+        if (v.startsWith(u'\'') || v.startsWith(u'"'))
+            type = QStringLiteral("str");
+        else if (v == QLatin1String("True") || v == QLatin1String("False"))
+            type = QStringLiteral("bool");
+        else
+            type = QStringLiteral("int");
+    }
+    const QString base = type.section(QLatin1Char('['), 0, 0);
+    static const QHash<QString, QString> names = {
+        {"str", "metin (str)"},          {"int", "tam sayı (int)"},
+        {"float", "ondalıklı sayı (float)"}, {"bool", "mantıksal değer (bool)"},
+        {"list", "liste (list)"},        {"dict", "sözlük (dict)"},
+        {"tuple", "demet (tuple)"},      {"set", "küme (set)"},
+        {"None", "boş değer (None)"},    {"type[int]", "int"}};
+    const auto it = names.constFind(base);
+    return it != names.constEnd() ? *it : QStringLiteral("'%1'").arg(type);
+}
+
+QString q(const QString &text) { return QLatin1Char('\'') + text + QLatin1Char('\''); }
+
+QString unknownName(const QString &name, const QString &source)
+{
+    QStringList candidates = definedNames(source);
+    candidates << builtinNames();
+    // A keyword is meant only when the name is that keyword in other letter case (true, None).
+    std::optional<QString> meant = closestName(name, candidates);
+    for (const QString &keyword : pythonKeywords())
+        if (!meant && keyword.toLower() == name.toLower() && keyword != name)
+            meant = keyword;
+    if (meant)
+        return QStringLiteral("%1 adında bir değişken ya da fonksiyon yok. Bunu mu demek "
+                              "istediniz: %2? Python büyük-küçük harfi ve Türkçe harfleri ayırır.")
+            .arg(q(name), q(*meant));
+    return QStringLiteral("%1 adında bir değişken ya da fonksiyon tanımlanmamış. Adı doğru "
+                          "yazdığınızdan ve kullanmadan önce ona bir değer verdiğinizden emin olun; "
+                          "bir metin yazmak istediyseniz tırnak içine alın.")
+        .arg(q(name));
+}
+
+using Rewrite = QString (*)(const QRegularExpressionMatch &, const QString &source);
+
+struct CheckerRow
+{
+    const char *pattern;
+    Rewrite rewrite;
+};
+
+const CheckerRow kCheckerRows[] = {
+    {"^\"(.+?)\" tanımlanmadı$",
+     [](const QRegularExpressionMatch &m, const QString &source) { return unknownName(m.captured(1), source); }},
+    {"^İşleç \"(.+?)\", \"(.+?)\" ve \"(.+?)\" türleri için desteklenmiyor$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         const QString a = typeName(m.captured(2)), b = typeName(m.captured(3));
+         QString text = QStringLiteral("%1 işlemi %2 ile %3 arasında yapılamaz.")
+                            .arg(q(m.captured(1)), a, b);
+         if (a != b && (a.contains(QLatin1String("(str)")) || b.contains(QLatin1String("(str)"))))
+             text += QStringLiteral(" Metni sayıya çevirmek için int() ya da float(), sayıyı "
+                                    "metne çevirmek için str() kullanın.");
+         return text;
+     }},
+    {"^İşleç \"(.+?)\", \"(.+?)\" türü için desteklenmiyor$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 işlemi %2 türündeki bir değerle yapılamaz.")
+             .arg(q(m.captured(1)), typeName(m.captured(2)));
+     }},
+    {"^Sınıf \"(.+?)\" için \"(.+?)\" özniteliğine erişilemiyor$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 türündeki bir değerin %2 adında bir özelliği ya da metodu yok.")
+             .arg(typeName(m.captured(1)), q(m.captured(2)));
+     }},
+    {"^\"(.+?)\", \"(.+?)\" modülünün bilinen bir özniteliği değil$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 modülünde %2 adında bir fonksiyon ya da değer yok; adını kontrol edin.")
+             .arg(q(m.captured(2)), q(m.captured(1)));
+     }},
+    {"^\"(.+?)\" alma simgesi bilinmiyor$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("İçe aktarmak istediğiniz %1 bu modülde yok; adını kontrol edin.")
+             .arg(q(m.captured(1)));
+     }},
+    {"^\"(.+?)\" adlı içeri aktarma çözümlenemedi$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 adında bir modül bulunamadı. Adını doğru yazdığınızdan ve modülün "
+                               "kurulu olduğundan emin olun.")
+             .arg(q(m.captured(1)));
+     }},
+    {"^\"(.+?)\" türündeki nesne çağrılamaz$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 türündeki bir değer fonksiyon gibi çağrılamaz. Arkasındaki "
+                               "parantezi kaldırın ya da bu adı başka bir değer için kullanmayın.")
+             .arg(typeName(m.captured(1)));
+     }},
+    {"^\"(.+?)\" türündeki nesne alt simgeleştirilebilir değil$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 türündeki bir değerin elemanlarına köşeli parantezle ulaşılamaz.")
+             .arg(typeName(m.captured(1)));
+     }},
+    {"^\"__(get|set|del)item__\" metodu \"(.+?)\" türü üzerinde tanımlanmadı$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return m.captured(1) == QLatin1String("get")
+             ? QStringLiteral("%1 türündeki bir değerin elemanlarına köşeli parantezle ulaşılamaz.")
+                   .arg(typeName(m.captured(2)))
+             : QStringLiteral("%1 türündeki bir değerin elemanları değiştirilemez ya da silinemez.")
+                   .arg(typeName(m.captured(2)));
+     }},
+    {"^\"(.+?)\" türünde bağımsız değişken, \"(.+?)\" işlevi içinde \"(.+?)\" türündeki \"(.+?)\" "
+     "parametresine atanamaz",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 fonksiyonuna %2 türünde bir değer verilmiş; burada %3 türünde bir "
+                               "değer bekleniyor.")
+             .arg(q(m.captured(2)), typeName(m.captured(1)), typeName(m.captured(3)));
+     }},
+    {"^\"(.+?)\" için aşırı yüklemelerin hiçbiri sağlanan bağımsız değişkenlerle eşleşmiyor",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 fonksiyonuna verilen değerlerin sayısı ya da türü uygun değil.")
+             .arg(q(m.captured(1)));
+     }},
+    {"^\"(.+?)\" parametresi için bağımsız değişken eksik$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("Fonksiyon çağrılırken %1 parametresine bir değer verilmemiş.")
+             .arg(q(m.captured(1)));
+     }},
+    {"^(.+?) parametrelerinin bağımsız değişkenleri eksik$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         QString names = m.captured(1);
+         names.replace(u'"', u'\'');
+         return QStringLiteral("Fonksiyon çağrılırken %1 parametrelerine değer verilmemiş.").arg(names);
+     }},
+    {"^(\\d+) konumsal bağımsız değişken bekleniyordu$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("Bu fonksiyon en çok %1 değer alıyor; çağrıda fazla değer verilmiş.")
+             .arg(m.captured(1));
+     }},
+    {"^(\\d+) tane daha konumsal bağımsız değişken bekleniyordu$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("Fonksiyona %1 değer daha verilmesi gerekiyor.").arg(m.captured(1));
+     }},
+    {"^\"(.+?)\" adlı parametre yok$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("Fonksiyonun %1 adında bir parametresi yok.").arg(q(m.captured(1)));
+     }},
+    {"^\"(.+?)\" parametresi zaten atanmış$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 parametresine iki kez değer verilmiş.").arg(q(m.captured(1)));
+     }},
+    {"^\"(.+?)\" bağlı değil$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 değişkeni burada kullanılmadan önce bir değer almamış olabilir.")
+             .arg(q(m.captured(1)));
+     }},
+    {"^\"(.+?)\" muhtemelen bağlı değil$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 değişkeni burada kullanılmadan önce bir değer almamış olabilir.")
+             .arg(q(m.captured(1)));
+     }},
+    {"^\"(.+?)\" (ifadesi )?kapatılmadı$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("Açtığınız %1 hiç kapatılmamış. Her açılan parantezin bir kapanışı olmalı.")
+             .arg(q(m.captured(1)));
+     }},
+    {"^\":\" bekleniyordu$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Bu satırın sonunda iki nokta (:) eksik. if, for, while, def ve "
+                               "else satırları : ile biter.");
+     }},
+    {"^\"(.+?)\" bekleniyordu$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("Bu satırda %1 işareti eksik.").arg(q(m.captured(1)));
+     }},
+    {"^Deyimler yeni satırlarla veya noktalı virgüllerle ayrılarak belirtilmelidir$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Bu satırda iki ayrı değer ya da komut yan yana yazılmış; aralarında "
+                               "bir virgül, işlem işareti ya da tırnak eksik olabilir.");
+     }},
+    {"^İfade bekleniyor$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Burada bir değer ya da ifade bekleniyordu; satırda eksik ya da fazla "
+                               "bir işaret var.");
+     }},
+    {"^Beklenmeyen girinti$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Bu satır gereksiz yere içeri girintili yazılmış; üstündeki satırla "
+                               "aynı hizadan başlatın.");
+     }},
+    {"^Girintisiz miktar önceki girintiyle eşleşmiyor$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Bu satırın girintisi üstteki blokların hiçbiriyle aynı hizada değil.");
+     }},
+    {"^Girinti içinde sekmelerin ve boşlukların kullanımı tutarsız$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Girintide sekme (Tab) ve boşluk karışık kullanılmış; bütün "
+                               "girintileri 4 boşlukla yazın.");
+     }},
+    {"^Sabit değerli dize sonlandırılmamış$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Bu satırdaki metnin tırnağı kapatılmamış; metin hangi tırnakla "
+                               "başladıysa onunla bitmeli.");
+     }},
+    {"^Belirteçte geçersiz \"(.*)\" karakteri var",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("Satırda Python'un tanımadığı bir karakter var (%1). Belgeden "
+                               "kopyalanan kıvrık tırnak ya da görünmez bir işaret olabilir; "
+                               "satırı klavyeden yeniden yazın.")
+             .arg(q(m.captured(1)));
+     }},
+    {"^\"(.+?)\" yalnızca bir işlev içinde kullanılabilir$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 yalnızca bir fonksiyonun içinde kullanılabilir.").arg(q(m.captured(1)));
+     }},
+    {"^\"(.+?)\" yalnızca bir döngü içinde kullanılabilir$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 yalnızca bir döngünün içinde kullanılabilir.").arg(q(m.captured(1)));
+     }},
+    {"^İfade, atama hedefi olamaz$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Eşittirin solunda bir değişken adı olmalı; buraya değer atanamaz. "
+                               "Karşılaştırmak istediyseniz == kullanın.");
+     }},
+    {"^(Modül|Parametre|Sınıf) adı bekleniyordu$|^Tanımlayıcı bekleniyordu$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Burada bir ad bekleniyordu. Python'un kendine ayırdığı sözcükler "
+                               "(class, for, def...) ad olarak kullanılamaz.");
+     }},
+    {"^Sözlük girdileri anahtar/değer çiftleri içermelidir$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Sözlükte her anahtarla değerinin arasına iki nokta (:) konmalı.");
+     }},
+    {"^Sözlük anahtarı karmalanabilir olmalıdır$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Değiştirilebilen bir değer (örneğin liste) sözlük anahtarı olamaz.");
+     }},
+    {"^Try deyimi en az bir except veya finally yan tümcesi içermelidir$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("try bloğunun ardından bir except ya da finally bloğu gelmeli.");
+     }},
+    {"^(\\d+) dizini (.+?) türü için aralık dışında$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 sıra numaralı eleman yok; sıra numaraları 0'dan başlar.")
+             .arg(m.captured(1));
+     }},
+    {"^Geçersiz özel durum sınıfı veya nesnesi$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("raise ile yalnızca bir hata sınıfı ya da nesnesi fırlatılabilir.");
+     }},
+    {"^İfade değeri kullanılmadı$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Bu satırdaki değer hiçbir yerde kullanılmıyor; bir değişkene atamayı ya "
+                               "da print() ile yazdırmayı unutmuş olabilirsiniz.");
+     }},
+    {"^\"(.+?)\" is assigned before global declaration$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 değişkenine global satırından önce değer verilmiş; global satırı "
+                               "fonksiyonun en başına yazılmalı.")
+             .arg(q(m.captured(1)));
+     }},
+    {"^F dizesi içinde sonlandırılmamış ifade",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("f-string içindeki süslü parantez kapatılmamış.");
+     }},
+};
+
 QString text(const json &object, const char *key)
 {
     const json &value = object.at(key);
@@ -71,6 +345,24 @@ Diagnostic record(const json &object)
 }
 
 } // namespace
+
+std::optional<QString> learnerCheckerText(const Diagnostic &record, const QString &source)
+{
+    static const std::vector<QRegularExpression> patterns = [] {
+        std::vector<QRegularExpression> out;
+        for (const CheckerRow &row : kCheckerRows)
+            out.emplace_back(QString::fromUtf8(row.pattern),
+                             QRegularExpression::UseUnicodePropertiesOption
+                                 | QRegularExpression::DotMatchesEverythingOption);
+        return out;
+    }();
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        const QRegularExpressionMatch m = patterns[i].match(record.message);
+        if (m.hasMatch())
+            return kCheckerRows[i].rewrite(m, source);
+    }
+    return std::nullopt;
+}
 
 void normaliseTypeCheckRecord(Diagnostic &record)
 {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 namespace kelva::run {
@@ -20,6 +21,14 @@ public:
 // the two indentation faults, and the narrow rules it now reports where the general
 // type-issue rule stood before. Other records stay as they are.
 void normaliseTypeCheckRecord(Diagnostic &record);
+
+// A type-checker finding told in the learner's words, with its names and values filled
+// in: the faults beginners meet (unknown names, operators and calls on the wrong types,
+// missing attributes and arguments, unclosed brackets, stray characters...). `source`
+// is the program's text, which names the name a misspelt one stands for. Nothing for a
+// finding the table does not know, and for the two indentation findings whose words the
+// assistant matches on.
+std::optional<QString> learnerCheckerText(const Diagnostic &record, const QString &source);
 
 // Reads the JSON report as the type checker prints it: every "generalD" is first turned
 // into "d" (so the findings stand under "diagnostics"), then the summary's error count and

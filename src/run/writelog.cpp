@@ -6,6 +6,7 @@
 #include "run/printline.h"
 #include "run/programfolder.h"
 #include "run/errorconsole.h"
+#include "run/explanation.h"
 #include "run/linetracking.h"
 #include "run/runerrorfile.h"
 #include "run/tracebacktranslator.h"
@@ -46,38 +47,58 @@ writeLog::writeLog(DiagnosticsHost *parent, ErrorConsole *errorConsole, QSplitte
         printLine("type checker settings", QString::fromUtf8(e.what()));
     }
     if (errorConsole)
-        errorConsole->setMessageRewriter(
-            [this](ErrorConsole &, Diagnostic &record) { rewriteUnclosedParenthesis(record); });
+        errorConsole->setListRewriter([this](ErrorConsole &console, DiagnosticList &list) {
+            explainFirstFill(console.message(), list, console.textPad());
+        });
 }
 
 writeLog::~writeLog()
 {
     if (m_console)
-        m_console->setMessageRewriter({});
+        m_console->setListRewriter({});
+}
+
+bool writeLog::isExplained(const DiagnosticListPtr &list)
+{
+    m_explained.erase(std::remove_if(m_explained.begin(), m_explained.end(),
+                                     [](const std::weak_ptr<DiagnosticList> &w) { return w.expired(); }),
+                      m_explained.end());
+    for (const std::weak_ptr<DiagnosticList> &w : m_explained)
+        if (w.lock() == list)
+            return true;
+    return false;
+}
+
+void writeLog::markExplained(const DiagnosticListPtr &list)
+{
+    if (list && !isExplained(list))
+        m_explained.push_back(list);
+}
+
+ExplainedRows writeLog::explainedRows(const DiagnosticList &checkerRows, const QString &runError,
+                                      QsciScintilla *textPad) const
+{
+    const std::optional<QString> file = parent ? parent->fileNameOf(textPad) : std::nullopt;
+    const QString source = textPad ? textPad->text() : QString();
+    return explainRows(checkerRows, runError, file.value_or(QString()), source, runtimeErrorList);
+}
+
+void writeLog::explainFirstFill(const DiagnosticListPtr &holder, DiagnosticList &list,
+                                QsciScintilla *textPad)
+{
+    // A list is told in the learner's words once, at its first showing: later fills (a tab
+    // switch, moved lines) show it as it was, whatever run came since.
+    if (!holder || isExplained(holder))
+        return;
+    markExplained(holder);
+    const std::optional<QString> runError = readRunErrorFile(runErrorPath);
+    list = explainedRows(list, runError.value_or(QString()), textPad).rows;
 }
 
 const QString &writeLog::unclosedParenthesisMessage()
 {
     static const QString text = QStringLiteral("\"(\" ifadesi kapatılmadı");
     return text;
-}
-
-void writeLog::rewriteUnclosedParenthesis(Diagnostic &record) const
-{
-    if (record.message != unclosedParenthesisMessage())
-        return;
-    const std::optional<QString> text = readRunErrorFile(runErrorPath);
-    if (!text || text->trimmed().isEmpty())
-        return;
-    const QString dbPath = errorTextsPath();
-    const TracebackReport report = translateTraceback(
-        *text, runtimeErrorList,
-        [&dbPath](const QString &hash) { return englishTemplateFor(dbPath, hash); });
-    if (report.kind == TracebackReport::Kind::TurtleClosed)
-        return;
-    const QStringList pieces = report.shownText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (!pieces.isEmpty())
-        record.message = pieces.last();
 }
 
 QString writeLog::pyrightNameFor(const QString &system)
@@ -195,14 +216,31 @@ void writeLog::updateLines(QsciScintilla *textPad, std::pair<int, int> prevPosit
 std::optional<QString> writeLog::showCmdMessage(const QString &message, QsciScintilla *textPad)
 {
     const QString dbPath = errorTextsPath();
+    const std::optional<QString> file = parent ? parent->fileNameOf(textPad) : std::nullopt;
     TracebackReport report = translateTraceback(
         message, runtimeErrorList,
-        [&dbPath](const QString &hash) { return englishTemplateFor(dbPath, hash); });
-
-    const std::optional<QString> file = parent ? parent->fileNameOf(textPad) : std::nullopt;
+        [&dbPath](const QString &hash) { return englishTemplateFor(dbPath, hash); },
+        file.value_or(QString()));
     report.record.file = file.value_or(QString());
+
+    // The run's error joins the type checker's findings when they are on show; alone
+    // otherwise.
+    DiagnosticList checkerRows;
+    if (cmdControl == ErrorsShown)
+        if (const DiagnosticListPtr stored = diagnosticsFor(textPad))
+            checkerRows = *stored;
     DiagnosticsMap map;
-    map.diagnostics = makeDiagnosticList({report.record});
+    if (report.kind == TracebackReport::Kind::TurtleClosed) {
+        map.diagnostics = makeDiagnosticList({report.record});
+    } else {
+        const ExplainedRows shown = explainedRows(checkerRows, message, textPad);
+        map.diagnostics = makeDiagnosticList(shown.rows);
+        if (report.cmdLog && !shown.runText.isEmpty() && shown.runText != report.cmdLog->message) {
+            report.cmdLog->message = shown.runText;
+            report.shownText = report.cmdLog->indicatedText + QLatin1Char('\n') + shown.runText;
+        }
+    }
+    markExplained(map.diagnostics);
     parseData = map;
     setDiagnostics(textPad, map.diagnostics);
 

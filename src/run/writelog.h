@@ -3,12 +3,14 @@
 #include "run/diagnostic.h"
 #include "run/erroroutputstodb.h"
 #include "run/errortexts.h"
+#include "run/explanation.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -112,13 +114,15 @@ public:
     // The type checker gives up after this long and counts as failed.
     static constexpr int kTypeCheckTimeoutMs = 60000;
 
-    // The run error file that the unclosed-parenthesis rewrite reads.
+    // The run error file whose traceback explains the type checker's findings.
     QString runErrorPath;
 
-    // A record with the type checker's unclosed-parenthesis message takes, in its place,
-    // the last line of the explanation of the last run's traceback. When there is no usable
-    // traceback the message stays. Nothing is shown, logged or sounded by the rewrite.
-    void rewriteUnclosedParenthesis(Diagnostic &record) const;
+    // Which text the learner reads: the type checker's rows merged with the explanation of
+    // the run's error output, for the program of `textPad` (see explainRows).
+    ExplainedRows explainedRows(const DiagnosticList &checkerRows, const QString &runError,
+                                QsciScintilla *textPad) const;
+
+    // The type checker's message for an unclosed parenthesis.
     static const QString &unclosedParenthesisMessage();
 
     void showConsole();
@@ -135,7 +139,13 @@ private:
     std::vector<Entry>::iterator findEntry(QsciScintilla *textPad);
     void prune();
 
+    // The first fill of a list explains it; the lists already explained are kept here.
+    void explainFirstFill(const DiagnosticListPtr &holder, DiagnosticList &list, QsciScintilla *textPad);
+    bool isExplained(const DiagnosticListPtr &list);
+    void markExplained(const DiagnosticListPtr &list);
+
     std::vector<Entry> m_errDict;
+    std::vector<std::weak_ptr<DiagnosticList>> m_explained;
     QPointer<ErrorConsole> m_console;
 };
 

@@ -78,9 +78,10 @@ private slots:
         program("tanimsiz.py", "print(tanimsiz)\n");
         m_window->btnRun->click();
         QTableWidget *table = m_window->errorConsole->tableWidget;
-        QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 1, 30000);
-        QCOMPARE(table->item(0, 1)->text(), QString("\"tanimsiz\" tanımlanmadı"));
-        // The checker's finding comes first; the program's own NameError may follow it.
+        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 1, 30000);
+        // The finding is told in the learner's words, or by the program's own NameError.
+        QVERIFY2(table->item(0, 1)->text().startsWith("'tanimsiz' adında bir değişken ya da fonksiyon"),
+                 qPrintable(table->item(0, 1)->text()));
         const auto rows = queryRows(m_folder->file("Config/errors.db"),
                                     "SELECT rule, startLine FROM error ORDER BY id");
         QVERIFY(!rows.empty());

@@ -39,8 +39,9 @@ Diagnostic finding(const QString &message, int line)
 
 } // namespace
 
-// The type checker's unclosed-parenthesis record takes its words from the last run's own
-// traceback while the console fills its rows.
+// While the console fills a type checker's list for the first time, the row for the
+// failing line of the last run takes Kelva's explanation of its traceback and the other
+// findings are told in the learner's words.
 class TestRewrite : public QObject
 {
     Q_OBJECT
@@ -68,59 +69,91 @@ private slots:
         m_folder.reset();
     }
 
-    void recordTakesTheTracebacksWords_data()
+    void rowsTakeTheRunsExplanation_data()
     {
-        QTest::addColumn<int>("position");
-        QTest::addColumn<int>("count");
-        QTest::newRow("first of one") << 0 << 1;
-        QTest::newRow("third of three") << 2 << 3;
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("messages"); // the checker's rows, on lines 0, 1, 2...
+        QTest::addColumn<QStringList>("lines");    // -1: no row on that line
+        QTest::addColumn<QStringList>("shown");    // "line: text" of every shown row
+
+        const QString paren = QStringLiteral("Açtığınız '(' hiç kapatılmamış. Her açılan parantezin bir kapanışı olmalı.");
+        QTest::newRow("unclosed parenthesis, first of one")
+            << "print(\"Merhaba\"\n" << QStringList{writeLog::unclosedParenthesisMessage()} << QStringList{"0"}
+            << QStringList{"1: " + paren};
+        QTest::newRow("the other rows stay, in the learner's words")
+            << "print(\"Merhaba\"\n"
+            << QStringList{writeLog::unclosedParenthesisMessage(), "İfade bekleniyor", "zzz"}
+            << QStringList{"0", "2", "4"}
+            << QStringList{"1: " + paren,
+                           "3: Burada bir değer ya da ifade bekleniyordu; satırda eksik ya da fazla bir işaret var.",
+                           "5: zzz"};
+        QTest::newRow("a run-time error without a finding joins at its line")
+            << "x = 1\nsayi = int(\"3,5\")\nprint(sayi)\n" << QStringList{"a", "b"} << QStringList{"0", "3"}
+            << QStringList{"1: a",
+                           "2: sayi = int(\"3,5\")\n'3,5' bir tam sayıya çevrilemiyor. int() yalnızca rakamlardan "
+                           "oluşan bir metni sayıya çevirebilir; girilen değeri kontrol edin.",
+                           "4: b"};
+        QTest::newRow("a run-time error replaces the finding on its line")
+            << "yas = 12\nprint(\"Yaş: \" + yas)\n"
+            << QStringList{"İşleç \"+\", \"Literal['Yaş: ']\" ve \"Literal[12]\" türleri için desteklenmiyor"}
+            << QStringList{"1"}
+            << QStringList{"2: Bir metne yalnızca başka bir metin eklenebilir (eklemek istediğiniz değerin "
+                           "türü: \"int\"). Sayıyı eklemek için önce str() ile metne çevirin."};
     }
-    void recordTakesTheTracebacksWords()
+    void rowsTakeTheRunsExplanation()
     {
-        QFETCH(int, position);
-        QFETCH(int, count);
-        writeTraceback();
+        QFETCH(QString, program);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, shown);
+        writeTraceback(program);
+        m_editor.setText(program);
         DiagnosticList records;
-        for (int i = 0; i < count; ++i)
-            records.push_back(finding(i == position ? writeLog::unclosedParenthesisMessage()
-                                                    : QStringLiteral("başka %1").arg(i),
-                                      i));
+        for (int i = 0; i < messages.size(); ++i)
+            records.push_back(finding(messages[i], lines[i].toInt()));
         const DiagnosticListPtr list = makeDiagnosticList(records);
         m_log->setDiagnostics(&m_editor, list);
         m_log->addErrorConsole(&m_editor);
 
-        const QString expected = QStringLiteral(
-            "Açtığınız '(' hiç kapatılmamış. Her açılan parantezin bir kapanışı olmalı.");
-        QCOMPARE(m_console->tableWidget->rowCount(), count);
-        QCOMPARE(m_console->tableWidget->item(position, 1)->text(), expected);
-        QCOMPARE((*list)[position].message, expected);
-        if (position > 0)
-            QCOMPARE(m_console->tableWidget->item(0, 1)->text(), QString("başka 0"));
+        QStringList rows;
+        for (int r = 0; r < m_console->tableWidget->rowCount(); ++r)
+            rows << m_console->tableWidget->item(r, 3)->text() + ": " + m_console->tableWidget->item(r, 1)->text();
+        QCOMPARE(rows, shown);
         QCOMPARE(m_console->message(), list);
+        QCOMPARE(static_cast<int>(list->size()), shown.size());
         QCOMPARE(m_tone.count, 1);
         QVERIFY(!QFile::exists(m_folder->file("Config/errors.db")));
         QVERIFY(QFile::exists(m_log->runErrorPath)); // only read
 
-        // The record keeps its words: coming back to the tab needs no traceback.
+        // The list keeps its words: coming back to the tab needs no traceback, and a later
+        // run's error file does not explain it again.
         QFile::remove(m_log->runErrorPath);
+        writeTraceback("print(1 / 0)\n");
         m_log->newErrorConsole(&m_editor);
-        QCOMPARE(m_console->tableWidget->item(position, 1)->text(), expected);
+        QStringList again;
+        for (int r = 0; r < m_console->tableWidget->rowCount(); ++r)
+            again << m_console->tableWidget->item(r, 3)->text() + ": " + m_console->tableWidget->item(r, 1)->text();
+        QCOMPARE(again, shown);
     }
 
-    void messageStaysWithoutAUsableTraceback_data()
+    void findingsStayWithoutAUsableTraceback_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no file") << QByteArray() << writeLog::unclosedParenthesisMessage();
-        QTest::newRow("blank file") << QByteArray("\n  \n") << writeLog::unclosedParenthesisMessage();
-        QTest::newRow("longer message")
+        QTest::addColumn<QString>("shown");
+        const QString paren = QStringLiteral("Açtığınız '(' hiç kapatılmamış. Her açılan parantezin bir kapanışı olmalı.");
+        QTest::newRow("no file") << QByteArray() << writeLog::unclosedParenthesisMessage() << paren;
+        QTest::newRow("blank file") << QByteArray("\n  \n") << writeLog::unclosedParenthesisMessage() << paren;
+        QTest::newRow("interrupted run") << QByteArray("Traceback...\n^C") << writeLog::unclosedParenthesisMessage() << paren;
+        QTest::newRow("unknown message")
             << QByteArray("SyntaxError: '(' was never closed\n")
-            << writeLog::unclosedParenthesisMessage() + "!";
+            << writeLog::unclosedParenthesisMessage() + "!" << writeLog::unclosedParenthesisMessage() + "!";
     }
-    void messageStaysWithoutAUsableTraceback()
+    void findingsStayWithoutAUsableTraceback()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, message);
+        QFETCH(QString, shown);
         if (!file.isNull()) {
             QFile f(m_log->runErrorPath);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -129,18 +162,21 @@ private slots:
         const DiagnosticListPtr list = makeDiagnosticList({finding(message, 0), finding("x", 1)});
         m_console->add(list, &m_editor);
         QCOMPARE(m_console->tableWidget->rowCount(), 2);
-        QCOMPARE(m_console->tableWidget->item(0, 1)->text(), message);
+        QCOMPARE(m_console->tableWidget->item(0, 1)->text(), shown);
         QCOMPARE(m_console->tableWidget->item(1, 1)->text(), QString("x"));
     }
 
 private:
-    void writeTraceback()
+    void writeTraceback(const QString &program)
     {
-        const QString text = kelva::runtest::runPython(m_work.path(), "print(\"Merhaba\"\n");
-        QVERIFY(text.contains("was never closed"));
+        const QString text = kelva::runtest::runPython(m_work.path(), program);
+        QVERIFY(text.contains("Error"));
+        // The traceback names the file the editor's host names.
+        QString named = text;
+        named.replace(m_work.path() + "/prog.py", "/tmp/prog.py");
         QFile f(m_log->runErrorPath);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(named.toUtf8());
     }
 
     std::unique_ptr<kelva::test::ProgramFolder> m_folder;

@@ -158,7 +158,8 @@ private slots:
 
         QCOMPARE(m_log->cmdControl, int(writeLog::ErrorsShown));
         QCOMPARE(m_console->tableWidget->rowCount(), 2);
-        QCOMPARE(m_console->tableWidget->item(0, 1)->text(), QString("\"foo\" tanımlanmadı"));
+        // The finding is told in the learner's words.
+        QVERIFY(m_console->tableWidget->item(0, 1)->text().startsWith("'foo' adında bir değişken ya da fonksiyon"));
         QCOMPARE(m_splitter->sizes().at(1) > 0, true);
         QCOMPARE(m_tone.count, 1);
         QCOMPARE(m_host.activations, 1);
@@ -350,7 +351,8 @@ private slots:
         m_log->parser(m_editor.get(), m_host);
         QCOMPARE(m_log->cmdControl, int(writeLog::ErrorsShown));
         QCOMPARE(m_console->tableWidget->rowCount(), 1);
-        QCOMPARE(m_console->tableWidget->item(0, 1)->text(), QString("\"undefined_name\" tanımlanmadı"));
+        QVERIFY(m_console->tableWidget->item(0, 1)->text().startsWith(
+            "'undefined_name' adında bir değişken ya da fonksiyon"));
         QVERIFY(!QFile::exists(m_work().filePath("pyrightconfig.json")));
     }
 

@@ -8,7 +8,7 @@ import os
 import sqlite3
 import sys
 
-FIELDS = ("key", "eng", "tur", "sample", "prog")
+FIELDS = ("key", "eng", "tur", "sample", "prog", "generic")
 
 
 def parse(path):

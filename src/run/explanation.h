@@ -1,0 +1,43 @@
+#pragma once
+
+#include "run/diagnostic.h"
+#include "run/errortexts.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace kelva::run {
+
+// Where the text of a shown row comes from.
+enum class TextOrigin {
+    Checker,          // the type checker's own words
+    CheckerRewritten, // the type checker's finding, told in the learner's words
+    RunExplained,     // the error-text table's explanation of the run's traceback
+    RunUntranslated,  // the run's own last line, no explanation found
+};
+
+struct ExplainedRows
+{
+    DiagnosticList rows;
+    std::vector<TextOrigin> origins; // one per row
+    int runRow = -1;   // the row that shows the run's error, -1 when none does
+    QString runText;   // the explanation that row shows, empty when untranslated
+};
+
+// Which text the learner reads after a run. `checkerRows` are the type checker's findings
+// for the learner's file (possibly none), `runError` the run's error output (empty when
+// the program stopped without one), `learnerFile` the program's path and `source` its
+// text.
+//
+// When the traceback is explained by the table, the checker's row for Python's line (for
+// a syntax error the one it put on or before that line) shows the explanation on Python's
+// line; without such a row the run's own row joins the list at its line. Every other
+// checker row stays, its text told in learner Turkish where the rewrite table knows it.
+// An unexplained traceback leaves a checker row on its line as it is, else it adds the
+// untranslated row. Rows keep the checker's order. Touches nothing outside its arguments.
+ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runError,
+                          const QString &learnerFile, const QString &source,
+                          const RuntimeErrorTexts &texts);
+
+} // namespace kelva::run

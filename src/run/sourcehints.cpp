@@ -1,0 +1,368 @@
+#include "run/sourcehints.h"
+
+#include "run/pytext.h"
+
+#include <QRegularExpression>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+namespace kelva::run {
+
+namespace {
+
+// Edits between two words, a swap of neighbours counting as one.
+int distance(const QString &a, const QString &b)
+{
+    const int n = a.size(), m = b.size();
+    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
+    for (int i = 0; i <= n; ++i)
+        d[i][0] = i;
+    for (int j = 0; j <= m; ++j)
+        d[0][j] = j;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= m; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[n][m];
+}
+
+// Lower case the way an English keyboard layout means it: İ and ı are both i.
+QString folded(const QString &word)
+{
+    QString out = word.toLower();
+    out.replace(QChar(0x0131), QLatin1Char('i')); // ı
+    out.replace(QStringLiteral("i\u0307"), QStringLiteral("i"));
+    return out;
+}
+
+const QStringList &compoundKeywords()
+{
+    static const QStringList words = {"if", "elif", "else", "for", "while", "def", "class",
+                                      "return", "import", "from", "try", "except", "finally",
+                                      "with", "in", "not", "and", "or", "True", "False", "None",
+                                      "break", "continue", "pass", "global", "lambda"};
+    return words;
+}
+
+QString firstWord(const QString &line)
+{
+    static const QRegularExpression word(QStringLiteral("^\\s*(\\w+)"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch m = word.match(line);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString q(const QString &text) { return QLatin1Char('\'') + text + QLatin1Char('\''); }
+
+// The code of a line without its texts and its comment.
+QString codeOnly(const QString &line)
+{
+    static const QRegularExpression texts(QStringLiteral("\"[^\"]*\"|'[^']*'"));
+    QString code = line;
+    code.replace(texts, QStringLiteral("\"\""));
+    return code.section(QLatin1Char('#'), 0, 0);
+}
+
+bool sameLetters(QString a, QString b)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+std::optional<QString> keywordFor(const QString &word)
+{
+    for (const QString &k : compoundKeywords())
+        if (word.size() == k.size() && word.size() >= 3 && word != k && sameLetters(word, k))
+            return k;
+    static const QHash<QString, QString> otherLanguages = {
+        {"function", "def"}, {"func", "def"}, {"elsif", "elif"}, {"elseif", "elif"},
+        {"foreach", "for"}};
+    const QString meant = otherLanguages.value(folded(word));
+    if (!meant.isEmpty())
+        return meant;
+    return closestName(word, compoundKeywords());
+}
+
+// The first word of the line that is no name the program or Python knows and stands
+// close to one of Python's keywords.
+std::optional<QString> misspeltKeyword(const QString &line, const QString &source)
+{
+    static const QRegularExpression wordPattern(QStringLiteral("[^\\W\\d]\\w*"),
+                                                QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList known = definedNames(source) + builtinNames() + pythonKeywords();
+    const QString first = firstWord(line);
+    auto words = wordPattern.globalMatch(codeOnly(line));
+    while (words.hasNext()) {
+        const QString word = words.next().captured(0);
+        if (pythonKeywords().contains(word) || (word != first && known.contains(word)))
+            continue;
+        const std::optional<QString> meant = keywordFor(word);
+        if (!meant)
+            continue;
+        if (folded(word) == folded(*meant))
+            return QStringLiteral("%1 yerine %2 yazılmalı. Python büyük ve küçük harfi ayırır; "
+                                  "anahtar sözcükler her zaman küçük harfle yazılır.")
+                .arg(q(word), q(*meant));
+        return QStringLiteral("%1 yerine %2 yazılmalı. Python'un anahtar sözcükleri tam olarak doğru "
+                              "yazılmalıdır.")
+            .arg(q(word), q(*meant));
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> keywordAsName(const QString &line)
+{
+    static const QRegularExpression assigned(
+        QStringLiteral("^\\s*(\\w+)\\s*(=(?!=)|\\+=|-=)"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression parameter(QStringLiteral("^\\s*def\\s+\\w+\\s*\\(([^)]*)\\)"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+    QString word;
+    const QRegularExpressionMatch a = assigned.match(line);
+    if (a.hasMatch() && pythonKeywords().contains(a.captured(1)))
+        word = a.captured(1);
+    const QRegularExpressionMatch p = parameter.match(line);
+    if (word.isEmpty() && p.hasMatch())
+        for (const QString &part : p.captured(1).split(QLatin1Char(','))) {
+            const QString name = py::strip(part.section(QLatin1Char('='), 0, 0));
+            if (pythonKeywords().contains(name))
+                word = name;
+        }
+    if (word.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("%1 Python'un kendine ayırdığı bir sözcük; değişken ya da parametre adı "
+                          "olarak kullanılamaz. Başka bir ad seçin (örneğin %2).")
+        .arg(q(word), q(word.toLower() + QStringLiteral("_")));
+}
+
+std::optional<QString> otherLanguageOperator(const QString &line)
+{
+    const QString code = line.section(QLatin1Char('#'), 0, 0);
+    if (code.contains(QLatin1String("&&")))
+        return QStringLiteral("Python'da 've' için && değil and yazılır.");
+    if (code.contains(QLatin1String("||")))
+        return QStringLiteral("Python'da 'veya' için || değil or yazılır.");
+    if (code.contains(QLatin1String("++")) || code.contains(QLatin1String("--")))
+        return QStringLiteral("Python'da ++ ya da -- yoktur; bir artırmak için sayac += 1 yazın.");
+    if (py::strip(code).startsWith(QLatin1String("//")))
+        return QStringLiteral("Python'da açıklama satırı // ile değil # ile başlar.");
+    if (code.contains(QLatin1String("=<")))
+        return QStringLiteral("'Küçük ya da eşit' Python'da =< değil <= diye yazılır.");
+    if (code.contains(QLatin1String("=>")))
+        return QStringLiteral("'Büyük ya da eşit' Python'da => değil >= diye yazılır.");
+    if (code.contains(QLatin1String("=!")))
+        return QStringLiteral("'Eşit değil' Python'da =! değil != diye yazılır.");
+    static const QRegularExpression bang(QStringLiteral("(^|[\\s(])!\\w"));
+    if (bang.match(code).hasMatch())
+        return QStringLiteral("Python'da 'değil' için ! değil not yazılır (örneğin: if not bitti:).");
+    static const QRegularExpression elseIf(QStringLiteral("^\\s*else\\s+if\\b"));
+    if (elseIf.match(code).hasMatch())
+        return QStringLiteral("Python'da 'else if' yerine elif yazılır.");
+    return std::nullopt;
+}
+
+// Bare words inside the brackets of a call or a list that the program never defines:
+// text the learner meant to write in quotes.
+std::optional<QString> unquotedText(const QString &line, const QString &source)
+{
+    static const QRegularExpression inside(QStringLiteral("[(\\[]([^()\\[\\]\"']*)[)\\]]"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression words(QStringLiteral("^\\s*\\w+(\\s+\\w+)+\\s*$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList names = definedNames(source);
+    auto it = inside.globalMatch(line);
+    while (it.hasNext()) {
+        const QString content = it.next().captured(1);
+        for (const QString &part : content.split(QLatin1Char(','))) {
+            if (!words.match(part).hasMatch())
+                continue;
+            bool unknown = true;
+            for (const QString &w : py::splitWhitespace(part))
+                if (names.contains(w) || builtinNames().contains(w) || pythonKeywords().contains(w)
+                    || w.at(0).isDigit())
+                    unknown = false;
+            if (unknown)
+                return QStringLiteral("Metinler tırnak içinde yazılmalı: \"%1\". Tırnaksız "
+                                      "sözcükleri Python değişken adı sanar.")
+                    .arg(py::strip(part));
+        }
+    }
+    return std::nullopt;
+}
+
+
+// Faults that the shape of the line alone shows.
+std::optional<QString> shapeOfLine(const QString &line)
+{
+    const QString code = codeOnly(line);
+    const QString head = firstWord(code);
+    static const QRegularExpression emptyCondition(QStringLiteral("^\\s*(if|elif|while)\\s*:\\s*$"));
+    if (emptyCondition.match(code).hasMatch())
+        return QStringLiteral("'%1' ile iki nokta (:) arasına bir koşul yazılmalı, örneğin: %1 sayi > 5:")
+            .arg(head);
+    if (code.contains(QLatin1String("::")))
+        return QStringLiteral("Satırın sonuna iki nokta (:) bir kez yazılır.");
+    static const QRegularExpression singleEquals(QStringLiteral("(^|[^=!<>+\\-*/%])=($|[^=])"));
+    if ((head == QLatin1String("if") || head == QLatin1String("elif") || head == QLatin1String("while")
+         || head == QLatin1String("return"))
+        && singleEquals.match(code).hasMatch())
+        return QStringLiteral("Karşılaştırma için = değil == kullanılır; tek = bir değişkene değer verir.");
+    if (head == QLatin1String("else") || head == QLatin1String("elif"))
+        return QStringLiteral("'%1' yalnızca bir if bloğunun hemen ardından, if ile aynı hizada gelebilir; "
+                              "else'ten sonra elif yazılamaz.")
+            .arg(head);
+    static const QRegularExpression forWithoutIn(QStringLiteral("^\\s*for\\s+[\\w\\s,]+?\\s+(?!in\\b)\\w+\\s*\\("),
+                                                 QRegularExpression::UseUnicodePropertiesOption);
+    if (forWithoutIn.match(code).hasMatch())
+        return QStringLiteral("for döngüsünde değişkenden sonra in yazılmalı, örneğin: for i in range(5):");
+    static const QRegularExpression importFrom(QStringLiteral("^\\s*import\\s+.*\\bfrom\\b"));
+    if (importFrom.match(code).hasMatch())
+        return QStringLiteral("Bir modülden bir ad almak için sıra 'from modül import ad' olmalı, "
+                              "örneğin: from math import pi");
+    if (code.contains(QLatin1String("lambda")) && !code.section(QLatin1String("lambda"), 1).contains(u':'))
+        return QStringLiteral("lambda'dan sonra parametrelerin ardına iki nokta (:) konmalı, "
+                              "örneğin: lambda x: x * x");
+    const int opened = code.count(u'(') + code.count(u'[') + code.count(u'{');
+    const int closed = code.count(u')') + code.count(u']') + code.count(u'}');
+    if (opened > closed)
+        return QStringLiteral("Bu satırda açılan bir parantez kapatılmamış; her açılan parantezin "
+                              "aynı satırda bir kapanışı olmalı.");
+    if (closed > opened)
+        return QStringLiteral("Bu satırda fazladan bir kapanış parantezi var.");
+    return std::nullopt;
+}
+
+// Two names or values side by side with nothing between them.
+std::optional<QString> sideBySide(const QString &line)
+{
+    const QString code = codeOnly(line);
+    static const QRegularExpression spacedName(QStringLiteral("^\\s*([^\\W\\d]\\w*)\\s+([^\\W\\d]\\w*)\\s*=(?!=)"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch m = spacedName.match(code);
+    if (m.hasMatch() && !pythonKeywords().contains(m.captured(1)) && !pythonKeywords().contains(m.captured(2)))
+        return QStringLiteral("Değişken adında boşluk olamaz; sözcükleri alt çizgiyle birleştirin, "
+                              "örneğin %1.")
+            .arg(q(m.captured(1) + QLatin1Char('_') + m.captured(2)));
+    static const QRegularExpression twoValues(QStringLiteral("[\\w)\\]\"]\\s+[\\w(\"]"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+    auto it = twoValues.globalMatch(code.section(QLatin1Char('='), 1));
+    if (code.contains(QLatin1Char('=')) && it.hasNext())
+        return QStringLiteral("İki değerin arasına bir işlem işareti (+, -, *, /) ya da virgül koymayı "
+                              "unutmuş olabilirsiniz.");
+    return std::nullopt;
+}
+
+} // namespace
+
+QString sourceLine(const QString &source, int line)
+{
+    const QStringList lines = py::splitLines(source);
+    return line >= 0 && line < lines.size() ? lines[line] : QString();
+}
+
+const QStringList &pythonKeywords()
+{
+    static const QStringList words = {
+        "False", "None", "True", "and", "as", "assert", "async", "await", "break", "class",
+        "continue", "def", "del", "elif", "else", "except", "finally", "for", "from", "global",
+        "if", "import", "in", "is", "lambda", "nonlocal", "not", "or", "pass", "raise",
+        "return", "try", "while", "with", "yield"};
+    return words;
+}
+
+const QStringList &builtinNames()
+{
+    static const QStringList names = {
+        "abs", "all", "any", "bin", "bool", "chr", "dict", "dir", "divmod", "enumerate",
+        "eval", "exit", "filter", "float", "format", "help", "hex", "input", "int", "isinstance",
+        "len", "list", "map", "max", "min", "next", "oct", "open", "ord", "pow", "print",
+        "range", "reversed", "round", "set", "sorted", "str", "sum", "tuple", "type", "zip"};
+    return names;
+}
+
+QStringList definedNames(const QString &source)
+{
+    static const QRegularExpression patterns[] = {
+        QRegularExpression(QStringLiteral("^\\s*([\\w\\s,]+?)\\s*(=(?!=)|\\+=|-=|\\*=)"),
+                           QRegularExpression::MultilineOption
+                               | QRegularExpression::UseUnicodePropertiesOption),
+        QRegularExpression(QStringLiteral("\\bfor\\s+([\\w\\s,]+?)\\s+in\\b"),
+                           QRegularExpression::UseUnicodePropertiesOption),
+        QRegularExpression(QStringLiteral("\\b(?:def|class)\\s+(\\w+)"),
+                           QRegularExpression::UseUnicodePropertiesOption),
+        QRegularExpression(QStringLiteral("\\bdef\\s+\\w+\\s*\\(([^)]*)\\)"),
+                           QRegularExpression::UseUnicodePropertiesOption),
+        QRegularExpression(QStringLiteral("\\bimport\\s+([\\w\\s,.]+)"),
+                           QRegularExpression::UseUnicodePropertiesOption),
+        QRegularExpression(QStringLiteral("\\bas\\s+(\\w+)"),
+                           QRegularExpression::UseUnicodePropertiesOption),
+    };
+    static const QRegularExpression name(QStringLiteral("[^\\W\\d]\\w*"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    QSet<QString> found;
+    for (const QRegularExpression &p : patterns) {
+        auto it = p.globalMatch(source);
+        while (it.hasNext()) {
+            const QString part = it.next().captured(1);
+            auto names = name.globalMatch(part.section(QLatin1Char('='), 0, 0));
+            while (names.hasNext())
+                found.insert(names.next().captured(0));
+        }
+    }
+    QStringList out(found.begin(), found.end());
+    out.sort();
+    return out;
+}
+
+std::optional<QString> closestName(const QString &word, const QStringList &candidates)
+{
+    if (word.isEmpty() || candidates.contains(word))
+        return std::nullopt;
+    const QString f = folded(word);
+    for (const QString &c : candidates)
+        if (folded(c) == f)
+            return c;
+    std::optional<QString> best;
+    int bestDistance = 0;
+    for (const QString &c : candidates) {
+        const int limit = std::min(word.size(), c.size()) >= 6 ? 2 : 1;
+        const int d = distance(f, folded(c));
+        if (d <= limit && (!best || d < bestDistance)) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+std::optional<QString> sourceHint(const QString &key, const QString &exceptionLine,
+                                  const QString &line, const QString &source)
+{
+    Q_UNUSED(exceptionLine)
+    if (key == QLatin1String("invalid_syntax") || key == QLatin1String("perhaps_comma")
+        || key == QLatin1String("expected_colon") || key == QLatin1String("assign_to_keyword")) {
+        if (auto hint = keywordAsName(line))
+            return hint;
+    }
+    if (key == QLatin1String("invalid_syntax") || key == QLatin1String("perhaps_comma")) {
+        if (auto hint = otherLanguageOperator(line))
+            return hint;
+        if (auto hint = shapeOfLine(line))
+            return hint;
+        if (auto hint = misspeltKeyword(line, source))
+            return hint;
+        if (auto hint = unquotedText(line, source))
+            return hint;
+        if (auto hint = sideBySide(line))
+            return hint;
+    }
+    return std::nullopt;
+}
+
+} // namespace kelva::run

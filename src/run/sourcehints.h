@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kelva::run {
+
+// Line `line` (0-based) of `source`, or the empty text when there is no such line.
+QString sourceLine(const QString &source, int line);
+
+// The names the program itself gives values to: assignments, loop variables, parameters,
+// functions, classes and imports. Enough to tell a misspelt name from a missing one.
+QStringList definedNames(const QString &source);
+
+// The closest of `candidates` to `word`: the same word in other letter case or with the
+// dotless/dotted i of Turkish swapped, or one at most one or two edits away (two only for
+// longer words). Nothing when none is that close or `word` is one of them.
+std::optional<QString> closestName(const QString &word, const QStringList &candidates);
+
+// Python's own words and names a beginner's program uses without defining them.
+const QStringList &pythonKeywords();
+const QStringList &builtinNames();
+
+// A more telling explanation than the table row `key` gives, read from the failing source
+// line: a misspelt or wrongly cased keyword, a keyword used as a name, another language's
+// operators, unquoted text. Nothing when the line tells no more than the row.
+std::optional<QString> sourceHint(const QString &key, const QString &exceptionLine,
+                                  const QString &line, const QString &source);
+
+} // namespace kelva::run

@@ -1,0 +1,5 @@
+puan = 85
+if puan >= 90:
+    print("Pekiyi")
+elif puan >= 70
+    print("İyi")

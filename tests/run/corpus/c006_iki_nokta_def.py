@@ -1,0 +1,3 @@
+def selamla(isim)
+    print("Merhaba", isim)
+selamla("Ayşe")

@@ -1,0 +1,4 @@
+try
+    sayi = int("12")
+except ValueError:
+    print("Hata")

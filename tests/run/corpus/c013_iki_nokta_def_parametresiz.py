@@ -1,0 +1,3 @@
+def menu()
+    print("1- Oyna")
+menu()

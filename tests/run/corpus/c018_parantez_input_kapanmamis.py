@@ -1,0 +1,2 @@
+yas = int(input("Yaşın kaç? ")
+print(yas)

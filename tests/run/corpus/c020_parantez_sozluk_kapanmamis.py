@@ -1,0 +1,2 @@
+ogrenci = {"ad": "Ali", "yas": 13
+print(ogrenci)

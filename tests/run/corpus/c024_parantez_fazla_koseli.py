@@ -1,0 +1,2 @@
+notlar = [70, 80, 90]
+print(notlar[0]])

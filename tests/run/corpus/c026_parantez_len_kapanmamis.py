@@ -1,0 +1,2 @@
+isim = "Zeynep"
+print(len(isim)

@@ -1,0 +1,2 @@
+sehir = 'Ankara
+print(sehir)

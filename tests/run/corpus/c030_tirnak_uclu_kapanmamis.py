@@ -1,0 +1,3 @@
+aciklama = """Bu program
+not ortalaması hesaplar
+print(aciklama)

@@ -1,0 +1,3 @@
+def kare(s):
+    return s * s
+print(kare(4)

@@ -1,0 +1,3 @@
+yas = 10
+if yas < 12:
+print("Çocuksun")

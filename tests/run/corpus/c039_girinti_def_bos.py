@@ -1,0 +1,2 @@
+def topla(a, b):
+return a + b

@@ -1,0 +1,5 @@
+x = 3
+if x > 5:
+    print("büyük")
+else:
+print("küçük")

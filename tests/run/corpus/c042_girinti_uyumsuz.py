@@ -1,0 +1,4 @@
+sayi = 7
+if sayi > 5:
+        print("büyük")
+    print("bitti")

@@ -1,0 +1,4 @@
+def selam():
+    print("Merhaba")
+	print("Nasılsın")
+selam()

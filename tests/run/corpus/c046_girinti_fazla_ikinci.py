@@ -1,0 +1,4 @@
+x = 2
+if x == 2:
+    print("iki")
+        print("yine iki")

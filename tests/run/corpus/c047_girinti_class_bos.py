@@ -1,0 +1,3 @@
+class Hayvan:
+def ses(self):
+    pass

@@ -1,0 +1,4 @@
+try:
+sayi = int("5")
+except ValueError:
+    pass

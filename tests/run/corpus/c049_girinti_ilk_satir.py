@@ -1,0 +1,2 @@
+  isim = "Mert"
+print(isim)

@@ -1,0 +1,3 @@
+sayac = 0
+whlie sayac < 5:
+    sayac += 1

@@ -1,0 +1,2 @@
+fro i in range(10):
+    print(i)

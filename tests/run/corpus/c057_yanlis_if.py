@@ -1,0 +1,3 @@
+x = 5
+fi x > 3:
+    print("büyük")

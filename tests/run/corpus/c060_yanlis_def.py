@@ -1,0 +1,2 @@
+fed topla(a, b):
+    return a + b

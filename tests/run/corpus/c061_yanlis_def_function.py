@@ -1,0 +1,2 @@
+function topla(a, b):
+    return a + b

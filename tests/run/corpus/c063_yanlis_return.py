@@ -1,0 +1,3 @@
+def kare(x):
+    retrun x * x
+print(kare(3))

@@ -1,0 +1,2 @@
+for harf inn "kelime":
+    print(harf)

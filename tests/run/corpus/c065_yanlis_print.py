@@ -1,0 +1,2 @@
+isim = "Elif"
+pirnt(isim)

@@ -1,0 +1,2 @@
+ad = imput("Adın ne? ")
+print(ad)

@@ -1,0 +1,1 @@
+yas = inpt("Yaşın? ")

@@ -1,0 +1,2 @@
+for i in rang(5):
+    print(i)

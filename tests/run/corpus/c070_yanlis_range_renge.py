@@ -1,0 +1,2 @@
+for i in renge(3):
+    print(i)

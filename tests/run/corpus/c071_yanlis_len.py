@@ -1,0 +1,2 @@
+isim = "Deniz"
+print(lenght(isim))

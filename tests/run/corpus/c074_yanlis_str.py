@@ -1,0 +1,2 @@
+yas = 13
+print("Yaşım " + srt(yas))

@@ -1,0 +1,2 @@
+import random
+zar = random.randit(1, 6)

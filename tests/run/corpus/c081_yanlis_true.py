@@ -1,0 +1,2 @@
+while ture:
+    break

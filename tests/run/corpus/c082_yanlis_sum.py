@@ -1,0 +1,2 @@
+notlar = [70, 80]
+print(summ(notlar))

@@ -1,0 +1,2 @@
+sayilar = [4, 9, 2]
+print(maks(sayilar))

@@ -1,0 +1,2 @@
+cevap = "EVET"
+print(cevap.lowwer())

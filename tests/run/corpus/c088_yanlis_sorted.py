@@ -1,0 +1,2 @@
+sayilar = [3, 1, 2]
+print(sortd(sayilar))

@@ -1,0 +1,1 @@
+devam = true

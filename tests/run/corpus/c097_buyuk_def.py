@@ -1,0 +1,2 @@
+Def selam():
+    print("selam")

@@ -1,0 +1,2 @@
+Sayi = 10
+print(sayi + 1)

@@ -1,0 +1,2 @@
+Ad = "Kerem"
+print("Merhaba " + ad)

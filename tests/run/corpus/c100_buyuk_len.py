@@ -1,0 +1,2 @@
+isim = "Ece"
+print(Len(isim))

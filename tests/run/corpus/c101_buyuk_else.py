@@ -1,0 +1,5 @@
+x = 1
+if x > 2:
+    print("büyük")
+Else:
+    print("küçük")

@@ -1,0 +1,2 @@
+liste = []
+liste.Append(1)

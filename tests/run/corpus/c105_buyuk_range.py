@@ -1,0 +1,2 @@
+for i in Range(3):
+    print(i)

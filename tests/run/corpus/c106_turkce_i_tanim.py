@@ -1,0 +1,2 @@
+sayı = 5
+print(sayi * 2)

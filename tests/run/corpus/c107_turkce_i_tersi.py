@@ -1,0 +1,2 @@
+isim = "Ayla"
+print(ısım)

@@ -1,0 +1,2 @@
+kuş = "serçe"
+print(kus)

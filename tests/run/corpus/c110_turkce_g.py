@@ -1,0 +1,2 @@
+ogrenci = "Burak"
+print(öğrenci)

@@ -1,0 +1,2 @@
+değer = 40
+print(deger + 2)

@@ -1,0 +1,2 @@
+İsim = "Selin"
+print(isim)

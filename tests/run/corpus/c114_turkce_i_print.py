@@ -1,0 +1,1 @@
+prınt("Merhaba")

@@ -1,0 +1,3 @@
+def hesapla(x):
+    return x * 2
+print(hesaplа(3))

@@ -1,0 +1,2 @@
+cevap = "evet"
+print(çevap)

@@ -1,0 +1,2 @@
+sonuc = 8
+print(sonuç)

@@ -1,0 +1,2 @@
+sozluk = {"elma": "apple"}
+print(sözlük["elma"])

@@ -1,0 +1,2 @@
+sehir = İstanbul
+print(sehir)

@@ -1,0 +1,3 @@
+cevap = "evet"
+if cevap == evet:
+    print("Tamam")

@@ -1,0 +1,1 @@
+ad = input(Adın ne?)

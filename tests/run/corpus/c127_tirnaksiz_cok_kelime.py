@@ -1,0 +1,1 @@
+print(Bugün hava çok güzel)

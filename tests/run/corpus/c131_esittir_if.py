@@ -1,0 +1,3 @@
+yas = 12
+if yas = 12:
+    print("On iki")

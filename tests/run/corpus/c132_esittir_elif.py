@@ -1,0 +1,5 @@
+renk = "mavi"
+if renk == "kırmızı":
+    print("dur")
+elif renk = "mavi":
+    print("geç")

@@ -1,0 +1,3 @@
+cevap = "e"
+while cevap = "e":
+    cevap = "h"

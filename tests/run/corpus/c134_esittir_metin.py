@@ -1,0 +1,3 @@
+sifre = "abc"
+if sifre = "abc":
+    print("doğru")

@@ -1,0 +1,3 @@
+puan = 100
+if (puan = 100):
+    print("tam puan")

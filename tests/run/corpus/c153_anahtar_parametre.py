@@ -1,0 +1,2 @@
+def kaydet(class):
+    print(class)

@@ -1,0 +1,2 @@
+puan = 90
+mesaj = puan + " puan aldın"

@@ -1,0 +1,2 @@
+boy = 1.65
+print("Boyun " + boy + " metre")

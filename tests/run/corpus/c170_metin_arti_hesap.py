@@ -1,0 +1,3 @@
+a = 4
+b = 5
+print("Toplam: " + a + b)

@@ -1,0 +1,2 @@
+isim = "Yusuf"
+print("Adın " + len(isim) + " harf")

@@ -1,0 +1,2 @@
+yas = "13"
+print(yas - 1)

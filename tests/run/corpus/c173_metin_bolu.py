@@ -1,0 +1,2 @@
+toplam = "100"
+print(toplam / 4)

@@ -1,0 +1,3 @@
+mesaj = "Puan: "
+puan = 5
+mesaj += puan

@@ -1,0 +1,2 @@
+yas = input("Yaşın kaç? ")
+print(yas + 1)

@@ -1,0 +1,3 @@
+yas = input("Yaşın kaç? ")
+if yas > 10:
+    print("Büyüksün")

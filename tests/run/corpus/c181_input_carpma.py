@@ -1,0 +1,3 @@
+a = input("a: ")
+b = input("b: ")
+print(a * b)

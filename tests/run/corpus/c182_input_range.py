@@ -1,0 +1,3 @@
+n = input("Kaç kez? ")
+for i in range(n):
+    print(i)

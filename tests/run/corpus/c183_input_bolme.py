@@ -1,0 +1,2 @@
+sayi = input("Sayı: ")
+print(sayi / 2)

@@ -1,0 +1,2 @@
+yil = input("Doğum yılın: ")
+print(2024 - yil)

@@ -1,0 +1,3 @@
+renkler = ["kırmızı", "mavi", "yeşil"]
+secim = input("Kaçıncı renk? ")
+print(renkler[secim])

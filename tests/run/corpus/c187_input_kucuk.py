@@ -1,0 +1,3 @@
+puan = input("Puan: ")
+if puan < 50:
+    print("Kaldın")

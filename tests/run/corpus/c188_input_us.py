@@ -1,0 +1,2 @@
+x = input("Sayı: ")
+print(x ** 2)

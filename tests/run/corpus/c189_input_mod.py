@@ -1,0 +1,3 @@
+sayi = input("Sayı: ")
+if sayi % 2 == 0:
+    print("çift")

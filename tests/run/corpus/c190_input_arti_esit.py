@@ -1,0 +1,3 @@
+toplam = 0
+sayi = input("Sayı: ")
+toplam += sayi

@@ -1,0 +1,1 @@
+fiyat = int("25 TL")

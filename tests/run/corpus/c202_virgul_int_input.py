@@ -1,0 +1,2 @@
+girdi = "12,5"
+kilo = int(girdi)

@@ -1,0 +1,2 @@
+renkler = ["kırmızı", "mavi", "yeşil"]
+print(renkler[3])

@@ -1,0 +1,2 @@
+liste = []
+print(liste[0])

@@ -1,0 +1,2 @@
+kelime = "kalem"
+print(kelime[5])

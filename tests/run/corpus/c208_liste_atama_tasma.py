@@ -1,0 +1,2 @@
+gunler = ["pazartesi", "salı"]
+gunler[2] = "çarşamba"

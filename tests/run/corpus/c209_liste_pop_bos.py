@@ -1,0 +1,2 @@
+kuyruk = []
+kuyruk.pop()

@@ -1,0 +1,2 @@
+nokta = (3, 4)
+print(nokta[2])

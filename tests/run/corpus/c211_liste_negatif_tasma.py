@@ -1,0 +1,2 @@
+liste = [1, 2]
+print(liste[-3])

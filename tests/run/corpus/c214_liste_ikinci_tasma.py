@@ -1,0 +1,3 @@
+adlar = ["Ali", "Can", "Efe"]
+yaslar = [12, 13]
+print(adlar[2], yaslar[2])

@@ -1,0 +1,2 @@
+notlar = {"matematik": 90}
+print(notlar["Matematik"])

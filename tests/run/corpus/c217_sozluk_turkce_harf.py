@@ -1,0 +1,2 @@
+sehirler = {"istanbul": 34, "izmir": 35}
+print(sehirler["İstanbul"])

@@ -1,0 +1,2 @@
+sinif = {1: "Ali", 2: "Veli"}
+print(sinif["1"])

@@ -1,0 +1,2 @@
+kisi = {"adsoyad": "Ali Yılmaz"}
+print(kisi["ad soyad"])

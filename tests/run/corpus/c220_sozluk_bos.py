@@ -1,0 +1,2 @@
+stok = {}
+print(stok["elma"])

@@ -1,0 +1,2 @@
+sayac = {}
+sayac["elma"] += 1

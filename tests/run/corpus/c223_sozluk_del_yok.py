@@ -1,0 +1,2 @@
+telefonlar = {"Ali": "555"}
+del telefonlar["Ayşe"]

@@ -1,0 +1,3 @@
+sayilar = [3, 1, 2]
+sirali = sayilar.sort()
+print(sirali[0])

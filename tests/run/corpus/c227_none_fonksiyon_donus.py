@@ -1,0 +1,4 @@
+def ad_al():
+    ad = "Ali"
+sonuc = ad_al()
+print(sonuc.upper())

@@ -1,0 +1,2 @@
+kayit = None
+print(kayit.ad)

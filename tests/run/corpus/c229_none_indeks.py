@@ -1,0 +1,2 @@
+veri = None
+print(veri[0])

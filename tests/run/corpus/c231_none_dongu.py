@@ -1,0 +1,4 @@
+def isimler():
+    ["Ali", "Can"]
+for ad in isimler():
+    print(ad)

@@ -1,0 +1,2 @@
+isim = "Ali"
+isim.append("Can")

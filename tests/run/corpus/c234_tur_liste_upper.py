@@ -1,0 +1,2 @@
+isimler = ["ali", "can"]
+print(isimler.upper())

@@ -1,0 +1,2 @@
+sayi = 2024
+print(sayi[0])

@@ -1,0 +1,2 @@
+kelime = "kedi"
+kelime[0] = "K"

@@ -1,0 +1,2 @@
+rehber = {}
+rehber.append("Ali")

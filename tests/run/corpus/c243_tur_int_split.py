@@ -1,0 +1,2 @@
+tarih = 2024
+print(tarih.split())

@@ -1,0 +1,2 @@
+kelimeler = ["a", "b"]
+kelimeler.split(",")

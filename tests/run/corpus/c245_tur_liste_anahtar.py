@@ -1,0 +1,2 @@
+ogrenciler = ["Ali", "Can"]
+print(ogrenciler["Ali"])

@@ -1,0 +1,2 @@
+cizgi = "-"
+print(cizgi * 2.5)

@@ -1,0 +1,2 @@
+sayilar = ["1", "2"]
+print(int(sayilar))

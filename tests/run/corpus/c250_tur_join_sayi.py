@@ -1,0 +1,2 @@
+sayilar = [1, 2, 3]
+print(", ".join(sayilar))

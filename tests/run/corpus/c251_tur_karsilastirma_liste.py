@@ -1,0 +1,3 @@
+notlar = [50, 60]
+if notlar > 40:
+    print("geçti")

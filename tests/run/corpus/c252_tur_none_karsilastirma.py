@@ -1,0 +1,4 @@
+def puan():
+    pass
+if puan() > 50:
+    print("iyi")

@@ -1,0 +1,3 @@
+def topla(a, b):
+    return a + b
+print(topla(5))

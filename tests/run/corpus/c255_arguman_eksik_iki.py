@@ -1,0 +1,3 @@
+def kutu(en, boy, yukseklik):
+    return en * boy * yukseklik
+print(kutu())

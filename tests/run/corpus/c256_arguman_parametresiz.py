@@ -1,0 +1,3 @@
+def selam():
+    print("Merhaba")
+selam("Ali")

@@ -1,0 +1,4 @@
+class Kedi:
+    def miyavla():
+        print("miyav")
+Kedi().miyavla()

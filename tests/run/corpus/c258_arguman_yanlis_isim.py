@@ -1,0 +1,3 @@
+def yazdir(metin):
+    print(metin)
+yazdir(yazi="merhaba")

@@ -1,0 +1,2 @@
+ad = "Ali"
+cevap = input("Merhaba", ad)

@@ -1,0 +1,2 @@
+import random
+zar = random.randint(6)

@@ -1,0 +1,2 @@
+liste = []
+liste.append(1, 2)

@@ -1,0 +1,2 @@
+list = [1, 2, 3]
+yeni = list("abc")

@@ -1,0 +1,2 @@
+str = "metin"
+print("Yaş: " + str(12))

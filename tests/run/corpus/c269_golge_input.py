@@ -1,0 +1,2 @@
+input = "Ali"
+ad = input("Adın? ")

@@ -1,0 +1,2 @@
+print = "yaz"
+print("Merhaba")

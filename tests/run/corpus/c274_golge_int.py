@@ -1,0 +1,2 @@
+int = 3
+sayi = int("5")

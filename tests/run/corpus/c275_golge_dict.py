@@ -1,0 +1,2 @@
+dict = {"a": 1}
+bos = dict()

@@ -1,0 +1,3 @@
+toplam = 50
+kisi = 0
+print(toplam / kisi)

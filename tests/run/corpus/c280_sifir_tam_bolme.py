@@ -1,0 +1,2 @@
+elma = 12
+print(elma // 0)

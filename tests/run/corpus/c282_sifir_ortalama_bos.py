@@ -1,0 +1,2 @@
+notlar = []
+ortalama = sum(notlar) / len(notlar)

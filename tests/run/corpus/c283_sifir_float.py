@@ -1,0 +1,2 @@
+hiz = 3.5
+print(hiz / 0)

@@ -1,0 +1,3 @@
+toplam = 100
+for i in range(3):
+    print(toplam / i)

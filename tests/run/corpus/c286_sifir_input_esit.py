@@ -1,0 +1,3 @@
+adet = 0
+fiyat = 40
+print(fiyat / adet)

@@ -1,0 +1,4 @@
+sayac = 0
+def artir():
+    sayac += 1
+artir()

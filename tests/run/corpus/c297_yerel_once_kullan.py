@@ -1,0 +1,4 @@
+def goster():
+    print(puan)
+    puan = 10
+goster()

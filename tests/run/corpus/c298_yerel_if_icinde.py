@@ -1,0 +1,5 @@
+def not_hesapla(p):
+    if p > 50:
+        sonuc = "geçti"
+    return sonuc
+print(not_hesapla(30))

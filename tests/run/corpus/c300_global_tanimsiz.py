@@ -1,0 +1,3 @@
+def yaz():
+    print(skor)
+yaz()

@@ -1,0 +1,2 @@
+print(toplam)
+toplam = 10

@@ -1,0 +1,4 @@
+def artir():
+    global puan
+    puan += 1
+artir()

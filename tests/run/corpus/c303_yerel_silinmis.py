@@ -1,0 +1,3 @@
+sayi = 5
+del sayi
+print(sayi)

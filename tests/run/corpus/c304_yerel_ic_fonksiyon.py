@@ -1,0 +1,6 @@
+def dis():
+    x = 1
+    def ic():
+        x += 1
+    ic()
+dis()

@@ -1,0 +1,2 @@
+renkler = ["kırmızı", "mavi", "yeşil"]
+r1, r2 = renkler

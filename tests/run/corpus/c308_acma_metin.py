@@ -1,0 +1,1 @@
+ad, soyad = "Ali"

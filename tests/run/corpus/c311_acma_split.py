@@ -1,0 +1,2 @@
+tarih = "2024-05"
+yil, ay, gun = tarih.split("-")

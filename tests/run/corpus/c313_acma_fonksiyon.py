@@ -1,0 +1,3 @@
+def bolme(a, b):
+    return a // b, a % b
+bolum, kalan, fazla = bolme(7, 2)

@@ -1,0 +1,3 @@
+import math
+x = -5
+print(math.log10(x))

@@ -1,0 +1,2 @@
+import math
+aci = math.acos(2)

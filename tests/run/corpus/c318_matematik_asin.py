@@ -1,0 +1,3 @@
+import math
+oran = -1.5
+print(math.asin(oran))

@@ -1,0 +1,2 @@
+import random
+sayi = random.rastgele(1, 10)

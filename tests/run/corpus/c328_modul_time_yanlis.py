@@ -1,0 +1,2 @@
+import time
+time.bekle(1)

@@ -1,0 +1,1 @@
+from matematik import pi

@@ -1,0 +1,1 @@
+zar = random.randint(1, 6)

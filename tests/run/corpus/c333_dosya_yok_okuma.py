@@ -1,0 +1,1 @@
+dosya = open("notlar.txt")

@@ -1,0 +1,2 @@
+with open("ogrenciler.txt", "r") as f:
+    print(f.read())

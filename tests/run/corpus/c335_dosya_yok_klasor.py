@@ -1,0 +1,1 @@
+f = open("raporlar/ocak.txt", "w")

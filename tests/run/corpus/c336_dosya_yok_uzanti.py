@@ -1,0 +1,2 @@
+isim = "liste"
+veri = open(isim + ".tx").read()

@@ -1,0 +1,2 @@
+f = open("c_yazma.txt", "w")
+icerik = f.read()

@@ -1,0 +1,1 @@
+f = open("ödevler.txt", encoding="utf-8")

@@ -1,0 +1,2 @@
+sonuc = 5
+return sonuc

@@ -1,0 +1,2 @@
+sayi = 4
+continue

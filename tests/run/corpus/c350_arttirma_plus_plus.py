@@ -1,0 +1,2 @@
+sayac = 0
+sayac++

@@ -1,0 +1,3 @@
+a = 3
+b = 4
+toplam = a b

@@ -1,0 +1,1 @@
+ogrenci-adi = "Ali"

@@ -1,0 +1,3 @@
+bitti = False
+if !bitti:
+    print("devam")

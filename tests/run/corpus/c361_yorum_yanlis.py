@@ -1,0 +1,2 @@
+// bu bir yorum
+print("merhaba")

@@ -1,0 +1,2 @@
+meyveler = ["elma", "armut"]
+meyveler.remove("muz")

@@ -1,0 +1,3 @@
+import random
+secenekler = []
+print(random.choice(secenekler))

@@ -1,0 +1,2 @@
+import random
+sayi = random.randint(10, 1)

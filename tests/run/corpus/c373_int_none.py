@@ -1,0 +1,2 @@
+deger = None
+sayi = int(deger)

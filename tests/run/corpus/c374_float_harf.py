@@ -1,0 +1,1 @@
+boy = float("bir buçuk")

@@ -1,0 +1,2 @@
+karisik = [3, "iki", 1]
+karisik.sort()

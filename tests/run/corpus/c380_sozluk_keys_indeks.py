@@ -1,0 +1,2 @@
+notlar = {"ali": 90}
+print(notlar.keys()[0])

@@ -1,0 +1,2 @@
+renkler = {"kırmızı", "mavi"}
+print(renkler[0])

@@ -1,0 +1,2 @@
+ad = "Ali"
+print("Merhaba %s" % (ad, 12))

@@ -1,0 +1,4 @@
+def puan():
+    return 10
+toplam = 0
+toplam = toplam + puan

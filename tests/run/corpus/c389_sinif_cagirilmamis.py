@@ -1,0 +1,5 @@
+class Kopek:
+    def havla(self):
+        print("hav")
+k = Kopek
+k.havla()

@@ -1,0 +1,2 @@
+yas = 10
+assert yas > 12

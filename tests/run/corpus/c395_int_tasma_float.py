@@ -1,0 +1,2 @@
+buyuk = 10 ** 400
+print(float(buyuk))

@@ -1,0 +1,2 @@
+isim = "Ali"
+print(isim > 5)

@@ -1,0 +1,2 @@
+def esit_mi(a, b):
+    return a = b

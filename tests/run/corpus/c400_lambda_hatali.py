@@ -1,0 +1,1 @@
+kare = lambda x x * x

@@ -1,0 +1,1 @@
+ogrenci = {"ad": "Ali", "yas" 12}

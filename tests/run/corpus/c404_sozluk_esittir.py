@@ -1,0 +1,1 @@
+ogrenci = {"ad" = "Ali"}

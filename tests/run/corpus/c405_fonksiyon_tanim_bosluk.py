@@ -1,0 +1,2 @@
+def selam:
+    print("selam")

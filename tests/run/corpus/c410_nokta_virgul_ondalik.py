@@ -1,0 +1,2 @@
+alan = 3,14 * 2 * 2
+print(alan + 1)

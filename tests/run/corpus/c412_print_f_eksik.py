@@ -1,0 +1,2 @@
+ad = "Ali"
+mesaj = "Merhaba {ad}" / 2

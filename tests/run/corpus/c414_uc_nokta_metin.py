@@ -1,0 +1,2 @@
+isim = "Ayşe"
+print(isim[10])

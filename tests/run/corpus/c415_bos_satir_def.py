@@ -1,0 +1,2 @@
+def hesapla():
+print("bitti")

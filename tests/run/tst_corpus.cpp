@@ -1,0 +1,127 @@
+#include "corpuskit.h"
+#include "run/tracebacktranslator.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+using namespace kelva;
+
+namespace {
+
+const QString kCorpus = QStringLiteral(KELVA_CORPUS_DIR);
+const QString kBin = QStringLiteral(KELVA_BIN_DIR);
+
+// The Turkish texts of the table's rows marked as general fallbacks: they name no cause.
+QStringList genericTexts()
+{
+    QStringList texts;
+    QFile f(QStringLiteral(KELVA_ERROR_TEXTS_SOURCE));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return texts;
+    QTextStream in(&f);
+    in.setCodec("UTF-8");
+    QString turkish;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.startsWith(QLatin1String("tur: ")))
+            turkish = line.mid(5);
+        else if (line == QLatin1String("generic: yes"))
+            texts << turkish;
+    }
+    return texts;
+}
+
+// Why the shown text is no specific Turkish explanation, or the empty text when it is one.
+QString fault(const corpus::Outcome &o, const QStringList &generic)
+{
+    if (o.row < 0)
+        return QStringLiteral("no row on line %1").arg(o.program.line);
+    const run::TextOrigin origin = o.shown.origins[o.row];
+    const QString text = o.shown.rows[o.row].message.section(QLatin1Char('\n'), -1);
+    if (origin == run::TextOrigin::RunUntranslated || origin == run::TextOrigin::Checker)
+        return QStringLiteral("untranslated");
+    if (generic.contains(text))
+        return QStringLiteral("general fallback");
+    const QString lastLine = o.runError.trimmed().section(QLatin1Char('\n'), -1);
+    const QString name = run::exceptionClass(lastLine);
+    if (text.trimmed() == name || text.trimmed().isEmpty())
+        return QStringLiteral("class name alone");
+    const QString english = lastLine.section(QLatin1String(": "), 1);
+    static const QRegularExpression turkishLetter(QStringLiteral("[çğıöşüÇĞİÖŞÜ]"));
+    if ((english.size() > 12 && text.contains(english)) || !turkishLetter.match(text).hasMatch()
+        || text.contains(name + QLatin1Char(':')))
+        return QStringLiteral("English");
+    return QString();
+}
+
+} // namespace
+
+// Every program of the corpus, run by the real interpreter and checked by the real type
+// checker, is explained in specific Turkish on the line the learner must look at.
+class TestCorpus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_work.isValid());
+        QString error;
+        auto outcomes = corpus::runCorpus(kCorpus, m_work.path(), kBin,
+                                          QStringLiteral(KELVA_ERROR_TEXTS_DB), &error);
+        QVERIFY2(outcomes, qPrintable(error));
+        m_outcomes = std::move(*outcomes);
+        QVERIFY(m_outcomes.size() >= 300);
+    }
+
+    void everyProgramIsExplained_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < static_cast<int>(m_outcomes.size()); ++i)
+            QTest::newRow(qPrintable(m_outcomes[i].program.file)) << i;
+    }
+    void everyProgramIsExplained()
+    {
+        QFETCH(int, index);
+        static const QStringList generic = genericTexts();
+        const corpus::Outcome &o = m_outcomes[index];
+        QVERIFY2(!o.runError.trimmed().isEmpty(), "the program stopped without an error");
+        const QString why = fault(o, generic);
+        QString shown;
+        for (const run::Diagnostic &d : o.shown.rows)
+            shown += QStringLiteral("\n  %1: %2").arg(d.range.start.line + 1).arg(d.message);
+        QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("%1 (%2)\n%3\nshown:%4")
+                                               .arg(why, o.program.cause,
+                                                    o.runError.trimmed().section('\n', -1), shown)));
+    }
+
+    // One run of the type checker over the whole folder finds, per program, what a run
+    // on that program alone finds.
+    void batchedCheckMatchesSingleRuns()
+    {
+        for (const char *name : {"c001_iki_nokta_if.py", "c171_metin_arti_len.py", "c250_tur_join_sayi.py"}) {
+            const auto it = std::find_if(m_outcomes.begin(), m_outcomes.end(), [name](const corpus::Outcome &o) {
+                return o.program.file == QLatin1String(name);
+            });
+            QVERIFY2(it != m_outcomes.end(), name);
+            QString error;
+            const QString path = QDir::cleanPath(m_work.filePath(QString::fromLatin1(name)));
+            const auto alone = corpus::checkFiles(kBin, m_work.path(), {path}, &error);
+            QVERIFY2(alone, qPrintable(error));
+            QCOMPARE((*alone)[0].size(), it->checkerRows.size());
+            for (size_t i = 0; i < it->checkerRows.size(); ++i) {
+                QCOMPARE((*alone)[0][i].message, it->checkerRows[i].message);
+                QCOMPARE((*alone)[0][i].range.start.line, it->checkerRows[i].range.start.line);
+            }
+        }
+    }
+
+private:
+    QTemporaryDir m_work;
+    std::vector<corpus::Outcome> m_outcomes;
+};
+
+QTEST_GUILESS_MAIN(TestCorpus)
+#include "tst_corpus.moc"

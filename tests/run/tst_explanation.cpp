@@ -1,0 +1,197 @@
+#include "run/explanation.h"
+#include "run/sourcehints.h"
+#include "run/typecheckreport.h"
+
+#include <QtTest>
+
+using namespace kelva::run;
+
+namespace {
+
+const QString kFile = QStringLiteral("/home/ogrenci/prog.py");
+
+RuntimeErrorTexts table()
+{
+    RuntimeErrorTexts t;
+    t.push_back(makeRuntimeErrorText("ZeroDivisionError: division by zero", "zero", "Sıfıra bölünmez."));
+    t.push_back(makeRuntimeErrorText("SyntaxError: 'P' was never closed", "closed", "'P' kapanmamış."));
+    t.push_back(makeRuntimeErrorText("SyntaxError: invalid syntax", "invalid_syntax", "Genel yazım hatası."));
+    return t;
+}
+
+Diagnostic finding(int line, const QString &message, const QString &rule = QString())
+{
+    Diagnostic d;
+    d.file = kFile;
+    d.severity = QStringLiteral("error");
+    d.message = message;
+    d.range = {{line, 2}, {line, 5}};
+    if (!rule.isEmpty())
+        d.rule = rule;
+    return d;
+}
+
+QString runtime(int line, const QString &source, const QString &last)
+{
+    return QStringLiteral("Traceback (most recent call last):\n  File \"%1\", line %2, in <module>\n    %3\n%4\n")
+        .arg(kFile).arg(line).arg(source, last);
+}
+
+QString syntax(int line, const QString &source, const QString &last)
+{
+    return QStringLiteral("  File \"%1\", line %2\n    %3\n    ^\n%4\n").arg(kFile).arg(line).arg(source, last);
+}
+
+// "line: text" of every row, for comparing.
+QStringList rowsOf(const ExplainedRows &r)
+{
+    QStringList out;
+    for (const Diagnostic &d : r.rows)
+        out << QStringLiteral("%1: %2").arg(d.range.start.line + 1).arg(d.message);
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DiagnosticList)
+
+class TestExplanation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rows_data()
+    {
+        QTest::addColumn<DiagnosticList>("checker");
+        QTest::addColumn<QString>("runError");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("runRow");
+
+        const QString division = runtime(3, "print(a / b)", "ZeroDivisionError: division by zero");
+        const QString divisionSource = "a = 1\nb = 0\nprint(a / b)\n";
+        QTest::newRow("no run error: findings only, told in the learner's words")
+            << DiagnosticList{finding(0, "Beklenmeyen girinti"), finding(1, "zzz")} << QString() << QString()
+            << QStringList{"1: Bu satır gereksiz yere içeri girintili yazılmış; üstündeki satırla aynı hizadan "
+                           "başlatın.",
+                           "2: zzz"}
+            << -1;
+        QTest::newRow("the finding on the failing line takes the explanation")
+            << DiagnosticList{finding(0, "a"), finding(2, "b"), finding(2, "c")} << division << divisionSource
+            << QStringList{"1: a", "3: Sıfıra bölünmez.", "3: c"} << 1;
+        QTest::newRow("without a finding there the run's row joins at its line")
+            << DiagnosticList{finding(0, "a"), finding(4, "b")} << division << divisionSource
+            << QStringList{"1: a", "3: print(a / b)\nSıfıra bölünmez.", "5: b"} << 1;
+        QTest::newRow("alone")
+            << DiagnosticList{} << division << divisionSource << QStringList{"3: print(a / b)\nSıfıra bölünmez."} << 0;
+        QTest::newRow("a syntax error takes the syntax finding before its line")
+            << DiagnosticList{finding(0, "x", "reportUndefinedVariable"), finding(1, "İfade bekleniyor"),
+                              finding(5, "y")}
+            << syntax(4, "toplam = (a +", "SyntaxError: '(' was never closed") << QString()
+            << QStringList{"1: x", "4: '(' kapanmamış.", "6: y"} << 1;
+        QTest::newRow("a run-time error never takes a finding of another line")
+            << DiagnosticList{finding(1, "İfade bekleniyor")} << division << divisionSource
+            << QStringList{"2: Burada bir değer ya da ifade bekleniyordu; satırda eksik ya da fazla bir işaret var.",
+                           "3: print(a / b)\nSıfıra bölünmez."}
+            << 1;
+        QTest::newRow("an unexplained traceback leaves the finding on its line")
+            << DiagnosticList{finding(2, "zzz")} << runtime(3, "f()", "WeirdError: boom") << QString()
+            << QStringList{"3: zzz"} << -1;
+        QTest::newRow("an unexplained traceback alone: its last line on its line")
+            << DiagnosticList{} << runtime(3, "f()", "WeirdError: boom") << QString()
+            << QStringList{"3: f()\nWeirdError: boom"} << 0;
+        QTest::newRow("error output without a line beside findings adds nothing")
+            << DiagnosticList{finding(0, "zzz")} << QStringLiteral("uyarı: bir şey\n") << QString()
+            << QStringList{"1: zzz"} << -1;
+        QTest::newRow("an interrupted run explains nothing")
+            << DiagnosticList{finding(2, "zzz")} << division + "^C" << divisionSource << QStringList{"3: zzz"} << -1;
+        QTest::newRow("the table's general words give way to the source line")
+            << DiagnosticList{} << syntax(2, "whlie x < 3:", "SyntaxError: invalid syntax") << "x = 0\nwhlie x < 3:\n"
+            << QStringList{"2: whlie x < 3:\n'whlie' yerine 'while' yazılmalı. Python'un anahtar sözcükleri tam "
+                           "olarak doğru yazılmalıdır."}
+            << 0;
+    }
+    void rows()
+    {
+        QFETCH(DiagnosticList, checker);
+        QFETCH(QString, runError);
+        QFETCH(QString, source);
+        QFETCH(QStringList, shown);
+        QFETCH(int, runRow);
+        const ExplainedRows r = explainRows(checker, runError, kFile, source, table());
+        QCOMPARE(rowsOf(r), shown);
+        QCOMPARE(r.origins.size(), r.rows.size());
+        QCOMPARE(r.runRow, runRow);
+        if (runRow >= 0) {
+            QVERIFY(r.origins[runRow] == TextOrigin::RunExplained || r.origins[runRow] == TextOrigin::RunUntranslated);
+            QCOMPARE(r.rows[runRow].range.start.line, r.rows[runRow].range.end.line);
+        }
+    }
+
+    // The type checker's words for the faults beginners meet, with their names and values.
+    void checkerTexts_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("text"); // empty: the finding keeps its words
+        QTest::newRow("misspelt built-in")
+            << "\"pirnt\" tanımlanmadı" << "pirnt(1)\n"
+            << "'pirnt' adında bir değişken ya da fonksiyon yok. Bunu mu demek istediniz: 'print'? Python "
+               "büyük-küçük harfi ve Türkçe harfleri ayırır.";
+        QTest::newRow("name spelt with a Turkish letter")
+            << "\"yaş\" tanımlanmadı" << "yas = 12\nprint(yaş)\n"
+            << "'yaş' adında bir değişken ya da fonksiyon yok. Bunu mu demek istediniz: 'yas'? Python "
+               "büyük-küçük harfi ve Türkçe harfleri ayırır.";
+        QTest::newRow("keyword in other case") << "\"true\" tanımlanmadı" << "x = true\n"
+                                               << "'true' adında bir değişken ya da fonksiyon yok. Bunu mu demek "
+                                                  "istediniz: 'True'? Python büyük-küçük harfi ve Türkçe harfleri ayırır.";
+        QTest::newRow("text plus number")
+            << "İşleç \"+\", \"Literal['Yaş: ']\" ve \"Literal[12]\" türleri için desteklenmiyor" << QString()
+            << "'+' işlemi metin (str) ile tam sayı (int) arasında yapılamaz. Metni sayıya çevirmek için int() ya "
+               "da float(), sayıyı metne çevirmek için str() kullanın.";
+        QTest::newRow("len of a number")
+            << "\"Literal[5]\" türünde bağımsız değişken, \"len\" işlevi içinde \"Sized\" türündeki \"obj\" "
+               "parametresine atanamaz\n  \"Literal[5]\", \"Sized\" ile uyumlu değil"
+            << QString()
+            << "'len' fonksiyonuna tam sayı (int) türünde bir değer verilmiş; burada 'Sized' türünde bir değer "
+               "bekleniyor.";
+        QTest::newRow("attribute of None")
+            << "Sınıf \"None\" için \"append\" özniteliğine erişilemiyor" << QString()
+            << "boş değer (None) türündeki bir değerin 'append' adında bir özelliği ya da metodu yok.";
+        QTest::newRow("unclosed bracket, normalised") << "\"(\" ifadesi kapatılmadı" << QString()
+                                                      << "Açtığınız '(' hiç kapatılmamış. Her açılan parantezin bir "
+                                                         "kapanışı olmalı.";
+        QTest::newRow("the assistant's indentation words stay") << "Girintisizlik beklenmiyor" << QString() << QString();
+        QTest::newRow("unknown finding stays") << "Bambaşka bir bulgu" << QString() << QString();
+    }
+    void checkerTexts()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, source);
+        QFETCH(QString, text);
+        const std::optional<QString> got = learnerCheckerText(finding(0, message), source);
+        QCOMPARE(got.value_or(QString()), text);
+    }
+
+    void closestName_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("meant"); // empty: none
+        QTest::newRow("swap") << "pirnt" << "print";
+        QTest::newRow("letter case") << "Print" << "print";
+        QTest::newRow("dotted capital I") << "İnput" << "input";
+        QTest::newRow("dotless i") << "prınt" << "print";
+        QTest::newRow("two edits in a long word") << "lenght" << "";
+        QTest::newRow("short words stay apart") << "topla" << "";
+        QTest::newRow("itself") << "print" << "";
+    }
+    void closestName()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, meant);
+        const QStringList candidates{"print", "input", "len", "tuple"};
+        QCOMPARE(kelva::run::closestName(word, candidates).value_or(QString()), meant);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExplanation)
+#include "tst_explanation.moc"
