@@ -364,8 +364,9 @@ void RunCommands::consume(const QString &text, QsciScintilla *textpad,
     } catch (const std::exception &e) {
         printLine("error log", QString::fromUtf8(e.what()));
     }
-    // A failed check hides nothing: the program's own error is still explained.
-    if (m_logAndInd.cmdControl == writeLog::NoErrors || m_checkFailed) {
+    // Neither a failed check nor its findings hide the program's own error: it is
+    // explained, beside the findings when there are some.
+    if (m_logAndInd.cmdControl != writeLog::NoResult || m_checkFailed) {
         if (const std::optional<QString> shown = m_logAndInd.showCmdMessage(text, textpad)) {
             if (UsageLog *log = m_host.usageLog()) {
                 const QString current = m_host.editorFileName(textpad).value_or(QString());

@@ -154,28 +154,32 @@ private slots:
         QCOMPARE(m_host.handOffs[0].first->front().message, QString("tip hatası"));
     }
 
-    void typeErrorsWithTheChatOffStoreTheRunErrorOnly()
+    void typeErrorsWithTheChatOffStillExplainTheRunError()
     {
         const QString file = program("prog.py", kDivision);
         m_folder->write("Bin/report.json",
                         checkerReport(checkerRecord(file.toUtf8(), "error", "tip hatası", 0), 1));
         m_commands->run();
         QTRY_VERIFY_WITH_TIMEOUT(!m_commands->polling(), 10000);
-        // The finding's row comes first; the run's error joins it only when its traceback
-        // was already there while the console filled.
-        QVERIFY(m_console->tableWidget->rowCount() >= 1);
+        // The finding's row, then the program's own error on its line.
+        QCOMPARE(m_console->tableWidget->rowCount(), 2);
         QCOMPARE(m_console->tableWidget->item(0, 1)->text(), QString("tip hatası"));
+        QCOMPARE(m_console->tableWidget->item(1, 3)->text(), QString("2"));
+        QVERIFY2(m_console->tableWidget->item(1, 1)->text().contains("sıfıra"),
+                 qPrintable(m_console->tableWidget->item(1, 1)->text()));
         QVERIFY(m_host.handOffs.empty());
-        // The action and the type check's errors; no record of the run-time error.
-        QCOMPARE(int(m_host.records.size()), 2);
+        // The action, the type check's errors and the run-time error.
+        QCOMPARE(int(m_host.records.size()), 3);
         QCOMPARE(QString::fromStdString(
                      (*m_host.records[1].grid)["hata_1"]["mesaj"].get<std::string>()),
                  QString("tip hatası"));
         const auto rows = queryRows(m_folder->file("Config/errors.db"),
                                     "SELECT severity, message FROM error ORDER BY id");
-        // The shown rows, then the run-time text.
         QVERIFY(rows.size() >= 2);
-        QVERIFY(rows.back().at(1).toString().contains("ZeroDivisionError"));
+        bool raw = false;
+        for (const auto &row : rows)
+            raw = raw || row.at(1).toString().contains("ZeroDivisionError");
+        QVERIFY(raw);
     }
 
     void whatThePollPassesBy_data()
@@ -350,10 +354,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_commands->checking(), 10000);
         // Handled at once, in the same turn as the findings.
         QVERIFY(!m_commands->polling());
-        QCOMPARE(m_console->tableWidget->rowCount(), 1);
-        const QString shown = m_console->tableWidget->item(0, 1)->text();
-        QVERIFY2(typeErrors ? shown == "tip hatası" : shown.contains("sıfıra"), qPrintable(shown));
-        QCOMPARE(int(m_host.records.size()), 2); // the action, then the errors shown
+        // With findings, the program's own error joins them on its line.
+        QCOMPARE(m_console->tableWidget->rowCount(), typeErrors ? 2 : 1);
+        if (typeErrors)
+            QCOMPARE(m_console->tableWidget->item(0, 1)->text(), QString("tip hatası"));
+        const QString shown = m_console->tableWidget->item(typeErrors ? 1 : 0, 1)->text();
+        QVERIFY2(shown.contains("sıfıra"), qPrintable(shown));
+        // The action, then the errors shown (the findings and the run's error each once).
+        QCOMPARE(int(m_host.records.size()), typeErrors ? 3 : 2);
         QVERIFY(m_host.boxes.empty());
     }
 
