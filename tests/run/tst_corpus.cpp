@@ -67,6 +67,8 @@ class TestCorpus : public QObject
 private slots:
     void initTestCase()
     {
+        if (!QFile::exists(kBin + QStringLiteral("/pyright/package.json")))
+            QSKIP("node_modules is missing (scripts/bootstrap installs it): the build laid no type checker");
         QVERIFY(m_work.isValid());
         QString error;
         auto outcomes = corpus::runCorpus(kCorpus, m_work.path(), kBin,
