@@ -341,10 +341,29 @@ std::optional<QString> closestName(const QString &word, const QStringList &candi
     return best;
 }
 
+// A number written the Turkish way: a decimal comma, or a point between thousands.
+std::optional<QString> turkishNumber(const QString &exceptionLine)
+{
+    static const QRegularExpression value(QStringLiteral("'([+-]?\\d+)([.,])(\\d+)'$"));
+    const QRegularExpressionMatch m = value.match(exceptionLine);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString shown = q(m.captured(1) + m.captured(2) + m.captured(3));
+    if (m.captured(3).size() == 3)
+        return QStringLiteral("%1 bir tam sayıya çevrilemiyor: Python sayılarda binlik ayırıcı "
+                              "kullanmaz. Sayıyı ayırıcısız yazın (%2).")
+            .arg(shown, m.captured(1) + m.captured(3));
+    return QStringLiteral("%1 bir tam sayı değil, ondalıklı bir sayı. int() ondalıklı sayıları "
+                          "çeviremez: float() kullanın ve ondalık ayırıcı olarak virgül değil nokta "
+                          "yazın (%2).")
+        .arg(shown, m.captured(1) + QLatin1Char('.') + m.captured(3));
+}
+
 std::optional<QString> sourceHint(const QString &key, const QString &exceptionLine,
                                   const QString &line, const QString &source)
 {
-    Q_UNUSED(exceptionLine)
+    if (key == QLatin1String("int_literal"))
+        return turkishNumber(exceptionLine);
     if (key == QLatin1String("invalid_syntax") || key == QLatin1String("perhaps_comma")
         || key == QLatin1String("expected_colon") || key == QLatin1String("assign_to_keyword")) {
         if (auto hint = keywordAsName(line))

@@ -25,7 +25,8 @@ const QStringList &builtinNames();
 
 // A more telling explanation than the table row `key` gives, read from the failing source
 // line: a misspelt or wrongly cased keyword, a keyword used as a name, another language's
-// operators, unquoted text. Nothing when the line tells no more than the row.
+// operators, unquoted text; a number written with a decimal comma or a thousands point.
+// Nothing when the line tells no more than the row.
 std::optional<QString> sourceHint(const QString &key, const QString &exceptionLine,
                                   const QString &line, const QString &source);
 

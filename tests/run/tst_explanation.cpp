@@ -16,6 +16,8 @@ RuntimeErrorTexts table()
     t.push_back(makeRuntimeErrorText("ZeroDivisionError: division by zero", "zero", "Sıfıra bölünmez."));
     t.push_back(makeRuntimeErrorText("SyntaxError: 'P' was never closed", "closed", "'P' kapanmamış."));
     t.push_back(makeRuntimeErrorText("SyntaxError: invalid syntax", "invalid_syntax", "Genel yazım hatası."));
+    t.push_back(makeRuntimeErrorText("ValueError: invalid literal for int() with base #: 'METİN'", "int_literal",
+                                     "'METİN' sayı değil."));
     return t;
 }
 
@@ -109,6 +111,21 @@ private slots:
             << QStringList{"2: whlie x < 3:\n'whlie' yerine 'while' yazılmalı. Python'un anahtar sözcükleri tam "
                            "olarak doğru yazılmalıdır."}
             << 0;
+        QTest::newRow("a decimal comma")
+            << DiagnosticList{} << runtime(1, "sayi = int(\"3,5\")", "ValueError: invalid literal for int() with base 10: '3,5'")
+            << QString()
+            << QStringList{"1: sayi = int(\"3,5\")\n'3,5' bir tam sayı değil, ondalıklı bir sayı. int() ondalıklı "
+                           "sayıları çeviremez: float() kullanın ve ondalık ayırıcı olarak virgül değil nokta yazın (3.5)."}
+            << 0;
+        QTest::newRow("a thousands point")
+            << DiagnosticList{} << runtime(1, "n = int(\"1.000\")", "ValueError: invalid literal for int() with base 10: '1.000'")
+            << QString()
+            << QStringList{"1: n = int(\"1.000\")\n'1.000' bir tam sayıya çevrilemiyor: Python sayılarda binlik "
+                           "ayırıcı kullanmaz. Sayıyı ayırıcısız yazın (1000)."}
+            << 0;
+        QTest::newRow("other text keeps the table's words")
+            << DiagnosticList{} << runtime(1, "n = int(\"on\")", "ValueError: invalid literal for int() with base 10: 'on'")
+            << QString() << QStringList{"1: n = int(\"on\")\n'on' sayı değil."} << 0;
     }
     void rows()
     {
