@@ -90,8 +90,9 @@ private slots:
         QTest::newRow("a run-time error without a finding joins at its line")
             << "x = 1\nsayi = int(\"3,5\")\nprint(sayi)\n" << QStringList{"a", "b"} << QStringList{"0", "3"}
             << QStringList{"1: a",
-                           "2: sayi = int(\"3,5\")\n'3,5' bir tam sayıya çevrilemiyor. int() yalnızca rakamlardan "
-                           "oluşan bir metni sayıya çevirebilir; girilen değeri kontrol edin.",
+                           "2: sayi = int(\"3,5\")\n'3,5' bir tam sayı değil, ondalıklı bir sayı. int() ondalıklı "
+                           "sayıları çeviremez: float() kullanın ve ondalık ayırıcı olarak virgül değil nokta "
+                           "yazın (3.5).",
                            "4: b"};
         QTest::newRow("a run-time error replaces the finding on its line")
             << "yas = 12\nprint(\"Yaş: \" + yas)\n"
