@@ -484,6 +484,11 @@ void ExamWindow::closeEvent(QCloseEvent *event)
             host->clearOpenExam();
         }
     }
+    // A submission under way closes the window itself once the portal has answered.
+    if (sendExam && !sendExam->settled) {
+        event->ignore();
+        return;
+    }
     // The exam has ended: no further tick may close or submit it again.
     timer->stop();
     if (timerWindow)
@@ -534,41 +539,42 @@ void ExamWindow::mouseReleaseEvent(QMouseEvent *)
     m_leftButtonPress = false;
 }
 
-std::optional<QJsonObject> ExamWindow::fetchExam()
+void ExamWindow::fetchExam(std::function<void(const std::optional<QJsonObject> &)> done)
 {
-    QString error;
-    const std::optional<QJsonObject> answer = portal::postForm(
+    portal::postForm(
         serverAddress + QStringLiteral("/api/v1/user/student/exams"), token,
         QUrlQuery{{QStringLiteral("start_exam_id"), textOf(questionInfo.value(QStringLiteral("exam_id")))}},
-        timeoutMs, &error);
-    if (!answer) {
-        report("start", error);
-        return std::nullopt;
-    }
-    if (!truthy(answer->value(QStringLiteral("ok"))))
-        return std::nullopt;
-    const QJsonValue data = answer->value(QStringLiteral("result")).toObject().value(QStringLiteral("data"));
-    if (!data.isObject()) {
-        report("start", QStringLiteral("no exam data in the answer"));
-        return std::nullopt;
-    }
-    return data.toObject();
+        timeoutMs, this, [done](const std::optional<QJsonObject> &answer, const QString &error) {
+            if (!answer) {
+                report("start", error);
+                return done(std::nullopt);
+            }
+            if (!truthy(answer->value(QStringLiteral("ok"))))
+                return done(std::nullopt);
+            const QJsonValue data = answer->value(QStringLiteral("result")).toObject().value(QStringLiteral("data"));
+            if (!data.isObject()) {
+                report("start", QStringLiteral("no exam data in the answer"));
+                return done(std::nullopt);
+            }
+            done(data.toObject());
+        });
 }
 
-std::optional<QByteArray> ExamWindow::fetchImage(const QJsonValue &questionId, const QString &media)
+void ExamWindow::fetchImage(const QJsonValue &questionId, const QString &media,
+                            std::function<void(const std::optional<QByteArray> &)> done)
 {
     const std::optional<QString> path = mediaPath(media);
     if (!path)
-        return std::nullopt;
-    QString error;
-    std::optional<QByteArray> body = portal::postFormRaw(
+        return done(std::nullopt);
+    portal::postFormRaw(
         serverAddress + *path, token,
         QUrlQuery{{QStringLiteral("exam_id"), textOf(questionInfo.value(QStringLiteral("exam_id")))},
                   {QStringLiteral("question_id"), textOf(questionId)}},
-        timeoutMs, &error);
-    if (!body)
-        report("image", error);
-    return body;
+        timeoutMs, this, [done](const std::optional<QByteArray> &body, int, const QString &error) {
+            if (!body)
+                report("image", error);
+            done(body);
+        });
 }
 
 QString ExamWindow::initHtmlExamPath() const
@@ -578,27 +584,44 @@ QString ExamWindow::initHtmlExamPath() const
 
 void ExamWindow::loadQuestion()
 {
-    const std::optional<QJsonObject> exam = fetchExam();
-    if (!exam)
-        return;
-    const QJsonValue name = exam->value(QStringLiteral("exam")).toObject().value(QStringLiteral("exam_name"));
-    if (name.isString())
-        lesson = name.toString();
-    const QJsonObject question = exam->value(QStringLiteral("question")).toObject();
-    const QJsonValue questionId = question.value(QStringLiteral("id"));
-    for (const QJsonValue &media : question.value(QStringLiteral("medias")).toArray()) {
-        const QJsonValue fileName = media.toObject().value(QStringLiteral("file_name"));
+    fetchExam([this](const std::optional<QJsonObject> &exam) {
+        if (!exam)
+            return;
+        safely("question", [&] {
+            const QJsonValue name = exam->value(QStringLiteral("exam")).toObject().value(QStringLiteral("exam_name"));
+            if (name.isString())
+                lesson = name.toString();
+            loadImages(exam->value(QStringLiteral("question")).toObject(), 0);
+        });
+    });
+}
+
+void ExamWindow::loadImages(const QJsonObject &question, int next)
+{
+    // The images come one after another, in the question's order.
+    const QJsonArray medias = question.value(QStringLiteral("medias")).toArray();
+    for (int i = next; i < medias.size(); ++i) {
+        const QJsonValue fileName = medias.at(i).toObject().value(QStringLiteral("file_name"));
         if (!fileName.isString())
             continue;
         if (!mediaPath(fileName.toString())) {
             report("image", QStringLiteral("refused media name ") + fileName.toString());
             continue;
         }
-        const std::optional<QByteArray> body = fetchImage(questionId, fileName.toString());
-        if (!body)
-            return; // the portal could not be reached: the loading ends here
-        images.append(*body);
+        fetchImage(question.value(QStringLiteral("id")), fileName.toString(),
+                   [this, question, i](const std::optional<QByteArray> &body) {
+                       if (!body)
+                           return; // the portal could not be reached: the loading ends here
+                       images.append(*body);
+                       safely("question", [&] { loadImages(question, i + 1); });
+                   });
+        return;
     }
+    showQuestion(question);
+}
+
+void ExamWindow::showQuestion(const QJsonObject &question)
+{
     QFile templ(initHtmlExamPath() + QStringLiteral("classicTemplate.html"));
     if (!templ.open(QIODevice::ReadOnly)) {
         report("question", QStringLiteral("cannot read the page template ") + templ.fileName());

@@ -146,8 +146,13 @@ public:
     void examClose();
     void maxAndNormal();
     void foo_function(const QString &value);
-    std::optional<QJsonObject> fetchExam();
-    std::optional<QByteArray> fetchImage(const QJsonValue &questionId, const QString &media);
+    // The portal's calls for the question; `done` runs when the answer is in.
+    void fetchExam(std::function<void(const std::optional<QJsonObject> &)> done);
+    void fetchImage(const QJsonValue &questionId, const QString &media,
+                    std::function<void(const std::optional<QByteArray> &)> done);
+    // The question's images from the `next` one on, then the page.
+    void loadImages(const QJsonObject &question, int next);
+    void showQuestion(const QJsonObject &question);
     QString initHtmlExamPath() const;
 
     // The submission controller calls these around its message boxes, so that a close

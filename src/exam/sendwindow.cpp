@@ -100,24 +100,33 @@ void SendWindow::stopExam1()
     // time ran out meanwhile): nothing is sent twice.
     if (!exam || exam->sendExam)
         return;
-    DeletionHold hold(exam);
-    // Marked before the upload: its wait lets the countdown tick, and a time-out then
-    // must not start a second submission.
+    // The exam window stays until the portal has answered.
+    auto hold = std::make_shared<DeletionHold>(exam);
+    // Marked before the upload: the countdown ticks while the portal is asked, and a
+    // time-out then must not start a second submission.
     exam->sendExam = this;
     if (timer)
         timer->stop();
-    Outcome outcome = Outcome::Failed;
     try {
-        outcome = finishExam();
+        finishExam([this, hold](Outcome outcome) { settle(outcome); });
     } catch (const std::exception &e) {
         report("submit", QString::fromUtf8(e.what()));
         failure = QStringLiteral("Beklenmeyen bir hata oluştu.");
+        settle(Outcome::Failed);
     }
+}
+
+void SendWindow::settle(Outcome outcome)
+{
+    settled = true;
+    if (!exam)
+        return;
     const bool timeLeft = time_left_int > 0 && exam->time_left_int > 0;
     if (outcome == Outcome::Failed && timeLeft) {
         // Nothing reached the portal: the exam stays open and counts on, and the send
         // button starts a new submission.
         exam->sendExam = nullptr;
+        deleteLater(); // the next press makes a new submission
         if (timer)
             timer->start(1000);
         QString saved;
@@ -170,7 +179,7 @@ void SendWindow::stopExam2()
         timer->start(1000);
 }
 
-SendWindow::Outcome SendWindow::finishExam()
+void SendWindow::finishExam(std::function<void(Outcome)> done)
 {
     answerPath.clear();
     failure.clear();
@@ -178,7 +187,7 @@ SendWindow::Outcome SendWindow::finishExam()
     if (!host || !host->hasCurrentEditor()) {
         report("submit", QStringLiteral("no editor holds the answer"));
         failure = QStringLiteral("Cevabınızın bulunduğu kod editörü açık değil.");
-        return Outcome::Failed;
+        return done(Outcome::Failed);
     }
     const QString text = host->currentEditorText();
     QString path;
@@ -196,13 +205,13 @@ SendWindow::Outcome SendWindow::finishExam()
             report("submit", QString::fromUtf8(e.what()));
             failure = QStringLiteral("Cevabınız kaydedilemedi: KelvaKutu klasörü oluşturulamadı (")
                       + QString::fromUtf8(e.what()) + QStringLiteral(").");
-            return Outcome::Failed;
+            return done(Outcome::Failed);
         }
         path = directoryPath + answerFileName(exam->lesson, exam->now());
         if (!writeText(path, text, &error)) {
             report("submit", error);
             failure = QStringLiteral("Cevabınız kaydedilemedi: ") + error;
-            return Outcome::Failed;
+            return done(Outcome::Failed);
         }
         host->setCurrentEditorFile(path);
     }
@@ -212,29 +221,30 @@ SendWindow::Outcome SendWindow::finishExam()
     if (!answer || !log) {
         report("submit", QStringLiteral("cannot read the answer or the exam log"));
         failure = QStringLiteral("Cevap dosyanız ya da sınav kayıt dosyanız okunamadı.");
-        return Outcome::Failed;
+        return done(Outcome::Failed);
     }
     const QList<portal::FilePart> files{
         {QStringLiteral("file"), QFileInfo(path).fileName(), *answer, QStringLiteral("text/x-python")},
         {QStringLiteral("logs"), QFileInfo(exam->file_to_write).fileName(), *log,
          QStringLiteral("application/json")}};
     const QJsonValue examId = exam->questionInfo.value(QStringLiteral("exam_id"));
-    const std::optional<QJsonObject> reply = portal::postMultipart(
+    portal::postMultipart(
         serverAddress + QStringLiteral("/api/v1/user/student/exams"), exam->token,
         {{QStringLiteral("mac_address"), portal::macAddress()},
          {QStringLiteral("finish_exam_id"),
           examId.isString() ? examId.toString() : examId.toVariant().toString()}},
-        files, exam->timeoutMs, &error);
-    const QJsonValue ok = reply ? reply->value(QStringLiteral("ok")) : QJsonValue();
-    if (!reply || ok.isUndefined()) {
-        report("submit", reply ? QStringLiteral("no ok in the answer") : error);
-        failure = QStringLiteral("Sunucuya ulaşılamadı ya da sunucudan geçerli bir yanıt gelmedi.");
-        return Outcome::Failed;
-    }
-    if (ok.isBool() && ok.toBool())
-        return Outcome::Accepted;
-    report("submit", QStringLiteral("refused: ") + reply->value(QStringLiteral("description")).toString());
-    return Outcome::Refused;
+        files, exam->timeoutMs, this, [this, done](const std::optional<QJsonObject> &reply, const QString &error) {
+            const QJsonValue ok = reply ? reply->value(QStringLiteral("ok")) : QJsonValue();
+            if (!reply || ok.isUndefined()) {
+                report("submit", reply ? QStringLiteral("no ok in the answer") : error);
+                failure = QStringLiteral("Sunucuya ulaşılamadı ya da sunucudan geçerli bir yanıt gelmedi.");
+                return done(Outcome::Failed);
+            }
+            if (ok.isBool() && ok.toBool())
+                return done(Outcome::Accepted);
+            report("submit", QStringLiteral("refused: ") + reply->value(QStringLiteral("description")).toString());
+            done(Outcome::Refused);
+        });
 }
 
 } // namespace kelva::exam

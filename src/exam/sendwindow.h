@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPushButton;
@@ -24,7 +25,7 @@ class ExamWindow;
 // A submission that could not be saved or sent while time is left keeps the exam open
 // and its countdown running, so the learner can send again; at the time-out the learner
 // is told where the answer lies and to tell the teacher. Never shown; the constructor
-// runs the whole dialogue, so by its return the exam has been submitted or resumed.
+// runs the dialogue; the submission ends when the portal has answered.
 // GUI thread only.
 class SendWindow : public QMainWindow
 {
@@ -42,8 +43,11 @@ public:
         Refused,  // the portal answered that it does not take it
         Failed,   // not saved, or the request brought no usable answer
     };
-    // Saves and uploads. On Failed, `failure` says why in the learner's words.
-    Outcome finishExam();
+    // Saves and uploads; `done` gets the outcome once the portal has answered (at once
+    // when nothing could be sent). On Failed, `failure` says why in the learner's words.
+    void finishExam(std::function<void(Outcome)> done);
+    // What follows the outcome: the exam resumes or closes, and the learner is told.
+    void settle(Outcome outcome);
 
     QPointer<ExamWindow> exam;
     QPointer<QPushButton> startExamBtn;
@@ -55,6 +59,8 @@ public:
     // Where the answer was saved for this submission; empty while it is not.
     QString answerPath;
     QString failure;
+    // The portal has answered (or nothing could be sent): the exam may close.
+    bool settled = false;
 };
 
 } // namespace kelva::exam

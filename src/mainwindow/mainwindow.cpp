@@ -79,8 +79,11 @@ MainWindow::MainWindow()
     rm = std::make_unique<files::RecentManager>(config::Configuration::getHomeDir()
                                                 + c->getJsonPath(QStringLiteral("recentjson")));
     loginWindow = new portal::LoginWindow(this, lbl_img_user, c->getServerAddress(), this);
-    guarded("restore session", [this] { loginWindow->readToken(); });
-    guarded("exam list", [this] { setExamImage(); });
+    // Neither waits for the portal: the window shows at once, and the exam list follows
+    // the restored session when the portal has answered.
+    guarded("restore session", [this] {
+        loginWindow->readToken([this] { guarded("exam list", [this] { setExamImage(); }); });
+    });
     time_left_int = wholeNumber(QStringLiteral("[DurationExamsRefresh] duration_exams_refresh"),
                                 c->getDurationExamsRefresh());
     timer = new QTimer(this);

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -198,12 +199,15 @@ public:
     void sendTeacher();
     void UserLoginClick();
     void timerTimeout();
-    void setExamImage();
+    // Refreshes the exam list and its picture when the portal answers, then runs `then`.
+    void setExamImage(std::function<void()> then = {});
     int getCount() const;
+    // The exam icon: the list refreshed, then its pop-up.
     void exams();
+    void showExamList();
     void control();
-    // False when the portal call failed: the refresh then changes nothing.
-    bool fetchExams();
+    // `done` gets false when the portal call failed: the refresh then changes nothing.
+    void fetchExams(std::function<void(bool)> done);
     void loadExams();
     void onClickExamItem(QListWidgetItem *item);
     // Whether an exam of the list can be taken at `now`: not started yet, begun and not

@@ -51,40 +51,48 @@ void MainWindow::timerTimeout()
     }
 }
 
-void MainWindow::setExamImage()
+void MainWindow::setExamImage(std::function<void()> then)
 {
-    // A refresh that could not reach the portal keeps the last list, count and badge.
-    if (!fetchExams())
-        return;
-    lbl_exam_text->clear();
-    if (!token) {
-        lbl_exam->setPixmap(QPixmap(QStringLiteral(":/icon/images/exam.png")));
-        return;
-    }
-    exCount = getCount();
-    lbl_exam_text->setText(QString::number(exCount));
-    lbl_exam->setPixmap(QPixmap(QStringLiteral(":/icon/images/exam_number.png")));
+    fetchExams([this, then](bool fetched) {
+        // A refresh that could not reach the portal keeps the last list, count and badge.
+        if (fetched) {
+            lbl_exam_text->clear();
+            if (!token) {
+                lbl_exam->setPixmap(QPixmap(QStringLiteral(":/icon/images/exam.png")));
+            } else {
+                exCount = getCount();
+                lbl_exam_text->setText(QString::number(exCount));
+                lbl_exam->setPixmap(QPixmap(QStringLiteral(":/icon/images/exam_number.png")));
+            }
+        }
+        if (then)
+            then();
+    });
 }
 
-bool MainWindow::fetchExams()
+void MainWindow::fetchExams(std::function<void(bool)> done)
 {
     if (!token)
-        return true;
-    QString error;
-    const std::optional<QJsonObject> answer =
-        portal::postForm(c->getServerAddress() + QStringLiteral("/api/v1/user/student/exams"),
-                         *token, QUrlQuery(), loginWindow ? loginWindow->timeoutMs : 5000, &error);
-    const QJsonValue data = answer ? answer->value(QStringLiteral("result")).toObject().value(QStringLiteral("data"))
-                                   : QJsonValue();
-    if (!data.isArray()) {
-        // A failed refresh keeps the list of the last good one.
-        std::printf("error exam list: %s\n",
-                    qPrintable(answer ? QStringLiteral("no exam list in the answer") : error));
-        std::fflush(stdout);
-        return false;
-    }
-    examList = data.toArray();
-    return true;
+        return done(true);
+    portal::postForm(c->getServerAddress() + QStringLiteral("/api/v1/user/student/exams"), *token, QUrlQuery(),
+                     loginWindow ? loginWindow->timeoutMs : 5000, this,
+                     [this, asked = *token, done](const std::optional<QJsonObject> &answer, const QString &error) {
+                         // An answer for a session that has ended since changes nothing.
+                         if (token != asked)
+                             return done(false);
+                         const QJsonValue data = answer ? answer->value(QStringLiteral("result")).toObject()
+                                                              .value(QStringLiteral("data"))
+                                                        : QJsonValue();
+                         if (!data.isArray()) {
+                             // A failed refresh keeps the list of the last good one.
+                             std::printf("error exam list: %s\n",
+                                         qPrintable(answer ? QStringLiteral("no exam list in the answer") : error));
+                             std::fflush(stdout);
+                             return done(false);
+                         }
+                         examList = data.toArray();
+                         guarded("exam list", [&] { done(true); });
+                     });
 }
 
 namespace {
@@ -167,7 +175,11 @@ int MainWindow::getCount() const
 
 void MainWindow::exams()
 {
-    setExamImage();
+    setExamImage([this] { guarded("exam list", [this] { showExamList(); }); });
+}
+
+void MainWindow::showExamList()
+{
     control();
     if (!token || exCount <= 0)
         return;

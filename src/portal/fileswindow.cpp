@@ -158,29 +158,30 @@ void FilesWindow::fail(const QString &why)
 // The file's bytes, or none when the call failed or the portal refused it. An accepted
 // answer is the file itself; a refusal is told by its status or by a JSON answer whose
 // `ok` is not true.
-std::optional<QByteArray> FilesWindow::download(const QString &cloudName, QString *why)
+void FilesWindow::download(const QString &cloudName,
+                           std::function<void(const std::optional<QByteArray> &, const QString &)> done)
 {
-    if (m_authToken.isEmpty())
-        return std::nullopt;
     const QUrl url = QUrl::fromEncoded(m_serverAddress.toUtf8() + "/api/v1/user/file/download/"
                                        + quotedName(cloudName));
-    if (!url.isValid() || !LoginWindow::safeAddress(url))
-        return std::nullopt;
-    int status = 0;
-    const std::optional<QByteArray> answer =
-        postFormRaw(url.toString(QUrl::FullyEncoded), m_authToken,
-                    QUrlQuery{{QStringLiteral("mac_address"), macAddress()}}, timeoutMs, why, &status);
-    if (!answer || status < 200 || status >= 300)
-        return std::nullopt;
-    const QByteArray &bytes = *answer;
-    const QJsonDocument json = QJsonDocument::fromJson(bytes);
-    if (json.isObject() && json.object().contains(QStringLiteral("ok")) && !answerOk(json.object()))
-        return std::nullopt;
-    return bytes;
+    if (m_authToken.isEmpty() || !url.isValid() || !LoginWindow::safeAddress(url))
+        return done(std::nullopt, QString());
+    postFormRaw(url.toString(QUrl::FullyEncoded), m_authToken,
+                QUrlQuery{{QStringLiteral("mac_address"), macAddress()}}, timeoutMs, this,
+                [done](const std::optional<QByteArray> &answer, int status, const QString &why) {
+                    if (!answer || status < 200 || status >= 300)
+                        return done(std::nullopt, why);
+                    const QJsonDocument json = QJsonDocument::fromJson(*answer);
+                    if (json.isObject() && json.object().contains(QStringLiteral("ok")) && !answerOk(json.object()))
+                        return done(std::nullopt, QString());
+                    done(answer, QString());
+                });
 }
 
 void FilesWindow::open()
 {
+    // One call at a time: a press while the portal is asked is let go.
+    if (m_busy)
+        return;
     QListWidgetItem *row = list->currentItem();
     if (!row)
         return fail();
@@ -190,11 +191,19 @@ void FilesWindow::open()
     const auto local = localName(filename);
     if (!local)
         return fail();
-    QString why;
-    const auto bytes = download(filename, &why);
-    if (!bytes)
-        return fail(why);
-    res = *bytes;
+    m_busy = true;
+    download(filename, [this, local = *local](const std::optional<QByteArray> &bytes, const QString &why) {
+        m_busy = false;
+        if (!bytes)
+            fail(why);
+        else
+            store(*bytes, local);
+    });
+}
+
+void FilesWindow::store(const QByteArray &bytes, const QString &local)
+{
+    res = bytes;
     QString folder;
     try {
         folder = files::kelvaKutuFolder();
@@ -205,7 +214,7 @@ void FilesWindow::open()
         return fail();
     directoryPath = QDir(folder).absolutePath() + QLatin1Char('/');
     fullpath.reset();
-    const QString target = *directoryPath + *local;
+    const QString target = *directoryPath + local;
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
         widgets::YesNoOptions options;
         options.clickAccept = [this] { downSuccess(); };
@@ -215,7 +224,7 @@ void FilesWindow::open()
                            "KelvaKutunuzdaki dosyayı silmeniz veya farklı adlandırmanız gerekir.  Devam "
                            "ederseniz KelvaKutunuzdaki dosya silinecek ve buluttan indirilen dosya "
                            "KelvaKutunuza kaydedilecektir. Devam etmek istiyormusunuz?")
-                .arg(local->toHtmlEscaped()),
+                .arg(local.toHtmlEscaped()),
             options);
         return;
     }
@@ -288,15 +297,25 @@ void FilesWindow::deleteFile()
 
 void FilesWindow::deleteProcess()
 {
+    if (m_busy)
+        return;
     QListWidgetItem *row = list->currentItem();
     if (!row || m_authToken.isEmpty())
         return fail();
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("mac_address"), macAddress());
-    QString error;
     const QString address = m_serverAddress + QStringLiteral("/api/v1/user/file/remove/")
                             + QString::fromLatin1(quotedName(row->data(Qt::UserRole).toString()));
-    const auto answer = postForm(address, m_authToken, form, timeoutMs, &error);
+    m_busy = true;
+    postForm(address, m_authToken, form, timeoutMs, this,
+             [this](const std::optional<QJsonObject> &answer, const QString &error) {
+                 m_busy = false;
+                 removed(answer, error);
+             });
+}
+
+void FilesWindow::removed(const std::optional<QJsonObject> &answer, const QString &error)
+{
     if (!answer)
         return fail(error);
     if (!answer->contains(QStringLiteral("ok")))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,8 @@ namespace kelva::portal {
 // sent them but without control characters (the row keeps the portal's own name for the
 // calls); the selected file can be downloaded into the box folder (then opened or
 // saved elsewhere) or removed from the cloud. Built anew for every use and run modally.
-// GUI thread only; the portal calls block the window for at most `timeoutMs`.
+// GUI thread only; the portal calls are answered from the event loop within `timeoutMs`,
+// one at a time.
 class FilesWindow : public QDialog
 {
     Q_OBJECT
@@ -31,7 +33,7 @@ public:
     // The cloud name as it travels in a request path: form-style quoting, a blank as "+".
     static QByteArray quotedName(const QString &cloudName);
 
-    // The buttons.
+    // The buttons. The download and the removal go on when the portal answers.
     void open();
     void deleteFile();
     void close();
@@ -45,6 +47,9 @@ public:
     std::optional<QString> fullpath;      // the box file written by the last download
 
 private:
+    // The downloaded file into the box folder, asking before it replaces one.
+    void store(const QByteArray &bytes, const QString &local);
+    void removed(const std::optional<QJsonObject> &answer, const QString &error);
     void downSuccess();
     void downCancel();
     void okBtn();
@@ -52,12 +57,15 @@ private:
     void deleteProcess();
     // The failure box: `why` (a failed portal call's sentence) or the general text.
     void fail(const QString &why = QString());
-    // The file's bytes; none when the call failed (`why` then tells how) or was refused.
-    std::optional<QByteArray> download(const QString &cloudName, QString *why);
+    // `done` gets the file's bytes; none when the call failed (the text then tells how)
+    // or was refused.
+    void download(const QString &cloudName,
+                  std::function<void(const std::optional<QByteArray> &, const QString &)> done);
 
     std::function<void(const QString &)> m_openInEditor;
     QString m_authToken;
     QString m_serverAddress;
+    bool m_busy = false;
 };
 
 } // namespace kelva::portal

@@ -123,27 +123,35 @@ void Login::login()
 {
     const QString mail = input_email->text();
     const QString password = input_sifre->text();
-    if (mail.isEmpty() || password.isEmpty())
+    // One sign-in at a time: a press while the portal is asked is let go.
+    if (mail.isEmpty() || password.isEmpty() || m_busy)
         return;
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("email"), mail);
+    form.addQueryItem(QStringLiteral("password"), password);
+    form.addQueryItem(QStringLiteral("mac_address"), macAddress());
+    form.addQueryItem(QStringLiteral("network_name"), QSysInfo::machineHostName());
+    form.addQueryItem(QStringLiteral("os_name"), unameField(false));
+    form.addQueryItem(QStringLiteral("os_version"), unameField(true));
+    form.addQueryItem(QStringLiteral("group"), QStringLiteral("student"));
+    m_busy = true;
+    askPortal(m_serverAddress + QStringLiteral("/api/v1/user/login"), QString(), form, timeoutMs, this,
+              [this](const std::optional<QJsonObject> &answer) {
+                  m_busy = false;
+                  if (answer)
+                      signIn(*answer);
+              });
+}
+
+void Login::signIn(const QJsonObject &answer)
+{
     try {
-        QUrlQuery form;
-        form.addQueryItem(QStringLiteral("email"), mail);
-        form.addQueryItem(QStringLiteral("password"), password);
-        form.addQueryItem(QStringLiteral("mac_address"), macAddress());
-        form.addQueryItem(QStringLiteral("network_name"), QSysInfo::machineHostName());
-        form.addQueryItem(QStringLiteral("os_name"), unameField(false));
-        form.addQueryItem(QStringLiteral("os_version"), unameField(true));
-        form.addQueryItem(QStringLiteral("group"), QStringLiteral("student"));
-        const auto answer = askPortal(m_serverAddress + QStringLiteral("/api/v1/user/login"),
-                                      QString(), form, timeoutMs);
-        if (!answer)
-            return;
-        if (!answerOk(*answer)) {
-            const auto description = textOf(*answer, QStringLiteral("description"));
+        if (!answerOk(answer)) {
+            const auto description = textOf(answer, QStringLiteral("description"));
             showPlain(description.value_or(failure::noReason()), QStringLiteral("critical"));
             return;
         }
-        const QJsonObject result = answer->value(QStringLiteral("result")).toObject();
+        const QJsonObject result = answer.value(QStringLiteral("result")).toObject();
         const auto newToken = textOf(result, QStringLiteral("token"));
         // Without a token there is no session to keep; storing "None" would only be
         // refused at the next start.
@@ -177,17 +185,22 @@ void Login::changePassClick()
             QStringLiteral("warning"));
         return;
     }
-    const std::optional<bool> done = sendResetRequest(mail);
-    if (done && *done) {
-        close();
-        widgets::CustomizeMessageBox_Ok(
-            QStringLiteral("İşlem Başarılı! E-postanıza gönderilen linke tıklayarak şifre yenileme "
-                           "işleminizi tamamlayabilirsiniz."),
-            QStringLiteral("information"));
-    }
+    if (m_busy)
+        return;
+    m_busy = true;
+    sendResetRequest(mail, [this](const std::optional<bool> &done) {
+        m_busy = false;
+        if (done && *done) {
+            close();
+            widgets::CustomizeMessageBox_Ok(
+                QStringLiteral("İşlem Başarılı! E-postanıza gönderilen linke tıklayarak şifre yenileme "
+                               "işleminizi tamamlayabilirsiniz."),
+                QStringLiteral("information"));
+        }
+    });
 }
 
-std::optional<bool> Login::sendResetRequest(const QString &mail)
+void Login::sendResetRequest(const QString &mail, std::function<void(const std::optional<bool> &)> done)
 {
     // The reset page lies on the portal's own web address, which is the server's.
     const QUrl base(m_serverAddress.endsWith(QLatin1Char('/')) ? m_serverAddress
@@ -196,20 +209,18 @@ std::optional<bool> Login::sendResetRequest(const QString &mail)
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("email"), mail);
     form.addQueryItem(QStringLiteral("logging"), QStringLiteral("False"));
-    QString error;
-    const auto answer = postFormWithStatus(address.toString(), QString(), form, timeoutMs, &error);
-    if (!answer) {
-        showPlain(error, QStringLiteral("critical"));
-        return std::nullopt;
-    }
-    if (answer->status == 200) {
-        if (answerOk(answer->json))
-            return true;
-        return std::nullopt;
-    }
-    showPlain(textOf(answer->json, QStringLiteral("description")).value_or(failure::noReason()),
-              QStringLiteral("warning"));
-    return false;
+    postFormWithStatus(address.toString(), QString(), form, timeoutMs, this,
+                       [done](const std::optional<PortalAnswer> &answer, const QString &error) {
+                           if (!answer) {
+                               showPlain(error, QStringLiteral("critical"));
+                               return done(std::nullopt);
+                           }
+                           if (answer->status == 200)
+                               return done(answerOk(answer->json) ? std::optional<bool>(true) : std::nullopt);
+                           showPlain(textOf(answer->json, QStringLiteral("description")).value_or(failure::noReason()),
+                                     QStringLiteral("warning"));
+                           done(false);
+                       });
 }
 
 } // namespace kelva::portal

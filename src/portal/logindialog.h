@@ -2,8 +2,10 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -43,15 +45,20 @@ public:
     Login(PortalHost *host, const QString &serverAddress, bool passReset = false,
           QWidget *parent = nullptr);
 
+    // "Giriş Yap": asks the portal; the answer is taken in when it comes. A press while
+    // a call is under way is let go.
     void login();
     // Writes the token line of the token file; throws std::runtime_error.
     void storeToken(const QString &token);
     void changePassClick();
-    // true: the portal took the reset; false: it refused (its text was shown); no value:
-    // an answer of status 200 whose ok was not true, or a failed call (told to the learner).
-    std::optional<bool> sendResetRequest(const QString &email);
+    // Asks for the reset; `done` gets true: the portal took it; false: it refused (its
+    // text was shown); no value: an answer of status 200 whose ok was not true, or a
+    // failed call (told to the learner).
+    void sendResetRequest(const QString &email, std::function<void(const std::optional<bool> &)> done);
 
     bool passReset() const { return m_passReset; }
+    // Whether a call of this dialog is under way.
+    bool busy() const { return m_busy; }
 
     QLineEdit *input_email = nullptr;
     QLineEdit *input_sifre = nullptr;
@@ -67,10 +74,13 @@ public:
 
 private:
     void setUI();
+    // The sign-in answer taken in, in the order of the sign-in.
+    void signIn(const QJsonObject &answer);
 
     PortalHost *m_host;
     QString m_serverAddress;
     bool m_passReset;
+    bool m_busy = false;
 };
 
 } // namespace kelva::portal

@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include <cstdio>
 #include <exception>
@@ -197,45 +198,67 @@ void LoginWindow::showSignedOut()
     loginOk = false;
 }
 
-void LoginWindow::readToken()
+void LoginWindow::readToken(std::function<void()> then)
 {
+    const auto finish = [then] {
+        if (then)
+            then();
+    };
+    QString tokenPath;
+    std::optional<QString> token;
     try {
-        const QString tokenPath = tokenFilePath();
-        const auto token = readStoredToken(tokenPath);
-        if (!token)
-            return;
-        QUrlQuery form;
-        form.addQueryItem(QStringLiteral("mac_address"), macAddress());
-        QString error;
-        const std::optional<QJsonObject> reply = postForm(
-            m_serverAddress + QStringLiteral("/api/v1/user/info"), *token, form, timeoutMs, &error);
-        if (!reply) {
-            printLine(QStringLiteral("error read token: ") + error);
-            return;
-        }
-        if (!reply->contains(QStringLiteral("ok"))) {
-            printLine(QStringLiteral("error read token: the portal's answer has no 'ok'"));
-            return;
-        }
-        if (!answerOk(*reply)) {
-            writeTokenLine(tokenPath, QString());
-            return;
-        }
-        const QJsonValue result = reply->value(QStringLiteral("result"));
-        if (!result.isObject()) {
-            printLine(QStringLiteral("error read token: the portal's answer has no result"));
-            return;
-        }
-        const QString name = result.toObject().value(QStringLiteral("user_fullname")).toString();
-        SW = std::make_unique<Login>(m_host, m_serverAddress);
-        SW->timeoutMs = timeoutMs;
-        SW->kullanici = name;
-        SW->token = *token;
-        m_host->setToken(*token);
-        showSignedIn(name, true);
+        tokenPath = tokenFilePath();
+        token = readStoredToken(tokenPath);
     } catch (const std::exception &e) {
         printLine(QStringLiteral("error read token: ") + QString::fromUtf8(e.what()));
     }
+    if (!token)
+        return finish();
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("mac_address"), macAddress());
+    postForm(m_serverAddress + QStringLiteral("/api/v1/user/info"), *token, form, timeoutMs, this,
+             [this, tokenPath, token = *token, finish](const std::optional<QJsonObject> &reply,
+                                                       const QString &error) {
+                 try {
+                     restore(tokenPath, token, reply, error);
+                 } catch (const std::exception &e) {
+                     printLine(QStringLiteral("error read token: ") + QString::fromUtf8(e.what()));
+                 }
+                 finish();
+             });
+}
+
+void LoginWindow::restore(const QString &tokenPath, const QString &token,
+                          const std::optional<QJsonObject> &reply, const QString &error)
+{
+    // A sign-in made while the portal was asked is the newer session: the old token's
+    // answer changes nothing.
+    if (loginOk)
+        return;
+    if (!reply) {
+        printLine(QStringLiteral("error read token: ") + error);
+        return;
+    }
+    if (!reply->contains(QStringLiteral("ok"))) {
+        printLine(QStringLiteral("error read token: the portal's answer has no 'ok'"));
+        return;
+    }
+    if (!answerOk(*reply)) {
+        writeTokenLine(tokenPath, QString());
+        return;
+    }
+    const QJsonValue result = reply->value(QStringLiteral("result"));
+    if (!result.isObject()) {
+        printLine(QStringLiteral("error read token: the portal's answer has no result"));
+        return;
+    }
+    const QString name = result.toObject().value(QStringLiteral("user_fullname")).toString();
+    SW = std::make_unique<Login>(m_host, m_serverAddress);
+    SW->timeoutMs = timeoutMs;
+    SW->kullanici = name;
+    SW->token = token;
+    m_host->setToken(token);
+    showSignedIn(name, true);
 }
 
 void LoginWindow::UserSignInClick()
@@ -303,33 +326,53 @@ bool LoginWindow::mayUpload(editor::CodeEditor *textpad, const QString &noEditor
     return false;
 }
 
-void LoginWindow::uploadCloud(editor::CodeEditor *textpad, const std::optional<QString> &log)
+void LoginWindow::uploadCloud(editor::CodeEditor *textpad, const std::optional<QString> &log,
+                              std::function<void()> then)
 {
     if (!mayUpload(textpad, QStringLiteral("Dosya yükleyebilmeniz için bir dosya açmış olmalısınız"),
                    QStringLiteral("Boş dosya yollayamazsınız")))
         return;
-    fileUploadWindow dialog(textpad, sessionToken().value_or(QString()), log, true, m_serverAddress);
-    dialog.timeoutMs = timeoutMs;
-    if (!textpad->filename())
-        dialog.exec();
-    else
-        dialog.uploadCloud();
-    returnValue = dialog.returnValue;
+    auto *dialog = new fileUploadWindow(textpad, sessionToken().value_or(QString()), log, true, m_serverAddress);
+    dialog->timeoutMs = timeoutMs;
+    runRoad(dialog, !textpad->filename(), &fileUploadWindow::uploadCloud, std::move(then));
 }
 
-void LoginWindow::teacherUpCloud(editor::CodeEditor *textpad)
+void LoginWindow::teacherUpCloud(editor::CodeEditor *textpad, std::function<void()> then)
 {
     if (!mayUpload(textpad, QStringLiteral("Öğretmene gönderecek dosyayı açmış olmalısınız."),
                    QStringLiteral("Boş dosya yollayamazsınız.")))
         return;
-    fileUploadWindow dialog(textpad, sessionToken().value_or(QString()), std::nullopt, false,
-                            m_serverAddress);
-    dialog.timeoutMs = timeoutMs;
-    if (!textpad->filename())
-        dialog.exec();
-    else
-        dialog.uploadTeacher();
-    returnValue = dialog.returnValue;
+    auto *dialog = new fileUploadWindow(textpad, sessionToken().value_or(QString()), std::nullopt, false,
+                                        m_serverAddress);
+    dialog->timeoutMs = timeoutMs;
+    runRoad(dialog, !textpad->filename(), &fileUploadWindow::uploadTeacher, std::move(then));
+}
+
+void LoginWindow::runRoad(fileUploadWindow *dialog, bool shown, void (fileUploadWindow::*road)(),
+                          std::function<void()> then)
+{
+    if (shown) {
+        // The learner names the file in the dialog; its calls end before it closes, or
+        // are dropped with it.
+        dialog->exec();
+        returnValue = dialog->returnValue;
+        delete dialog;
+        if (then)
+            then();
+        return;
+    }
+    connect(dialog, &fileUploadWindow::ended, this, [this, dialog, then] {
+        dialog->disconnect(this);
+        dialog->deleteLater();
+        returnValue = dialog->returnValue;
+        if (!dialog->hiddenFailure.isEmpty()) {
+            printLine(QStringLiteral("error show settings: ") + dialog->hiddenFailure);
+            return;
+        }
+        if (then)
+            then();
+    });
+    (dialog->*road)();
 }
 
 void LoginWindow::downloadCloud()
@@ -342,18 +385,24 @@ void LoginWindow::downloadCloud()
     }
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("mac_address"), macAddress());
-    const auto answer = askPortal(m_serverAddress + QStringLiteral("/api/v1/user/file/uploadedFiles"),
-                                  sessionToken().value_or(QString()), form, timeoutMs);
-    if (!answer)
-        return;
-    if (!answerOk(*answer)) {
-        const QJsonValue description = answer->value(QStringLiteral("description"));
+    askPortal(m_serverAddress + QStringLiteral("/api/v1/user/file/uploadedFiles"),
+              sessionToken().value_or(QString()), form, timeoutMs, this,
+              [this](const std::optional<QJsonObject> &answer) {
+                  if (answer)
+                      showCloudFiles(*answer);
+              });
+}
+
+void LoginWindow::showCloudFiles(const QJsonObject &answer)
+{
+    if (!answerOk(answer)) {
+        const QJsonValue description = answer.value(QStringLiteral("description"));
         showPlain(description.isUndefined() ? failure::noReason() : description.toVariant().toString(),
                   QStringLiteral("critical"));
         return;
     }
     QStringList names;
-    const QJsonArray files = answer->value(QStringLiteral("result")).toObject()
+    const QJsonArray files = answer.value(QStringLiteral("result")).toObject()
                                  .value(QStringLiteral("files")).toArray();
     for (const QJsonValue &file : files) {
         const QString name = file.isObject() ? file.toObject().value(QStringLiteral("file_name")).toString()
@@ -366,39 +415,44 @@ void LoginWindow::downloadCloud()
             if (m_host)
                 m_host->openProgram(path);
         },
-        QStringLiteral("Dosyalar"), names,
-                       sessionToken().value_or(QString()), m_serverAddress);
+        QStringLiteral("Dosyalar"), names, sessionToken().value_or(QString()), m_serverAddress);
     window.timeoutMs = timeoutMs;
     window.exec();
 }
 
-void LoginWindow::followOutcome(editor::CodeEditor *textPad, QTabWidget *notebook,
-                                files::RecentManager *rm)
+void LoginWindow::followOutcome(const Sent &sent)
 {
-    if (!textPad)
+    if (!sent.textPad)
         return;
-    const QString path = textPad->filename().value_or(QString());
+    const QString path = sent.textPad->filename().value_or(QString());
     if (returnValue == 1) {
         const QString base = path.section(QLatin1Char('/'), -1);
-        if (notebook)
-            notebook->setTabText(notebook->currentIndex(), base);
-        if (rm)
-            rm->addItem(base, path);
+        // The tab the program was sent from, wherever it stands now.
+        if (sent.notebook && sent.tab && sent.notebook->indexOf(sent.tab) >= 0)
+            sent.notebook->setTabText(sent.notebook->indexOf(sent.tab), base);
+        if (sent.rm)
+            sent.rm->addItem(base, path);
     } else if (returnValue == 2) {
         QFile file(path);
         if (!file.remove())
             throw std::runtime_error((file.errorString() + QStringLiteral(": '") + path + QLatin1Char('\''))
                                          .toStdString());
-        textPad->setFilename(std::nullopt);
+        sent.textPad->setFilename(std::nullopt);
     }
+}
+
+LoginWindow::Sent LoginWindow::sentFrom(editor::CodeEditor *textPad, QTabWidget *notebook,
+                                        files::RecentManager *rm)
+{
+    return {textPad, notebook, notebook ? notebook->currentWidget() : nullptr, rm};
 }
 
 void LoginWindow::sendCloud(editor::CodeEditor *textPad, const QString &log, QTabWidget *notebook,
                             files::RecentManager *rm)
 {
+    const Sent sent = sentFrom(textPad, notebook, rm);
     try {
-        uploadCloud(textPad, log);
-        followOutcome(textPad, notebook, rm);
+        uploadCloud(textPad, log, [this, sent] { settleCommand(sent); });
     } catch (const std::exception &e) {
         printLine(QStringLiteral("error show settings: ") + QString::fromUtf8(e.what()));
     }
@@ -407,9 +461,18 @@ void LoginWindow::sendCloud(editor::CodeEditor *textPad, const QString &log, QTa
 void LoginWindow::sendTeacher(editor::CodeEditor *textPad, QTabWidget *notebook,
                               files::RecentManager *rm)
 {
+    const Sent sent = sentFrom(textPad, notebook, rm);
     try {
-        teacherUpCloud(textPad);
-        followOutcome(textPad, notebook, rm);
+        teacherUpCloud(textPad, [this, sent] { settleCommand(sent); });
+    } catch (const std::exception &e) {
+        printLine(QStringLiteral("error show settings: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void LoginWindow::settleCommand(const Sent &sent)
+{
+    try {
+        followOutcome(sent);
     } catch (const std::exception &e) {
         printLine(QStringLiteral("error show settings: ") + QString::fromUtf8(e.what()));
     }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QPointer>
+#include <QJsonObject>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +25,7 @@ namespace kelva::portal {
 
 class Login;
 class PortalHost;
+class fileUploadWindow;
 
 // The portal session pop-up under the header's user picture: an avatar with the learner's
 // initials and a welcome line, or "Oturum açılmadı", over two buttons (register or change
@@ -40,11 +43,13 @@ public:
     ~LoginWindow() override;
 
     // Restores the session of an earlier run from "Config/token": the stored token is
-    // checked with the portal (one call, at most `timeoutMs`). Accepted, it becomes the
-    // window's token and the learner's name is shown; refused, the stored token is
-    // blanked. Any other failure (no portal, a bad answer) leaves the window signed out
-    // and prints one line without the token. Without a stored token no call is made.
-    void readToken();
+    // checked with the portal (one call, at most `timeoutMs`, answered from the event
+    // loop). Accepted, it becomes the window's token and the learner's name is shown;
+    // refused, the stored token is blanked. Any other failure (no portal, a bad answer)
+    // leaves the window signed out and prints one line without the token. Without a
+    // stored token no call is made. `then` runs once the restore is over (at once when
+    // there was nothing to ask); an answer that comes after a sign-in changes nothing.
+    void readToken(std::function<void()> then = {});
 
     // Where the pop-up goes for a main window whose frame is `frame` and whose user icon
     // is `icon` big: its right edge at the window's right edge, its top two icon heights
@@ -59,16 +64,20 @@ public:
     void UserRegisterChangePasswordClick();
 
     // The cloud and teacher roads for the program in `textpad` (none: no program open).
-    // They leave the outcome in `returnValue`. A failed direct upload throws.
-    void uploadCloud(editor::CodeEditor *textpad, const std::optional<QString> &log);
-    void teacherUpCloud(editor::CodeEditor *textpad);
-    // The cloud file list of the signed-in learner.
+    // They leave the outcome in `returnValue` and then run `then`, once the dialog has
+    // closed or, for a program with a file, once the portal has answered. A direct
+    // upload that failed prints its text and runs no `then`.
+    void uploadCloud(editor::CodeEditor *textpad, const std::optional<QString> &log,
+                     std::function<void()> then = {});
+    void teacherUpCloud(editor::CodeEditor *textpad, std::function<void()> then = {});
+    // The cloud file list of the signed-in learner, shown when the portal has answered.
     void downloadCloud();
 
     // The main window's "Buluta Gönder" and "Öğretmene Gönder" whole: the road above,
-    // then the tab and the recent list follow what became of the program's file (a new
-    // file names the tab; a refused new file is deleted again and the program unnamed).
-    // Nothing is thrown: a failure prints "error show settings: " and its text.
+    // then the tab the program was sent from and the recent list follow what became of
+    // the program's file (a new file names the tab; a refused new file is deleted again
+    // and the program unnamed). Nothing is thrown: a failure prints
+    // "error show settings: " and its text.
     void sendCloud(editor::CodeEditor *textPad, const QString &log, QTabWidget *notebook,
                    files::RecentManager *rm);
     void sendTeacher(editor::CodeEditor *textPad, QTabWidget *notebook, files::RecentManager *rm);
@@ -100,6 +109,21 @@ public:
     std::unique_ptr<Login> SW;
 
 private:
+    // Where a sent program came from, for the reaction once the road is over.
+    struct Sent
+    {
+        QPointer<editor::CodeEditor> textPad;
+        QPointer<QTabWidget> notebook;
+        QPointer<QWidget> tab;
+        files::RecentManager *rm = nullptr;
+    };
+    static Sent sentFrom(editor::CodeEditor *textPad, QTabWidget *notebook, files::RecentManager *rm);
+    void settleCommand(const Sent &sent);
+    void runRoad(fileUploadWindow *dialog, bool shown, void (fileUploadWindow::*road)(),
+                 std::function<void()> then);
+    void restore(const QString &tokenPath, const QString &token, const std::optional<QJsonObject> &reply,
+                 const QString &error);
+    void showCloudFiles(const QJsonObject &answer);
     void retranslateUi();
     void setupUi();
     // The signed-in look for `fullName`; `restored` picks the start-up restore's styles.
@@ -108,7 +132,7 @@ private:
     void setAccount(const QString &text);
     // The shared checks of the two roads; false when one stopped the command.
     bool mayUpload(editor::CodeEditor *textpad, const QString &noEditor, const QString &empty);
-    void followOutcome(editor::CodeEditor *textPad, QTabWidget *notebook, files::RecentManager *rm);
+    void followOutcome(const Sent &sent);
 
     PortalHost *m_host;
     QPointer<QLabel> parentImage;

@@ -3,7 +3,6 @@
 #include "run/machineid.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
@@ -100,6 +99,9 @@ struct Outcome
     QString detail;           // the technical side of a failure
 };
 
+// Calls started and not yet answered, their callbacks included.
+int underWay = 0;
+
 // The network of every portal call: one per process, living on the GUI thread.
 QNetworkAccessManager *network()
 {
@@ -114,11 +116,17 @@ QNetworkAccessManager *network()
 class Transfer : public QObject
 {
 public:
-    Transfer(QNetworkReply *reply, int timeoutMs, std::function<void(const Outcome &)> done)
-        : m_reply(reply)
+    Transfer(QNetworkReply *reply, int timeoutMs, QObject *context, std::function<void(const Outcome &)> done)
+        : QObject(network())
+        , m_reply(reply)
         , m_done(std::move(done))
     {
         m_reply->setParent(this);
+        // The caller went away: the call ends unheard.
+        connect(context, &QObject::destroyed, this, [this] {
+            m_done = nullptr;
+            stop(QString(), QString());
+        });
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { stop(failure::timedOut(), QStringLiteral("timed out")); });
         connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
@@ -129,6 +137,12 @@ public:
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { take(); });
         connect(m_reply, &QNetworkReply::finished, this, [this] { finish(); });
         m_timer.start(timeoutMs);
+        ++underWay;
+    }
+    ~Transfer() override
+    {
+        if (!m_counted)
+            --underWay;
     }
 
 private:
@@ -144,7 +158,7 @@ private:
     // Ends the transfer early with `text`.
     void stop(const QString &text, const QString &detail)
     {
-        if (m_over)
+        if (m_over || m_reply->isFinished())
             return;
         m_outcome.failure = text;
         m_outcome.detail = detail;
@@ -189,6 +203,8 @@ private:
         deleteLater();
         if (done)
             done(outcome);
+        m_counted = true;
+        --underWay;
     }
 
     QNetworkReply *m_reply;
@@ -197,22 +213,26 @@ private:
     QByteArray m_body;
     Outcome m_outcome;
     bool m_over = false;
+    bool m_counted = false; // no longer under way
 };
 
-// Runs one transfer to its end in a local event loop that takes no input.
-Outcome await(QNetworkReply *reply, int timeoutMs)
+// Follows `reply` for `context`; `done` runs once with the outcome, from the event loop.
+void follow(QNetworkReply *reply, int timeoutMs, QObject *context, std::function<void(const Outcome &)> done)
 {
-    Outcome out;
-    bool over = false;
-    QEventLoop wait;
-    new Transfer(reply, timeoutMs, [&](const Outcome &outcome) {
-        out = outcome;
-        over = true;
-        wait.quit();
+    new Transfer(reply, timeoutMs, context ? context : network(), std::move(done));
+}
+
+// A call refused before it was made is told from the event loop as well, so that every
+// caller meets its answer the same way.
+void refuseLater(QObject *context, std::function<void()> tell)
+{
+    ++underWay;
+    QPointer<QObject> guard(context ? context : network());
+    QTimer::singleShot(0, network(), [guard, tell = std::move(tell)] {
+        if (guard)
+            tell();
+        --underWay;
     });
-    if (!over)
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    return out;
 }
 
 // A transfer's outcome read as the portal's JSON object.
@@ -250,12 +270,11 @@ QByteArray formBody(const QUrlQuery &form)
     return body;
 }
 
-std::optional<QNetworkRequest> makeRequest(const QString &address, const QString &token, QString *error)
+std::optional<QNetworkRequest> makeRequest(const QString &address, const QString &token)
 {
     const QUrl url(address);
     if (!safeAddress(url)) {
         printDetail(address, QStringLiteral("the portal address is neither https nor this machine: ") + address);
-        *error = failure::notSafe();
         return std::nullopt;
     }
     QNetworkRequest request(url);
@@ -274,6 +293,11 @@ QNetworkReply *postFormReply(const QNetworkRequest &base, const QUrlQuery &form)
 
 } // namespace
 
+int callsUnderWay()
+{
+    return underWay;
+}
+
 bool safeAddress(const QUrl &address)
 {
     if (address.scheme() == QLatin1String("https"))
@@ -284,52 +308,51 @@ bool safeAddress(const QUrl &address)
     return address.host() == QLatin1String("localhost") || host.isLoopback();
 }
 
-std::optional<PortalAnswer> postFormWithStatus(const QString &address, const QString &token,
-                                               const QUrlQuery &form, int timeoutMs,
-                                               QString *error)
+void postFormWithStatus(const QString &address, const QString &token, const QUrlQuery &form,
+                        int timeoutMs, QObject *context, AnswerDone done)
 {
-    const auto request = makeRequest(address, token, error);
+    const auto request = makeRequest(address, token);
     if (!request)
-        return std::nullopt;
-    return jsonOf(await(postFormReply(*request, form), timeoutMs), address, error);
+        return refuseLater(context, [done] { done(std::nullopt, failure::notSafe()); });
+    follow(postFormReply(*request, form), timeoutMs, context, [address, done](const Outcome &outcome) {
+        QString error;
+        const auto answer = jsonOf(outcome, address, &error);
+        done(answer, error);
+    });
 }
 
-std::optional<QByteArray> postFormRaw(const QString &address, const QString &token,
-                                      const QUrlQuery &form, int timeoutMs, QString *error,
-                                      int *status)
+void postFormRaw(const QString &address, const QString &token, const QUrlQuery &form, int timeoutMs,
+                 QObject *context, RawDone done)
 {
-    const auto request = makeRequest(address, token, error);
+    const auto request = makeRequest(address, token);
     if (!request)
-        return std::nullopt;
-    const Outcome outcome = await(postFormReply(*request, form), timeoutMs);
-    // An HTTP error status still has a body worth reading; a failed transport has none.
-    if (!outcome.failure.isEmpty()) {
-        printDetail(address, outcome.detail);
-        *error = outcome.failure;
-        return std::nullopt;
-    }
-    if (status)
-        *status = outcome.status;
-    return outcome.body;
+        return refuseLater(context, [done] { done(std::nullopt, 0, failure::notSafe()); });
+    follow(postFormReply(*request, form), timeoutMs, context, [address, done](const Outcome &outcome) {
+        // An HTTP error status still has a body worth reading; a failed transport has none.
+        if (!outcome.failure.isEmpty()) {
+            printDetail(address, outcome.detail);
+            return done(std::nullopt, 0, outcome.failure);
+        }
+        done(outcome.body, outcome.status, QString());
+    });
 }
 
-std::optional<QJsonObject> postForm(const QString &address, const QString &token,
-                                    const QUrlQuery &form, int timeoutMs, QString *error)
+void postForm(const QString &address, const QString &token, const QUrlQuery &form, int timeoutMs,
+              QObject *context, JsonDone done)
 {
-    const auto answer = postFormWithStatus(address, token, form, timeoutMs, error);
-    if (!answer)
-        return std::nullopt;
-    return answer->json;
+    postFormWithStatus(address, token, form, timeoutMs, context,
+                       [done](const std::optional<PortalAnswer> &answer, const QString &error) {
+                           done(answer ? std::optional<QJsonObject>(answer->json) : std::nullopt, error);
+                       });
 }
 
-std::optional<QJsonObject> postMultipart(const QString &address, const QString &token,
-                                         const QList<QPair<QString, QString>> &fields,
-                                         const QList<FilePart> &files, int timeoutMs,
-                                         QString *error)
+void postMultipart(const QString &address, const QString &token,
+                   const QList<QPair<QString, QString>> &fields, const QList<FilePart> &files,
+                   int timeoutMs, QObject *context, JsonDone done)
 {
-    const auto request = makeRequest(address, token, error);
+    const auto request = makeRequest(address, token);
     if (!request)
-        return std::nullopt;
+        return refuseLater(context, [done] { done(std::nullopt, failure::notSafe()); });
     auto *body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     auto quoted = [](const QString &text) {
         QString out = text;
@@ -357,10 +380,11 @@ std::optional<QJsonObject> postMultipart(const QString &address, const QString &
     }
     QNetworkReply *reply = network()->post(*request, body);
     body->setParent(reply);
-    const auto answer = jsonOf(await(reply, timeoutMs), address, error);
-    if (!answer)
-        return std::nullopt;
-    return answer->json;
+    follow(reply, timeoutMs, context, [address, done](const Outcome &outcome) {
+        QString error;
+        const auto answer = jsonOf(outcome, address, &error);
+        done(answer ? std::optional<QJsonObject>(answer->json) : std::nullopt, error);
+    });
 }
 
 QString macAddress()

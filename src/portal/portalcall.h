@@ -7,8 +7,10 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include <functional>
 #include <optional>
 
+class QObject;
 class QUrl;
 
 namespace kelva::portal {
@@ -54,32 +56,41 @@ QString noReason();    // a refusal without a "description"
 // checked), or over plain http to this machine itself (the local stand-in portal).
 bool safeAddress(const QUrl &address);
 
-// One synchronous, form-encoded POST to the portal with the session token, as every
-// portal call of the program is made: on the GUI thread, at most `timeoutMs` long (a
-// local event loop keeps timers and painting alive meanwhile), only to a safe address,
-// its answer at most MaxAnswerBytes long. An empty token sends no Authorization header.
-// Gives the answer's JSON object, or nothing with `error` set to the learner's sentence
-// when the call failed, timed out, was refused for its address or did not answer JSON
-// (the technical detail is printed).
-std::optional<QJsonObject> postForm(const QString &address, const QString &token,
-                                    const QUrlQuery &form, int timeoutMs, QString *error);
+// What a call hands back when it ends: the answer, or none and the learner's sentence.
+using JsonDone = std::function<void(const std::optional<QJsonObject> &answer, const QString &error)>;
+using AnswerDone = std::function<void(const std::optional<PortalAnswer> &answer, const QString &error)>;
+using RawDone = std::function<void(const std::optional<QByteArray> &body, int status, const QString &error)>;
+
+// Every portal call of the program is one form-encoded (or multipart) POST with the
+// session token, started on the GUI thread and answered there later: the call returns at
+// once and `done` runs exactly once from the event loop, with the answer or with the
+// learner's sentence for its failure (the technical detail is printed). A call lasts at
+// most `timeoutMs`, goes only to a safe address and takes an answer of at most
+// MaxAnswerBytes. An empty token sends no Authorization header. When `context` is
+// destroyed first, the call is dropped and `done` never runs.
+
+// The answer's JSON object; none when the call failed, timed out, was refused for its
+// address or did not answer JSON.
+void postForm(const QString &address, const QString &token, const QUrlQuery &form, int timeoutMs,
+              QObject *context, JsonDone done);
 
 // The same call, also giving the HTTP status.
-std::optional<PortalAnswer> postFormWithStatus(const QString &address, const QString &token,
-                                               const QUrlQuery &form, int timeoutMs,
-                                               QString *error);
+void postFormWithStatus(const QString &address, const QString &token, const QUrlQuery &form,
+                        int timeoutMs, QObject *context, AnswerDone done);
 
-// The same call, with the answer's body as it came, whatever it holds; `status`, when
-// given, receives the HTTP status. Nothing, with `error` set, when no answer arrived.
-std::optional<QByteArray> postFormRaw(const QString &address, const QString &token,
-                                      const QUrlQuery &form, int timeoutMs, QString *error,
-                                      int *status = nullptr);
+// The same call, with the answer's body as it came, whatever it holds, and its HTTP
+// status. None when no answer arrived.
+void postFormRaw(const QString &address, const QString &token, const QUrlQuery &form, int timeoutMs,
+                 QObject *context, RawDone done);
 
 // A multipart POST: the text fields first, in their order, then the file parts.
-std::optional<QJsonObject> postMultipart(const QString &address, const QString &token,
-                                         const QList<QPair<QString, QString>> &fields,
-                                         const QList<FilePart> &files, int timeoutMs,
-                                         QString *error);
+void postMultipart(const QString &address, const QString &token,
+                   const QList<QPair<QString, QString>> &fields, const QList<FilePart> &files,
+                   int timeoutMs, QObject *context, JsonDone done);
+
+// How many calls are started and not yet over (an answer's callback counts until it
+// returns).
+int callsUnderWay();
 
 // The portal's mac_address field: "0x" and the lower-case hex digits of the machine's
 // whole 48-bit network node number, without leading zeros.

@@ -80,20 +80,21 @@ void showFailure(const QString &text, const QString &detail)
     showPlain(text, QStringLiteral("critical"));
 }
 
-std::optional<QJsonObject> askPortal(const QString &address, const QString &token,
-                                     const QUrlQuery &form, int timeoutMs)
+void askPortal(const QString &address, const QString &token, const QUrlQuery &form, int timeoutMs,
+               QObject *context, std::function<void(const std::optional<QJsonObject> &)> done)
 {
-    QString error;
-    const auto answer = postForm(address, token, form, timeoutMs, &error);
-    if (!answer) {
-        showPlain(error, QStringLiteral("critical"));
-        return std::nullopt;
-    }
-    if (!answer->contains(QStringLiteral("ok"))) {
-        showFailure(failure::incomplete(), QStringLiteral("the answer has no 'ok'"));
-        return std::nullopt;
-    }
-    return answer;
+    postForm(address, token, form, timeoutMs, context,
+             [done](const std::optional<QJsonObject> &answer, const QString &error) {
+                 if (!answer) {
+                     showPlain(error, QStringLiteral("critical"));
+                     return done(std::nullopt);
+                 }
+                 if (!answer->contains(QStringLiteral("ok"))) {
+                     showFailure(failure::incomplete(), QStringLiteral("the answer has no 'ok'"));
+                     return done(std::nullopt);
+                 }
+                 done(answer);
+             });
 }
 
 } // namespace kelva::portal

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 namespace kelva::portal {
@@ -36,9 +38,10 @@ void showPlain(const QString &text, const QString &icon);
 // `detail` (the technical side) printed only.
 void showFailure(const QString &text, const QString &detail);
 
-// A form call whose failure (no answer, not JSON, no "ok") is told in a critical box:
-// the answer only when it can be read.
-std::optional<QJsonObject> askPortal(const QString &address, const QString &token,
-                                     const QUrlQuery &form, int timeoutMs);
+// A form call whose failure (no answer, not JSON, no "ok") is told in a critical box;
+// `done` then gets none, else the answer. It runs from the event loop, unless `context`
+// went away first.
+void askPortal(const QString &address, const QString &token, const QUrlQuery &form, int timeoutMs,
+               QObject *context, std::function<void(const std::optional<QJsonObject> &)> done);
 
 } // namespace kelva::portal

@@ -11,7 +11,6 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
-#include <exception>
 
 namespace kelva::portal {
 
@@ -73,40 +72,42 @@ void Register::registerUser()
                                         QStringLiteral("critical"));
         return;
     }
-    try {
-        QUrlQuery form;
-        form.addQueryItem(QStringLiteral("group"), QStringLiteral("student"));
-        form.addQueryItem(QStringLiteral("user_fullname"), ad + QLatin1Char(' ') + soyad);
-        form.addQueryItem(QStringLiteral("email"), mail);
-        form.addQueryItem(QStringLiteral("password"), password);
-        const auto answer = askPortal(m_serverAddress + QStringLiteral("/api/v1/user/signup"),
-                                      QString(), form, timeoutMs);
-        if (!answer)
-            return;
-        if (answerOk(*answer)) {
-            const QJsonValue message = answer->value(QStringLiteral("result")).toObject()
-                                           .value(QStringLiteral("message"));
-            if (!message.isString()) {
-                showFailure(failure::incomplete(), QStringLiteral("the sign-up answer has no message"));
-                return;
-            }
-            widgets::CustomizeMessageBox_Ok(QStringLiteral("Tebrikler! ")
-                                                + message.toString().toHtmlEscaped(),
-                                            QStringLiteral("information"));
-            accept();
-            return;
-        }
-        const QJsonValue description = answer->value(QStringLiteral("description"));
-        if (description.isUndefined()) {
-            showFailure(failure::noReason(), QStringLiteral("the sign-up answer has no description"));
+    if (m_busy)
+        return;
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("group"), QStringLiteral("student"));
+    form.addQueryItem(QStringLiteral("user_fullname"), ad + QLatin1Char(' ') + soyad);
+    form.addQueryItem(QStringLiteral("email"), mail);
+    form.addQueryItem(QStringLiteral("password"), password);
+    m_busy = true;
+    askPortal(m_serverAddress + QStringLiteral("/api/v1/user/signup"), QString(), form, timeoutMs, this,
+              [this](const std::optional<QJsonObject> &answer) {
+                  m_busy = false;
+                  if (answer)
+                      takeAnswer(*answer);
+              });
+}
+
+void Register::takeAnswer(const QJsonObject &answer)
+{
+    if (answerOk(answer)) {
+        const QJsonValue message = answer.value(QStringLiteral("result")).toObject()
+                                       .value(QStringLiteral("message"));
+        if (!message.isString()) {
+            showFailure(failure::incomplete(), QStringLiteral("the sign-up answer has no message"));
             return;
         }
-        showPlain(description.toVariant().toString(), QStringLiteral("critical"));
-    } catch (const std::exception &e) {
-        showFailure(QStringLiteral("Kayıt beklenmeyen bir hata yüzünden tamamlanamadı. Biraz sonra tekrar "
-                                   "deneyin."),
-                    QString::fromUtf8(e.what()));
+        widgets::CustomizeMessageBox_Ok(QStringLiteral("Tebrikler! ") + message.toString().toHtmlEscaped(),
+                                        QStringLiteral("information"));
+        accept();
+        return;
     }
+    const QJsonValue description = answer.value(QStringLiteral("description"));
+    if (description.isUndefined()) {
+        showFailure(failure::noReason(), QStringLiteral("the sign-up answer has no description"));
+        return;
+    }
+    showPlain(description.toVariant().toString(), QStringLiteral("critical"));
 }
 
 } // namespace kelva::portal

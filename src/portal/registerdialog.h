@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QJsonObject>
 #include <QString>
 
 class QLineEdit;
@@ -18,7 +19,10 @@ class Register : public QDialog
 public:
     explicit Register(const QString &serverAddress, QWidget *parent = nullptr);
 
+    // "Kayıt Ol": checks the fields and asks the portal; the answer is taken in when it
+    // comes. A press while a call is under way is let go.
     void registerUser();
+    bool busy() const { return m_busy; }
 
     QLineEdit *input_ad = nullptr;
     QLineEdit *input_soyad = nullptr;
@@ -31,8 +35,10 @@ public:
 
 private:
     void setUI();
+    void takeAnswer(const QJsonObject &answer);
 
     QString m_serverAddress;
+    bool m_busy = false;
 };
 
 } // namespace kelva::portal

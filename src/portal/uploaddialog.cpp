@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <stdexcept>
 
 namespace kelva::portal {
 
@@ -130,14 +129,24 @@ QString fileUploadWindow::storedName(const QString &typed)
 
 QString fileUploadWindow::baseName() const
 {
+    if (!m_textpad)
+        return QString();
     return m_textpad->filename().value_or(QString()).section(QLatin1Char('/'), -1);
 }
 
-void fileUploadWindow::failure(const QString &text, bool throwWhenHidden)
+void fileUploadWindow::failure(const QString &text, bool quietWhenHidden)
 {
-    if (throwWhenHidden && !isVisible())
-        throw std::runtime_error(text.toStdString());
+    if (quietWhenHidden && !isVisible()) {
+        hiddenFailure = text;
+        return;
+    }
     showPlain(text, QStringLiteral("critical"));
+}
+
+void fileUploadWindow::endRoad()
+{
+    m_busy = false;
+    emit ended();
 }
 
 std::optional<QString> fileUploadWindow::saveProgram(const QString &inPlace, const QString &asNew,
@@ -201,41 +210,51 @@ std::optional<QString> fileUploadWindow::saveProgram(const QString &inPlace, con
 
 void fileUploadWindow::uploadCloud()
 {
+    // One attempt at a time: a press while the portal is asked is let go.
+    if (m_busy)
+        return;
+    m_busy = true;
     const auto templ = saveProgram(QStringLiteral("{} adlı dosya Buluta yüklendi"),
                                    QStringLiteral("Dosyanız {} olarak Belgelerim\\KelvaKutu "
                                                   "klasörüne kaydedildi ve Buluta yüklendi"),
                                    QStringLiteral("critical"));
     if (!templ)
-        return;
+        return endRoad();
 
     const QString path = m_textpad->filename().value_or(QString());
     QString error;
     QList<FilePart> parts;
     const auto program = readText(path, &error);
-    if (!program)
-        return failure(error, true);
+    if (!program) {
+        failure(error, true);
+        return endRoad();
+    }
     parts.append({QStringLiteral("file"), baseName(), *program, QStringLiteral("text/x-python")});
     if (m_log && QFileInfo::exists(*m_log)) {
         const QString logPath = QString(*m_log).replace(QLatin1Char('\\'), QLatin1Char('/'));
         const auto log = readText(logPath, &error);
-        if (!log)
-            return failure(error, true);
+        if (!log) {
+            failure(error, true);
+            return endRoad();
+        }
         parts.append({QStringLiteral("logs"), logPath.section(QLatin1Char('/'), -1), *log,
                       QStringLiteral("application/json")});
     }
-    const auto answer = postMultipart(m_serverAddress + QStringLiteral("/api/v1/user/file/upload"),
-                                      m_token, {{QStringLiteral("mac_address"), macAddress()}},
-                                      parts, timeoutMs, &error);
-    settle(answer, error, *templ, true);
+    postMultipart(m_serverAddress + QStringLiteral("/api/v1/user/file/upload"), m_token,
+                  {{QStringLiteral("mac_address"), macAddress()}}, parts, timeoutMs, this,
+                  [this, templ = *templ](const std::optional<QJsonObject> &answer, const QString &error) {
+                      settle(answer, error, templ, true);
+                      endRoad();
+                  });
 }
 
 void fileUploadWindow::settle(const std::optional<QJsonObject> &answer, const QString &error,
-                              const QString &templ, bool throwWhenHidden)
+                              const QString &templ, bool quietWhenHidden)
 {
     if (!answer)
-        return failure(error, throwWhenHidden);
+        return failure(error, quietWhenHidden);
     if (!answer->contains(QStringLiteral("ok")))
-        return failure(failure::incomplete(), throwWhenHidden);
+        return failure(failure::incomplete(), quietWhenHidden);
     if (answerOk(*answer)) {
         widgets::CustomizeMessageBox_Ok(QStringLiteral("<b>Başarılı!<br></b>")
                                             + QString(templ).replace(QStringLiteral("{}"),
@@ -248,7 +267,7 @@ void fileUploadWindow::settle(const std::optional<QJsonObject> &answer, const QS
     }
     const QJsonValue description = answer->value(QStringLiteral("description"));
     if (description.isUndefined())
-        return failure(failure::noReason(), throwWhenHidden);
+        return failure(failure::noReason(), quietWhenHidden);
     showPlain(memberText(description), QStringLiteral("critical"));
     // Only a file this dialog made is reported as refused.
     if (returnValue == 1)
@@ -257,14 +276,21 @@ void fileUploadWindow::settle(const std::optional<QJsonObject> &answer, const QS
 
 void fileUploadWindow::uploadTeacher()
 {
+    if (m_busy)
+        return;
+    m_busy = true;
     const auto templ = saveProgram(QStringLiteral("{} adlı dosya öğretmene gönderildi."),
                                    QStringLiteral("Dosyanız {} olarak Belgelerim\\KelvaKutu "
                                                   "klasörüne kaydedildi ve öğretmene gönderildi."),
                                    QStringLiteral("warning"));
     if (!templ)
-        return;
+        return endRoad();
     userMess = *templ;
+    m_sending = false;
     sendTeacherClick();
+    // "Hayır" ends the road here; "Evet" started the send, which ends it.
+    if (!m_sending)
+        endRoad();
 }
 
 void fileUploadWindow::sendTeacherClick()
@@ -279,18 +305,31 @@ void fileUploadWindow::sendTeacherClick()
 
 void fileUploadWindow::sendTeacherButton()
 {
-    QString error;
-    const auto institution = postForm(
-        m_serverAddress + QStringLiteral("/api/v1/user/institution/student/info"), m_token,
-        QUrlQuery(), timeoutMs, &error);
-    if (!institution)
-        return failure(error, false);
-    if (!institution->contains(QStringLiteral("ok")))
-        return failure(failure::incomplete(), false);
+    m_sending = true;
+    m_busy = true;
+    postForm(m_serverAddress + QStringLiteral("/api/v1/user/institution/student/info"), m_token, QUrlQuery(),
+             timeoutMs, this, [this](const std::optional<QJsonObject> &institution, const QString &error) {
+                 if (!sendToTeacher(institution, error))
+                     endRoad();
+             });
+}
+
+bool fileUploadWindow::sendToTeacher(const std::optional<QJsonObject> &institution, const QString &error)
+{
+    if (!institution) {
+        failure(error, false);
+        return false;
+    }
+    if (!institution->contains(QStringLiteral("ok"))) {
+        failure(failure::incomplete(), false);
+        return false;
+    }
     if (!answerOk(*institution)) {
         const QJsonValue description = institution->value(QStringLiteral("description"));
-        if (description.isUndefined())
-            return failure(failure::noReason(), false);
+        if (description.isUndefined()) {
+            failure(failure::noReason(), false);
+            return false;
+        }
         if (description.toString() == NoInstitution) {
             // The portal's web page is the server's own address.
             const QUrl server(m_serverAddress);
@@ -302,35 +341,42 @@ void fileUploadWindow::sendTeacherButton()
                                "olarak giriş yaparak okuduğunuz okulu ve öğretmeninizi seçmelisiniz.")
                     .arg(page),
                 QStringLiteral("warning"));
-            return;
+            return false;
         }
         showPlain(memberText(description), QStringLiteral("critical"));
-        return;
+        return false;
     }
     const QJsonValue result = institution->value(QStringLiteral("result"));
     const QJsonValue data = result.toObject().value(QStringLiteral("data"));
-    if (!result.isObject() || !data.isObject())
-        return failure(failure::incomplete(), false);
+    if (!result.isObject() || !data.isObject()) {
+        failure(failure::incomplete(), false);
+        return false;
+    }
     const QJsonObject ids = data.toObject();
     if (missing(ids.value(QStringLiteral("institution_id"))) || missing(ids.value(QStringLiteral("teacher_id")))) {
         widgets::CustomizeMessageBox_Ok(QStringLiteral("Lütfen portal üzerinden okul ve öğretmen adı seçiniz."),
                                         QStringLiteral("critical"));
         done(1);
-        return;
+        return false;
     }
 
     const QString path = m_textpad ? m_textpad->filename().value_or(QString()) : QString();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(unreadable(file), false);
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure(unreadable(file), false);
+        return false;
+    }
     const QByteArray content = file.readAll();
     file.close();
-    const auto answer = postMultipart(
-        m_serverAddress + QStringLiteral("/api/v1/user/student/assignments"), m_token,
-        {{QStringLiteral("mac_address"), macAddress()},
-         {QStringLiteral("teacher_id"), memberText(ids.value(QStringLiteral("teacher_id")))}},
-        {{QStringLiteral("file"), path, content, QStringLiteral("text/x-python")}}, timeoutMs, &error);
-    settle(answer, error, userMess, false);
+    postMultipart(m_serverAddress + QStringLiteral("/api/v1/user/student/assignments"), m_token,
+                  {{QStringLiteral("mac_address"), macAddress()},
+                   {QStringLiteral("teacher_id"), memberText(ids.value(QStringLiteral("teacher_id")))}},
+                  {{QStringLiteral("file"), path, content, QStringLiteral("text/x-python")}}, timeoutMs, this,
+                  [this](const std::optional<QJsonObject> &answer, const QString &error) {
+                      settle(answer, error, userMess, false);
+                      endRoad();
+                  });
+    return true;
 }
 
 } // namespace kelva::portal

@@ -144,6 +144,8 @@ private:
         auto texts = std::make_shared<QStringList>();
         answerInTurn(QStringList{QStringLiteral("Evet")} + after, texts);
         w.startExamClick();
+        if (!test::portalSettled())
+            qWarning("the question did not come");
         return texts;
     }
 
@@ -454,6 +456,7 @@ void TestExamWindow::submitSavesAndUploads()
     }
     const auto texts = answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
     w.sendExamClick();
+    QVERIFY(test::portalSettled());
     QCOMPARE(texts->size(), 2);
     QVERIFY2(texts->at(1).contains("Sınavınız başarıyla tamamlanmıştır."), qPrintable(texts->at(1)));
 
@@ -498,6 +501,7 @@ void TestExamWindow::cancelResumesTheCountdown()
     for (int i = 0; i < 2; ++i) {
         answering({QStringLiteral("Hayır")});
         w.sendExamClick();
+        QVERIFY(test::portalSettled());
         QVERIFY(w.timer->isActive());
         QVERIFY(!w.sendExam);
         QVERIFY(!w.startExamBtn->isEnabled());
@@ -545,6 +549,7 @@ void TestExamWindow::timeOutSubmitsWithoutAsking()
     QCOMPARE(w.timerLabel->text(), QStringLiteral("00:00:01"));
     const auto texts = answering({QStringLiteral("Tamam")});
     w.timerTimeout();
+    QVERIFY(test::portalSettled());
     QCOMPARE(texts->size(), 1); // no confirmation, only the outcome
     for (const QString &part : message)
         QVERIFY2(texts->first().contains(part, Qt::CaseInsensitive), qPrintable(texts->first()));
@@ -591,6 +596,7 @@ void TestExamWindow::failedSubmitKeepsTheExamForARetry()
 
     auto texts = answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
     w.sendExamClick();
+    QVERIFY(test::portalSettled());
     QCOMPARE(texts->size(), 2);
     QVERIFY2(texts->at(1).contains("gönderilemedi") && texts->at(1).contains("yeniden gönderebilirsiniz")
                  && texts->at(1).contains("KelvaKutu/Döngüler Sınavı_"),
@@ -612,6 +618,7 @@ void TestExamWindow::failedSubmitKeepsTheExamForARetry()
     m_host.text = QStringLiteral("print('son cevap')\n");
     texts = answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
     w.sendExamClick();
+    QVERIFY(test::portalSettled());
     QCOMPARE(texts->size(), 2);
     QVERIFY2(texts->at(1).contains("Sınavınız başarıyla tamamlanmıştır."), qPrintable(texts->at(1)));
     // The retry reached the portal, and the portal holds the answer exactly once.
@@ -653,6 +660,7 @@ void TestExamWindow::boxFolderCannotBeMade()
         w.timerTimeout();
     } else {
         w.sendExamClick();
+        QVERIFY(test::portalSettled());
     }
     QTRY_COMPARE(texts->size(), timeOut ? 1 : 2);
     const QString told = texts->last();
@@ -720,6 +728,7 @@ void TestExamWindow::outsideCloseCancelledKeepsTheWindow()
 
     answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
     w.close();
+    QVERIFY(test::portalSettled());
     QVERIFY(!w.isVisible());
     QCOMPARE(finishes().size(), 1);
     QCOMPARE(m_host.closed.size(), 1);
@@ -740,6 +749,7 @@ void TestExamWindow::timeOutDuringOpenConfirmationSubmitsOnce()
                 button->click();
     });
     w.closeBtn->click();
+    QVERIFY(test::portalSettled());
     QCOMPARE(texts->size(), 1);
     QCOMPARE(finishes().size(), 1);
     QCOMPARE(m_host.refreshed, 1);

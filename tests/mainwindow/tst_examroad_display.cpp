@@ -82,7 +82,7 @@ void TestExamRoad::listOpenAnswerSubmit()
     // The list: one exam open now, shown on the badge and in the list.
     w.token = QStringLiteral("tok");
     w.setExamImage();
-    QCOMPARE(w.examList.size(), 2);
+    QTRY_COMPARE(w.examList.size(), 2);
     QCOMPARE(w.lbl_exam_text->text(), QStringLiteral("1"));
     QListWidget list;
     w.lw_exams = &list;

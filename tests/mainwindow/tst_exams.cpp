@@ -1,5 +1,6 @@
 #include "exam/examwindow.h"
 #include "mainwindow/ucspexamitem.h"
+#include "portal/portalcall.h"
 #include "portal/portaltest.h"
 #include "portal/userlabel.h"
 #include "support/modalanswer.h"
@@ -18,6 +19,14 @@ using namespace kelva;
 
 namespace {
 const QString ExamsPath = QStringLiteral("/api/v1/user/student/exams");
+
+// One refresh of the exam list, waited for.
+void refresh(kelva::mainwindow::MainWindow &w)
+{
+    bool over = false;
+    w.setExamImage([&] { over = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(over, 10000);
+}
 
 QString moment(qint64 offsetSeconds, const QString &separator = QStringLiteral(" "))
 {
@@ -62,6 +71,9 @@ QStringList popupRows(kelva::mainwindow::MainWindow &w, QStringList *description
     });
     poll.start();
     w.exams();
+    // The list is asked for first; a pop-up that opens is read and closed by the poll.
+    (void)QTest::qWaitFor([] { return kelva::portal::callsUnderWay() == 0; }, 10000);
+    (void)QTest::qWaitFor([&] { return !poll.isActive() || !w.examWindow || !w.examWindow->isVisible(); }, 2000);
     return rows;
 }
 } // namespace
@@ -92,7 +104,7 @@ void TestExams::refreshCountsOpenExams()
     // no red badge with a "0".
     w.token = QStringLiteral("abc");
     portal.setup({{"overrides", QJsonObject{{ExamsPath, QJsonObject{{"failing", true}}}}}});
-    w.setExamImage();
+    refresh(w);
     QCOMPARE(portal.requestsTo(ExamsPath).size(), 1);
     QCOMPARE(portal.requestsTo(ExamsPath)[0].toObject()["authorization"].toString(), QStringLiteral("Bearer abc"));
     QCOMPARE(w.lbl_exam_text->text(), QString());
@@ -101,7 +113,7 @@ void TestExams::refreshCountsOpenExams()
     portal.answerWith(ExamsPath, "{\"ok\": true, \"result\": {\"data\": [" + examJson("açık", -1, 1, false) + ", "
                                      + examJson("başlanmış", -1, 1, true) + ", " + examJson("gelecek", 1, 2, false)
                                      + ", " + examJson("bitmiş", -3, -1, false) + "]}}");
-    w.setExamImage();
+    refresh(w);
     QCOMPARE(portal.requestsTo(ExamsPath).size(), 2);
     QCOMPARE(w.examList.size(), 4);
     QCOMPARE(w.exCount, 1);
@@ -113,7 +125,7 @@ void TestExams::refreshCountsOpenExams()
     // old list would count differently by now.
     portal.answerWith(ExamsPath, "{\"ok\": true, \"result\": {}}");
     w.examList = QJsonArray();
-    w.setExamImage();
+    refresh(w);
     QCOMPARE(w.exCount, 1);
     QCOMPARE(w.lbl_exam_text->text(), QStringLiteral("1"));
     QCOMPARE(picture(), badge);

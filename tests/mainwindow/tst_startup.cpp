@@ -165,10 +165,8 @@ void TestStartup::startup()
     kelva.start(folder.file("kelva"), arguments);
     QVERIFY(kelva.waitForStarted());
     // Events keep flowing while the program runs, so the portal above can answer. A silent
-    // portal holds each call for the sign-in window's time-out, and start-up still ends.
-    int wait = exitCode != -1 ? 20000 : 4000;
-    if (remove == QLatin1String("<portal:silent>"))
-        wait = 3 * 5000 + 4000;
+    // portal holds no part of the start: its calls are answered by their time-out later.
+    const int wait = exitCode != -1 ? 20000 : 4000;
     QElapsedTimer clock;
     clock.start();
     bool ended = false;

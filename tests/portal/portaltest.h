@@ -3,6 +3,7 @@
 // What the portal tests share: the local portal service started on a free loopback port,
 // and a hand that answers every modal box and dialog the code under test opens.
 
+#include "portal/portalcall.h"
 #include "portal/portalhost.h"
 
 #include <QAbstractButton>
@@ -186,6 +187,13 @@ private:
     QTimer m_timer;
     QSet<QWidget *> m_seen;
 };
+
+// Waits until every portal call has been answered and its answer taken in (the boxes it
+// opened answered by a ModalHand).
+inline bool portalSettled(int ms = 10000)
+{
+    return QTest::qWaitFor([] { return portal::callsUnderWay() == 0; }, ms);
+}
 
 // Whether a text the learner is shown reads as Turkish: no word of the English that
 // network and file errors speak, and at least one Turkish letter or word.

@@ -143,10 +143,16 @@ void TestAnswers::answerCap()
     FloodPortal portal(head, body);
     QElapsedTimer clock;
     clock.start();
+    std::optional<QByteArray> answer;
     QString error;
-    int status = 0;
-    const auto answer = portal::postFormRaw(portal.address(), Signed, QUrlQuery(), 30000, &error, &status);
-    QVERIFY(clock.elapsed() < 20000);
+    bool over = false;
+    portal::postFormRaw(portal.address(), Signed, QUrlQuery(), 30000, nullptr,
+                        [&](const std::optional<QByteArray> &body, int, const QString &why) {
+                            answer = body;
+                            error = why;
+                            over = true;
+                        });
+    QTRY_VERIFY_WITH_TIMEOUT(over, 20000);
     if (accepted) {
         QVERIFY2(answer, qPrintable(error));
         QCOMPARE(answer->size(), portal::MaxAnswerBytes);
@@ -186,6 +192,7 @@ void TestAnswers::downloadIsWholeOrNothing()
     {
         FileSizeLimit limit(64 * 1024);
         window.open();
+        QVERIFY(test::portalSettled());
     }
     QCOMPARE(hand.texts.last(), QStringLiteral("İşlem başarısız oldu lütfen daha sonra  tekrar deneyiniz."));
     QCOMPARE(QDir(box).entryList(QDir::Files | QDir::Hidden),
@@ -195,6 +202,7 @@ void TestAnswers::downloadIsWholeOrNothing()
 
     // With room on the disk the same download arrives whole.
     window.open();
+    QVERIFY(test::portalSettled());
     QCOMPARE(readAll(box + "odev.py"), big.toUtf8());
     QCOMPARE(QDir(box).entryList(QDir::Files | QDir::Hidden), QStringList{"odev.py"});
 }
@@ -260,6 +268,7 @@ void TestAnswers::namesArePlainText()
     portal::FilesWindow window({}, QStringLiteral("Dosyalar"), {"od\nev\t.py"}, Signed, service.address());
     QCOMPARE(window.list->item(0)->text(), QStringLiteral("odev.py"));
     window.open();
+    QVERIFY(test::portalSettled());
     // The portal is asked for its own name; the box file has a one-line one.
     QCOMPARE(service.requestsTo("/api/v1/user/file/download/od%0Aev%09.py").size(), 1);
     QCOMPARE(QDir(files::kelvaKutuFolder()).entryList(QDir::Files), QStringList{"odev.py"});

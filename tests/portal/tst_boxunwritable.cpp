@@ -44,6 +44,7 @@ void TestBoxUnwritable::downloadWritesNothing()
     window.timeoutMs = 2000;
     QSignalSpy closed(&window, &QDialog::accepted);
     window.open();
+    QVERIFY(test::portalSettled());
 
     QVERIFY(!hand.texts.isEmpty());
     QVERIFY2(hand.texts.first().contains("KelvaKutu klasörü oluşturulamadı"), qPrintable(hand.texts.join('|')));

@@ -121,6 +121,7 @@ void TestDialogsDisplay::popupBothStates()
     popup.hide();
     folder.write("Config/token", "token: t0k\n");
     popup.readToken();
+    QTRY_VERIFY(popup.loginOk);
     showAndShoot(&popup, "popup-signed-in");
     showAndShoot(&icon, "header-icon-signed-in");
     QCOMPARE(icon.text(), QStringLiteral("AY"));

@@ -46,6 +46,7 @@ void sendNew(const QString &address, bool cloud)
         dialog.uploadCloud();
     else
         dialog.uploadTeacher();
+    QVERIFY(test::portalSettled());
 }
 
 // The path each road calls, and the road itself, run with the server at `address`.
@@ -66,6 +67,7 @@ Road road(const QString &name)
               login.input_email->setText(Mail);
               login.input_sifre->setText("p");
               login.login();
+              QVERIFY(test::portalSettled());
           }}},
         {"registration",
          {"/api/v1/user/signup",
@@ -77,6 +79,7 @@ Road road(const QString &name)
               dialog.input_sifre->setText("p");
               dialog.input_sifre_r->setText("p");
               dialog.registerUser();
+              QVERIFY(test::portalSettled());
           }}},
         {"password reset",
          {"/api/v1/user/resetpassword",
@@ -85,6 +88,7 @@ Road road(const QString &name)
               reset.timeoutMs = 400;
               reset.input_email->setText(Mail);
               reset.changePassClick();
+              QVERIFY(test::portalSettled());
           }}},
         {"cloud list",
          {"/api/v1/user/file/uploadedFiles",
@@ -95,6 +99,7 @@ Road road(const QString &name)
               popup.SW->token = Signed;
               popup.loginOk = true;
               popup.downloadCloud();
+              QVERIFY(test::portalSettled());
           }}},
         {"download",
          {"/api/v1/user/file/download/odev.py",
@@ -102,6 +107,7 @@ Road road(const QString &name)
               portal::FilesWindow window({}, "Dosyalar", {"odev.py"}, Signed, address);
               window.timeoutMs = 400;
               window.open();
+              QVERIFY(test::portalSettled());
           }}},
         {"removal",
          {"/api/v1/user/file/remove/odev.py",
@@ -109,6 +115,7 @@ Road road(const QString &name)
               portal::FilesWindow window({}, "Dosyalar", {"odev.py"}, Signed, address);
               window.timeoutMs = 400;
               window.deleteFile();
+              QVERIFY(test::portalSettled());
           }}},
         {"cloud upload",
          {"/api/v1/user/file/upload", [](const QString &address, test::Host &) { sendNew(address, true); }}},

@@ -98,6 +98,7 @@ void TestFilesWindow::downloadIntoBox()
     QFETCH(QString, quoted);
     Fixture fx({{name, "print('bulut')\n"}}, {name});
     fx.window->open();
+    QVERIFY(test::portalSettled());
 
     QCOMPARE(readAll(fx.box + name), QByteArray("print('bulut')\n"));
     QCOMPARE(fx.hand.texts, QStringList{downloaded(name)});
@@ -132,6 +133,7 @@ void TestFilesWindow::unsafeNamesStayInTheBox()
     Fixture fx({{name, "x = 1\n"}}, {name});
     const QStringList before = QDir(fx.folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     fx.window->open();
+    QVERIFY(test::portalSettled());
 
     QCOMPARE(QDir(fx.folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QVERIFY(!QFile::exists(QDir::homePath() + "/../kaçak.py"));
@@ -155,6 +157,7 @@ void TestFilesWindow::existingBoxFile()
     own.close();
     fx.hand.answers = QStringList{"Hayır"};
     fx.window->open();
+    QVERIFY(test::portalSettled());
     QCOMPARE(readAll(fx.box + "odev.py"), QByteArray("eski\n"));
     QCOMPARE(fx.hand.texts.size(), 2);
     QVERIFY(fx.hand.texts.at(0).startsWith("Kelvakutunuzda odev.py adlı bir dosya zaten var."));
@@ -164,6 +167,7 @@ void TestFilesWindow::existingBoxFile()
 
     fx.hand.answers = QStringList{"Evet"};
     fx.window->open();
+    QVERIFY(test::portalSettled());
     QCOMPARE(readAll(fx.box + "odev.py"), QByteArray("yeni\n"));
     QCOMPARE(fx.hand.icons.last(), QStringLiteral("information"));
     QCOMPARE(fx.closed->count(), 1);
@@ -186,6 +190,7 @@ void TestFilesWindow::refusedDownloadIsNeverWritten()
     Fixture fx({{"odev.py", "x\n"}}, {"odev.py"});
     fx.service.answerWith("/api/v1/user/file/download/odev.py", body, status);
     fx.window->open();
+    QVERIFY(test::portalSettled());
     QCOMPARE(fx.hand.texts, QStringList{Failed});
     QVERIFY(!QFile::exists(fx.box + "odev.py"));
     QCOMPARE(fx.closed->count(), 0);
@@ -195,7 +200,9 @@ void TestFilesWindow::emptyList()
 {
     Fixture fx({}, {});
     fx.window->open();
+    QVERIFY(test::portalSettled());
     fx.window->deleteFile();
+    QVERIFY(test::portalSettled());
     QCOMPARE(fx.hand.texts, (QStringList{Failed, "Dosyayı silmek istediğinize emin misiniz?", Failed}));
     QCOMPARE(fx.service.requests().size(), 0); // no portal call at all
     QCOMPARE(fx.closed->count(), 0);
@@ -206,11 +213,13 @@ void TestFilesWindow::deleteRows()
     {
         Fixture fx({{"a.py", "a\n"}, {"b b.py", "b\n"}}, {"b b.py", "a.py"});
         fx.window->deleteFile();
+        QVERIFY(test::portalSettled());
         QCOMPARE(fx.rows(), QStringList{"a.py"});
         QCOMPARE(fx.closed->count(), 0);
         QCOMPARE(fx.service.requestsTo("/api/v1/user/file/remove/b+b.py").size(), 1);
         fx.window->list->setCurrentRow(0);
         fx.window->deleteFile();
+        QVERIFY(test::portalSettled());
         QCOMPARE(fx.rows(), QStringList{});
         QCOMPARE(fx.closed->count(), 1);
         QCOMPARE(fx.hand.texts.at(1), QStringLiteral("<b>Başarılı!<br></b>Dosya silindi."));
@@ -220,6 +229,7 @@ void TestFilesWindow::deleteRows()
     Fixture other({{"c.py", "c\n"}}, {"c.py"});
     other.hand.answers = QStringList{"Hayır"};
     other.window->deleteFile();
+    QVERIFY(test::portalSettled());
     QCOMPARE(other.rows(), QStringList{"c.py"});
     QCOMPARE(other.service.requestsTo("/api/v1/user/file/remove/c.py").size(), 0);
 }
@@ -228,6 +238,7 @@ void TestFilesWindow::refusedRemoval()
 {
     Fixture fx({}, {"<b>yok</b>.py"});
     fx.window->deleteFile();
+    QVERIFY(test::portalSettled());
     QCOMPARE(fx.rows(), QStringList{"<b>yok</b>.py"});
     QCOMPARE(fx.hand.texts.at(1), QStringLiteral("Dosya bulunamadı."));
     QCOMPARE(fx.hand.icons.at(1), QStringLiteral("information"));
@@ -235,6 +246,7 @@ void TestFilesWindow::refusedRemoval()
 
     fx.service.answerWith("/api/v1/user/file/remove/%3Cb%3Eyok%3C%2Fb%3E.py", "not json");
     fx.window->deleteFile();
+    QVERIFY(test::portalSettled());
     QCOMPARE(fx.hand.texts.at(3), portal::failure::notJson());
     QCOMPARE(fx.rows().size(), 1);
 }
@@ -251,6 +263,7 @@ void TestFilesWindow::signedInPopupOpensTheWindow()
     portal::LoginWindow popup(&host, nullptr, service.address());
     popup.readToken();
     popup.timeoutMs = 800;
+    QVERIFY(test::portalSettled());
     QVERIFY(popup.loginOk);
 
     test::ModalHand hand;
@@ -266,6 +279,7 @@ void TestFilesWindow::signedInPopupOpensTheWindow()
         window->close();
     };
     popup.downloadCloud();
+    QVERIFY(test::portalSettled());
     QCOMPARE(title, QStringLiteral("Bulut Yöneticisi"));
     QCOMPARE(shown, (QStringList{"bir.py", "iki.py"}));
 }

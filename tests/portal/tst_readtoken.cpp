@@ -99,7 +99,9 @@ void TestReadToken::restore()
 
     QElapsedTimer clock;
     clock.start();
-    login.readToken();
+    bool over = false;
+    login.readToken([&] { over = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(over, 4000);
     QVERIFY(clock.elapsed() < 4000);
 
     QCOMPARE(host.token, token);
@@ -118,7 +120,9 @@ void TestReadToken::noStoredTokenNoCall()
     FakePortal portal(QByteArray("{}"));
     Host host;
     portal::LoginWindow login(&host, nullptr, portal.address());
-    login.readToken();
+    bool over = false;
+    login.readToken([&] { over = true; });
+    QVERIFY(over); // nothing to ask: over at once
     QTest::qWait(100);
     QVERIFY(portal.request.isEmpty());
     QVERIFY(host.token.isEmpty());

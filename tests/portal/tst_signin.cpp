@@ -37,6 +37,7 @@ std::function<void(QWidget *)> typeIn(const QString &mail, const QString &passwo
         login->input_email->setText(mail);
         login->input_sifre->setText(password);
         login->button->click();
+        QVERIFY(test::portalSettled());
         if (login->isVisible())
             login->reject();
     };
@@ -53,6 +54,7 @@ private slots:
     void refusedAndBrokenAnswers_data();
     void refusedAndBrokenAnswers();
     void emptyFieldsSendNothing();
+    void secondPressWhileAskingIsLetGo();
     void tokenFileUnwritable();
     void restoreRefusedBlanksOnlyTokenLine();
     void tokenFileLines_data();
@@ -181,6 +183,31 @@ void TestSignIn::emptyFieldsSendNothing()
     QVERIFY(service.requests().isEmpty());
 }
 
+// The dialog answers the learner while the portal is asked, but a second press then
+// sends nothing: one sign-in, one answer taken in.
+void TestSignIn::secondPressWhileAskingIsLetGo()
+{
+    test::ProgramFolder folder;
+    test::PortalService service;
+    service.setup(learner());
+    service.setup({{"overrides", QJsonObject{{"/api/v1/user/login", QJsonObject{{"slow", 0.5}}}}}});
+    test::Host host;
+    portal::Login login(&host, service.address());
+    login.timeoutMs = 5000;
+    login.input_email->setText("ayse@okul.tr");
+    login.input_sifre->setText("gizli+&=1");
+    QElapsedTimer clock;
+    clock.start();
+    login.button->click();
+    QVERIFY(clock.elapsed() < 400);
+    QVERIFY(login.busy());
+    login.button->click();
+    QVERIFY(test::portalSettled());
+    QCOMPARE(service.requestsTo("/api/v1/user/login").size(), 1);
+    QCOMPARE(login.result(), int(QDialog::Accepted));
+    QCOMPARE(host.refreshes, 1);
+}
+
 void TestSignIn::tokenFileUnwritable()
 {
     test::ProgramFolder folder;
@@ -209,6 +236,7 @@ void TestSignIn::restoreRefusedBlanksOnlyTokenLine()
     test::Host host;
     portal::LoginWindow popup(&host, nullptr, service.address());
     popup.readToken();
+    QVERIFY(test::portalSettled());
     QCOMPARE(folder.read("Config/token"), QByteArray("a: 1\ntoken: \nb: 2\n"));
     QVERIFY(!host.token);
 
@@ -217,6 +245,7 @@ void TestSignIn::restoreRefusedBlanksOnlyTokenLine()
                    {"tokens", QJsonObject{{"t0k", "a@b.c"}}}});
     folder.write("Config/token", "token:  t0k \n");
     popup.readToken();
+    QVERIFY(test::portalSettled());
     QCOMPARE(host.token, QStringLiteral("t0k"));
     QCOMPARE(popup.sessionToken(), QStringLiteral("t0k"));
     QCOMPARE(popup.lbl_img_user->text(), QStringLiteral("Ş"));
@@ -327,6 +356,7 @@ void TestSignIn::registration()
     dialog.show();
     test::ModalHand hand;
     dialog.button->click();
+    QVERIFY(test::portalSettled());
     QCOMPARE(hand.texts, QStringList{shown});
     QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
     QCOMPARE(dialog.input_ad->text(), fields[0]); // kept for another try
@@ -355,9 +385,11 @@ void TestSignIn::passwordReset()
     reset.buttonChangePass->click();
     reset.input_email->setText("kimse@b.c");
     reset.buttonChangePass->click();
+    QVERIFY(test::portalSettled());
     QVERIFY(reset.isVisible());
     reset.input_email->setText("ayse@okul.tr");
     reset.buttonChangePass->click();
+    QVERIFY(test::portalSettled());
     QVERIFY(!reset.isVisible());
     QCOMPARE(hand.icons, (QStringList{"warning", "warning", "information"}));
     QCOMPARE(hand.texts.at(1), QStringLiteral("Bu e-posta adresiyle kayıtlı bir kullanıcı yok."));

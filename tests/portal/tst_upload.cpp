@@ -35,6 +35,7 @@ struct Fixture
         folder.write("Config/token", "token: " + Signed.toUtf8() + "\n");
         popup.readToken();
         popup.timeoutMs = 800;
+        test::portalSettled();
         editor = new editor::CodeEditor(nullptr);
         editor->setText(QStringLiteral("print('merhaba')\n"));
         tabs.addTab(editor, QStringLiteral("Yeni Dosya"));
@@ -51,8 +52,11 @@ struct Fixture
             if (!dialog)
                 return;
             dialog->inputName->setText(name);
-            for (int i = 0; i < presses && dialog->isVisible(); ++i)
+            for (int i = 0; i < presses && dialog->isVisible(); ++i) {
                 dialog->button->click();
+                QVERIFY(test::portalSettled());
+            }
+                QVERIFY(test::portalSettled());
             if (dialog->isVisible())
                 dialog->reject();
         };
@@ -153,6 +157,7 @@ void TestUpload::newProgramToCloud()
     fx.folder.write("Log/run.json", "[{\"action\": \"x\"}]\r\n");
     fx.typeName("odev.txt");
     fx.popup.sendCloud(fx.editor, fx.folder.file("Log/run.json"), &fx.tabs, &fx.recent);
+    QVERIFY(test::portalSettled());
 
     QCOMPARE(fx.popup.returnValue, 1);
     QCOMPARE(fx.editor->filename(), fx.box() + "odev.py");
@@ -184,6 +189,7 @@ void TestUpload::turkishNameReachesThePortal()
     Fixture fx;
     fx.typeName(QStringLiteral("ödevşı"));
     fx.popup.sendCloud(fx.editor, QString(), &fx.tabs, &fx.recent);
+    QVERIFY(test::portalSettled());
     QCOMPARE(fx.popup.returnValue, 1);
     const QJsonObject call = fx.service.requestsTo("/api/v1/user/file/upload").at(0).toObject();
     QCOMPARE(call.value("files").toArray().at(0)["filename"].toString(), QStringLiteral("ödevşı.py"));
@@ -195,6 +201,7 @@ void TestUpload::refusedNewFileIsRemovedAgain()
     fx.service.answerWith("/api/v1/user/file/upload", R"({"ok": false, "description": "Kota doldu."})");
     fx.typeName("odev");
     fx.popup.sendCloud(fx.editor, fx.folder.file("Log/none.json"), &fx.tabs, &fx.recent);
+    QVERIFY(test::portalSettled());
 
     QCOMPARE(fx.popup.returnValue, 2);
     QCOMPARE(fx.hand.texts, QStringList{"Kota doldu."});
@@ -216,12 +223,15 @@ void TestUpload::refusedThenAcceptedKeepsFile()
             return;
         dialog->inputName->setText("odev");
         dialog->button->click();
+        QVERIFY(test::portalSettled());
         QCOMPARE(dialog->returnValue, 2);
         fx.service.setup({{"overrides", QJsonObject{{"/api/v1/user/file/upload", QJsonObject{{"status", 200}, {"body", R"({"ok": true})"}}}}}});
         dialog->button->click();
+        QVERIFY(test::portalSettled());
         QVERIFY(!dialog->isVisible());
     };
     fx.popup.sendCloud(fx.editor, QString(), &fx.tabs, &fx.recent);
+    QVERIFY(test::portalSettled());
     QCOMPARE(fx.popup.returnValue, 1);
     QVERIFY(QFile::exists(fx.box() + "odev.py"));
     QCOMPARE(fx.hand.texts.value(1), QStringLiteral("<b>Başarılı!<br></b>odev.py adlı dosya Buluta yüklendi"));
@@ -236,6 +246,7 @@ void TestUpload::ownFileIsNeverRemoved()
     fx.editor->setText(QStringLiteral("x = 1\r\n"));
     fx.service.answerWith("/api/v1/user/file/upload", R"({"ok": false, "description": "Hayır."})");
     fx.popup.sendCloud(fx.editor, QString(), &fx.tabs, &fx.recent);
+    QVERIFY(test::portalSettled());
     QCOMPARE(fx.popup.returnValue, 0);
     QCOMPARE(fx.hand.texts, QStringList{"Hayır."});
     QFile file(own);
@@ -255,6 +266,8 @@ void TestUpload::directUploadFailureIsPrintedNotThrown()
     QElapsedTimer clock;
     clock.start();
     fx.popup.sendCloud(fx.editor, QString(), &fx.tabs, &fx.recent);
+    QVERIFY(clock.elapsed() < 1000); // the window is not held while the portal is asked
+    QVERIFY(test::portalSettled());
     QVERIFY(clock.elapsed() < 4000);
     QVERIFY(fx.hand.texts.isEmpty()); // reported on standard output
     QCOMPARE(fx.popup.returnValue, 0);
@@ -274,12 +287,15 @@ void TestUpload::nameClashAndEmptyName()
         if (!dialog)
             return;
         dialog->button->click();               // empty name
+        QVERIFY(test::portalSettled());
         dialog->inputName->setText("odev.md"); // taken
         dialog->button->click();
+        QVERIFY(test::portalSettled());
         QVERIFY(dialog->isVisible());
         dialog->reject();
     };
     fx.popup.sendTeacher(fx.editor, &fx.tabs, &fx.recent);
+    QVERIFY(test::portalSettled());
     QCOMPARE(fx.hand.texts.value(0), QStringLiteral("Lütfen bir dosya adı giriniz."));
     QVERIFY(fx.hand.texts.value(1).startsWith("Belgelerim\\KelvaKutu klasörü altında 'odev.py' Adında"));
     QCOMPARE(fx.hand.icons, (QStringList{"critical", "warning"}));
@@ -331,6 +347,7 @@ void TestUpload::teacherOutcomes()
         fx.service.answerWith("/api/v1/user/student/assignments", assignment);
     fx.typeName("odev");
     fx.popup.sendTeacher(fx.editor, &fx.tabs, &fx.recent);
+    QVERIFY(test::portalSettled());
 
     QCOMPARE(fx.hand.texts.value(0), QStringLiteral("<b>odev.py</b> adlı dosya öğretmeninize gönderilecektir, "
                                                     "Devam etmek istiyor musunuz?"));
@@ -354,6 +371,7 @@ void TestUpload::teacherNoOnSendsNothing()
     fx.editor->setFilename(fx.folder.home() + "/benim.py");
     fx.hand.answers = QStringList{"Hayır"};
     fx.popup.sendTeacher(fx.editor, &fx.tabs, &fx.recent);
+    QVERIFY(test::portalSettled());
     QCOMPARE(fx.hand.texts.size(), 1);
     QCOMPARE(fx.service.requestsTo("/api/v1/user/institution/student/info").size(), 0);
     QCOMPARE(fx.popup.returnValue, 0);
