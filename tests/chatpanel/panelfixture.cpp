@@ -46,6 +46,8 @@ const char *const Dialogs =
     "INSERT INTO Dialogs(Id, Dialog, DialogKeyword) VALUES(1, "
     "'.Hangi renk?;Kırmızı | Mavi\n..Kırmızı sıcak bir renktir.;Başka | Tamam\n...Yeşil de var.;\n"
     "..Mavi serin bir renktir.;\n', 'renk renkler');"
+    "INSERT INTO Questions VALUES(1, '(slm|hi)\\b');"
+    "INSERT INTO Answers VALUES(1, 'Selam sana!');"
     "INSERT INTO StaticMessages VALUES('startMessage', 'Nasıl yardımcı olabilirim?');"
     "INSERT INTO StaticMessages VALUES('dialogEndMessage', 'Bitti.');";
 

@@ -48,6 +48,8 @@ private slots:
     void emptyReturnLogsThePreviousAnswer();
     void shortInput_data();
     void shortInput();
+    void knownShortWordIsAnswered_data();
+    void knownShortWordIsAnswered();
     void dialogOptionsShortestFirst();
     void unknownQuestionGoesToTheEngine();
     void longOptionIsAWrappedTallButton();
@@ -168,6 +170,22 @@ void TestChatPanel::shortInput()
     QVERIFY(f->transcript().contains(ShortReply));
     QVERIFY(f->optionTexts().isEmpty());
     QCOMPARE(f->panel().lineEdit_sendMessage->text(), QString());
+}
+
+// A short word that a question pattern takes whole is answered, not asked about.
+void TestChatPanel::knownShortWordIsAnswered_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("slm") << "slm";
+    QTest::newRow("hi!") << "hi!";
+}
+
+void TestChatPanel::knownShortWordIsAnswered()
+{
+    QFETCH(QString, typed);
+    f->send(typed);
+    QVERIFY(f->transcript().contains(QStringLiteral("Selam sana!")));
+    QVERIFY(!f->transcript().contains(ShortReply));
 }
 
 void TestChatPanel::dialogOptionsShortestFirst()
