@@ -141,6 +141,21 @@ std::optional<QString> failureOf(const CheckerResult &result, int timeoutMs)
     return std::nullopt;
 }
 
+// True when a finding of the report takes its words from the run's traceback.
+bool needsTraceback(const QByteArray &report)
+{
+    try {
+        const DiagnosticsMap map = parseTypeCheckReport(QString::fromUtf8(report));
+        if (map.diagnostics)
+            for (const Diagnostic &d : *map.diagnostics)
+                if (d.message == writeLog::unclosedParenthesisMessage())
+                    return true;
+    } catch (const std::exception &) {
+        // An unreadable report is told when it is shown.
+    }
+    return false;
+}
+
 } // namespace
 
 bool showTypeCheckReport(writeLog &log, QsciScintilla *textPad, TypeCheckHost &host,
@@ -323,8 +338,7 @@ void TypeCheckJob::handleReport(const QByteArray &report)
 {
     // The unclosed-parenthesis record shows a line of the run's traceback: it waits for
     // the program to have written it.
-    if (tracebackSettled && m_waitedMs < kTracebackWaitMs
-        && report.contains(writeLog::unclosedParenthesisMessage().toUtf8())
+    if (tracebackSettled && m_waitedMs < kTracebackWaitMs && needsTraceback(report)
         && !tracebackSettled()) {
         m_waitedMs += 25;
         QTimer::singleShot(25, this, [this, report] { handleReport(report); });

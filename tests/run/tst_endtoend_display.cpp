@@ -1,4 +1,5 @@
 #include "config/configuration.h"
+#include "core/process.h"
 #include "core/tempdir.h"
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/mainwindow.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <unistd.h>
 
 using kelva::config::Configuration;
 using kelva::runtest::queryRows;
@@ -52,6 +54,13 @@ private slots:
     void cleanup()
     {
         m_window.reset();
+        // The warm type checker ends with the window.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            kelva::core::runProcess("pgrep", {"-P", QString::number(getpid()), "-f", "langserver"},
+                                    5000)
+                .stdOut.trimmed()
+                .isEmpty(),
+            5000);
         m_folder.reset();
         qunsetenv(kelva::core::kRunDirVariable);
     }

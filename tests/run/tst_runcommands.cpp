@@ -365,6 +365,27 @@ private slots:
         QVERIFY(m_host.boxes.empty());
     }
 
+    // A check that answers before the program has died still shows the unclosed
+    // parenthesis with the words of the program's own traceback: its findings wait for it.
+    void anUnclosedParenthesisWaitsForTheTraceback()
+    {
+        setTemplate(kMarkedTemplate);
+        const QString file = program("prog.py", "print(\"a\"\nx = 1\n");
+        m_folder->write("Bin/report.json",
+                        checkerReport(checkerRecord(file.toUtf8(), "error",
+                                                    writeLog::unclosedParenthesisMessage().toUtf8()
+                                                        .replace("\"", "\\\""),
+                                                    0),
+                                      1));
+        m_commands->run();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_commands->checking(), 10000);
+        QCOMPARE(m_log->cmdControl, int(writeLog::ErrorsShown));
+        QCOMPARE(m_console->tableWidget->rowCount(), 1);
+        const QString shown = m_console->tableWidget->item(0, 1)->text();
+        QVERIFY2(!shown.isEmpty() && shown != writeLog::unclosedParenthesisMessage(),
+                 qPrintable(shown));
+    }
+
     // A checker that fails in any way ends in the box with its two links, and the
     // program's own error is still explained.
     void aFailedCheckStillExplainsTheError_data()
