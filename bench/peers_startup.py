@@ -87,12 +87,15 @@ def tree_rss_kib(root):
 
 
 def window_shown(display, pids, name):
+    """A visible window of the editor: with a title pattern, one of its processes' windows
+    of that title; without, any titled window on its own display (Tk windows carry no
+    process id)."""
     env = dict(os.environ, DISPLAY=display)
-    for pid in pids:
-        args = ["xdotool", "search", "--onlyvisible", "--pid", str(pid)]
-        if name:
-            args += ["--name", name]
-        found = subprocess.run(args, env=env, capture_output=True, text=True).stdout.strip()
+    searches = ([["--pid", str(pid), "--name", name] for pid in pids] if name
+                else [["--name", "."]])
+    for search in searches:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible"] + search, env=env,
+                               capture_output=True, text=True).stdout.strip()
         if found:
             return True
     return False

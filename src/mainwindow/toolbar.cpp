@@ -2,6 +2,7 @@
 
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/tabmenu.h"
+#include "widgets/pictures.h"
 
 #include <QToolBar>
 
@@ -52,8 +53,9 @@ QToolBar *ToolBar::makeToolBar(const char *objectName)
 RibbonAction *ToolBar::makeAction(const char *icon, const QString &text, const char *shortcut,
                                   void (MainWindow::*command)())
 {
+    // Twice the bar's icon size, read when the bar is first drawn.
     auto *action = new RibbonAction(
-        QIcon(QStringLiteral(":/icon/images/") + QLatin1String(icon)), text, this);
+        widgets::pictureIcon(QStringLiteral(":/icon/images/") + QLatin1String(icon), 100), text, this);
     if (shortcut)
         action->setShortcut(QKeySequence(QLatin1String(shortcut)));
     MainWindow *window = parent;

@@ -84,8 +84,7 @@ void UcLMMenus::addCategoryButton(int number, const CatalogueEntry &entry)
     button->setFixedHeight(leftToolMenuWidth);
 
     const int side = c.getEditorFontSize() * 4;
-    QIcon icon;
-    icon.addPixmap(widgets::picture(entry.icon, 2 * side), QIcon::Normal, QIcon::Off);
+    const QIcon icon = widgets::pictureIcon(entry.icon, 2 * side);
     button->setIconSize(QSize(side, side));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -10,5 +11,9 @@ namespace kelva::widgets {
 // appear, and a decoded picture costs four bytes a pixel for as long as it is shown. Kept
 // once per file and size for the whole run.
 QPixmap picture(const QString &path, int maxSide);
+
+// An icon of such a picture that reads its file only when it is first drawn: the icons
+// of a window that is not shown yet cost nothing.
+QIcon pictureIcon(const QString &path, int maxSide);
 
 } // namespace kelva::widgets
