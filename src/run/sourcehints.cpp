@@ -258,6 +258,25 @@ std::optional<QString> sideBySide(const QString &line)
     return std::nullopt;
 }
 
+// An unknown name that stands close to one the program or Python knows, or text written
+// without its quotes.
+std::optional<QString> missingName(const QString &exceptionLine, const QString &source)
+{
+    static const QRegularExpression name(QStringLiteral("name '(.+)' is not defined$"));
+    const QRegularExpressionMatch m = name.match(exceptionLine);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString word = m.captured(1);
+    if (const std::optional<QString> meant = closestName(word, definedNames(source) + builtinNames()))
+        return QStringLiteral("%1 adında bir değişken ya da fonksiyon yok. Bunu mu demek istediniz: %2? "
+                              "Python büyük-küçük harfi ve Türkçe harfleri (ı, i, ş, ğ...) ayrı sayar.")
+            .arg(q(word), q(*meant));
+    return QStringLiteral("%1 adında bir değişken ya da fonksiyon tanımlanmamış. Adı doğru "
+                          "yazdığınızdan ve kullanmadan önce ona bir değer verdiğinizden emin olun; bir "
+                          "metin yazmak istediyseniz onu tırnak içine alın: \"%2\".")
+        .arg(q(word), word);
+}
+
 } // namespace
 
 QString sourceLine(const QString &source, int line)
@@ -364,6 +383,20 @@ std::optional<QString> sourceHint(const QString &key, const QString &exceptionLi
 {
     if (key == QLatin1String("int_literal"))
         return turkishNumber(exceptionLine);
+    if (key == QLatin1String("name_not_defined"))
+        return missingName(exceptionLine, source);
+    if (key == QLatin1String("not_supported_between") && exceptionLine.contains(QLatin1String("'NoneType'")))
+        return QStringLiteral("Karşılaştırılan değerlerden biri None (boş değer). Onu veren fonksiyon "
+                              "return ile bir sonuç döndürmüyor olabilir.");
+    if (key.startsWith(QLatin1String("assign_to"))) {
+        static const QRegularExpression dashed(QStringLiteral("^\\s*([^\\W\\d]\\w*(?:-\\w+)+)\\s*=(?!=)"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
+        const QRegularExpressionMatch m = dashed.match(codeOnly(line));
+        if (m.hasMatch())
+            return QStringLiteral("Değişken adında tire (-) olamaz; Python onu çıkarma sanar. Alt çizgi "
+                                  "kullanın, örneğin %1.")
+                .arg(q(m.captured(1).replace(QLatin1Char('-'), QLatin1Char('_'))));
+    }
     if (key == QLatin1String("invalid_syntax") || key == QLatin1String("perhaps_comma")
         || key == QLatin1String("expected_colon") || key == QLatin1String("assign_to_keyword")) {
         if (auto hint = keywordAsName(line))

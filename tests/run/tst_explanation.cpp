@@ -16,6 +16,7 @@ RuntimeErrorTexts table()
     t.push_back(makeRuntimeErrorText("ZeroDivisionError: division by zero", "zero", "Sıfıra bölünmez."));
     t.push_back(makeRuntimeErrorText("SyntaxError: 'P' was never closed", "closed", "'P' kapanmamış."));
     t.push_back(makeRuntimeErrorText("SyntaxError: invalid syntax", "invalid_syntax", "Genel yazım hatası."));
+    t.push_back(makeRuntimeErrorText("NameError: name 'AD' is not defined", "name_not_defined", "'AD' yok."));
     t.push_back(makeRuntimeErrorText("ValueError: invalid literal for int() with base #: 'METİN'", "int_literal",
                                      "'METİN' sayı değil."));
     return t;
@@ -122,6 +123,19 @@ private slots:
             << QString()
             << QStringList{"1: n = int(\"1.000\")\n'1.000' bir tam sayıya çevrilemiyor: Python sayılarda binlik "
                            "ayırıcı kullanmaz. Sayıyı ayırıcısız yazın (1000)."}
+            << 0;
+        QTest::newRow("a name spelt with a Turkish letter")
+            << DiagnosticList{} << runtime(2, "print(yaş)", "NameError: name 'yaş' is not defined")
+            << "yas = 12\nprint(yaş)\n"
+            << QStringList{"2: print(yaş)\n'yaş' adında bir değişken ya da fonksiyon yok. Bunu mu demek istediniz: "
+                           "'yas'? Python büyük-küçük harfi ve Türkçe harfleri (ı, i, ş, ğ...) ayrı sayar."}
+            << 0;
+        QTest::newRow("text without its quotes")
+            << DiagnosticList{} << runtime(1, "renk = kırmızı", "NameError: name 'kırmızı' is not defined")
+            << "renk = kırmızı\n"
+            << QStringList{"1: renk = kırmızı\n'kırmızı' adında bir değişken ya da fonksiyon tanımlanmamış. Adı doğru "
+                           "yazdığınızdan ve kullanmadan önce ona bir değer verdiğinizden emin olun; bir metin yazmak "
+                           "istediyseniz onu tırnak içine alın: \"kırmızı\"."}
             << 0;
         QTest::newRow("other text keeps the table's words")
             << DiagnosticList{} << runtime(1, "n = int(\"on\")", "ValueError: invalid literal for int() with base 10: 'on'")
