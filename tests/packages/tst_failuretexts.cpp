@@ -32,7 +32,7 @@ const char *const ExternallyManaged =
     "note: If you believe this is a mistake, please contact your Python installation or OS "
     "distribution provider. You can override this, at the risk of breaking your Python "
     "installation or OS, by passing --break-system-packages.\n"
-    "hint: See PEP 668 for the detailed specification.\n";
+    "hint: See PEP 668 for details.\n";
 const char *const NoVersion =
     "ERROR: Could not find a version that satisfies the requirement fresh==9.9 (from versions: "
     "3.0, 3.1)\nERROR: No matching distribution found for fresh==9.9\n";
@@ -150,7 +150,7 @@ void TestFailureTexts::reasonsReadFromPip_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("lastLine");
     QTest::newRow("externally managed") << ExternallyManaged << int(PipFailure::ExternallyManaged)
-                                        << "hint: See PEP 668 for the detailed specification.";
+                                        << "hint: See PEP 668 for details.";
     QTest::newRow("no such version") << NoVersion << int(PipFailure::NoSuchVersion)
                                      << "ERROR: No matching distribution found for fresh==9.9";
     QTest::newRow("no such package") << NoPackage << int(PipFailure::NoSuchPackage)
