@@ -88,11 +88,11 @@ def tree_rss_kib(root):
 
 def window_shown(display, pids, name):
     """A visible window of the editor: with a title pattern, one of its processes' windows
-    of that title; without, any titled window on its own display (Tk windows carry no
-    process id)."""
+    of that title; without, any window on its own display that has a class (Tk windows
+    carry no process id, and Thonny's first window, its first-run settings, no title)."""
     env = dict(os.environ, DISPLAY=display)
     searches = ([["--pid", str(pid), "--name", name] for pid in pids] if name
-                else [["--name", "."]])
+                else [["--class", "."]])
     for search in searches:
         found = subprocess.run(["xdotool", "search", "--onlyvisible"] + search, env=env,
                                capture_output=True, text=True).stdout.strip()
