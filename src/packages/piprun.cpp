@@ -81,6 +81,12 @@ int PipRun::running()
     return count;
 }
 
+void PipRun::disconnectFrom(QObject *receiver)
+{
+    for (PipRun *run : runs())
+        QObject::disconnect(run, nullptr, receiver, nullptr);
+}
+
 void PipRun::waitForAll()
 {
     const QSet<PipRun *> all = runs();

@@ -50,6 +50,9 @@ public:
     // for the application's quitting.
     static void waitForAll();
     static int running();
+    // Drops every connection from a run under way to `receiver`: a window that goes away
+    // while its runs go on must not be called back half-destroyed.
+    static void disconnectFrom(QObject *receiver);
 
     // Valid until the slot of ended() returns.
     const QByteArray &output() const { return m_output; }

@@ -159,7 +159,12 @@ PMDialog::PMDialog(QWidget *parent_, QObject *textPad_, Mode mode)
         exec();
 }
 
-PMDialog::~PMDialog() = default;
+PMDialog::~PMDialog()
+{
+    // Before the members and the form go: a pip run that ends from here on (its answer is
+    // delivered from a later event) must find no handler of this window.
+    PipRun::disconnectFrom(this);
+}
 
 QString PMDialog::anacondaText()
 {
