@@ -2,6 +2,7 @@
 
 #include "config/configuration.h"
 #include "core/jsonwriter.h"
+#include "core/report.h"
 #include "editor/codeeditor.h"
 #include "exam/examwindow.h"
 #include "mainwindow/mainwindow.h"
@@ -22,12 +23,7 @@ namespace {
 QString g_fileToWrite;
 QPointer<MainWindow> g_mainPointer;
 
-void printLine(const QString &text)
-{
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
+void printLine(const QString &text) { core::reportFailure(lcWindow, text); }
 } // namespace
 
 QString file_to_write() { return g_fileToWrite; }

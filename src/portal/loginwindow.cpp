@@ -1,5 +1,6 @@
 #include "portal/loginwindow.h"
 
+#include "core/report.h"
 #include "editor/codeeditor.h"
 #include "files/recentmanager.h"
 #include "portal/avatar.h"
@@ -34,12 +35,7 @@ namespace kelva::portal {
 
 namespace {
 
-void printLine(const QString &text)
-{
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
+void printLine(const QString &text) { core::reportFailure(lcKelva, text); }
 
 const QString SignedOutPicture = QStringLiteral("background-color:transparent; font-size: 14px; "
                                                 "color:#a6a6a6;font-weight: bold;");

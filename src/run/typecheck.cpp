@@ -3,6 +3,7 @@
 #include "run/writelog.h"
 
 #include "config/configuration.h"
+#include "core/report.h"
 #include "run/checkerconfig.h"
 #include "run/errorconsole.h"
 #include "run/errorgridlog.h"
@@ -28,8 +29,7 @@ namespace {
 
 void printLine(const QString &text)
 {
-    std::printf("type check: %s\n", text.toUtf8().constData());
-    std::fflush(stdout);
+    core::reportFailure(lcRun, QStringLiteral("type check: ") + text);
 }
 
 // The launcher must be executable; it is made so only when it is not, so a read-only
