@@ -1,6 +1,9 @@
 #include "core/pystr.h"
 
+#include <QRegularExpression>
 #include <QVector>
+
+#include <limits>
 
 namespace kelva::core::pystr {
 
@@ -127,6 +130,64 @@ QString strip(const QString &s, const QString &chars)
 {
     const QVector<uint> set = points(chars);
     return stripWith(s, true, true, [&set](uint c) { return set.contains(c); });
+}
+
+QString replaceFirst(const QString &s, const QString &old, const QString &with)
+{
+    const int at = s.indexOf(old);
+    if (at < 0)
+        return s;
+    return s.left(at) + with + s.mid(at + old.size());
+}
+
+std::optional<int> toInt(const QString &s)
+{
+    const QString t = strip(s);
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        negative = t[i] == u'-';
+        ++i;
+    }
+    if (i >= t.size())
+        return std::nullopt;
+    qint64 value = 0;
+    bool lastWasDigit = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] == u'_' && lastWasDigit && i + 1 < t.size()) {
+            lastWasDigit = false;
+            continue;
+        }
+        const int d = t[i].digitValue();
+        if (d < 0)
+            return std::nullopt;
+        value = value * 10 + d;
+        if (value > std::numeric_limits<int>::max())
+            return std::nullopt;
+        lastWasDigit = true;
+    }
+    if (!lastWasDigit)
+        return std::nullopt;
+    return static_cast<int>(negative ? -value : value);
+}
+
+bool isDigits(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar ch : s)
+        if (ch.digitValue() < 0)
+            return false;
+    return true;
+}
+
+QStringList splitLineEnds(const QString &s)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = s.split(breaks);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 long long floorDiv(long long a, long long b)

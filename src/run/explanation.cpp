@@ -1,11 +1,13 @@
 #include "run/explanation.h"
 
-#include "run/pytext.h"
+#include "core/pystr.h"
 #include "run/sourcehints.h"
 #include "run/tracebacktranslator.h"
 #include "run/typecheckreport.h"
 
 namespace kelva::run {
+
+namespace pystr = core::pystr;
 
 namespace {
 
@@ -63,7 +65,7 @@ ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runE
         }
     }
 
-    if (py::strip(runError).isEmpty() || isInterrupted(runError))
+    if (pystr::strip(runError).isEmpty() || isInterrupted(runError))
         return out;
     TracebackReport report = translateTraceback(
         runError, texts,
@@ -77,7 +79,7 @@ ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runE
     if (report.kind == TracebackReport::Kind::TurtleClosed)
         return out;
 
-    const QStringList lines = py::splitLines(runError);
+    const QStringList lines = pystr::splitLineEnds(runError);
     const QString exceptionLine = lines.isEmpty() ? QString() : lines.last();
     const int line = report.record.range.start.line;
     const bool syntax = isSyntaxClass(exceptionClass(exceptionLine));

@@ -1,6 +1,6 @@
 #include "run/sourcehints.h"
 
-#include "run/pytext.h"
+#include "core/pystr.h"
 
 #include <QRegularExpression>
 #include <QHash>
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace kelva::run {
+
+namespace pystr = core::pystr;
 
 namespace {
 
@@ -130,7 +132,7 @@ std::optional<QString> keywordAsName(const QString &line)
     const QRegularExpressionMatch p = parameter.match(line);
     if (word.isEmpty() && p.hasMatch())
         for (const QString &part : p.captured(1).split(QLatin1Char(','))) {
-            const QString name = py::strip(part.section(QLatin1Char('='), 0, 0));
+            const QString name = pystr::strip(part.section(QLatin1Char('='), 0, 0));
             if (pythonKeywords().contains(name))
                 word = name;
         }
@@ -150,7 +152,7 @@ std::optional<QString> otherLanguageOperator(const QString &line)
         return QStringLiteral("Python'da 'veya' için || değil or yazılır.");
     if (code.contains(QLatin1String("++")) || code.contains(QLatin1String("--")))
         return QStringLiteral("Python'da ++ ya da -- yoktur; bir artırmak için sayac += 1 yazın.");
-    if (py::strip(code).startsWith(QLatin1String("//")))
+    if (pystr::strip(code).startsWith(QLatin1String("//")))
         return QStringLiteral("Python'da açıklama satırı // ile değil # ile başlar.");
     if (code.contains(QLatin1String("=<")))
         return QStringLiteral("'Küçük ya da eşit' Python'da =< değil <= diye yazılır.");
@@ -183,14 +185,14 @@ std::optional<QString> unquotedText(const QString &line, const QString &source)
             if (!words.match(part).hasMatch())
                 continue;
             bool unknown = true;
-            for (const QString &w : py::splitWhitespace(part))
+            for (const QString &w : pystr::split(part))
                 if (names.contains(w) || builtinNames().contains(w) || pythonKeywords().contains(w)
                     || w.at(0).isDigit())
                     unknown = false;
             if (unknown)
                 return QStringLiteral("Metinler tırnak içinde yazılmalı: \"%1\". Tırnaksız "
                                       "sözcükleri Python değişken adı sanar.")
-                    .arg(py::strip(part));
+                    .arg(pystr::strip(part));
         }
     }
     return std::nullopt;
@@ -281,7 +283,7 @@ std::optional<QString> missingName(const QString &exceptionLine, const QString &
 
 QString sourceLine(const QString &source, int line)
 {
-    const QStringList lines = py::splitLines(source);
+    const QStringList lines = pystr::splitLineEnds(source);
     return line >= 0 && line < lines.size() ? lines[line] : QString();
 }
 

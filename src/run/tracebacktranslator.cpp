@@ -1,6 +1,6 @@
 #include "run/tracebacktranslator.h"
 
-#include "run/pytext.h"
+#include "core/pystr.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 namespace kelva::run {
+
+namespace pystr = core::pystr;
 
 namespace {
 
@@ -67,7 +69,7 @@ QStringList splitWords(const QString &text, bool runs)
 {
     QStringList words;
     const int n = text.size();
-    auto isBlank = [runs](QChar ch) { return runs ? py::isSpace(ch) : ch == u' '; };
+    auto isBlank = [runs](QChar ch) { return runs ? pystr::isSpace(ch.unicode()) : ch == u' '; };
     int i = 0;
     if (runs)
         while (i < n && isBlank(text[i]))
@@ -140,11 +142,11 @@ Captured captureValues(const QString &exceptionLine)
         }
         const QStringList dash = w.split(QLatin1Char('-'));
         if (dash.size() == 2) {
-            if (py::isDigits(dash[0]) && py::isDigits(dash[1]))
+            if (pystr::isDigits(dash[0]) && pystr::isDigits(dash[1]))
                 c.nums << dash[0] << dash[1];
             continue;
         }
-        if (py::isDigits(w))
+        if (pystr::isDigits(w))
             c.nums << w;
         else if (typeWords().contains(w))
             c.types << w;
@@ -230,7 +232,7 @@ QString withoutDoubledStop(QString text)
 TracebackReport translate(const QString &message, const RuntimeErrorTexts &texts,
                           const EnglishTemplateLookup &englishTemplate, const QString &learnerFile)
 {
-    const QStringList lines = py::splitLines(message);
+    const QStringList lines = pystr::splitLineEnds(message);
     if (lines.isEmpty())
         fail("no lines");
 
@@ -266,7 +268,7 @@ TracebackReport translate(const QString &message, const RuntimeErrorTexts &texts
         if (i >= errorWords.size())
             fail("exception line shorter than its template");
         if (originWords[i] != errorWords[i])
-            turkish = py::replaceFirst(turkish, originWords[i], errorWords[i]);
+            turkish = pystr::replaceFirst(turkish, originWords[i], errorWords[i]);
     }
 
     // E. Fill the placeholders that are left.
@@ -311,14 +313,14 @@ bool sameFile(const QString &a, const QString &b)
 
 QString exceptionClass(const QString &exceptionLine)
 {
-    return py::strip(exceptionLine.section(QLatin1Char(':'), 0, 0));
+    return pystr::strip(exceptionLine.section(QLatin1Char(':'), 0, 0));
 }
 
 std::optional<TracebackPlace> failingPlace(const QString &message, const QString &learnerFile)
 {
     static const QRegularExpression fileLine(
         QStringLiteral("^\\s*File \"(.*)\", line (\\d+)(?:, in .*)?$"));
-    const QStringList pieces = py::splitLines(message);
+    const QStringList pieces = pystr::splitLineEnds(message);
     // Only the last traceback counts: an error raised while handling another one is the
     // one that stopped the program.
     int from = 0;
@@ -332,11 +334,11 @@ std::optional<TracebackPlace> failingPlace(const QString &message, const QString
             continue;
         TracebackPlace frame;
         frame.file = m.captured(1);
-        frame.line = py::toInt(m.captured(2)).value_or(0);
+        frame.line = pystr::toInt(m.captured(2)).value_or(0);
         if (i + 1 < pieces.size() && !fileLine.match(pieces[i + 1]).hasMatch()
-            && py::isSpace(pieces[i + 1].isEmpty() ? QChar(u'x') : pieces[i + 1][0])
+            && pystr::isSpace(pieces[i + 1].isEmpty() ? u'x' : pieces[i + 1][0].unicode())
             && !isCaretLine(pieces[i + 1]))
-            frame.source = py::strip(pieces[i + 1]);
+            frame.source = pystr::strip(pieces[i + 1]);
         if (frame.line > 0)
             frames.push_back(frame);
     }
@@ -349,7 +351,7 @@ std::optional<TracebackPlace> failingPlace(const QString &message, const QString
             return std::nullopt;
         TracebackPlace place;
         place.file = m.captured(1);
-        place.line = py::toInt(m.captured(2)).value_or(0);
+        place.line = pystr::toInt(m.captured(2)).value_or(0);
         if (place.line <= 0)
             return std::nullopt;
         return place;
@@ -380,14 +382,14 @@ TracebackReport translateTraceback(const QString &message, const RuntimeErrorTex
     report.shownText = message;
     // Untranslated, the row still names the failing line and shows the exception line
     // under its source text, not the whole report.
-    const QStringList lines = py::splitLines(message);
+    const QStringList lines = pystr::splitLineEnds(message);
     const bool turtle = isTurtleClosing(message.split(QLatin1Char('\n')));
     if (const std::optional<TracebackPlace> place = turtle ? std::nullopt : failingPlace(message, learnerFile)) {
         report.record.range.start.line = place->line - 1;
         report.record.range.end.line = place->line - 1;
         QString last;
         for (auto l = lines.crbegin(); l != lines.crend() && last.isEmpty(); ++l)
-            last = py::strip(*l);
+            last = pystr::strip(*l);
         report.record.message = place->source.isEmpty() ? last : place->source + QLatin1Char('\n') + last;
     }
     report.kind = turtle

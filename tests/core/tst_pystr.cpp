@@ -3,6 +3,10 @@
 #include "core/shellquote.h"
 #include "core/strformat.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <QtTest>
@@ -22,6 +26,50 @@ bool throwsFormat(const std::function<void()> &call)
 }
 } // namespace
 #define QVERIFY_THROWS_FORMAT(call) QVERIFY(throwsFormat([&] { (void)(call); }))
+
+namespace {
+
+// The characters where white-space and line-break rules commonly part from the
+// interpreter's: the separators, NEL, no-break and ideographic spaces, the line and
+// paragraph separators, a zero-width space, BOM, and the ASCII controls around tab.
+const char32_t kEdgeCharacters[] = {0x09, 0x0b, 0x0c, 0x1c, 0x1d, 0x1e, 0x1f, 0x85, 0xa0,
+                                    0x1680, 0x180e, 0x200b, 0x2028, 0x2029, 0x3000, 0xfeff};
+
+// Not QString::fromUcs4, which takes a leading U+FEFF for a byte-order mark. All BMP.
+QString text(char32_t c) { return QString(QChar(char16_t(c))); }
+
+// A text with the character at both ends and twice in the middle: "Ca CCb C".
+QString probe(char32_t c)
+{
+    const QString ch = text(c);
+    return ch + "a" + ch + ch + "b " + ch;
+}
+
+QStringList strings(const QJsonValue &v)
+{
+    QStringList out;
+    for (const QJsonValue &item : v.toArray())
+        out << item.toString();
+    return out;
+}
+
+// What /usr/bin/python3 answers for the probe text of the code point given.
+QJsonObject pythonAnswers(char32_t c)
+{
+    static const char *const script =
+        "import json, sys\n"
+        "c = chr(int(sys.argv[1]))\n"
+        "s = c + 'a' + c + c + 'b ' + c\n"
+        "print(json.dumps({'isspace': c.isspace(), 'strip': s.strip(), 'lstrip': s.lstrip(),\n"
+        "                  'rstrip': s.rstrip(), 'split': s.split(), 'splitlines': s.splitlines()}))\n";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", script, QString::number(uint(c))});
+    if (!python.waitForFinished(20000) || python.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+} // namespace
 
 class TestPyStr : public QObject
 {
@@ -57,6 +105,70 @@ private slots:
         QFETCH(QString, stripped);
         QCOMPARE(pystr::split(text), split);
         QCOMPARE(pystr::strip(text), stripped);
+    }
+
+    // The one helper for the whole program answers as the interpreter does for each edge
+    // character: the error reports and the editor, chat and settings code all read it.
+    void agreesWithPython_data()
+    {
+        QTest::addColumn<uint>("codePoint");
+        for (char32_t c : kEdgeCharacters)
+            QTest::addRow("U+%04X", uint(c)) << uint(c);
+    }
+    void agreesWithPython()
+    {
+        QFETCH(uint, codePoint);
+        const char32_t c = codePoint;
+        const QJsonObject python = pythonAnswers(c);
+        QVERIFY2(!python.isEmpty(), "/usr/bin/python3 gave no answer");
+        const QString s = probe(c);
+        QCOMPARE(pystr::isSpace(c), python["isspace"].toBool());
+        QCOMPARE(pystr::strip(s), python["strip"].toString());
+        QCOMPARE(pystr::lstrip(s), python["lstrip"].toString());
+        QCOMPARE(pystr::rstrip(s), python["rstrip"].toString());
+        QCOMPARE(pystr::split(s), strings(python["split"]));
+        QCOMPARE(pystr::splitlines(s), strings(python["splitlines"]));
+    }
+
+    // A traceback's lines end at LF, CR and CRLF only; every other boundary stays inside
+    // its line.
+    void lineEndsOfAReport_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("final break adds nothing") << "a\nb\n" << QStringList{"a", "b"};
+        QTest::newRow("CRLF is one break, LF CR two") << "a\r\nb\n\rc\r" << QStringList{"a", "b", "", "c"};
+        QTest::newRow("VT FF FS NEL LS stay")
+            << QString::fromUtf8("a\x0b" "b\x0c" "c\x1c" "d\u0085e\u2028f")
+            << QStringList{QString::fromUtf8("a\x0b" "b\x0c" "c\x1c" "d\u0085e\u2028f")};
+        QTest::newRow("empty") << QString() << QStringList();
+    }
+    void lineEndsOfAReport()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(pystr::splitLineEnds(text), lines);
+    }
+
+    void wholeNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value"); // -1: not a whole number
+        QTest::newRow("plain") << "42" << 42;
+        QTest::newRow("blanks and sign") << QString::fromUtf8(" \u3000-7\t") << -7;
+        QTest::newRow("underscores between digits") << "1_000" << 1000;
+        QTest::newRow("underscore at the end") << "10_" << -1;
+        QTest::newRow("double underscore") << "1__0" << -1;
+        QTest::newRow("sign alone") << "+" << -1;
+        QTest::newRow("too large") << "99999999999" << -1;
+        QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("\u0661\u0662") << 12;
+    }
+    void wholeNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        const std::optional<int> read = pystr::toInt(text);
+        QCOMPARE(read.value_or(-1), value);
     }
 
     void splitOnBlankKeepsEmpties()

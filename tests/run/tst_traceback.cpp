@@ -194,6 +194,45 @@ private slots:
         QCOMPARE(r.kind, Kind::Untranslated);
     }
 
+    // The report's words are cut and trimmed as the interpreter cuts and trims them, also
+    // around the separators and the wide and no-break spaces.
+    void edgeWhiteSpaceAsPython_data()
+    {
+        QTest::addColumn<uint>("codePoint");
+        for (uint c : {0x09u, 0x0bu, 0x0cu, 0x1cu, 0x1du, 0x1eu, 0x1fu, 0x85u, 0xa0u, 0x200bu,
+                       0x2028u, 0x3000u})
+            QTest::addRow("U+%04X", c) << c;
+    }
+    void edgeWhiteSpaceAsPython()
+    {
+        QFETCH(uint, codePoint);
+        const QString ch{QChar(char16_t(codePoint))};
+        const QString exceptionLine = ch + "ValueError" + ch + ": x";
+        const QString source = "    " + ch + "x = int(a)" + ch;
+        // The interpreter's answers, one per line: the class part trimmed, the source trimmed.
+        const QStringList python =
+            QString::fromUtf8(kelva::runtest::pythonOutput(
+                                  "import sys\n"
+                                  "a, b = sys.stdin.read().split('\\n')\n"
+                                  "print(ascii(a.split(':')[0].strip()))\n"
+                                  "print(ascii(b.strip()))\n",
+                                  (exceptionLine + "\n" + source).toUtf8()))
+                .split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(python.size(), 2);
+        auto ascii = [](const QString &t) {
+            QString out = "'";
+            for (uint u : t.toUcs4())
+                out += u >= 0x20 && u < 0x7f ? QString(QChar(u)) : QString::asprintf(u < 0x100 ? "\\x%02x" : "\\u%04x", u);
+            return out + "'";
+        };
+        QCOMPARE(ascii(exceptionClass(exceptionLine)), python[0]);
+        const QString report = kHead + "  File \"/p/prog.py\", line 3, in <module>\n" + source
+                               + "\n" + exceptionLine + "\n";
+        const std::optional<TracebackPlace> place = failingPlace(report, "/p/prog.py");
+        QVERIFY(place);
+        QCOMPARE(ascii(place->source), python[1]);
+    }
+
     // A real 3.11 report: a call from line 12 into a function whose line 3 fails.
     void realInterpreterReport()
     {
