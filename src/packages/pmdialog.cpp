@@ -1,6 +1,7 @@
 #include "packages/pmdialog.h"
 
 #include "packages/packagedata.h"
+#include "packages/packagelookup.h"
 #include "packages/piprun.h"
 #include "startpage/packageindex.h"
 #include "startpage/pipfailure.h"
@@ -8,15 +9,11 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -151,8 +148,7 @@ PMDialog::PMDialog(QWidget *parent_, QObject *textPad_, Mode mode)
     indexBase = startpage::packageIndexBase();
     baseUrl = indexBase.toString() + QStringLiteral("/pypi/");
     headers.insert("User-Agent", BrowserAgent);
-    m_network = new QNetworkAccessManager(this);
-    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_lookup = new PackageLookup(this);
 
     initUI();
     if (mode == Mode::Modal)
@@ -164,6 +160,7 @@ PMDialog::~PMDialog()
     // Before the members and the form go: a pip run that ends from here on (its answer is
     // delivered from a later event) must find no handler of this window.
     PipRun::disconnectFrom(this);
+    m_lookup->cancel();
 }
 
 QString PMDialog::anacondaText()
@@ -313,11 +310,16 @@ void PMDialog::initUI()
 
 void PMDialog::_listItemClicked()
 {
+    // What a finished run left to follow the refresh of its package's page comes after
+    // the lookup's answer.
+    std::function<void(bool)> then = std::exchange(m_afterLookup, nullptr);
     Description_line->setStyleSheet(QLatin1String(White));
     Update_button->show();
     QListWidgetItem *item = List_line->currentItem();
     if (!item) {
         say(QStringLiteral("package list: no package row is current"));
+        if (then)
+            then(false);
         return;
     }
     const QString packageName = item->text();
@@ -328,7 +330,7 @@ void PMDialog::_listItemClicked()
                             + QLatin1Char('/'));
     dPackageDict.insert(IsInstalled, true);
     m_lookupName = packageName;
-    _fetchPackageData();
+    _fetchPackageData(std::move(then));
 }
 
 void PMDialog::_btnVersion()
@@ -458,53 +460,47 @@ void PMDialog::selectRowOf(const QString &text)
 
 // --- the lookup and the info page ---
 
-bool PMDialog::_fetchPackageData()
+void PMDialog::_fetchPackageData(std::function<void(bool found)> then)
 {
     const QByteArray address = dPackageDict.value(QStringLiteral("Json page")).toString().toUtf8();
-    QNetworkRequest request(QUrl::fromEncoded(address, QUrl::StrictMode));
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-        request.setRawHeader(it.key(), it.value());
-    const int limit = packageTimeouts().lookupMs;
-    request.setTransferTimeout(limit);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        m_network->get(request), [](QNetworkReply *r) { r->deleteLater(); });
-    if (reply->isRunning()) {
-        // The window waits for the answer, within a bound; clicks and keys meanwhile are
-        // not taken, so no second lookup or run starts inside this one.
-        QEventLoop loop;
-        connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(limit, &loop, [&reply] { reply->abort(); });
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
+    // A newer lookup takes the place of the one under way, whose answer is dropped.
+    m_lookup->start(QUrl::fromEncoded(address, QUrl::StrictMode), headers,
+                    packageTimeouts().lookupMs,
+                    [this, then = std::move(then)](const std::optional<PackageDocument> &document,
+                                                   const QString &failure) {
+                        if (!document) {
+                            say(QStringLiteral("package lookup failed: ") + failure);
+                            _packageNotFound();
+                        } else {
+                            showDocument(*document);
+                        }
+                        if (then)
+                            then(document.has_value());
+                    });
+}
 
-    QString failure;
-    std::optional<PackageDocument> document;
-    if (reply->error() != QNetworkReply::NoError)
-        failure = reply->errorString();
-    else
-        document = parsePackageDocument(reply->readAll(), &failure);
-    if (!document) {
-        say(QStringLiteral("package lookup failed: ") + failure);
-        _packageNotFound();
-        return false;
-    }
+bool PMDialog::isLookingUp() const
+{
+    return m_lookup->isRunning();
+}
 
+void PMDialog::showDocument(const PackageDocument &document)
+{
     Version_list->clear();
-    Version_list->addItems(newestFirst(document->releases));
+    Version_list->addItems(newestFirst(document.releases));
 
-    dPackageDict.insert(QStringLiteral("Author"), document->author);
-    dPackageDict.insert(QStringLiteral("name"), document->name);
-    dPackageDict.insert(QStringLiteral("version"), document->version);
-    dPackageDict.insert(QStringLiteral("details"), document->summary);
-    dPackageDict.insert(QStringLiteral("Homepage"), document->homePage);
-    dPackageDict.insert(QStringLiteral("Requirements"), document->requiresDist);
+    dPackageDict.insert(QStringLiteral("Author"), document.author);
+    dPackageDict.insert(QStringLiteral("name"), document.name);
+    dPackageDict.insert(QStringLiteral("version"), document.version);
+    dPackageDict.insert(QStringLiteral("details"), document.summary);
+    dPackageDict.insert(QStringLiteral("Homepage"), document.homePage);
+    dPackageDict.insert(QStringLiteral("Requirements"), document.requiresDist);
     for (auto it = dPackageDict.begin(); it != dPackageDict.end(); ++it) {
         if (it.value().isNull())
             it.value() = QString(QLatin1String(""));
     }
     m_shownName = m_lookupName;
     _writeData(dPackageDict.value(IsInstalled).toBool());
-    return true;
 }
 
 void PMDialog::_writeData(bool isInstalled)
@@ -591,16 +587,24 @@ void PMDialog::_searchQuery(QLineEdit *query)
                         baseUrl + encodedName(name) + QStringLiteral("/json"));
     dPackageDict.insert(IsInstalled, !rows.isEmpty());
     m_lookupName = rows.isEmpty() ? name : rows.first()->text();
-    if (!_fetchPackageData())
-        return;
-    if (!rows.isEmpty()) {
-        Update_button->show();
-        List_line->setCurrentItem(rows.first());
-    } else {
-        List_line->setCurrentRow(-1);
-        List_line->clearSelection();
-        Version_list->setCurrentIndex(0);
-    }
+    // The row is found again by its text when the answer comes: the list may have been
+    // read anew meanwhile.
+    const std::optional<QString> row =
+        rows.isEmpty() ? std::nullopt : std::optional<QString>(rows.first()->text());
+    _fetchPackageData([this, row](bool found) {
+        if (!found)
+            return;
+        if (row) {
+            Update_button->show();
+            const auto now = List_line->findItems(*row, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (!now.isEmpty())
+                List_line->setCurrentItem(now.first());
+        } else {
+            List_line->setCurrentRow(-1);
+            List_line->clearSelection();
+            Version_list->setCurrentIndex(0);
+        }
+    });
 }
 
 void PMDialog::_packageNotFound()
@@ -635,6 +639,9 @@ void PMDialog::_uninstallPackage()
 
 void PMDialog::startRun(RunKind kind, const QString &name, const QString &version)
 {
+    // The run is for the package on show: a lookup still under way is dropped, so that
+    // its answer cannot change the page and the buttons while pip runs.
+    m_lookup->cancel();
     m_running = true;
     Description_line->clear();
 
@@ -717,9 +724,11 @@ void PMDialog::endRun(RunKind kind, const QString &name, int exitCode, const QSt
     const bool install = kind == RunKind::Install;
     if (exitCode == 0) {
         m_afterList = [this, install] {
+            m_afterLookup = [this, install](bool) {
+                emit _messagesSignal(0, install ? QStringLiteral("Kurulum Başarı ile Tamamlandı.")
+                                                : QStringLiteral("Güncelleme Başarı ile Tamamlandı."));
+            };
             emit _updateSignal();
-            emit _messagesSignal(0, install ? QStringLiteral("Kurulum Başarı ile Tamamlandı.")
-                                            : QStringLiteral("Güncelleme Başarı ile Tamamlandı."));
         };
         emit okSignal(name, true);
     } else {

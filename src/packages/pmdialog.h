@@ -16,11 +16,13 @@
 class QComboBox;
 class QLineEdit;
 class QListWidget;
-class QNetworkAccessManager;
 class QPushButton;
 class QTextEdit;
 
 namespace kelva::packages {
+
+class PackageLookup;
+struct PackageDocument;
 
 // The package manager of the interpreter selected in the settings: the installed
 // packages on the left, one package of the index on the right, and the install, update
@@ -34,8 +36,9 @@ namespace kelva::packages {
 //
 // Threads: everything here runs on the GUI thread. pip and conda run as child processes
 // from argument lists (PipRun), never through a shell, and are never waited for: their
-// ends arrive as events. The index lookups block the window for a bounded time. A pip
-// run outlives the window if the learner closes it early; its results are then dropped.
+// ends arrive as events. The index lookups do not wait either: each answer comes from the
+// event loop within a bound, and a newer lookup replaces the one under way. A pip run
+// outlives the window if the learner closes it early; its results are then dropped.
 //
 // A failed run tells why in its box, read from pip's output (see startpage::PipFailure);
 // pip's whole output, standard error included, stays in the info pane.
@@ -86,8 +89,13 @@ public:
     // what the run that asked for it left to follow the refresh.
     void _updateList(const QString &text, bool isDwn);
 
-    // The lookup and the info page.
-    bool _fetchPackageData();
+    // The lookup and the info page. The lookup of the map's "Json page" returns at once;
+    // its answer fills the page or takes the not-found path, and then `then` learns which.
+    // A newer lookup, a pip run or the window's end drops the lookup under way: its
+    // answer changes nothing and `then` never runs.
+    void _fetchPackageData(std::function<void(bool found)> then = {});
+    // Whether a lookup is waiting for the index.
+    bool isLookingUp() const;
     void _writeData(bool isInstalled);
     void _searchQuery(QLineEdit *query);
     void _packageNotFound();
@@ -138,9 +146,11 @@ private:
     void startRun(RunKind kind, const QString &name, const QString &version);
     void endRun(RunKind kind, const QString &name, int exitCode, const QString &failure);
     void selectRowOf(const QString &text);
+    void showDocument(const PackageDocument &document);
 
-    QNetworkAccessManager *m_network = nullptr;
+    PackageLookup *m_lookup = nullptr;
     std::function<void()> m_afterList; // what follows the refresh a run asked for
+    std::function<void(bool)> m_afterLookup; // what follows the page's refresh after a run
     QString m_lookupName; // the name the lookup under way asks the index for
     QString m_shownName;  // the name of the package on the info page
     bool m_running = false;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 namespace kelva::test {
 
@@ -53,6 +54,12 @@ struct FakePip
         file.write(bytes);
     }
 };
+
+// Waits until the index has answered the window's lookup and the answer is shown.
+inline bool answered(const packages::PMDialog &dialog, int timeoutMs = 10000)
+{
+    return QTest::qWaitFor([&] { return !dialog.isLookingUp(); }, timeoutMs);
+}
 
 // Writes the index's JSON document of one package into a static index folder.
 inline void writeDocument(const QString &root, const QString &name, const QByteArray &json)

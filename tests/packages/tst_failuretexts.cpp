@@ -230,6 +230,7 @@ void TestFailureTexts::packageManagerRuns()
     QTRY_VERIFY_WITH_TIMEOUT(dialog.isListed(), 10000);
     dialog.Search_line->setText(button == "install" ? "fresh" : "demo");
     QTest::mouseClick(dialog.Search_button, Qt::LeftButton);
+    QVERIFY(answered(dialog));
     QVERIFY(dialog.Download_button->isEnabled());
     if (button == "update")
         dialog.Version_list->setCurrentText(version);
@@ -286,6 +287,7 @@ void TestFailureTexts::packageManagerRefusalsAndLookups()
         BoxScript boxes({"Tamam"}, 10000);
         dialog.Search_line->setText(name);
         QTest::mouseClick(dialog.Search_button, Qt::LeftButton);
+        QVERIFY(answered(dialog));
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(notTurkish(boxes.texts.first(), Names).isEmpty(), qPrintable(boxes.texts.first()));
     }
@@ -294,6 +296,7 @@ void TestFailureTexts::packageManagerRefusalsAndLookups()
     BoxScript boxes({"Tamam"}, 10000);
     dialog.Search_line->setText("fresh");
     QTest::mouseClick(dialog.Search_button, Qt::LeftButton);
+    QVERIFY(answered(dialog));
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY2(notTurkish(boxes.texts.first(), Names).isEmpty(), qPrintable(boxes.texts.first()));
     // The instructions, read before anything else.

@@ -39,6 +39,11 @@ private slots:
     void runOutlivesItsWindow();
     void installUnderAnotherSpelling();
     void interpreterThatCannotStart();
+    void lookupAnswersLater();
+    void slowLookupIsDropped_data();
+    void slowLookupIsDropped();
+    void runDropsTheLookupUnderWay();
+    void lookupGivesUpAtItsBound();
 
 private:
     std::unique_ptr<PMDialog> openDialog();
@@ -59,6 +64,9 @@ const QByteArray Installed = R"([{"name":"Zeta","version":"1.0"},{"name":"six","
 const QByteArray Demo = R"({"info":{"name":"demo","version":"2.0rc1","summary":null,
     "author":"Ayşe","home_page":"https://example.org","requires_dist":["numpy>=1.20","six"]},
     "releases":{"1.9":[],"2.0":[],"1.10":[],"2.0rc1":[],"1.10.1":[]}})";
+
+// How late the index answers for "slow".
+constexpr int SlowSeconds = 1;
 
 QStringList rows(const PMDialog &dialog)
 {
@@ -88,6 +96,18 @@ void TestPMDialog::initTestCase()
         "version":"4.1","summary":"","author":"","home_page":"","requires_dist":[]},
         "releases":{"4.0":[],"4.1":[]}})");
     writeDocument(work.path() + "/index", "broken", "{not json");
+    // Answered a second late.
+    writeDocument(work.path() + "/index", "slow", R"({"info":{"name":"slow","version":"1.0"},
+        "releases":{"1.0":[]}})");
+    QFile delay(work.path() + "/index/pypi/slow/json.delay");
+    QVERIFY(delay.open(QIODevice::WriteOnly));
+    delay.write(QByteArray::number(SlowSeconds));
+    delay.close();
+    // Answered long after any lookup's bound in these tests.
+    writeDocument(work.path() + "/index", "silent", R"({"info":{"name":"silent"},"releases":{}})");
+    QFile silent(work.path() + "/index/pypi/silent/json.delay");
+    QVERIFY(silent.open(QIODevice::WriteOnly));
+    silent.write("30");
     index = std::make_unique<LocalIndex>(work.path() + "/index");
     QVERIFY(!index->url().isEmpty());
     oldPath = qgetenv("PATH");
@@ -203,6 +223,7 @@ void TestPMDialog::lookupOfAPackageNotInstalled()
     auto dialog = openDialog();
     dialog->Search_line->setText("  Fresh ");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
 
     QCOMPARE(dialog->dPackageDict.value("Json page").toString(), index->url() + "/pypi/fresh/json");
     QCOMPARE(dialog->dPackageDict.value("PyPI page").toString(), index->url() + "/project/fresh/");
@@ -224,6 +245,7 @@ void TestPMDialog::lookupOfAnInstalledPackage()
     auto dialog = openDialog();
     dialog->Search_line->setText("DEMO");
     QTest::keyClick(dialog->Search_line, Qt::Key_Return);
+    QVERIFY(answered(*dialog));
 
     QCOMPARE(versions(*dialog), (QStringList{"2.0rc1", "2.0", "1.10.1", "1.10", "1.9"}));
     QCOMPARE(dialog->Version_list->currentText(), QString("1.10"));
@@ -252,6 +274,7 @@ void TestPMDialog::lookupOfAnInstalledPackage()
     BoxScript boxes({"Tamam"}, 10000);
     QTest::mouseClick(dialog->List_line->viewport(), Qt::LeftButton, {},
                       dialog->List_line->visualItemRect(six).center());
+    QVERIFY(answered(*dialog));
     QCOMPARE(boxes.texts, QStringList{"Paket Bulunamadı!"});  // the index has no "six"
     QVERIFY(!dialog->Update_button->isHidden());
     QCOMPARE(dialog->dPackageDict.value("Json page").toString(), index->url() + "/pypi/six/json");
@@ -263,6 +286,7 @@ void TestPMDialog::pipSpellingOfAnInstalledName()
     auto dialog = openDialog();
     dialog->Search_line->setText("typing-extensions");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
     QCOMPARE(dialog->Download_button->text(), QString("Kaldır"));
     QCOMPARE(dialog->dwnVersion, QString("4.0"));
     QCOMPARE(dialog->List_line->currentItem()->text(), QString("typing_extensions"));
@@ -274,12 +298,14 @@ void TestPMDialog::failedLookupKeepsThePage()
     auto dialog = openDialog();
     dialog->Search_line->setText("fresh");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
     const QString page = dialog->Description_line->toPlainText();
     for (const QString name : {"broken", "no such", "a/b"}) {
         BoxScript boxes({"Tamam"}, 10000);
         StdoutCapture out;
         dialog->Search_line->setText(name);
         QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+        QVERIFY(answered(*dialog));
         const QString printed = out.text();
         QCOMPARE(boxes.texts, QStringList{"Paket Bulunamadı!"});
         QVERIFY2(printed.contains("package lookup failed"), qPrintable(printed));
@@ -296,9 +322,11 @@ void TestPMDialog::blankSearchAsksNothing()
     auto dialog = openDialog();
     dialog->Search_line->setText("demo");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
     const QVariantMap before = dialog->dPackageDict;
     dialog->Search_line->setText("   ");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(!dialog->isLookingUp());
     QVERIFY(dialog->Update_button->isHidden());
     QCOMPARE(dialog->dPackageDict, before);
 }
@@ -308,6 +336,7 @@ void TestPMDialog::installAsksForTheShownPackage()
     auto dialog = openDialog();
     dialog->Search_line->setText("Fresh");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
     dialog->Version_list->setCurrentText("3.0");
     // Editing the line after the lookup does not change what is installed.
     dialog->Search_line->setText("something-else");
@@ -346,6 +375,7 @@ void TestPMDialog::installFailures()
     auto dialog = openDialog();
     dialog->Search_line->setText("fresh");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
     pip->setRun("line one\n  two\n\nlast line without end", exitCode);
     BoxScript boxes({"Tamam"}, 10000);
     StdoutCapture out;
@@ -370,6 +400,7 @@ void TestPMDialog::refusedVersionNeverReachesPip()
     auto dialog = openDialog();
     dialog->Search_line->setText("fresh");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
     for (const QString version : {"", "3.0 --index-url=http://example.com", "1.0; rm -rf ~"}) {
         dialog->Version_list->clear();
         if (!version.isEmpty())
@@ -389,6 +420,7 @@ void TestPMDialog::removalAndItsButtonReset()
     auto dialog = openDialog();
     dialog->Search_line->setText("demo");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
     QCOMPARE(dialog->Download_button->text(), QString("Kaldır"));
 
     // A failed removal: the row stays, the buttons are reset all the same.
@@ -404,6 +436,7 @@ void TestPMDialog::removalAndItsButtonReset()
 
     dialog->Search_line->setText("demo");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
     pip->setRun("Successfully uninstalled demo-1.10", 0);
     pip->setList(R"([{"name":"six","version":"1.16.0"}])");
     BoxScript removed({"Tamam"}, 10000);
@@ -425,6 +458,7 @@ void TestPMDialog::runOutlivesItsWindow()
     auto dialog = openDialog();
     dialog->Search_line->setText("fresh");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
     writeScript(pip->python(), QString("sleep 1; echo done > '%1/finished'\n").arg(pip->dir));
     QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
     QCOMPARE(PipRun::running(), 1);
@@ -445,6 +479,7 @@ void TestPMDialog::installUnderAnotherSpelling()
                   R"({"info":{"name":"typing_extensions","version":"4.1"},"releases":{"4.1":[]}})");
     dialog->List_line->clear();
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
     QCOMPARE(dialog->Download_button->text(), QString("Kur"));
     pip->setList(R"([{"name":"aaa-dependency","version":"1"},{"name":"typing-extensions","version":"4.1"}])");
     BoxScript boxes({"Tamam"}, 10000);
@@ -468,6 +503,7 @@ void TestPMDialog::interpreterThatCannotStart()
     QCOMPARE(dialog->dPackageDict, QVariantMap());
     dialog->Search_line->setText("fresh");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
     BoxScript boxes({"Tamam"}, 10000);
     QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
@@ -475,6 +511,111 @@ void TestPMDialog::interpreterThatCannotStart()
     QVERIFY2(boxes.texts.first().startsWith("Kurulum yapılırken bir hata oluştu.\n"
                                             "Seçili Python yorumlayıcısı başlatılamadı."),
              qPrintable(boxes.texts.first()));
+    QVERIFY(dialog->Search_line->isEnabled() && dialog->List_line->isEnabled());
+}
+
+void TestPMDialog::lookupAnswersLater()
+{
+    auto dialog = openDialog();
+    const QString instructions = dialog->Description_line->toPlainText();
+    dialog->Search_line->setText("slow");
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    // The click returns at once; the window keeps taking input meanwhile.
+    QVERIFY(clock.elapsed() < SlowSeconds * 1000 / 2);
+    QVERIFY(dialog->isLookingUp());
+    QCOMPARE(dialog->Description_line->toPlainText(), instructions);
+    QVERIFY(dialog->Search_line->isEnabled() && dialog->List_line->isEnabled());
+    QVERIFY(answered(*dialog));
+    QVERIFY(clock.elapsed() >= SlowSeconds * 1000);
+    QVERIFY(dialog->Description_line->toPlainText().startsWith("SLOW\n"));
+    QCOMPARE(versions(*dialog), QStringList{"1.0"});
+    QCOMPARE(dialog->Download_button->text(), QString("Kur"));
+}
+
+void TestPMDialog::slowLookupIsDropped_data()
+{
+    QTest::addColumn<QString>("then");   // what the learner does while "slow" is asked for
+    QTest::addColumn<QString>("shown");  // the start of the page in the end; empty: no window
+    QTest::newRow("another search") << "search fresh" << "FRESH\n";
+    QTest::newRow("a row click") << "click demo" << "DEMO\n";
+    QTest::newRow("closing the window") << "close" << "";
+}
+
+void TestPMDialog::slowLookupIsDropped()
+{
+    QFETCH(QString, then);
+    QFETCH(QString, shown);
+    auto dialog = openDialog();
+    dialog->Search_line->setText("slow");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(dialog->isLookingUp());
+
+    BoxScript boxes({"Tamam"}, 10000);
+    if (then == "search fresh") {
+        dialog->Search_line->setText("fresh");
+        QTest::keyClick(dialog->Search_line, Qt::Key_Return);
+    } else if (then == "click demo") {
+        QListWidgetItem *demo = dialog->List_line->findItems("demo", Qt::MatchExactly).first();
+        QTest::mouseClick(dialog->List_line->viewport(), Qt::LeftButton, {},
+                          dialog->List_line->visualItemRect(demo).center());
+    } else {
+        dialog.reset();
+    }
+    if (dialog)
+        QVERIFY(answered(*dialog));
+    // Past the moment the dropped answer would have come: it changes nothing.
+    QTest::qWait(SlowSeconds * 1000 + 500);
+    QVERIFY(boxes.texts.isEmpty());
+    if (!dialog)
+        return;
+    const QString page = dialog->Description_line->toPlainText();
+    QVERIFY2(page.startsWith(shown), qPrintable(page));
+    QVERIFY(!versions(*dialog).contains("1.0"));
+    QVERIFY(!dialog->isLookingUp());
+}
+
+void TestPMDialog::runDropsTheLookupUnderWay()
+{
+    // An install is for the package on show; a lookup still under way when it starts
+    // cannot change the page or the buttons while pip runs, nor after.
+    auto dialog = openDialog();
+    dialog->Search_line->setText("fresh");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
+    dialog->Search_line->setText("slow");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(dialog->isLookingUp());
+    pip->setRun("Successfully installed fresh-3.1", 0);
+    pip->setList(R"([{"name":"fresh","version":"3.1"}])");
+    BoxScript boxes({"Tamam"}, 10000);
+    QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
+    QTest::qWait(SlowSeconds * 1000 + 500);
+    QCOMPARE(boxes.texts, QStringList{"Kurulum Başarı ile Tamamlandı."});
+    QCOMPARE(pip->argv().at(3), QString("fresh==3.1"));
+    const QString page = dialog->Description_line->toPlainText();
+    QVERIFY2(page.startsWith("FRESH\n\n\nİndirilen versiyon : 3.1\n"), qPrintable(page));
+    QCOMPARE(dialog->Download_button->text(), QString("Kaldır"));
+}
+
+void TestPMDialog::lookupGivesUpAtItsBound()
+{
+    auto dialog = openDialog();
+    packageTimeouts().lookupMs = 300;
+    BoxScript boxes({"Tamam"}, 10000);
+    StdoutCapture out;
+    QElapsedTimer clock;
+    clock.start();
+    dialog->Search_line->setText("silent");
+    QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
+    const qint64 took = clock.elapsed();
+    packageTimeouts().lookupMs = 5000;
+    QCOMPARE(boxes.texts, QStringList{"Paket Bulunamadı!"});
+    QVERIFY2(took >= 300 && took < 5000, qPrintable(QString::number(took)));
+    QVERIFY(out.text().contains("package lookup failed"));
     QVERIFY(dialog->Search_line->isEnabled() && dialog->List_line->isEnabled());
 }
 

@@ -97,6 +97,7 @@ void TestPMDialogVenv::installUpdateAndRemove()
 
     dialog->Search_line->setText("KelvaDemo");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
     QCOMPARE(dialog->Download_button->text(), QString("Kur"));
     QCOMPARE(dialog->Version_list->currentText(), QString("2.0"));
 
@@ -108,6 +109,7 @@ void TestPMDialogVenv::installUpdateAndRemove()
     QVERIFY(installedVersion().isEmpty());
 
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
     dialog->Version_list->setCurrentText("1.0");
     QSignalSpy output(dialog.get(), &PMDialog::outSignal);
     runAndAnswer(dialog->Download_button, "Kurulum Başarı ile Tamamlandı.");
@@ -169,6 +171,7 @@ void TestPMDialogVenv::failuresOfRealPip()
     QTRY_VERIFY_WITH_TIMEOUT(dialog->isListed(), 60000);
     dialog->Search_line->setText("kelvademo");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    QVERIFY(answered(*dialog));
     QCOMPARE(dialog->Download_button->text(), QString("Kur"));
     if (offline)
         dialog->indexBase = QUrl(closedPort());

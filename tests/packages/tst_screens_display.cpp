@@ -77,6 +77,7 @@ void TestScreens::dialogOnScreen()
 
     dialog.Search_line->setText("requests");
     QTest::mouseClick(dialog.Search_button, Qt::LeftButton);
+    QVERIFY(answered(dialog));
     dialog.Version_list->setCurrentText("2.31.0");
     const QImage shown = shoot(&dialog, "installed-package");
     QCOMPARE(paneColour(shown, dialog), QColor(255, 255, 255));

@@ -8,7 +8,9 @@ sha256 of each file). The index is a plain folder of static files, served on
 127.0.0.1 only; pip accepts plain http to a loopback address.
 
   pypi_index.py build ROOT ARCHIVE...       lay out ROOT from sdists named NAME-VERSION.tar.gz
-  pypi_index.py serve ROOT [--port N]       serve ROOT; the first line of output is the base URL
+  pypi_index.py serve ROOT [--port N]       serve ROOT; the first line of output is the base URL;
+                                            a file F beside which F.delay holds a number of
+                                            seconds is answered that much later (a slow index)
   pypi_index.py stub-sdist DIR NAME VERSION write DIR/NAME-VERSION.tar.gz, a tiny
                                             installable package (a module with a stub `gui`)
 """
@@ -25,6 +27,7 @@ import re
 import shutil
 import sys
 import tarfile
+import time
 
 
 def normalise(name):
@@ -101,6 +104,13 @@ def build(root, archives):
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):  # noqa: A002 - the base class's name
         pass
+
+    def send_head(self):
+        delay = self.translate_path(self.path) + ".delay"
+        if os.path.isfile(delay):
+            with open(delay, encoding="utf-8") as f:
+                time.sleep(min(float(f.read().strip() or 0), 60.0))
+        return super().send_head()
 
 
 def serve(root, port):
