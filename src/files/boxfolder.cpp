@@ -1,6 +1,7 @@
 #include "files/boxfolder.h"
 
 #include "config/configuration.h"
+#include "core/process.h"
 #include "files/fileio.h"
 #include "widgets/messagebox.h"
 
@@ -37,21 +38,19 @@ void startDetached(const QString &program, const QString &argument)
 QString documentsFolder()
 {
     const QString program = QStringLiteral("xdg-user-dir");
-    QProcess proc;
-    proc.start(program, {QStringLiteral("DOCUMENTS")});
-    if (!proc.waitForStarted(HelperTimeoutMs))
+    // Every caller needs the path before it goes on; the run is bounded.
+    const core::ProcessResult run =
+        core::runProcess(program, {QStringLiteral("DOCUMENTS")}, HelperTimeoutMs);
+    if (!run.started)
         throw FileError(errnoText(ENOENT, program));
-    if (!proc.waitForFinished(HelperTimeoutMs)) {
-        proc.kill();
-        proc.waitForFinished(1000);
+    if (run.timedOut)
         throw FileError(QStringLiteral("'%1' did not answer").arg(program));
-    }
-    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
+    if (run.crashed || run.exitCode != 0)
         throw FileError(QStringLiteral("Command '['%1', 'DOCUMENTS']' returned non-zero exit "
                                        "status %2.")
                             .arg(program)
-                            .arg(proc.exitCode()));
-    return QString::fromLocal8Bit(proc.readAllStandardOutput()).trimmed();
+                            .arg(run.exitCode));
+    return QString::fromLocal8Bit(run.stdOut).trimmed();
 }
 
 void ensureFolder(const QString &path)

@@ -1,8 +1,6 @@
 #include "packages/piprun.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QProcess>
 #include <QSet>
 #include <QTimer>
 
@@ -28,8 +26,8 @@ PackageTimeouts &packageTimeouts()
 
 PipRun::PipRun(const QString &program, const QStringList &arguments, int timeoutMs,
                Channels channels)
-    : m_process(new QProcess(this))
-    , m_timer(new QTimer(this))
+    : m_program(program)
+    , m_deadline(timeoutMs)
     , m_channels(channels)
 {
     static bool hooked = false;
@@ -40,32 +38,34 @@ PipRun::PipRun(const QString &program, const QStringList &arguments, int timeout
     }
     runs().insert(this);
 
-    m_process->setProcessChannelMode(channels == Channels::Merged
-                                         ? QProcess::MergedChannels
-                                         : QProcess::ForwardedErrorChannel);
-    connect(m_process, &QProcess::readyReadStandardOutput, this, [this] { readLines(false); });
-    connect(m_process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
-            [this](int code, QProcess::ExitStatus status) {
-                readLines(true);
-                finish(status == QProcess::NormalExit && !m_timedOut ? code : -1);
-            });
-    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        std::fprintf(stderr, "%s could not be started: %s\n",
-                     qPrintable(m_process->program()), qPrintable(m_process->errorString()));
-        m_notStarted = true;
-        finish(-1);
-    });
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        std::fprintf(stderr, "%s ran out of time and is stopped\n",
-                     qPrintable(m_process->program()));
-        m_timedOut = true;
-        m_process->kill();
-    });
-    m_timer->start(timeoutMs);
-    m_process->start(program, arguments, QIODevice::ReadOnly);
+    core::ProcessRequest request;
+    request.program = program;
+    request.arguments = arguments;
+    request.timeoutMs = timeoutMs;
+    if (channels == Channels::Merged) {
+        request.errors = core::ProcessRequest::Errors::Merge;
+        request.keepBytes = 64 * 1024;
+        request.onOutput = [this](const QByteArray &piece) { readLines(piece, false); };
+    } else {
+        request.errors = core::ProcessRequest::Errors::Inherit;
+    }
+    m_process = core::ChildProcess::start(
+        std::move(request), this, [this](const core::ProcessResult &result) {
+            if (!result.started) {
+                std::fprintf(stderr, "%s could not be started\n", qPrintable(m_program));
+                m_notStarted = true;
+                finish(-1);
+                return;
+            }
+            if (result.timedOut) {
+                std::fprintf(stderr, "%s ran out of time and is stopped\n",
+                             qPrintable(m_program));
+                m_timedOut = true;
+            }
+            m_output = result.stdOut;
+            readLines(QByteArray(), true);
+            finish(result.timedOut || result.crashed ? -1 : result.exitCode);
+        });
 }
 
 PipRun::~PipRun()
@@ -91,25 +91,17 @@ void PipRun::waitForAll()
 {
     const QSet<PipRun *> all = runs();
     for (PipRun *run : all) {
-        if (run->m_process->state() == QProcess::NotRunning)
+        if (!run->m_process)
             continue;
-        const int left = run->m_timer->isActive() ? run->m_timer->remainingTime() : 0;
-        if (!run->m_process->waitForFinished(left)) {
-            run->m_process->kill();
-            run->m_process->waitForFinished(3000);
-        }
+        if (!run->m_process->waitForFinished(int(run->m_deadline.remainingTime())))
+            run->m_process->cancel();
     }
 }
 
-void PipRun::readLines(bool all)
+void PipRun::readLines(const QByteArray &read, bool all)
 {
-    const QByteArray read = m_process->readAllStandardOutput();
-    m_output += read;
     if (m_channels == Channels::OutputOnly)
         return;
-    const int kept = 64 * 1024;
-    if (m_output.size() > kept)
-        m_output.remove(0, m_output.size() - kept);
     m_pending += read;
     int end;
     while ((end = m_pending.indexOf('\n')) >= 0) {
@@ -128,7 +120,6 @@ void PipRun::finish(int exitCode)
     if (m_done)
         return;
     m_done = true;
-    m_timer->stop();
     QTimer::singleShot(0, this, [this, exitCode] {
         emit ended(exitCode);
         deleteLater();

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/process.h"
+
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
-
-class QProcess;
-class QTimer;
 
 namespace kelva::packages {
 
@@ -66,11 +67,12 @@ signals:
     void ended(int exitCode);
 
 private:
-    void readLines(bool all);
+    void readLines(const QByteArray &read, bool all);
     void finish(int exitCode);
 
-    QProcess *m_process = nullptr;
-    QTimer *m_timer = nullptr;
+    QPointer<core::ChildProcess> m_process;
+    QString m_program;
+    QDeadlineTimer m_deadline;
     Channels m_channels;
     QByteArray m_pending;
     QByteArray m_output;

@@ -3,6 +3,7 @@
 #include "run/writelog.h"
 
 #include "config/configuration.h"
+#include "core/process.h"
 #include "core/report.h"
 #include "run/checkerconfig.h"
 #include "run/errorconsole.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTimer>
 #include <QUrl>
 
@@ -47,29 +47,30 @@ bool makeExecutable(const QString &exe)
     return (st.st_mode & S_IXUSR) != 0;
 }
 
-// Runs the checker in the folder of the checked file, waiting for it: it reads the settings
-// file of its working folder.
-CheckerResult runChecker(const QString &exe, const QStringList &args, const QString &folder,
-                         int timeoutMs)
+CheckerResult checkerResult(const core::ProcessResult &run)
 {
     CheckerResult result;
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(exe, args);
-    result.started = process.waitForStarted(timeoutMs);
-    if (!result.started)
-        return result;
-    if (!process.waitForFinished(timeoutMs)) {
-        result.timedOut = true;
-        process.kill();
-        process.waitForFinished(5000);
-        return result;
-    }
-    result.crashed = process.exitStatus() != QProcess::NormalExit;
-    result.exitCode = result.crashed ? -1 : process.exitCode();
-    result.out = process.readAllStandardOutput();
+    result.started = run.started;
+    result.timedOut = run.timedOut;
+    result.crashed = run.crashed;
+    result.exitCode = run.crashed ? -1 : run.exitCode;
+    if (!run.timedOut)
+        result.out = run.stdOut;
     return result;
+}
+
+// The checker runs in the folder of the checked file: it reads the settings file of its
+// working folder. Its error output is not used.
+core::ProcessRequest checkerRequest(const QString &exe, const QStringList &args,
+                                    const QString &folder, int timeoutMs)
+{
+    core::ProcessRequest request;
+    request.program = exe;
+    request.arguments = args;
+    request.workingDirectory = folder;
+    request.errors = core::ProcessRequest::Errors::Discard;
+    request.timeoutMs = timeoutMs;
+    return request;
 }
 
 // A launcher that could not be run, or whose runtime is missing.
@@ -207,8 +208,10 @@ void writeLog::parser(QsciScintilla *textPad, TypeCheckHost &host)
     CheckerResult result;
     if (const std::optional<QString> exe = usableChecker(*this)) {
         const std::unique_ptr<CheckerConfigSwap> swap = configSwapFor(*this, *file);
-        result = runChecker(*exe, checkerArgs(*this, *file, *swap),
-                            QFileInfo(*file).absolutePath(), kTypeCheckTimeoutMs);
+        // The synchronous road waits for the checker; the editor uses TypeCheckJob.
+        result = checkerResult(core::runProcess(checkerRequest(
+            *exe, checkerArgs(*this, *file, *swap), QFileInfo(*file).absolutePath(),
+            kTypeCheckTimeoutMs)));
     }
     if (const std::optional<QString> failure = failureOf(result, kTypeCheckTimeoutMs)) {
         printLine(*failure);
@@ -227,15 +230,8 @@ TypeCheckJob::TypeCheckJob(writeLog &log, QsciScintilla *editor, TypeCheckHost &
 {
 }
 
-TypeCheckJob::~TypeCheckJob()
-{
-    if (m_process) {
-        m_process->disconnect(this);
-        m_process->kill();
-        m_process->waitForFinished(2000);
-        delete m_process;
-    }
-}
+// A checker under way is killed with the job (it is the run's owner).
+TypeCheckJob::~TypeCheckJob() = default;
 
 void TypeCheckJob::start()
 {
@@ -284,46 +280,13 @@ void TypeCheckJob::startOneShot()
     }
     m_swap = configSwapFor(m_log, m_file);
     const QStringList args = checkerArgs(m_log, m_file, *m_swap);
-    m_process = new QProcess;
-    m_process->setWorkingDirectory(QFileInfo(m_file).absolutePath());
-    m_process->setStandardInputFile(QProcess::nullDevice());
-    m_deadline = new QTimer(this);
-    m_deadline->setSingleShot(true);
-    connect(m_deadline, &QTimer::timeout, this, [this] {
-        CheckerResult result;
-        result.started = true;
-        result.timedOut = true;
-        oneShotEnded(result);
-    });
-    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            oneShotEnded(CheckerResult{});
-    });
-    connect(m_process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
-            [this](int code, QProcess::ExitStatus status) {
-                CheckerResult result;
-                result.started = true;
-                result.crashed = status != QProcess::NormalExit;
-                result.exitCode = result.crashed ? -1 : code;
-                result.out = m_process->readAllStandardOutput();
-                oneShotEnded(result);
-            });
-    m_deadline->start(m_timeoutMs);
-    m_process->start(*exe, args);
+    core::ChildProcess::start(
+        checkerRequest(*exe, args, QFileInfo(m_file).absolutePath(), m_timeoutMs), this,
+        [this](const core::ProcessResult &run) { oneShotEnded(checkerResult(run)); });
 }
 
 void TypeCheckJob::oneShotEnded(const CheckerResult &result)
 {
-    if (!m_process)
-        return;
-    m_deadline->stop();
-    m_process->disconnect(this);
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
-        m_process->waitForFinished(2000);
-    }
-    m_process->deleteLater();
-    m_process = nullptr;
     // The learner's own settings file goes back before anything is shown.
     m_swap.reset();
     if (const std::optional<QString> failure = failureOf(result, m_timeoutMs)) {

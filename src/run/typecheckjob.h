@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/process.h"
 #include "run/warmchecker.h"
 
 #include <QByteArray>
@@ -11,8 +12,6 @@
 #include <functional>
 #include <memory>
 
-class QProcess;
-class QTimer;
 class QsciScintilla;
 
 namespace kelva::run {
@@ -79,8 +78,6 @@ private:
     QString m_file;
     QPointer<WarmChecker> m_warm;
     std::unique_ptr<CheckerConfigSwap> m_swap;
-    QProcess *m_process = nullptr;
-    QTimer *m_deadline = nullptr;
     int m_waitedMs = 0;
     bool m_running = false;
 };

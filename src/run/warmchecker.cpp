@@ -22,6 +22,21 @@ namespace {
 
 using json = nlohmann::json;
 
+// Ends the server without waiting for it: it is killed, and its process object goes once
+// the child has been reaped (deleting it earlier would wait for that).
+void stopServer(QProcess *process)
+{
+    process->disconnect();
+    process->setParent(nullptr);
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished),
+                     process, &QObject::deleteLater);
+    process->kill();
+}
+
 std::string uriOf(const QString &path)
 {
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString();
@@ -75,11 +90,8 @@ WarmChecker::WarmChecker(const QString &programDir, QObject *parent)
 
 WarmChecker::~WarmChecker()
 {
-    if (m_process) {
-        m_process->disconnect(this);
-        m_process->kill();
-        m_process->waitForFinished(2000);
-    }
+    if (m_process)
+        stopServer(m_process);
 }
 
 bool WarmChecker::start()
@@ -287,9 +299,7 @@ void WarmChecker::died()
 {
     if (!m_process)
         return;
-    m_process->disconnect(this);
-    m_process->kill();
-    m_process->deleteLater();
+    stopServer(m_process);
     m_process = nullptr;
     m_buffer.clear();
     m_ready = false;

@@ -10,7 +10,6 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QProcess>
 #include <QTimer>
 
 #include <cstdio>
@@ -40,13 +39,8 @@ AppJarInstaller::AppJarInstaller(Settings settings, QObject *parent)
     m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
-AppJarInstaller::~AppJarInstaller()
-{
-    if (m_pip && m_pip->state() != QProcess::NotRunning) {
-        m_pip->kill();
-        m_pip->waitForFinished(1000);
-    }
-}
+// A pip run under way is killed with the installer (it is the run's owner).
+AppJarInstaller::~AppJarInstaller() = default;
 
 QString AppJarInstaller::archivePath(const QString &homeDir)
 {
@@ -134,49 +128,36 @@ void AppJarInstaller::offlineInstall()
 void AppJarInstaller::runPip(const QStringList &arguments)
 {
     m_pipArguments = arguments;
-    m_pip = new QProcess(this);
-    m_pip->setStandardOutputFile(QProcess::nullDevice());
-    connect(m_pip, &QProcess::readyReadStandardError, this, [this] {
-        m_pipErrors += m_pip->readAllStandardError();
-        if (m_pipErrors.size() > 16384)
-            m_pipErrors = m_pipErrors.right(16384);
-    });
-    connect(m_pip, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
-            &AppJarInstaller::pipEnded);
-    connect(m_pip, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        m_pipTimer->stop();
-        fail(QStringLiteral("Seçili Python yorumlayıcısı başlatılamadı. Ayarlar penceresinden "
-                            "yorumlayıcının doğru seçildiğini kontrol edin."),
-             m_pip->errorString());
-    });
-    m_pipTimer = new QTimer(this);
-    m_pipTimer->setSingleShot(true);
-    connect(m_pipTimer, &QTimer::timeout, this, [this] {
-        m_pipTimedOut = true;
-        m_pip->kill();
-    });
-    m_pipTimer->start(m_settings.timeouts.pipMs);
-    m_pip->start(m_settings.python, arguments, QIODevice::ReadOnly);
+    core::ProcessRequest request;
+    request.program = m_settings.python;
+    request.arguments = arguments;
+    request.discardOutput = true;
+    request.keepBytes = 16384;
+    request.timeoutMs = m_settings.timeouts.pipMs;
+    core::ChildProcess::start(std::move(request), this,
+                              [this](const core::ProcessResult &r) { pipEnded(r); });
 }
 
-void AppJarInstaller::pipEnded()
+void AppJarInstaller::pipEnded(const core::ProcessResult &result)
 {
-    m_pipTimer->stop();
-    m_pipErrors += m_pip->readAllStandardError();
-    if (m_pipTimedOut) {
+    if (!result.started) {
+        fail(QStringLiteral("Seçili Python yorumlayıcısı başlatılamadı. Ayarlar penceresinden "
+                            "yorumlayıcının doğru seçildiğini kontrol edin."),
+             m_settings.python + QStringLiteral(" could not be started"));
+        return;
+    }
+    if (result.timedOut) {
         fail(QStringLiteral("Kurulum zaman aşımına uğradı."));
         return;
     }
-    if (m_pip->exitStatus() == QProcess::NormalExit && m_pip->exitCode() == 0) {
+    if (result.succeeded()) {
         recheck();
         return;
     }
     // pip's own words go to the printed line; the learner reads why in Turkish.
-    const PipFailure failure = readPipFailure(QString::fromUtf8(m_pipErrors));
+    const PipFailure failure = readPipFailure(result.errText());
     fail(failure.sentence(), failure.lastLine.isEmpty()
-                                 ? QStringLiteral("pip ended with code %1").arg(m_pip->exitCode())
+                                 ? QStringLiteral("pip ended with code %1").arg(result.exitCode)
                                  : failure.lastLine);
 }
 

@@ -11,8 +11,6 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QProcess;
-class QTimer;
 
 namespace kelva::startpage {
 
@@ -67,7 +65,7 @@ private:
     void setAppjarVersion();
     void offlineInstall();
     void runPip(const QStringList &arguments);
-    void pipEnded();
+    void pipEnded(const core::ProcessResult &result);
     void recheck();
     // `reason` is the learner's Turkish text; `detail`, pip's or the system's own words,
     // is printed and never shown.
@@ -78,12 +76,8 @@ private:
 
     Settings m_settings;
     QNetworkAccessManager *m_network = nullptr;
-    QProcess *m_pip = nullptr;
-    QTimer *m_pipTimer = nullptr;
     std::unique_ptr<ImportCheck> m_recheck;
-    QByteArray m_pipErrors;
     QStringList m_pipArguments;
-    bool m_pipTimedOut = false;
     bool m_finished = false;
     InstallOutcome m_outcome;
 };

@@ -2,7 +2,6 @@
 
 #include "config/configuration.h"
 
-#include <QProcess>
 #include <QTimer>
 
 #include <exception>
@@ -28,98 +27,67 @@ AppJarTimeouts &appJarTimeouts()
 ImportCheck::ImportCheck(const QString &python, QObject *parent)
     : QObject(parent)
     , m_python(python)
-    , m_process(new QProcess(this))
 {
-    m_process->setStandardOutputFile(QProcess::nullDevice());
-    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            m_failed = true;
-            finish();
-        }
-    });
-    connect(m_process, &QProcess::readyReadStandardError, this, &ImportCheck::collectErrors);
-    connect(m_process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
-            &ImportCheck::finish);
     m_clock.start();
-    if (python.isEmpty()) {
-        m_failed = true;
-        QMetaObject::invokeMethod(this, &ImportCheck::finish, Qt::QueuedConnection);
-        return;
-    }
-    m_process->start(python, {QStringLiteral("-c"), QStringLiteral("import appJar")},
-                     QIODevice::ReadOnly);
+    core::ProcessRequest request;
+    request.program = python;
+    request.arguments = QStringList{QStringLiteral("-c"), QStringLiteral("import appJar")};
+    request.discardOutput = true;
+    // Only the tail matters; a chatty interpreter cannot make this grow.
+    request.keepBytes = 8192;
+    request.timeoutMs = appJarTimeouts().checkMs;
+    m_run = core::ChildProcess::start(std::move(request), this,
+                                      [this](const core::ProcessResult &r) { ended(r); });
 }
 
-ImportCheck::~ImportCheck()
-{
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
-        m_process->waitForFinished(1000);
-    }
-}
+ImportCheck::~ImportCheck() = default;
 
 ImportOutcome ImportCheck::wait(int timeoutMs)
 {
-    if (!m_failed && m_process->state() != QProcess::NotRunning) {
+    if (!m_finished && m_run) {
         const int left = int(qMax<qint64>(0, timeoutMs - m_clock.elapsed()));
-        if (!m_process->waitForFinished(left) && m_process->state() != QProcess::NotRunning)
+        if (!m_run->waitForFinished(left))
             kill();
     }
-    return outcome();
+    return m_outcome;
 }
 
 void ImportCheck::limit(int timeoutMs)
 {
     const int left = int(qMax<qint64>(0, timeoutMs - m_clock.elapsed()));
     QTimer::singleShot(left, this, [this] {
-        if (m_process->state() != QProcess::NotRunning)
+        if (!m_finished)
             kill();
     });
 }
 
 void ImportCheck::kill()
 {
-    m_failed = true;
-    m_process->kill();
-    m_process->waitForFinished(1000);
+    if (m_run)
+        m_run->cancel();
+    core::ProcessResult failed;
+    failed.timedOut = true;
+    ended(failed);
 }
 
-ImportOutcome ImportCheck::outcome()
-{
-    collectErrors();
-    ImportOutcome outcome;
-    const QStringList lines = QString::fromUtf8(m_errors).split(QLatin1Char('\n'),
-                                                                 Qt::SkipEmptyParts);
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        if (!it->trimmed().isEmpty()) {
-            outcome.lastErrorLine = it->trimmed();
-            break;
-        }
-    }
-    if (m_failed || m_process->exitStatus() == QProcess::CrashExit
-        || m_process->state() != QProcess::NotRunning)
-        outcome.result = ImportOutcome::Failed;
-    else
-        outcome.result = m_process->exitCode() == 0 ? ImportOutcome::Present
-                                                    : ImportOutcome::Missing;
-    return outcome;
-}
-
-void ImportCheck::collectErrors()
-{
-    // Only the tail matters; a chatty interpreter cannot make this grow.
-    if (m_process->isOpen())
-        m_errors += m_process->readAllStandardError();
-    if (m_errors.size() > 8192)
-        m_errors = m_errors.right(8192);
-}
-
-void ImportCheck::finish()
+void ImportCheck::ended(const core::ProcessResult &result)
 {
     if (m_finished)
         return;
     m_finished = true;
-    emit done(outcome());
+    m_outcome = ImportOutcome();
+    const QStringList lines = result.errText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (!it->trimmed().isEmpty()) {
+            m_outcome.lastErrorLine = it->trimmed();
+            break;
+        }
+    }
+    if (!result.started || result.timedOut || result.crashed)
+        m_outcome.result = ImportOutcome::Failed;
+    else
+        m_outcome.result = result.exitCode == 0 ? ImportOutcome::Present : ImportOutcome::Missing;
+    emit done(m_outcome);
 }
 
 void ImportCheck::beginEarly()

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/process.h"
+
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
-
-class QProcess;
 
 namespace kelva::startpage {
 
@@ -34,8 +35,9 @@ struct ImportOutcome
 };
 
 // One run of the import check on the given interpreter, started at once, without a
-// shell. Its output is kept in memory (a few lines). Poll it with wait(), or connect to
-// done() when an event loop runs. Owns its process; destroying it kills a running check.
+// shell, and never longer than appJarTimeouts().checkMs. Its error output is kept in memory
+// (a few lines). Connect to done(); wait() is for the start page, which is built only after
+// the check. Owns its process; destroying it kills a running check without waiting.
 class ImportCheck : public QObject
 {
     Q_OBJECT
@@ -62,16 +64,13 @@ signals:
     void done(const kelva::startpage::ImportOutcome &outcome);
 
 private:
-    ImportOutcome outcome();
     void kill();
-    void collectErrors();
-    void finish();
+    void ended(const core::ProcessResult &result);
 
     QString m_python;
-    QProcess *m_process = nullptr;
+    QPointer<core::ChildProcess> m_run;
     QElapsedTimer m_clock;
-    QByteArray m_errors;
-    bool m_failed = false;
+    ImportOutcome m_outcome;
     bool m_finished = false;
 };
 
