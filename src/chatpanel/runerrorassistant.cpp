@@ -123,8 +123,8 @@ void UcChatBotView::robotProcess()
     delete m_movie;
     m_movie = new QMovie(QStringLiteral(":/icon/images/robot_typing.gif"), QByteArray(), this);
     label_robot->setMovie(m_movie);
+    // The animation shows as soon as this returns to the event loop; nothing waits here.
     m_movie->start();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     answertime = 3;
     robottimer->start(1000);
 }

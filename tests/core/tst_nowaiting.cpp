@@ -1,0 +1,171 @@
+// Nothing in the program waits on the GUI thread: no nested event loops, no blocking
+// waits for child processes or devices, no sleeps, no event processing inside a handler.
+// Every place in src/ that still does one of these is listed here with its reason; a new
+// one fails this test until it is made asynchronous or, when it truly runs off the GUI
+// thread or at the application's exit, added to the list.
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+struct Allowed
+{
+    const char *file; // below src/
+    const char *what; // the name of the pattern that may be hit there
+    const char *reason;
+};
+
+const Allowed allowed[] = {
+    {"core/process.h", "waitForFinished",
+     "the child-process helper's own blocking wait, offered for the application's exit"},
+    {"core/process.cpp", "waitForFinished",
+     "the child-process helper's own blocking wait, offered for the application's exit"},
+    {"packages/piprun.cpp", "waitForFinished",
+     "the application's exit: an install under way ends before the program does, each run "
+     "within its own time"},
+    {"startpage/importcheck.cpp", "waitForFinished",
+     "start-up: the start page is built only after the appJar check and its offer; the check "
+     "began while the windows were built and is bounded by its time-out"},
+    {"flowchart/flowchartmaker.cpp", "processEvents",
+     "the loading box is drawn before the chart is made; user input is held back"},
+    {"flowchart/flowchartmaker.cpp", "QEventLoop",
+     "the flag of that same drawing of the loading box"},
+    {"packages/pmdialog.cpp", "QEventLoop",
+     "the package lookup's bounded wait for its network reply, user input held back"},
+    {"packages/pmdialog.cpp", "nested exec", "the same package lookup"},
+};
+
+struct Pattern
+{
+    const char *what;
+    QRegularExpression expression;
+};
+
+const QList<Pattern> &patterns()
+{
+    static const QList<Pattern> all = {
+        {"QEventLoop", QRegularExpression(QStringLiteral("\\bQEventLoop\\b"))},
+        {"nested exec", QRegularExpression(QStringLiteral("\\b\\w*[Ll]oop\\s*(\\.|->)\\s*exec\\s*\\("))},
+        {"waitForFinished", QRegularExpression(QStringLiteral("\\bwaitForFinished\\b"))},
+        {"waitForStarted", QRegularExpression(QStringLiteral("\\bwaitForStarted\\b"))},
+        {"waitForReadyRead", QRegularExpression(QStringLiteral("\\bwaitForReadyRead\\b"))},
+        {"waitForBytesWritten", QRegularExpression(QStringLiteral("\\bwaitForBytesWritten\\b"))},
+        {"sleep", QRegularExpression(QStringLiteral("sleep\\s*\\("))},
+        {"processEvents", QRegularExpression(QStringLiteral("\\bprocessEvents\\b"))},
+    };
+    return all;
+}
+
+// The line without a trailing comment; "://" inside a text is not one.
+QString code(const QString &line)
+{
+    static const QRegularExpression comment(QStringLiteral("(^|[^:])//.*$"));
+    QString text = line;
+    return text.replace(comment, QStringLiteral("\\1"));
+}
+
+bool isAllowed(const QString &file, const char *what)
+{
+    for (const Allowed &a : allowed)
+        if (file == QLatin1String(a.file) && qstrcmp(what, a.what) == 0)
+            return true;
+    return false;
+}
+
+// The sources this test was built from, as the build folder's cache names them.
+QString sourceDir()
+{
+    for (QDir dir(QCoreApplication::applicationDirPath());; ) {
+        QFile cache(dir.filePath(QStringLiteral("CMakeCache.txt")));
+        if (cache.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            while (!cache.atEnd()) {
+                const QByteArray line = cache.readLine().trimmed();
+                if (line.startsWith("CMAKE_HOME_DIRECTORY:INTERNAL="))
+                    return QFile::decodeName(line.mid(line.indexOf('=') + 1))
+                           + QStringLiteral("/src");
+            }
+        }
+        if (!dir.cdUp())
+            return QString();
+    }
+}
+
+} // namespace
+
+class TestNoWaiting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void patternsFindWhatTheyAreFor_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("what"); // empty: nothing is found
+        QTest::newRow("loop") << "    QEventLoop loop;" << "QEventLoop";
+        QTest::newRow("loop exec") << "    m_loop->exec();" << "nested exec";
+        QTest::newRow("process wait") << "p.waitForFinished(-1);" << "waitForFinished";
+        QTest::newRow("socket wait") << "s->waitForReadyRead(100)" << "waitForReadyRead";
+        QTest::newRow("start wait") << "if (!p.waitForStarted())" << "waitForStarted";
+        QTest::newRow("msleep") << "QThread::msleep(200);" << "sleep";
+        QTest::newRow("usleep") << "::usleep(2000);" << "sleep";
+        QTest::newRow("events") << "qApp->processEvents();" << "processEvents";
+        QTest::newRow("dialog exec is not a loop") << "dialog.exec();" << "";
+        QTest::newRow("comment") << "x(); // no waitForFinished here" << "";
+        QTest::newRow("url is not a comment")
+            << "open(\"https://x\"); QThread::sleep(1);" << "sleep";
+    }
+
+    void patternsFindWhatTheyAreFor()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, what);
+        QString found;
+        for (const Pattern &p : patterns())
+            if (p.expression.match(code(line)).hasMatch())
+                found = QLatin1String(p.what);
+        QCOMPARE(found, what);
+    }
+
+    void nothingWaitsOutsideTheList()
+    {
+        const QString root = sourceDir();
+        QVERIFY2(QFileInfo(root + QStringLiteral("/core/process.h")).isFile(), qPrintable(root));
+        QStringList unlisted;
+        QSet<QString> used;
+        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString file = QDir(root).relativeFilePath(path);
+            QFile source(path);
+            QVERIFY(source.open(QIODevice::ReadOnly | QIODevice::Text));
+            int number = 0;
+            while (!source.atEnd()) {
+                const QString line = code(QString::fromUtf8(source.readLine()));
+                ++number;
+                for (const Pattern &p : patterns()) {
+                    if (!p.expression.match(line).hasMatch())
+                        continue;
+                    if (isAllowed(file, p.what))
+                        used.insert(file + QLatin1Char(' ') + QLatin1String(p.what));
+                    else
+                        unlisted << QStringLiteral("%1:%2: %3: %4")
+                                        .arg(file)
+                                        .arg(number)
+                                        .arg(QLatin1String(p.what), line.trimmed());
+                }
+            }
+        }
+        for (const Allowed &a : allowed)
+            if (!used.contains(QLatin1String(a.file) + QLatin1Char(' ') + QLatin1String(a.what)))
+                qInfo("no longer needed in the list: %s %s", a.file, a.what);
+        QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("\n") + unlisted.join('\n')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNoWaiting)
+#include "tst_nowaiting.moc"
