@@ -2,7 +2,6 @@
 
 #include "config/configuration.h"
 #include "files/boxfolder.h"
-#include "portal/loginwindow.h"
 #include "portal/portalcall.h"
 #include "widgets/messagebox.h"
 
@@ -163,7 +162,7 @@ void FilesWindow::download(const QString &cloudName,
 {
     const QUrl url = QUrl::fromEncoded(m_serverAddress.toUtf8() + "/api/v1/user/file/download/"
                                        + quotedName(cloudName));
-    if (m_authToken.isEmpty() || !url.isValid() || !LoginWindow::safeAddress(url))
+    if (m_authToken.isEmpty() || !url.isValid() || !safeAddress(url))
         return done(std::nullopt, QString());
     postFormRaw(url.toString(QUrl::FullyEncoded), m_authToken,
                 QUrlQuery{{QStringLiteral("mac_address"), macAddress()}}, timeoutMs, this,

@@ -138,11 +138,6 @@ std::optional<QString> LoginWindow::storedToken(const QString &path)
     return readStoredToken(path);
 }
 
-bool LoginWindow::safeAddress(const QUrl &address)
-{
-    return portal::safeAddress(address);
-}
-
 std::optional<QString> LoginWindow::sessionToken() const
 {
     if (!loginOk || !SW)

@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-class QUrl;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -90,10 +89,6 @@ public:
     // The token stored in `path`: the last line whose key is exactly "token", blanks
     // stripped. No value when there is none or it is empty.
     static std::optional<QString> storedToken(const QString &path);
-
-    // Whether a token may be sent to `address`: only over https, or over plain http to
-    // this machine itself (the local stand-in portal).
-    static bool safeAddress(const QUrl &address);
 
     QString serverAddress() const { return m_serverAddress; }
     // The session token while signed in.

@@ -1,4 +1,5 @@
 #include "portal/loginwindow.h"
+#include "portal/portalcall.h"
 #include "portal/portalhost.h"
 #include "support/testenv.h"
 
@@ -143,7 +144,7 @@ void TestReadToken::safeAddress()
 {
     QFETCH(QString, address);
     QFETCH(bool, safe);
-    QCOMPARE(portal::LoginWindow::safeAddress(QUrl(address)), safe);
+    QCOMPARE(portal::safeAddress(QUrl(address)), safe);
 }
 
 QTEST_MAIN(TestReadToken)
