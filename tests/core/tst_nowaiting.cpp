@@ -34,9 +34,6 @@ const Allowed allowed[] = {
      "the loading box is drawn before the chart is made; user input is held back"},
     {"flowchart/flowchartmaker.cpp", "QEventLoop",
      "the flag of that same drawing of the loading box"},
-    {"packages/pmdialog.cpp", "QEventLoop",
-     "the package lookup's bounded wait for its network reply, user input held back"},
-    {"packages/pmdialog.cpp", "nested exec", "the same package lookup"},
 };
 
 struct Pattern
