@@ -194,7 +194,8 @@ void LoggingEditor::move_cursor_to_end()
 
 void LoggingEditor::messenger(const QString &text)
 {
-    mainwindow::logfunc(text, QString(), std::nullopt, m_parent);
+    if (m_parent)
+        m_parent->usageLog().record(text, QString(), std::nullopt, true);
 }
 
 void LoggingEditor::mousePressEvent(QMouseEvent *event)

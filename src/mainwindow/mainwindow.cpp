@@ -66,8 +66,9 @@ MainWindow::MainWindow()
     c = std::make_unique<config::Configuration>();
     setWindowIcon(QIcon(widgets::picture(QStringLiteral(":/icon/images/headerLogo1.png"), 256)));
     QDir::setCurrent(QDir::homePath());
-    log = initialize_log();
-    setMainPointer(this);
+    m_usageLog = std::make_unique<UsageLog>(UsageLog::Sources{
+        [this] { return m_notebook ? m_notebook->textPad.data() : nullptr; },
+        [this] { return ExamWindow.data(); }});
     initUI();
     centerOnScreen();
 
@@ -93,8 +94,6 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
-    if (main_pointer() == this)
-        setMainPointer(nullptr);
     delete codeView;
 }
 
@@ -296,16 +295,9 @@ std::optional<QString> MainWindow::fileNameOf(QsciScintilla *editor) const
     return std::nullopt;
 }
 
-void MainWindow::logfunc(const QString &action, const QString &filestr,
-                         const std::optional<nlohmann::ordered_json> &errorGridInfo,
-                         bool fromMainWindow)
-{
-    mainwindow::logfunc(action, filestr, errorGridInfo, fromMainWindow ? this : nullptr);
-}
-
 void MainWindow::log_messenger(const QString &some_info)
 {
-    mainwindow::logfunc(some_info, QString(), std::nullopt, this);
+    m_usageLog->record(some_info, QString(), std::nullopt, true);
 }
 
 void MainWindow::showStatus(const QString &text)

@@ -2,7 +2,6 @@
 
 #include "editor/editorhost.h"
 #include "portal/portalhost.h"
-#include "run/errorgridlog.h"
 #include "run/writelog.h"
 #include "exam/examhost.h"
 #include "startpage/startpagehost.h"
@@ -65,6 +64,7 @@ class LoggingMenus;
 class TabMenu;
 class TabWidget;
 class ToolBar;
+class UsageLog;
 
 // The one application window: header with ribbon and run button, the snippet menu, the
 // editor tabs over the error console, the robot picture and the chat panel, and the
@@ -77,7 +77,6 @@ class ToolBar;
 class MainWindow : public QMainWindow,
                    public editor::EditorHost,
                    public run::DiagnosticsHost,
-                   public run::UsageLog,
                    public startpage::StartPageHost,
                    public portal::PortalHost,
                    public exam::ExamHost
@@ -121,7 +120,6 @@ public:
     QPointer<portal::LoginWindow> loginWindow;
     std::unique_ptr<config::Configuration> c;
     std::unique_ptr<files::RecentManager> rm;
-    QString log;
     int time_left_int = 0;
     QTimer *timer = nullptr;
     QPointer<settings::HelpDialog> helpDialog;
@@ -134,6 +132,8 @@ public:
     TabWidget *tabs() const { return m_notebook; }
     QStatusBar *mainStatusBar() const { return m_statusBar; }
     void setNewPythonFile(bool on) { m_isNewPythonFile = on; }
+    // This start's usage log, written by every action of the window and its editors.
+    UsageLog &usageLog() const { return *m_usageLog; }
 
     // --- window commands and slots ---
     void LogoClick();
@@ -238,11 +238,6 @@ public:
     // --- DiagnosticsHost ---
     std::optional<QString> fileNameOf(QsciScintilla *editor) const override;
 
-    // --- UsageLog ---
-    void logfunc(const QString &action, const QString &filestr,
-                 const std::optional<nlohmann::ordered_json> &errorGridInfo,
-                 bool fromMainWindow) override;
-
     // --- StartPageHost ---
     QWidget *mainWidget() override { return this; }
     bool openPath(const QString &path) override { return open(true, path); }
@@ -286,6 +281,7 @@ private:
     bool m_isNewPythonFile = false;
     bool m_warmCheckerAsked = false;
     files::FileCommands *m_fileCommands = nullptr;
+    std::unique_ptr<UsageLog> m_usageLog;
 };
 
 } // namespace kelva::mainwindow

@@ -42,7 +42,7 @@ public:
     void setOpeningFiles(bool on) override { m_w.m_isNewPythonFile = on; }
     void logAction(const QString &action, const QString &file) override
     {
-        mainwindow::logfunc(action, file, std::nullopt, &m_w);
+        m_w.m_usageLog->record(action, file, std::nullopt, true);
     }
     void setFileActionsEnabled(bool on) override { m_w.changeToolbarButtonActive(on); }
     void clearOutlineSelection() override

@@ -60,7 +60,7 @@ void MainWindow::flowchart() { runCommandsOf(*this).flowchart(); }
 
 void MainWindow::errorgridlog(const run::DiagnosticsMap &hata_listesi_0)
 {
-    run::errorgridlog(hata_listesi_0, *this);
+    run::errorgridlog(hata_listesi_0, *m_usageLog);
 }
 
 void MainWindow::currentErrorsChange()
@@ -188,7 +188,7 @@ void MainWindow::UserLoginClick()
 void MainWindow::sendCloud()
 {
     if (loginWindow)
-        loginWindow->sendCloud(textPad, log, m_notebook, rm.get());
+        loginWindow->sendCloud(textPad, m_usageLog->path(), m_notebook, rm.get());
 }
 
 void MainWindow::installCloud()

@@ -4,6 +4,7 @@
 #include "config/configuration.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/usagelog.h"
 #include "run/runcommands.h"
 #include "run/runhost.h"
 #include "widgets/messagebox.h"
@@ -52,7 +53,7 @@ public:
     run::ChatPanelPort &chatPanel() override { return *this; }
     void hideRobotLabel() override { w.label_robot->hide(); }
     void enableConsoleHandle() override { w.splitterV->handle(1)->setEnabled(true); }
-    run::UsageLog *usageLog() override { return &w; }
+    run::UsageLog *usageLog() override { return &w.usageLog(); }
     void activateMainWindow() override
     {
         w.raise();

@@ -5,14 +5,11 @@
 #include "core/report.h"
 #include "editor/codeeditor.h"
 #include "exam/examwindow.h"
-#include "mainwindow/mainwindow.h"
-#include "mainwindow/tabwidget.h"
 #include "run/machineid.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 
 #include <cstdio>
 #include <exception>
@@ -20,27 +17,19 @@
 namespace kelva::mainwindow {
 
 namespace {
-QString g_fileToWrite;
-QPointer<MainWindow> g_mainPointer;
-
 void printLine(const QString &text) { core::reportFailure(lcWindow, text); }
 } // namespace
 
-QString file_to_write() { return g_fileToWrite; }
-MainWindow *main_pointer() { return g_mainPointer.data(); }
-void setMainPointer(MainWindow *window) { g_mainPointer = window; }
-
 qint64 generate_system_id() { return run::machineId(); }
 
-QString initialize_log()
+UsageLog::UsageLog(Sources sources)
+    : m_sources(std::move(sources))
 {
     const config::Configuration c;
     const QString time = detail::fileTime(QDateTime::currentDateTime());
     const QString folder = QDir(config::Configuration::getHomeDir()).filePath(c.getLogFolder());
     QDir().mkpath(folder);
-    g_fileToWrite = QDir(folder).filePath(QString::number(generate_system_id()) + "-" + time
-                                          + ".json");
-    return g_fileToWrite;
+    m_path = QDir(folder).filePath(QString::number(generate_system_id()) + "-" + time + ".json");
 }
 
 namespace detail {
@@ -112,14 +101,13 @@ bool appendRecord(const QString &path, const std::string &record, QString *error
 
 } // namespace detail
 
-void logfunc(const QString &input_message, const std::optional<QString> &filestr,
-             const std::optional<nlohmann::ordered_json> &error_grid_info, MainWindow *parent)
+void UsageLog::record(const QString &input_message, const std::optional<QString> &filestr,
+                      const std::optional<nlohmann::ordered_json> &error_grid_info, bool examCopy)
 {
     try {
-        MainWindow *window = main_pointer();
-        if (!window || !window->notebook() || !window->tabs()->textPad)
+        editor::CodeEditor *editor = m_sources.currentEditor ? m_sources.currentEditor() : nullptr;
+        if (!editor)
             return;
-        editor::CodeEditor *editor = window->tabs()->textPad;
         const config::Configuration c;
         if (c.getLogEnabled() == QLatin1String("False")
             && c.getExamLogEnabled() == QLatin1String("False"))
@@ -142,12 +130,13 @@ void logfunc(const QString &input_message, const std::optional<QString> &filestr
                 record["hata listesi"] = *error_grid_info;
         }
         const std::string serialised = core::dumpJsonIndented(record);
-        const bool examOn = c.getExamLogEnabled() == QLatin1String("True") && parent
-                            && parent->ExamWindow && parent->ExamWindow->isStarted;
-        const QString examPath = examOn ? parent->ExamWindow->file_to_write : QString();
+        exam::ExamWindow *exam = examCopy && m_sources.examWindow ? m_sources.examWindow() : nullptr;
+        const bool examOn = c.getExamLogEnabled() == QLatin1String("True") && exam
+                            && exam->isStarted;
+        const QString examPath = examOn ? exam->file_to_write : QString();
 
         QString error;
-        if (usageOn && !detail::appendRecord(file_to_write(), serialised, &error))
+        if (usageOn && !detail::appendRecord(m_path, serialised, &error))
             printLine(QStringLiteral("error usage log: ") + error);
         if (examOn && !detail::appendRecord(examPath, serialised, &error))
             printLine(QStringLiteral("error exam log: ") + error);

@@ -1,46 +1,72 @@
 #pragma once
 
+#include "run/errorgridlog.h"
+
 #include <QDateTime>
 #include <QString>
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 
+namespace kelva::editor {
+class CodeEditor;
+}
+namespace kelva::exam {
+class ExamWindow;
+}
+
 namespace kelva::mainwindow {
-
-class MainWindow;
-
-// The usage log: one JSON array file per program start, one record per learner action
-// (keys, pastes, drops, completions, ribbon commands, opened files, runs, errors), and,
-// while a started exam is open, the same record appended to that exam's log as well.
-// Everything here runs on the GUI thread.
-
-// Module state: the usage log of this start and the one main window through which the
-// log reaches the current editor and the exam state.
-QString file_to_write();
-MainWindow *main_pointer();
-void setMainPointer(MainWindow *window);
 
 // The machine id (the network node number's low 40 bits), shared with the error log.
 qint64 generate_system_id();
 
-// Names this start's usage log (folder from the settings' log folder, file from the
-// machine id and the start time), creates its folder (failures ignored) and returns it.
-QString initialize_log();
+// The usage log of one program start: one JSON array file, one record per learner action
+// (keys, pastes, drops, completions, ribbon commands, opened files, runs, errors), and,
+// while a started exam is open, the same record appended to that exam's log as well.
+// The window owns it; the log asks its two sources for the current editor (whose size
+// every record carries; no editor, no record) and the open exam window. GUI thread only.
+class UsageLog : public run::UsageLog
+{
+public:
+    struct Sources
+    {
+        std::function<editor::CodeEditor *()> currentEditor;
+        std::function<exam::ExamWindow *()> examWindow;
+    };
 
-// One usage record. `filestr`: the empty text means "not passed" (no `file` key);
-// std::nullopt is "no value" and writes `file` as null. `error_grid_info`: the
-// `hata listesi` object, or std::nullopt for none. `parent` is the main window; only
-// with it is the exam copy written.
-//
-// Never throws: a record that cannot be written is dropped with one line on standard
-// output, so the key press, paste or command that logged still takes effect.
-void logfunc(const QString &input_message,
-             const std::optional<QString> &filestr = QString(),
-             const std::optional<nlohmann::ordered_json> &error_grid_info = std::nullopt,
-             MainWindow *parent = nullptr);
+    // Names this start's log file (folder from the settings' log folder, file from the
+    // machine id and the start time) and creates its folder (failures ignored).
+    explicit UsageLog(Sources sources);
+
+    // This start's log file; it exists once the first record is written.
+    QString path() const { return m_path; }
+
+    // One usage record. `filestr`: the empty text means "not passed" (no `file` key);
+    // std::nullopt is "no value" and writes `file` as null. `errorGridInfo`: the
+    // `hata listesi` object, or std::nullopt for none. Only a record with `examCopy`
+    // (the window's own actions) reaches the exam log.
+    //
+    // Never throws: a record that cannot be written is dropped with one line on standard
+    // output, so the key press, paste or command that logged still takes effect.
+    void record(const QString &action, const std::optional<QString> &filestr = QString(),
+                const std::optional<nlohmann::ordered_json> &errorGridInfo = std::nullopt,
+                bool examCopy = false);
+
+    // As the diagnostics write their records.
+    void logfunc(const QString &action, const QString &filestr,
+                 const std::optional<nlohmann::ordered_json> &errorGridInfo,
+                 bool fromMainWindow) override
+    {
+        record(action, filestr, errorGridInfo, fromMainWindow);
+    }
+
+private:
+    Sources m_sources;
+    QString m_path;
+};
 
 namespace detail {
 

@@ -134,22 +134,22 @@ void TestCommands::ribbonRecords()
     w.textPad->setText(QStringLiteral("abc"));
     w.toolbar->newAction->trigger();
     // Written before the new tab existed: it counts the earlier tab's text.
-    QJsonObject last = records(w.log).last().toObject();
+    QJsonObject last = records(w.usageLog().path()).last().toObject();
     QCOMPARE(last.value("action").toString(), QStringLiteral("Eylem: Yeni"));
     QCOMPARE(last.value("totalchars").toInt(), 3);
     QCOMPARE(w.tabs()->count(), 2);
 
-    const int before = records(w.log).size();
+    const int before = records(w.usageLog().path()).size();
     files::testing::setFileDialogAnswer([] { return QStringList(); });
     w.toolbar->openAction->trigger();
-    QCOMPARE(records(w.log).last().toObject().value("action").toString(),
+    QCOMPARE(records(w.usageLog().path()).last().toObject().value("action").toString(),
              QStringLiteral("Eylem: Yeni"));
-    QCOMPARE(records(w.log).size(), before);
+    QCOMPARE(records(w.usageLog().path()).size(), before);
 
     // Only the record is wanted here, not the find dialog.
     QObject::disconnect(w.toolbar->findAction, nullptr, &w, nullptr);
     w.toolbar->findAction->trigger();
-    QCOMPARE(records(w.log).last().toObject().value("action").toString(),
+    QCOMPARE(records(w.usageLog().path()).last().toObject().value("action").toString(),
              QStringLiteral("Eylem: Bul & Değiştir"));
 }
 

@@ -101,8 +101,8 @@ void TestExamRoad::listOpenAnswerSubmit()
 
     // Answer in the editor; the errors met on the way reach the exam log too.
     w.textPad->setText(QStringLiteral("print(1 + 2)\n"));
-    mainwindow::logfunc(QStringLiteral("Hata"), QString(),
-                        nlohmann::ordered_json{{"hata_1", {{"mesaj", "x"}, {"dosya", "a.py"}, {"satir", 1}}}}, &w);
+    w.usageLog().record(QStringLiteral("Hata"), QString(),
+                        nlohmann::ordered_json{{"hata_1", {{"mesaj", "x"}, {"dosya", "a.py"}, {"satir", 1}}}}, true);
 
     // Submit.
     const int boxesBefore = hand.texts.size();

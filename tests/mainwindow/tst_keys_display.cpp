@@ -116,11 +116,11 @@ void TestKeys::keyRecords()
     auto &w = fx->window();
     QApplication::clipboard()->setText(QStringLiteral("pano"));
     w.tab_widget->KelvaTabs->setCurrentIndex(pageBefore);
-    const int before = test::logActions(w.log).size();
+    const int before = test::logActions(w.usageLog().path()).size();
 
     pressKey(w.textPad, key, modifiers, text);
 
-    const QStringList after = test::logActions(w.log);
+    const QStringList after = test::logActions(w.usageLog().path());
     if (record == QLatin1String("<none>")) {
         QCOMPARE(after.size(), before);
     } else {
@@ -143,12 +143,12 @@ void TestKeys::ctrlSOnAnotherPageReachesTheEditor()
     w.tab_widget->KelvaTabs->setCurrentIndex(1);
 
     pressKey(w.textPad, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
-    QCOMPARE(test::logActions(w.log).last(), QStringLiteral("Basılan Tuş: Ctrl+S"));
+    QCOMPARE(test::logActions(w.usageLog().path()).last(), QStringLiteral("Basılan Tuş: Ctrl+S"));
     QCOMPARE(w.tab_widget->KelvaTabs->currentIndex(), 0);
     QVERIFY(!QFile::exists(target));
 
     pressKey(w.textPad, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
-    QCOMPARE(test::logActions(w.log).last(), QStringLiteral("Eylem: Kaydet"));
+    QCOMPARE(test::logActions(w.usageLog().path()).last(), QStringLiteral("Eylem: Kaydet"));
     QVERIFY(QFile::exists(target));
 }
 

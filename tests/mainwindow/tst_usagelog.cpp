@@ -59,6 +59,7 @@ private slots:
     void switches();
     void recordOfTheCurrentEditor();
     void noEditorNoFile();
+    void eachWindowLogsItsOwnEditor();
 };
 
 void TestUsageLog::goldenBytes()
@@ -142,20 +143,22 @@ void TestUsageLog::unwritableLogFailsQuietly()
     window.newFile();
     QTest::keyClick(window.textPad, Qt::Key_A);
     QCOMPARE(window.textPad->text(), QStringLiteral("a"));
-    QVERIFY(!QFile::exists(window.log));
+    QVERIFY(!QFile::exists(window.usageLog().path()));
 }
 
 void TestUsageLog::fileName()
 {
     test::WindowFixture fx;
     QTemporaryDir logs;
-    fx.set("Logging", "log_folder", logs.path());
-    const QString path = mainwindow::initialize_log();
-    QCOMPARE(QFileInfo(path).absolutePath(), logs.path());
+    const QString folder = logs.filePath("yeni");
+    fx.set("Logging", "log_folder", folder);
+    const mainwindow::UsageLog log({});
+    const QString path = log.path();
+    QCOMPARE(QFileInfo(path).absolutePath(), folder);
+    QVERIFY(QFileInfo(folder).isDir());
     const QRegularExpression name(QStringLiteral("^%1-\\d{4}_\\d{2}_\\d{2}-\\d{2}_\\d{2}_\\d{2}\\.\\d{3}\\.json$")
                                       .arg(mainwindow::generate_system_id()));
     QVERIFY2(name.match(QFileInfo(path).fileName()).hasMatch(), qPrintable(path));
-    QCOMPARE(mainwindow::file_to_write(), path);
 }
 
 void TestUsageLog::switches_data()
@@ -163,13 +166,13 @@ void TestUsageLog::switches_data()
     QTest::addColumn<QString>("logging");
     QTest::addColumn<QString>("examLogging");
     QTest::addColumn<bool>("examStarted");
-    QTest::addColumn<bool>("withParent");
+    QTest::addColumn<bool>("examCopy");
     QTest::addColumn<bool>("usageGrows");
     QTest::addColumn<bool>("examGrows");
 
     QTest::newRow("both on, exam started") << "True" << "True" << true << true << true << true;
     QTest::newRow("exam not started") << "True" << "True" << false << true << true << false;
-    QTest::newRow("no parent") << "True" << "True" << true << false << true << false;
+    QTest::newRow("not the window's own action") << "True" << "True" << true << false << true << false;
     QTest::newRow("usage off") << "False" << "True" << true << true << false << true;
     QTest::newRow("exam off") << "True" << "False" << true << true << true << false;
     QTest::newRow("both off") << "False" << "False" << true << true << false << false;
@@ -181,7 +184,7 @@ void TestUsageLog::switches()
     QFETCH(QString, logging);
     QFETCH(QString, examLogging);
     QFETCH(bool, examStarted);
-    QFETCH(bool, withParent);
+    QFETCH(bool, examCopy);
     QFETCH(bool, usageGrows);
     QFETCH(bool, examGrows);
 
@@ -198,13 +201,13 @@ void TestUsageLog::switches()
 
     fx.set("Logging", "logging", logging);
     fx.set("ExamLogging", "examLogging", examLogging);
-    mainwindow::logfunc(QStringLiteral("Eylem: Test"), QStringLiteral("/tmp/a.py"),
-                        nlohmann::ordered_json::object(), withParent ? &window : nullptr);
+    window.usageLog().record(QStringLiteral("Eylem: Test"), QStringLiteral("/tmp/a.py"),
+                             nlohmann::ordered_json::object(), examCopy);
 
-    QCOMPARE(QFile::exists(window.log), usageGrows);
+    QCOMPARE(QFile::exists(window.usageLog().path()), usageGrows);
     QCOMPARE(readAll(examLog) != "[\n", examGrows);
     if (usageGrows) {
-        const QJsonObject r = records(window.log).last().toObject();
+        const QJsonObject r = records(window.usageLog().path()).last().toObject();
         QCOMPARE(r.value("file").toString(), QStringLiteral("/tmp/a.py"));
         QVERIFY(r.value("hata listesi").isObject());
     }
@@ -214,7 +217,7 @@ void TestUsageLog::switches()
         // The teacher sees the same record as the usage log, file and errors included;
         // without usage logging only the first five keys.
         if (usageGrows)
-            QCOMPARE(r, records(window.log).last().toObject());
+            QCOMPARE(r, records(window.usageLog().path()).last().toObject());
         else
             QCOMPARE(r.keys(), (QStringList{"MachineId", "action", "time", "totalchars", "totallines"}));
     }
@@ -227,9 +230,9 @@ void TestUsageLog::recordOfTheCurrentEditor()
     auto &window = fx.window();
     window.newFile();
     window.textPad->setText(QStringLiteral("ş😀\nx"));
-    mainwindow::logfunc(QStringLiteral("bir"));
-    mainwindow::logfunc(QStringLiteral("iki"), std::nullopt);
-    const QJsonArray all = records(window.log);
+    window.usageLog().record(QStringLiteral("bir"));
+    window.usageLog().record(QStringLiteral("iki"), std::nullopt);
+    const QJsonArray all = records(window.usageLog().path());
     QCOMPARE(all.size(), 2);
     const QJsonObject first = all.at(0).toObject();
     QCOMPARE(first.keys().size(), 5);
@@ -246,8 +249,26 @@ void TestUsageLog::noEditorNoFile()
 {
     test::WindowFixture fx;
     auto &window = fx.window();
-    mainwindow::logfunc(QStringLiteral("Eylem: Yeni"), QString(), std::nullopt, &window);
-    QVERIFY(!QFile::exists(window.log));
+    window.usageLog().record(QStringLiteral("Eylem: Yeni"), QString(), std::nullopt, true);
+    QVERIFY(!QFile::exists(window.usageLog().path()));
+}
+
+void TestUsageLog::eachWindowLogsItsOwnEditor()
+{
+    // A second window coming and going leaves the first one's log in place.
+    test::WindowFixture fx;
+    auto &window = fx.window();
+    window.newFile();
+    window.textPad->setText(QStringLiteral("abc"));
+    {
+        mainwindow::MainWindow other;
+        other.newFile();
+        other.textPad->setText(QStringLiteral("x"));
+    }
+    window.usageLog().record(QStringLiteral("bir"));
+    const QJsonArray all = records(window.usageLog().path());
+    QVERIFY(!all.isEmpty());
+    QCOMPARE(all.last().toObject().value("totalchars").toInt(), 3);
 }
 
 QTEST_MAIN(TestUsageLog)

@@ -2,6 +2,7 @@
 
 #include "config/configuration.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/usagelog.h"
 #include "support/testenv.h"
 
 #include <QFile>

@@ -113,15 +113,15 @@ void TestSnippetDrag::dragIntoEditor()
     const int number = categoryNumber(menus, category);
     QVERIFY2(number > 0, qPrintable(category));
     QToolButton *button = menus->toolButtons.value(number);
-    const int recordsBeforeClick = test::logActions(w.log).size();
+    const int recordsBeforeClick = test::logActions(w.usageLog().path()).size();
     button->click();
     QTreeView *tree = menus->treeView;
     QTRY_VERIFY(tree->isVisible());
     // The choice is recorded with the button's text on one line ("Temel\nKomutlar").
-    QTRY_COMPARE(test::logActions(w.log).value(recordsBeforeClick),
+    QTRY_COMPARE(test::logActions(w.usageLog().path()).value(recordsBeforeClick),
                  QStringLiteral("Solmenü_Tıkla: ") + button->text().remove(QLatin1Char('\n')));
     if (category == QLatin1String("temel.json"))
-        QCOMPARE(test::logActions(w.log).value(recordsBeforeClick),
+        QCOMPARE(test::logActions(w.usageLog().path()).value(recordsBeforeClick),
                  QStringLiteral("Solmenü_Tıkla: TemelKomutlar"));
 
     // The first snippet of the first topic when no row is named.
@@ -150,7 +150,7 @@ void TestSnippetDrag::dragIntoEditor()
     const QPoint to = pad->viewport()->mapToGlobal(QPoint(40, pad->viewport()->height() / 2));
     QCOMPARE(QApplication::widgetAt(from), tree->viewport());
     QCOMPARE(QApplication::widgetAt(to), pad->viewport());
-    const int recordsBefore = test::logActions(w.log).size();
+    const int recordsBefore = test::logActions(w.usageLog().path()).size();
     QProcess xdotool;
     startPointerDrag(xdotool, from, to);
     QVERIFY(xdotool.waitForStarted());
@@ -159,7 +159,7 @@ void TestSnippetDrag::dragIntoEditor()
 
     QTRY_VERIFY2(pad->text().contains(code), qPrintable(pad->text()));
     QVERIFY(pad->text().contains(editorText));
-    QTRY_COMPARE(test::logActions(w.log).value(recordsBefore), QStringLiteral("Sürükle: ") + code);
+    QTRY_COMPARE(test::logActions(w.usageLog().path()).value(recordsBefore), QStringLiteral("Sürükle: ") + code);
 }
 
 void TestSnippetDrag::wholeProgramRefusedOnAPageWithCode()
