@@ -1,5 +1,6 @@
 // Nothing in the program waits on the GUI thread: no nested event loops, no blocking
-// waits for child processes or devices, no sleeps, no event processing inside a handler.
+// waits for child processes or devices (core::runProcess included), no sleeps, no event
+// processing inside a handler.
 // Every place in src/ that still does one of these is listed here with its reason; a new
 // one fails this test until it is made asynchronous or, when it truly runs off the GUI
 // thread or at the application's exit, added to the list.
@@ -34,6 +35,18 @@ const Allowed allowed[] = {
      "the loading box is drawn before the chart is made; user input is held back"},
     {"flowchart/flowchartmaker.cpp", "QEventLoop",
      "the flag of that same drawing of the loading box"},
+    // The blocking run of a child process.
+    {"core/process.h", "runProcess", "its declaration"},
+    {"core/process.cpp", "runProcess", "its definition"},
+    {"config/detectos.cpp", "runProcess",
+     "the interpreters' detection: at the first start before the application object exists; "
+     "from the settings dialog on the GUI thread, bounded per run, whose saving needs the "
+     "answer before the dialog closes"},
+    {"run/typecheck.cpp", "runProcess",
+     "the synchronous type check, which no window calls; the editor uses TypeCheckJob"},
+    {"files/boxfolder.cpp", "runProcess",
+     "xdg-user-dir for the box folder, bounded by 5 s: every command that asks for the "
+     "folder needs it before it goes on"},
 };
 
 struct Pattern
@@ -53,6 +66,7 @@ const QList<Pattern> &patterns()
         {"waitForBytesWritten", QRegularExpression(QStringLiteral("\\bwaitForBytesWritten\\b"))},
         {"sleep", QRegularExpression(QStringLiteral("sleep\\s*\\("))},
         {"processEvents", QRegularExpression(QStringLiteral("\\bprocessEvents\\b"))},
+        {"runProcess", QRegularExpression(QStringLiteral("\\brunProcess\\s*\\("))},
     };
     return all;
 }
@@ -110,6 +124,7 @@ private slots:
         QTest::newRow("msleep") << "QThread::msleep(200);" << "sleep";
         QTest::newRow("usleep") << "::usleep(2000);" << "sleep";
         QTest::newRow("events") << "qApp->processEvents();" << "processEvents";
+        QTest::newRow("blocking run") << "core::runProcess(\"which\", {}, 100)" << "runProcess";
         QTest::newRow("dialog exec is not a loop") << "dialog.exec();" << "";
         QTest::newRow("comment") << "x(); // no waitForFinished here" << "";
         QTest::newRow("url is not a comment")
