@@ -42,16 +42,6 @@ ImportCheck::ImportCheck(const QString &python, QObject *parent)
 
 ImportCheck::~ImportCheck() = default;
 
-ImportOutcome ImportCheck::wait(int timeoutMs)
-{
-    if (!m_finished && m_run) {
-        const int left = int(qMax<qint64>(0, timeoutMs - m_clock.elapsed()));
-        if (!m_run->waitForFinished(left))
-            kill();
-    }
-    return m_outcome;
-}
-
 void ImportCheck::limit(int timeoutMs)
 {
     const int left = int(qMax<qint64>(0, timeoutMs - m_clock.elapsed()));

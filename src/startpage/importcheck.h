@@ -36,8 +36,9 @@ struct ImportOutcome
 
 // One run of the import check on the given interpreter, started at once, without a
 // shell, and never longer than appJarTimeouts().checkMs. Its error output is kept in memory
-// (a few lines). Connect to done(); wait() is for the start page, which is built only after
-// the check. Owns its process; destroying it kills a running check without waiting.
+// (a few lines). Its end comes as done(), from the event loop; a check that has ended
+// already tells so by finished(). Owns its process; destroying it kills a running check
+// without waiting.
 class ImportCheck : public QObject
 {
     Q_OBJECT
@@ -48,11 +49,11 @@ public:
 
     QString python() const { return m_python; }
 
-    // Blocks until the check ends or `timeoutMs` after its start have passed (a late
-    // caller waits only for the rest); on time-out the child is killed.
-    ImportOutcome wait(int timeoutMs);
-    // For use with done(): kills the child when it still runs `timeoutMs` after its start.
+    // Kills the child when it still runs `timeoutMs` after its start; it then fails.
     void limit(int timeoutMs);
+    bool finished() const { return m_finished; }
+    // Valid once finished.
+    ImportOutcome outcome() const { return m_outcome; }
 
     // Starts the check of the selected interpreter early in start-up, so that it runs
     // while the windows are built; takeStarted() hands it over.

@@ -2,6 +2,7 @@
 
 #include "config/configuration.h"
 #include "files/recentmanager.h"
+#include "startpage/importcheck.h"
 #include "startpage/startpagehost.h"
 #include "widgets/messagebox.h"
 #include "widgets/splashscreen.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoopLocker>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -25,19 +27,27 @@ StartPage::StartPage(StartPageHost *host, const QStringList &arguments,
     : QDialog(nullptr)
     , c(std::make_unique<config::Configuration>())
     , mainWindow(host)
+    , m_arguments(arguments)
+    , m_launchDir(launchDir)
 {
     font_editor.setFamily(c->getEditorFont());
     font_editor.setPointSize(c->getEditorFontSize() + 6);
     font_editor.setWeight(75);
     checkAppJar();
+}
+
+StartPage::~StartPage() = default;
+
+void StartPage::buildPage()
+{
     setupUi(this);
     show();
     center();
     loadRightMenu();
-    openCommandLineFile(arguments, launchDir);
+    m_built = true;
+    m_holdOpen.reset();
+    openCommandLineFile(m_arguments, m_launchDir);
 }
-
-StartPage::~StartPage() = default;
 
 void StartPage::setupUi(QDialog *container)
 {

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QEventLoopLocker;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -23,6 +24,8 @@ class RecentManager;
 
 namespace kelva::startpage {
 
+class ImportCheck;
+struct ImportOutcome;
 class StartPageHost;
 class UcEmptyRecent;
 
@@ -31,9 +34,10 @@ class UcEmptyRecent;
 // menu (example, new, open, skip), the help entry and the close button; the right panel
 // the recently used files, or a placeholder when there are none.
 //
-// The constructor does everything: it checks that the selected interpreter has appJar
-// (offering to install it), builds, shows, centres and fills the page, then hands a file
-// named on the command line to the main window. Handing over always shows the main window
+// The constructor starts everything, in this order, without waiting for the check: it
+// checks that the selected interpreter has appJar (offering to install it); once that is
+// over it builds, shows, centres and fills the page, then hands a file named on the
+// command line to the main window. isBuilt() tells when the page stands. Handing over always shows the main window
 // and then hides the page, which lives on hidden; the close button or Escape ends the
 // program, since the main window is still hidden then. GUI thread only.
 class StartPage : public QDialog
@@ -55,6 +59,7 @@ public:
     static QString closeButtonText(const QString &system);
 
     void center();
+    bool isBuilt() const { return m_built; }
 
     // --- the widgets, reachable by their owners' names ---
     QWidget *container_widget = nullptr;
@@ -97,11 +102,19 @@ private:
 
     // The appJar check before the page is built.
     void checkAppJar();
+    void appJarChecked(const ImportOutcome &outcome);
     void yesAppjarInstall();
+    void buildPage();
 
     std::unique_ptr<config::Configuration> c;
     StartPageHost *mainWindow;
     std::unique_ptr<files::RecentManager> rm;
+    QStringList m_arguments;
+    QString m_launchDir;
+    std::unique_ptr<ImportCheck> m_check;
+    // Until the page stands, closing the boxes before it must not end the program.
+    std::unique_ptr<QEventLoopLocker> m_holdOpen;
+    bool m_built = false;
 };
 
 } // namespace kelva::startpage

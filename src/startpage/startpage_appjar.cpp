@@ -9,6 +9,8 @@
 #include "startpage/startpage.h"
 #include "widgets/messagebox.h"
 
+#include <QEventLoopLocker>
+
 #include <cstdio>
 #include <exception>
 
@@ -35,23 +37,45 @@ int boxFontSize(const config::Configuration &c)
 
 void StartPage::checkAppJar()
 {
+    m_holdOpen = std::make_unique<QEventLoopLocker>();
     try {
         const config::Configuration settings;
-        std::unique_ptr<ImportCheck> check =
-            ImportCheck::takeStarted(settings.getSelectedPythonExe());
-        const ImportOutcome outcome = check->wait(appJarTimeouts().checkMs);
-        check.reset();
+        m_check = ImportCheck::takeStarted(settings.getSelectedPythonExe());
+    } catch (const std::exception &e) {
+        std::printf("error appJar: %s\n", e.what());
+        std::fflush(stdout);
+        m_check.reset();
+    }
+    if (!m_check) {
+        try {
+            widgets::CustomizeMessageBox_Ok(QStringLiteral("Bir Hata ile karşılaşıldı"),
+                                            QStringLiteral("critical"));
+        } catch (const std::exception &) {
+            // No box can be shown either; the page is built all the same.
+        }
+        buildPage();
+        return;
+    }
+    if (m_check->finished()) {
+        appJarChecked(m_check->outcome());
+        return;
+    }
+    connect(m_check.get(), &ImportCheck::done, this, &StartPage::appJarChecked);
+    m_check->limit(appJarTimeouts().checkMs);
+}
+
+void StartPage::appJarChecked(const ImportOutcome &outcome)
+{
+    try {
         if (outcome.result == ImportOutcome::Failed) {
             widgets::CustomizeMessageBox_Ok(QStringLiteral("Bir Hata ile karşılaşıldı"),
                                             QStringLiteral("critical"));
-            return;
+        } else if (outcome.result == ImportOutcome::Missing) {
+            widgets::YesNoOptions options;
+            options.clickAccept = [this] { yesAppjarInstall(); };
+            options.icon = QStringLiteral("warning");
+            widgets::CustomizeMessageBox_Yes_No(QString::fromUtf8(AppJarOffer), options);
         }
-        if (outcome.result == ImportOutcome::Present)
-            return;
-        widgets::YesNoOptions options;
-        options.clickAccept = [this] { yesAppjarInstall(); };
-        options.icon = QStringLiteral("warning");
-        widgets::CustomizeMessageBox_Yes_No(QString::fromUtf8(AppJarOffer), options);
     } catch (const std::exception &e) {
         std::printf("error appJar: %s\n", e.what());
         std::fflush(stdout);
@@ -62,6 +86,7 @@ void StartPage::checkAppJar()
             // No box can be shown either; the page is built all the same.
         }
     }
+    buildPage();
 }
 
 void StartPage::yesAppjarInstall()

@@ -28,9 +28,6 @@ const Allowed allowed[] = {
     {"packages/piprun.cpp", "waitForFinished",
      "the application's exit: an install under way ends before the program does, each run "
      "within its own time"},
-    {"startpage/importcheck.cpp", "waitForFinished",
-     "start-up: the start page is built only after the appJar check and its offer; the check "
-     "began while the windows were built and is bounded by its time-out"},
     {"flowchart/flowchartmaker.cpp", "processEvents",
      "the loading box is drawn before the chart is made; user input is held back"},
     {"flowchart/flowchartmaker.cpp", "QEventLoop",

@@ -61,6 +61,7 @@ void TestSilentPortal::startPageShowsAtOnce()
     {
         mainwindow::MainWindow warm;
         startpage::StartPage first(&warm, {QStringLiteral("kelva")});
+        QTRY_VERIFY(first.isBuilt());
         QVERIFY(QTest::qWaitForWindowExposed(&first));
     }
     QVERIFY(portal.received.isEmpty());
@@ -71,6 +72,7 @@ void TestSilentPortal::startPageShowsAtOnce()
     clock.start();
     auto &w = fx.window();
     startpage::StartPage page(&w, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
     QVERIFY(QTest::qWaitForWindowExposed(&page, 1000));
     qInfo("the start page is on the screen after %lld ms", clock.elapsed());
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed()) + " ms"));

@@ -195,6 +195,11 @@ void TestAppJar::check()
     QElapsedTimer clock;
     clock.start();
     StartPage page(&host, {QStringLiteral("kelva")});
+    // The page is built after the check, which nothing waits for ("hangs" takes 1 s).
+    QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
+    if (script == "sleep 30")
+        QVERIFY(!page.isBuilt());
+    QTRY_VERIFY(page.isBuilt());
 
     QVERIFY(clock.elapsed() < 8000);
     QCOMPARE(script_.texts.size(), boxes.size());
@@ -222,6 +227,7 @@ void TestAppJar::acceptedOfferInstallsAndReports()
     BoxScript boxes({QStringLiteral("Evet"), QStringLiteral("Tamam")});
     boxes.ignore = [](QWidget *w) { return qobject_cast<LoadingMessageBox *>(w) != nullptr; };
     StartPage page(&host, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
 
     QCOMPARE(boxes.texts.size(), 2);
     QVERIFY(boxes.texts.at(1).contains(QStringLiteral("appJar paketi kurulamadı")));
@@ -239,7 +245,8 @@ void TestAppJar::earlyCheckIsHandedOver()
     setSelectedPython(python);
     ImportCheck::beginEarly();
     auto check = ImportCheck::takeStarted(python);
-    QCOMPARE(check->wait(5000).result, ImportOutcome::Present);
+    QTRY_VERIFY(check->finished());
+    QCOMPARE(check->outcome().result, ImportOutcome::Present);
     check.reset();
     QFile started(marker);
     QVERIFY(started.open(QIODevice::ReadOnly));
@@ -249,7 +256,8 @@ void TestAppJar::earlyCheckIsHandedOver()
     ImportCheck::beginEarly();
     auto other = ImportCheck::takeStarted(scratch->path() + "/no-such-python");
     QCOMPARE(other->python(), scratch->path() + "/no-such-python");
-    QCOMPARE(other->wait(5000).result, ImportOutcome::Failed);
+    QTRY_VERIFY(other->finished());
+    QCOMPARE(other->outcome().result, ImportOutcome::Failed);
 }
 
 void TestAppJar::installer_data()

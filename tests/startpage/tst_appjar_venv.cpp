@@ -79,6 +79,7 @@ void TestAppJarVenv::acceptOfferAndExpectInstalled()
     BoxScript boxes({QStringLiteral("Evet"), QStringLiteral("Tamam")}, 280000);
     boxes.ignore = [](QWidget *w) { return qobject_cast<LoadingMessageBox *>(w) != nullptr; };
     StartPage page(&host, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
 
     QCOMPARE(boxes.texts.size(), 2);
     QVERIFY(boxes.texts.at(0).contains(QStringLiteral("appJar paketi bulunmuyor")));

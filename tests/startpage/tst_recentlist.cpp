@@ -126,6 +126,7 @@ void TestRecentList::loadsTheStore()
     FakeHost host;
     StdoutCapture out;
     StartPage page(&host, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
     const QString printed = out.text();
 
     QCOMPARE(rowTitles(page.lw_recent), rows);
@@ -156,6 +157,7 @@ void TestRecentList::missingFlagDoesNotStopStartUp()
     FakeHost host;
     StdoutCapture out;
     StartPage page(&host, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
     QCOMPARE(rowTitles(page.lw_recent), QStringList{"a.py"});
     QVERIFY(out.text().contains(QStringLiteral("error: ")));
 }
@@ -168,6 +170,7 @@ void TestRecentList::clickOnExistingFileHandsOver()
 
     FakeHost host;
     StartPage page(&host, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
     emit page.lw_recent->itemClicked(page.lw_recent->item(0));
     QCOMPARE(host.calls, (QStringList{"open:" + file, "show"}));
     QVERIFY(!page.isVisible());
@@ -195,6 +198,7 @@ void TestRecentList::missingFileRemoval()
 
     FakeHost host;
     StartPage page(&host, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
     BoxScript boxes({answer});
     emit page.lw_recent->itemClicked(page.lw_recent->item(0));
 
@@ -221,6 +225,7 @@ void TestRecentList::removingTheLastRowKeepsTheTitle()
     folder->write("Data/recents.json", store({entry("gone.py", "/nowhere/gone.py")}));
     FakeHost host;
     StartPage page(&host, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
     BoxScript boxes({QStringLiteral("Evet")});
     emit page.lw_recent->itemClicked(page.lw_recent->item(0));
     QCOMPARE(page.lw_recent->count(), 0);

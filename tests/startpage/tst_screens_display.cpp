@@ -75,6 +75,7 @@ void TestScreens::pageOnScreen()
 
     FakeHost host;
     StartPage page(&host, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QTest::qWait(300);
 

@@ -62,6 +62,7 @@ void TestStartPage::buildsTheWindow()
 {
     FakeHost host;
     StartPage page(&host, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
 
     QVERIFY(page.isVisible());
     QVERIFY(host.calls.isEmpty());
@@ -114,6 +115,7 @@ void TestStartPage::closeButtonText()
     kelva::config::Configuration().setSystem(system);
     FakeHost host;
     StartPage page(&host, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
     QCOMPARE(page.closePushButton->text(), text);
 }
 
@@ -121,6 +123,7 @@ void TestStartPage::closeButtonEndsThePage()
 {
     FakeHost host;
     StartPage page(&host, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
     QSignalSpy accepted(&page, &QDialog::accepted);
     page.closePushButton->click();
     QCOMPARE(accepted.count(), 1);
@@ -179,6 +182,7 @@ void TestStartPage::commandLine()
     FakeHost host;
     BoxScript boxes({QStringLiteral("Tamam")}, notFoundBox ? 5000 : 300);
     StartPage page(&host, argv, fromLaunchDir ? dir : QString());
+    QTRY_VERIFY(page.isBuilt());
 
     QCOMPARE(host.calls, expected);
     QCOMPARE(page.isVisible(), pageVisible);
@@ -216,6 +220,7 @@ void TestStartPage::menuEntry()
     host.exampleResult = hostAnswer;
     host.openResult = hostAnswer;
     StartPage page(&host, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
     QListWidget *menu = page.lw_menu;
     QListWidgetItem *row = nullptr;
     for (int i = 0; i < menu->count(); ++i) {
@@ -243,6 +248,7 @@ void TestStartPage::helpEntryOpensHelpOnEveryRelease()
 {
     FakeHost host;
     StartPage page(&host, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
     auto *help = qobject_cast<kelva::startpage::UcSpMenuItem *>(page.btnHelp);
     QVERIFY(help);
     QCOMPARE(help->lbl_title->text(), QStringLiteral("Yardım"));
