@@ -1,11 +1,69 @@
-# kelva_subsystem(<name> SOURCES ... [DEPS ...])
-# One static library per folder under src/, named kelva_<name>, with src/ on its include path.
+# kelva_subsystem(<name> SOURCES ... [PUBLIC ...] [PRIVATE ...])
+# One static library, kelva_<name>. PUBLIC names what its headers need (their users get it
+# too), PRIVATE what only its sources need.
+#
+# Its headers are reached as "<folder>/<file>.h" through an include directory of its own,
+# build/include/kelva_<name>, which holds a link to each header of SOURCES. So a header
+# compiles only where its library is linked, directly or through a PUBLIC dependency, and
+# two libraries can share a source folder without seeing each other's headers.
+#
+# A library may use only the libraries defined before it: the subsystems are added in
+# layering order, so a dependency on a later one (or a cycle) fails at configure time.
 function(kelva_subsystem name)
-  cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(K "" "" "SOURCES;PUBLIC;PRIVATE;DEPS" ${ARGN})
+  if(K_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "kelva_subsystem(${name}): unknown arguments ${K_UNPARSED_ARGUMENTS}")
+  endif()
+  # DEPS: the older spelling, all PUBLIC, until the folders that still use it move on.
+  list(APPEND K_PUBLIC ${K_DEPS})
+  foreach(dep IN LISTS K_PUBLIC K_PRIVATE)
+    if(dep MATCHES "^kelva_" AND NOT TARGET ${dep})
+      message(FATAL_ERROR "kelva_${name} depends on ${dep}, which is not defined before it: "
+                          "a subsystem uses only those before it in KELVA_SUBSYSTEMS")
+    endif()
+  endforeach()
   add_library(kelva_${name} STATIC ${K_SOURCES})
-  target_include_directories(kelva_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(kelva_${name} PUBLIC ${K_DEPS})
+  set_property(GLOBAL APPEND PROPERTY KELVA_LIBRARIES kelva_${name})
+  _kelva_header_links(kelva_${name} ${K_SOURCES})
+  target_link_libraries(kelva_${name} PUBLIC ${K_PUBLIC} PRIVATE ${K_PRIVATE})
   kelva_warnings_gate(kelva_${name})
+endfunction()
+
+# Lays the links to the headers among <sources> (below src/) into build/include/<target>,
+# dropping links of headers that have left the target, and puts that folder on its PUBLIC
+# include path.
+function(_kelva_header_links target)
+  set(dir ${CMAKE_BINARY_DIR}/include/${target})
+  set(wanted)
+  foreach(src IN LISTS ARGN)
+    get_filename_component(src ${src} ABSOLUTE)
+    if(NOT src MATCHES "\\.(h|hpp)$")
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${src})
+    if(rel MATCHES "^\\.\\./")
+      message(FATAL_ERROR "${target}: header ${src} lies outside src/")
+    endif()
+    list(APPEND wanted ${rel})
+    set(link)
+    if(IS_SYMLINK ${dir}/${rel})
+      file(READ_SYMLINK ${dir}/${rel} link)
+    endif()
+    if(NOT link STREQUAL src)
+      file(REMOVE ${dir}/${rel})
+      get_filename_component(parent ${dir}/${rel} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${src} ${dir}/${rel} SYMBOLIC)
+    endif()
+  endforeach()
+  file(GLOB_RECURSE present LIST_DIRECTORIES false RELATIVE ${dir} ${dir}/*)
+  foreach(rel IN LISTS present)
+    if(NOT rel IN_LIST wanted)
+      file(REMOVE ${dir}/${rel})
+    endif()
+  endforeach()
+  file(MAKE_DIRECTORY ${dir})
+  target_include_directories(${target} PUBLIC ${dir})
 endfunction()
 
 # With KELVA_WERROR on, a warning in the program's own code fails its build (CI).
