@@ -61,7 +61,8 @@ void TestSilentPortal::startPageShowsAtOnce()
     {
         mainwindow::MainWindow warm;
         startpage::StartPage first(&warm, {QStringLiteral("kelva")});
-        QTRY_VERIFY(first.isBuilt());
+        // Untimed: on a busy machine the first window of a process can take a while.
+        QTRY_VERIFY_WITH_TIMEOUT(first.isBuilt(), 60000);
         QVERIFY(QTest::qWaitForWindowExposed(&first));
     }
     QVERIFY(portal.received.isEmpty());
@@ -72,7 +73,8 @@ void TestSilentPortal::startPageShowsAtOnce()
     clock.start();
     auto &w = fx.window();
     startpage::StartPage page(&w, {QStringLiteral("kelva")});
-    QTRY_VERIFY(page.isBuilt());
+    // The clock below decides; the wait only has to outlast it.
+    QTRY_VERIFY_WITH_TIMEOUT(page.isBuilt(), 10000);
     QVERIFY(QTest::qWaitForWindowExposed(&page, 1000));
     qInfo("the start page is on the screen after %lld ms", clock.elapsed());
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed()) + " ms"));
