@@ -93,7 +93,9 @@ function(kelva_test name)
   # Web views: the web engine's sandbox cannot start as root (CI), and the test screens
   # have no GPU. Any test may reach a web view, through the libraries it links or the
   # program it starts; the variables do nothing where none opens.
-  set(env QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu)
+  # The page engine is taken from the build's program folder, wherever the test runs.
+  set(env QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
+      KELVA_WEBVIEW_MODULE=${KELVA_PROGRAM_DIR}/kelva_webengine.so)
   if(K_DISPLAY)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}>)
     # On the X screen itself, even when the caller's environment asks for offscreen.

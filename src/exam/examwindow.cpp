@@ -7,9 +7,11 @@
 #include "exam/sendwindow.h"
 #include "exam/timerwindow.h"
 #include "portal/portalcall.h"
+#include "webview/webview.h"
 #include "widgets/messagebox.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -27,9 +29,6 @@
 #include <QUrl>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebChannel>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <cstdio>
 #include <exception>
@@ -88,18 +87,11 @@ QString textOf(const QJsonValue &value)
 
 // The question page stays where it is: no link or form of the question takes the view
 // away from it (its content is loaded by the window itself, never by a click).
-class QuestionPage : public QWebEnginePage
+bool questionNavigation(const QUrl &, webview::Navigation type)
 {
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-protected:
-    bool acceptNavigationRequest(const QUrl &, NavigationType type, bool) override
-    {
-        return type != NavigationTypeLinkClicked && type != NavigationTypeFormSubmitted
-               && type != NavigationTypeRedirect;
-    }
-};
+    return type != webview::Navigation::LinkClicked && type != webview::Navigation::FormSubmitted
+           && type != webview::Navigation::Redirect;
+}
 } // namespace
 
 Backend::Backend(QObject *parent)
@@ -290,14 +282,12 @@ void ExamWindow::createQuestionView()
     // where no GL surface exists) does not bring up the web engine for nothing.
     if (textQuestionHtmlView)
         return;
-    textQuestionHtmlView = new QWebEngineView(examPage);
-    textQuestionHtmlView->setPage(new QuestionPage(textQuestionHtmlView));
-    textQuestionHtmlView->page()->setBackgroundColor(Qt::transparent);
+    textQuestionHtmlView = new webview::WebView(examPage);
+    textQuestionHtmlView->setNavigationFilter(questionNavigation);
+    textQuestionHtmlView->setBackgroundColor(Qt::transparent);
     textQuestionHtmlView->setHtml(QString());
     textQuestionHtmlView->lower(); // beneath the buttons and the countdown, as the first child
-    channel = new QWebChannel(this);
-    channel->registerObject(QStringLiteral("backend"), backend);
-    textQuestionHtmlView->page()->setWebChannel(channel);
+    textQuestionHtmlView->registerObject(QStringLiteral("backend"), backend);
     placeContent();
     textQuestionHtmlView->show();
 }

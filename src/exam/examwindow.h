@@ -20,11 +20,13 @@ class QTemporaryDir;
 class QTimer;
 class QVBoxLayout;
 class QHBoxLayout;
-class QWebChannel;
-class QWebEngineView;
 
 namespace kelva::config {
 class Configuration;
+}
+
+namespace kelva::webview {
+class WebView;
 }
 
 namespace kelva::exam {
@@ -125,14 +127,13 @@ public:
     QPushButton *closeBtn = nullptr;
     QStackedWidget *centerStackedWidget = nullptr;
     QWidget *examPage = nullptr;
-    QWebEngineView *textQuestionHtmlView = nullptr; // made at the start of the exam
+    webview::WebView *textQuestionHtmlView = nullptr; // made at the start of the exam
     QPushButton *startExamBtn = nullptr;
     QPushButton *sendExamBtn = nullptr;
     QLabel *timerLabel = nullptr;
     QWidget *statusBarExam = nullptr;
     QHBoxLayout *horizontalLayout_3 = nullptr;
     QLabel *ipInfo = nullptr;
-    QWebChannel *channel = nullptr;
     Backend *backend = nullptr;
 
     // --- operations ---

@@ -4,6 +4,7 @@
 #include "files/boxfolder.h"
 #include "flowchart/codeflow.h"
 #include "flowchart/flowchartpage.h"
+#include "webview/webview.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,9 +33,6 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QToolBar>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include <cstdio>
 
@@ -74,8 +72,8 @@ void releaseLater(QWidget *w)
 }
 
 // The help and preview windows: 1000 x 500 at least, one web view filling them.
-void setUpPageWindow(QWidget *w, const QString &title, QHBoxLayout *&layout, QWebEngineView *&view,
-                     const std::function<void(QWebEngineView *)> &settings)
+void setUpPageWindow(QWidget *w, const QString &title, QHBoxLayout *&layout, webview::WebView *&view,
+                     const std::function<void(webview::WebView *)> &settings)
 {
     w->setWindowTitle(title);
     w->resize(1000, 500);
@@ -85,7 +83,7 @@ void setUpPageWindow(QWidget *w, const QString &title, QHBoxLayout *&layout, QWe
     layout->setSpacing(0);
     layout->setObjectName(QStringLiteral("horlay2"));
     layout->setContentsMargins(0, 0, 0, 0);
-    view = new QWebEngineView(w);
+    view = new webview::WebView(w);
     if (settings)
         settings(view);
     layout->addWidget(view);
@@ -152,7 +150,7 @@ LoadingMessageBox::LoadingMessageBox(QWidget *parent)
 HelpDialog::HelpDialog()
 {
     setUpPageWindow(this, QStringLiteral("Akış Şeması Yardımı"), horlay2, webView, {});
-    webView->setUrl(QUrl::fromLocalFile(helpFolder() + QStringLiteral("FlowchartFiles/Help/Yardim.html")));
+    webView->load(QUrl::fromLocalFile(helpFolder() + QStringLiteral("FlowchartFiles/Help/Yardim.html")));
 }
 
 // ---- GetPageSize ----
@@ -226,11 +224,10 @@ void GetPageSize::paperorientation()
 
 PdfPreview::PdfPreview()
 {
-    setUpPageWindow(this, QStringLiteral("Akış Şeması Önizlemesi"), horlay2, webView, [](QWebEngineView *v) {
-        v->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
-        v->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    setUpPageWindow(this, QStringLiteral("Akış Şeması Önizlemesi"), horlay2, webView, [](webview::WebView *v) {
+        v->setPdfViewerEnabled(true);
     });
-    webView->setUrl(QUrl::fromLocalFile(viewerFolder() + QStringLiteral("viewer.html")));
+    webView->load(QUrl::fromLocalFile(viewerFolder() + QStringLiteral("viewer.html")));
 }
 
 // ---- FlowchartMaker ----
@@ -402,7 +399,7 @@ void FlowchartMaker::htmlOpener(const QString &situation)
         chartStatus->showMessage(kNotMade, kMessageMs);
     }
 
-    browser = new QWebEngineView;
+    browser = new webview::WebView;
     m_pageHtml.clear();
     m_chart = chart;
     if (haveChart) {
@@ -417,10 +414,10 @@ void FlowchartMaker::htmlOpener(const QString &situation)
 
     horLay_3->addWidget(browser);
     tabWidget->addTab(tab, QString());
-    connect(browser, &QWebEngineView::loadFinished, this, &FlowchartMaker::onLoadFinished);
+    connect(browser, &webview::WebView::loadFinished, this, &FlowchartMaker::onLoadFinished);
     m_pdfJobs.clear();
     m_pdfBusy = false;
-    connect(browser->page(), &QWebEnginePage::pdfPrintingFinished, this, &FlowchartMaker::onPdfFinished);
+    connect(browser, &webview::WebView::pdfPrintingFinished, this, &FlowchartMaker::onPdfFinished);
 
     for (QAction *a : {defhome, grabpage, magnifyminus, magnifyplus, helppage, savebut})
         a->setEnabled(true);
@@ -434,22 +431,21 @@ void FlowchartMaker::onLoadFinished(bool ok)
     if (!ok)
         return;
     const int generation = m_generation;
-    QWebEnginePage *page = browser->page();
-    page->runJavaScript(QStringLiteral("document.getElementsByTagName('svg')[0]['clientWidth'];"),
-                        [this, generation](const QVariant &v) {
-                            if (generation == m_generation)
-                                ready1(v);
-                        });
-    page->runJavaScript(QStringLiteral("document.getElementsByTagName('svg')[0]['clientHeight'];"),
-                        [this, generation](const QVariant &v) {
-                            if (generation == m_generation)
-                                ready2(v);
-                        });
-    page->runJavaScript(QStringLiteral("document.getElementsByTagName('svg')[0].outerHTML;"),
-                        [this, generation](const QVariant &v) {
-                            if (generation == m_generation)
-                                ready3(v);
-                        });
+    browser->runJavaScript(QStringLiteral("document.getElementsByTagName('svg')[0]['clientWidth'];"),
+                           [this, generation](const QVariant &v) {
+                               if (generation == m_generation)
+                                   ready1(v);
+                           });
+    browser->runJavaScript(QStringLiteral("document.getElementsByTagName('svg')[0]['clientHeight'];"),
+                           [this, generation](const QVariant &v) {
+                               if (generation == m_generation)
+                                   ready2(v);
+                           });
+    browser->runJavaScript(QStringLiteral("document.getElementsByTagName('svg')[0].outerHTML;"),
+                           [this, generation](const QVariant &v) {
+                               if (generation == m_generation)
+                                   ready3(v);
+                           });
 }
 
 void FlowchartMaker::ready1(const QVariant &width)
@@ -538,7 +534,7 @@ void FlowchartMaker::saveFile()
     pagelay = papersize->exec() == QDialog::Accepted ? layoutFromDialog() : layoutFromShape();
     if (!path.endsWith(QLatin1String(".pdf")))
         path += QStringLiteral(".pdf");
-    if (!browser || !browser->page()) {
+    if (!browser) {
         chartStatus->showMessage(kNotSaved, kMessageMs);
         return;
     }
@@ -550,9 +546,9 @@ void FlowchartMaker::retireView()
 {
     if (!browser)
         return;
-    QWebEngineView *view = browser;
+    webview::WebView *view = browser;
     browser = nullptr;
-    disconnect(view->page(), nullptr, this, nullptr);
+    disconnect(view, nullptr, this, nullptr);
     for (const PdfJob &job : m_pdfJobs)
         if (job.save && !(m_pdfBusy && &job == &m_pdfJobs.front()))
             chartStatus->showMessage(kNotSaved, kMessageMs);
@@ -561,7 +557,7 @@ void FlowchartMaker::retireView()
         // The web engine crashes when a page goes away while it writes the page's PDF:
         // the view lives on, unseen, until the file is done.
         view->setParent(nullptr);
-        connect(view->page(), &QWebEnginePage::pdfPrintingFinished, view, [view] { view->deleteLater(); });
+        connect(view, &webview::WebView::pdfPrintingFinished, view, [view] { view->deleteLater(); });
     }
     m_pdfBusy = false;
 }
@@ -578,12 +574,12 @@ void FlowchartMaker::startNextPdf()
     if (m_pdfJobs.empty() || !browser)
         return;
     m_pdfBusy = true;
-    browser->page()->printToPdf(m_pdfJobs.front().path, m_pdfJobs.front().layout);
+    browser->printToPdf(m_pdfJobs.front().path, m_pdfJobs.front().layout);
 }
 
 void FlowchartMaker::onPdfFinished(const QString &path, bool ok)
 {
-    if (!browser || sender() != browser->page() || m_pdfJobs.empty())
+    if (!browser || sender() != browser || m_pdfJobs.empty())
         return;
     const PdfJob job = m_pdfJobs.front();
     m_pdfJobs.pop_front();
@@ -607,7 +603,7 @@ void FlowchartMaker::printflow()
     }
     // The chart page itself goes to the chosen printer; the printer must live until the
     // web engine has finished with it.
-    browser->page()->print(printer, [printer](bool) { delete printer; });
+    browser->print(printer, [printer](bool) { delete printer; });
 }
 
 void FlowchartMaker::previewflow()
@@ -618,7 +614,7 @@ void FlowchartMaker::previewflow()
     }
     preview = new PdfPreview;
     preview->show();
-    connect(preview->webView->page(), &QWebEnginePage::printRequested, this, &FlowchartMaker::printflow);
+    connect(preview->webView, &webview::WebView::printRequested, this, &FlowchartMaker::printflow);
 }
 
 void FlowchartMaker::helpme()

@@ -22,7 +22,10 @@ class QRadioButton;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
-class QWebEngineView;
+
+namespace kelva::webview {
+class WebView;
+}
 
 namespace kelva::flowchart {
 
@@ -42,7 +45,7 @@ public:
     HelpDialog();
 
     QHBoxLayout *horlay2 = nullptr;
-    QWebEngineView *webView = nullptr;
+    webview::WebView *webView = nullptr;
 };
 
 // The page-size dialog of the PDF output. The window keeps one for its whole life, so the
@@ -80,7 +83,7 @@ public:
     PdfPreview();
 
     QHBoxLayout *horlay2 = nullptr;
-    QWebEngineView *webView = nullptr;
+    webview::WebView *webView = nullptr;
 };
 
 // The flowchart window of one program text: a top-level window without parent, built
@@ -137,7 +140,7 @@ public:
 
     QWidget *tab = nullptr;
     QHBoxLayout *horLay_3 = nullptr;
-    QWebEngineView *browser = nullptr;
+    webview::WebView *browser = nullptr;
     bool isExcept = false;
     QPointer<HelpDialog> helpmepage;
     QPointer<PdfPreview> preview;

@@ -16,6 +16,7 @@
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/toolbar.h"
 #include "settings/helpdialog.h"
+#include "webview/webview.h"
 #include "widgets/messagebox.h"
 
 #include <QCloseEvent>
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSplitter>
-#include <QWebEngineView>
 
 #include <cstdio>
 
@@ -98,7 +98,7 @@ QString MainWindow::helpFolder() const
 
 void MainWindow::detailInfoClick()
 {
-    auto *view = new QWebEngineView;
+    auto *view = new webview::WebView;
     QUrl page = QUrl::fromLocalFile(helpFolder() + QStringLiteral("KelvaKilavuz/Yardim_Bolum2.html"));
     page.setFragment(QStringLiteral("klavye-kısayolları"));
     view->load(page);

@@ -23,6 +23,7 @@
 #include "settings/gpldialog.h"
 #include "settings/helpdialog.h"
 #include "settings/settingsdialog.h"
+#include "webview/webview.h"
 #include "widgets/messagebox.h"
 
 #include <QDateTime>
@@ -33,7 +34,6 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <stdexcept>
 
@@ -145,7 +145,7 @@ void MainWindow::showLicense()
 {
     guarded("show license", [this] {
         const config::Configuration settings;
-        auto *view = new QWebEngineView;
+        auto *view = new webview::WebView;
         view->load(QUrl::fromLocalFile(config::Configuration::getHomeDir()
                                        + settings.getLicenseFiles(QStringLiteral("license_files"))
                                        + QStringLiteral("license.html")));
@@ -157,7 +157,7 @@ void MainWindow::showLicense()
 void MainWindow::showHelp()
 {
     guarded("help", [this] {
-        auto *view = new QWebEngineView;
+        auto *view = new webview::WebView;
         view->load(QUrl::fromLocalFile(helpFolder() + QStringLiteral("KelvaKilavuz/index.html")));
         delete dialog;
         dialog = new settings::HelpDialog(this, view);
@@ -169,7 +169,7 @@ void MainWindow::showHelp()
 void MainWindow::openHelpPage(const QUrl &page)
 {
     guarded("help page", [&] {
-        auto *view = new QWebEngineView;
+        auto *view = new webview::WebView;
         view->load(page);
         settings::GPLDialog box(this, view);
         box.exec();

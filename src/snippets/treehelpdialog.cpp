@@ -2,13 +2,12 @@
 
 #include "snippets/helpurl.h"
 #include "snippets/topictable.h"
+#include "webview/webview.h"
 
 #include <QIcon>
 #include <QStackedWidget>
 #include <QTextStream>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace kelva::snippets {
 
@@ -20,34 +19,22 @@ const QString NotFoundPage = QStringLiteral(
     "</body></html>");
 
 // Follows the program's own loads, and links only as far as the help folder reaches.
-class HelpWebPage : public QWebEnginePage
+webview::WebView::NavigationFilter insideHelpFolder(const QString &helpFolder)
 {
-public:
-    HelpWebPage(const QString &helpFolder, QObject *parent)
-        : QWebEnginePage(parent)
-        , m_helpFolder(helpFolder)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool) override
-    {
-        return type == NavigationTypeTyped || isInsideHelpFolder(m_helpFolder, url);
-    }
-
-private:
-    QString m_helpFolder;
-};
+    return [helpFolder](const QUrl &url, webview::Navigation type) {
+        return type == webview::Navigation::Typed || isInsideHelpFolder(helpFolder, url);
+    };
+}
 
 } // namespace
 
 TanimSayfasi::TanimSayfasi(const QString &dosyaAdi)
 {
     auto *layout = new QVBoxLayout;
-    view = new QWebEngineView;
+    view = new webview::WebView;
     const QString helpFolder =
         config::Configuration::getHomeDir() + c.getHtmlHelpPath(QStringLiteral("html_help_path"));
-    view->setPage(new HelpWebPage(helpFolder, view));
+    view->setNavigationFilter(insideHelpFolder(helpFolder));
 
     if (const std::optional<QUrl> url = helpPageUrl(helpFolder, dosyaAdi)) {
         view->load(*url);

@@ -8,7 +8,10 @@
 #include <optional>
 
 class QStackedWidget;
-class QWebEngineView;
+
+namespace kelva::webview {
+class WebView;
+}
 
 namespace kelva::snippets {
 
@@ -22,7 +25,7 @@ public:
     // `dosyaAdi` is a help id, "<file>#<anchor>".
     explicit TanimSayfasi(const QString &dosyaAdi);
 
-    QWebEngineView *view = nullptr;
+    webview::WebView *view = nullptr;
     config::Configuration c;
 
 protected:

@@ -9,6 +9,7 @@
 #include "portal/portaltest.h"
 #include "support/testenv.h"
 #include "support/modalanswer.h"
+#include "webview/webview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,8 +28,6 @@
 #include <QSizeGrip>
 #include <QToolButton>
 #include <QTimer>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QtTest>
@@ -102,11 +101,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // Runs a script in the question page and waits for its result.
-QVariant pageValue(QWebEngineView *view, const QString &script)
+QVariant pageValue(kelva::webview::WebView *view, const QString &script)
 {
     QVariant result;
     bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
+    view->runJavaScript(script, [&](const QVariant &value) {
         result = value;
         done = true;
     });
@@ -367,7 +366,7 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
               QJsonObject{{"a.png", png}, {"b c.png", png}}, QStringLiteral("Portal Adı"));
     ExamWindow &w = open();
     start(w);
-    QSignalSpy loaded(w.textQuestionHtmlView, &QWebEngineView::loadFinished);
+    QSignalSpy loaded(w.textQuestionHtmlView, &kelva::webview::WebView::loadFinished);
 
     QCOMPARE(w.file_to_write, QDir(m_folder->file("Log")).filePath(logName));
     QCOMPARE(m_folder->read("Log/" + logName), QByteArray("[\n"));
@@ -411,7 +410,7 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
     w.timer->stop();
     QTest::qWait(300);
     w.grab().save(KELVA_SCREENSHOT_DIR "/exam-question.png");
-    w.textQuestionHtmlView->page()->runJavaScript(QStringLiteral("func_img1()"));
+    w.textQuestionHtmlView->runJavaScript(QStringLiteral("func_img1()"));
     QTRY_COMPARE_WITH_TIMEOUT(*w.openImage, QStringList{"1"}, 10000);
     QVERIFY(w.box && w.box->isVisible());
     QVERIFY(w.box->findChild<QLabel *>("imageTitle")->text() == QStringLiteral("Portal Adı sınavına ait görüntü"));
@@ -684,7 +683,7 @@ void TestExamWindow::questionShownFormattedAndSafely()
               QJsonObject{{"a.png", QString::fromLatin1(pngDataUrl(Qt::blue, QSize(40, 40)))}});
     ExamWindow &w = open();
     start(w);
-    QWebEngineView *view = w.textQuestionHtmlView;
+    kelva::webview::WebView *view = w.textQuestionHtmlView;
     QTRY_VERIFY_WITH_TIMEOUT(pageValue(view, "document.readyState").toString() == "complete"
                                  && pageValue(view, "document.querySelectorAll('.soru b').length").toInt() == 2,
                              15000);
@@ -865,7 +864,7 @@ void TestExamWindow::largePicturesStillShowTheQuestion()
               QJsonObject{{"foto.png", QString::fromLatin1("data:image/png;base64," + png.toBase64())}});
     ExamWindow &w = open();
     start(w);
-    QWebEngineView *view = w.textQuestionHtmlView;
+    kelva::webview::WebView *view = w.textQuestionHtmlView;
     QTRY_VERIFY_WITH_TIMEOUT(pageValue(view, "document.readyState").toString() == "complete"
                                  && pageValue(view, "document.getElementById('img0') ? "
                                                     "document.getElementById('img0').naturalWidth : 0")

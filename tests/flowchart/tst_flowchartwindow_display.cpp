@@ -2,6 +2,7 @@
 #include "flowchart/flowchartmaker.h"
 #include "support/testenv.h"
 #include "support/modalanswer.h"
+#include "webview/webview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,8 +16,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -29,11 +29,11 @@ namespace {
 const QString kScripts = QStringLiteral(KELVA_PROGRAM_DIR "/Data/HtmlHelpFiles/FlowchartFiles");
 const QString kFiles = QStringLiteral("Data/HtmlHelpFiles/FlowchartFiles/");
 
-QVariant js(QWebEngineView *view, const QString &code)
+QVariant js(kelva::webview::WebView *view, const QString &code)
 {
     QVariant out;
     bool done = false;
-    view->page()->runJavaScript(code, [&](const QVariant &r) {
+    view->runJavaScript(code, [&](const QVariant &r) {
         out = r;
         done = true;
     });
@@ -44,9 +44,15 @@ QVariant js(QWebEngineView *view, const QString &code)
 
 // The drawn chart's text; flowchart.js wraps long texts over several lines, so spaces are
 // left out on both sides of a comparison.
-QString svgWords(QWebEngineView *view)
+QString svgWords(kelva::webview::WebView *view)
 {
     return js(view, "document.getElementsByTagName('svg')[0].textContent").toString().remove(' ');
+}
+
+// Where a test keeps a picture of what it showed.
+QString shot(const QString &name)
+{
+    return QStringLiteral(KELVA_BINARY_DIR "/screenshots/flowchart-") + name;
 }
 
 bool waitReadBack(FlowchartMaker &w)
@@ -94,7 +100,7 @@ private slots:
         QStringList boxTexts;
         for (QLineEdit *line : box->findChildren<QLineEdit *>())
             boxTexts << line->text();
-        box->grab().save(QDir::tempPath() + "/kelva-flowchart-loading.png");
+        box->grab().save(shot("loading.png"));
         QCOMPARE(boxTexts, QStringList({"Akış Şeması Düzenleniyor", "Lütfen bekleyiniz..."}));
         QVERIFY(!w.isExcept);
         QCOMPARE(w.windowTitle(), QString("Kelva Akış Şeması"));
@@ -118,7 +124,7 @@ private slots:
         for (const char *word : {"Başla", "Son", "ifx>0", "foriinrange(3)", "Doğru", "Yanlış"})
             QVERIFY2(svgText.contains(QString::fromUtf8(word)), word);
         QTest::qWait(300);
-        w.grab().save(QDir::tempPath() + "/kelva-flowchart-window.png");
+        w.grab().save(shot("window.png"));
     }
 
     void syntaxErrorMakesNoChart()
@@ -173,7 +179,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             w.magnifyplus->trigger();
         QVERIFY(qAbs(w.browser->zoomFactor() - 1.3) < 1e-9);
-        QWebEngineView *first = w.browser;
+        kelva::webview::WebView *first = w.browser;
         w.defhome->trigger();
         QVERIFY(w.browser != first);
         QCOMPARE(w.browser->zoomFactor(), 1.0);
@@ -206,7 +212,7 @@ private slots:
         QVERIFY(waitReadBack(w));
         w.grabpage->trigger();
         QVERIFY(waitReadBack(w));
-        QWebEngineView *v = w.browser;
+        kelva::webview::WebView *v = w.browser;
         QCOMPARE(js(v, "getComputedStyle(document.getElementById('canvas')).overflow").toString(),
                  QString("auto"));
         js(v, "var c = document.getElementById('canvas'); c.scrollTop = 200; c.scrollLeft = 0;");
@@ -220,7 +226,7 @@ private slots:
                 .arg(y);
         };
         QTest::qWait(300);
-        w.grab().save(QDir::tempPath() + "/kelva-flowchart-drag.png");
+        w.grab().save(shot("drag.png"));
         js(v, event("mousedown", "document.getElementById('canvas')", 300, 300));
         js(v, event("mousemove", "document", 330, 310));
         QCOMPARE(js(v, "document.getElementById('canvas').scrollTop").toInt(), top - 10);
@@ -243,7 +249,7 @@ private slots:
             QVERIFY(d);
             d->horrad->click();
             d->sizeBox->setCurrentText("B2");
-            d->grab().save(QDir::tempPath() + "/kelva-flowchart-pagesize.png");
+            d->grab().save(shot("pagesize.png"));
             d->okbut->click();
         });
         w.saveFile();
@@ -295,13 +301,13 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!firstPreview);
         QVERIFY(w.preview && w.preview->isVisible());
-        QWebEngineView *v = w.preview->webView;
+        kelva::webview::WebView *v = w.preview->webView;
         QTRY_COMPARE_WITH_TIMEOUT(js(v, "document.body && document.body.getAttribute('data-rendered')")
                                       .toString(),
                                   QString("yes"), 20000);
         QVERIFY(js(v, "document.getElementsByTagName('canvas').length").toInt() >= 1);
         QTest::qWait(300);
-        w.preview->grab().save(QDir::tempPath() + "/kelva-flowchart-preview.png");
+        w.preview->grab().save(shot("preview.png"));
     }
 
     // Without a viewer script to point at the new PDF, the preview stays off; the PDF is
@@ -343,11 +349,11 @@ private slots:
         QVERIFY(!first);
         QVERIFY(w.helpmepage && w.helpmepage->isVisible());
         QCOMPARE(w.helpmepage->windowTitle(), QString("Akış Şeması Yardımı"));
-        QSignalSpy loaded(w.helpmepage->webView, &QWebEngineView::loadFinished);
+        QSignalSpy loaded(w.helpmepage->webView, &kelva::webview::WebView::loadFinished);
         QVERIFY(loaded.wait(10000));
         QVERIFY(js(w.helpmepage->webView, "document.body.textContent").toString().contains("Sayfayı Sürükle"));
         QTest::qWait(300);
-        w.helpmepage->grab().save(QDir::tempPath() + "/kelva-flowchart-help.png");
+        w.helpmepage->grab().save(shot("help.png"));
     }
 
 private:
@@ -356,6 +362,13 @@ private:
 
 int main(int argc, char **argv)
 {
+    // Every drawing leaves its preview PDF in the temporary folder: this run's own one,
+    // removed at its end.
+    QTemporaryDir temp;
+    if (!temp.isValid())
+        return 1;
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    QDir().mkpath(QStringLiteral(KELVA_BINARY_DIR "/screenshots"));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestFlowchartWindow test;

@@ -2,6 +2,7 @@
 #include "settings/helpdialog.h"
 #include "settings/settingsdialog.h"
 #include "settingstest.h"
+#include "webview/webview.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QWebEngineView>
 #include <QtTest>
 
 using namespace kelva::settings;
@@ -35,14 +35,14 @@ QImage shotOf(QWidget *w, const QString &name)
 }
 
 // A page view loaded with a small local page, waited for.
-QWebEngineView *loadedView(const QString &file, const QByteArray &html)
+kelva::webview::WebView *loadedView(const QString &file, const QByteArray &html)
 {
     QFile f(file);
     f.open(QIODevice::WriteOnly);
     f.write(html);
     f.close();
-    auto *view = new QWebEngineView;
-    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    auto *view = new kelva::webview::WebView;
+    QSignalSpy loaded(view, &kelva::webview::WebView::loadFinished);
     view->load(QUrl::fromLocalFile(file));
     if (!loaded.wait(20000) || !loaded.first().first().toBool())
         qWarning("the page did not load");
@@ -107,7 +107,7 @@ private slots:
 
     void helpViewerShowsItsPage()
     {
-        QWebEngineView *view = loadedView(m_folder->file("index.html"),
+        kelva::webview::WebView *view = loadedView(m_folder->file("index.html"),
                                           "<html><body><h1>Kelva Kılavuzu</h1><p>Yardım sayfası</p></body></html>");
         HelpDialog viewer(m_window.get(), view);
         viewer.show();
@@ -121,7 +121,7 @@ private slots:
 
     void aboutViewerClosesOnKapat()
     {
-        QWebEngineView *view = loadedView(m_folder->file("license.html"),
+        kelva::webview::WebView *view = loadedView(m_folder->file("license.html"),
                                           "<html><body><h2>Lisans</h2><p>GPL</p></body></html>");
         GPLDialog viewer(m_window.get(), view);
         QPushButton *close = viewer.findChild<QPushButton *>("closeButton");

@@ -7,6 +7,7 @@
 #include "snippets/topictable.h"
 #include "snippets/treehelpdialog.h"
 #include "snippets/uclmmenus.h"
+#include "webview/webview.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -15,8 +16,6 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QTreeView>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <QtTest>
 
 using namespace kelva::snippets;
@@ -35,21 +34,21 @@ void writeFixture(const ProgramFolder &folder)
                  "<html><body><h1 id=\"bir\">Bir</h1><h1 id=\"iki\">İki</h1></body></html>");
 }
 
-QString pageText(QWebEnginePage *page)
+QString pageText(kelva::webview::WebView *view)
 {
     QString text;
     bool done = false;
-    page->toPlainText([&](const QString &t) {
-        text = t;
+    view->runJavaScript(QStringLiteral("document.body.innerText"), [&](const QVariant &t) {
+        text = t.toString();
         done = true;
     });
     QTest::qWaitFor([&] { return done; }, 10000);
     return text;
 }
 
-bool waitForLoad(QWebEngineView *view)
+bool waitForLoad(kelva::webview::WebView *view)
 {
-    QSignalSpy finished(view, &QWebEngineView::loadFinished);
+    QSignalSpy finished(view, &kelva::webview::WebView::loadFinished);
     if (!finished.wait(20000))
         return false;
     return finished.first().first().toBool();
@@ -81,13 +80,13 @@ private slots:
         TreeHelpDialog dialog(given);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Yardım Menüsü"));
         QVERIFY(!dialog.isModal());
-        QWebEngineView *view = dialog.page()->view;
+        kelva::webview::WebView *view = dialog.page()->view;
         QVERIFY(waitForLoad(view));
         const QStringList parts = url.split('#');
         QUrl expected = QUrl::fromLocalFile(folder.file("Data/HtmlHelpFiles/" + parts.at(0)));
         expected.setFragment(parts.at(1));
         QCOMPARE(view->url(), expected);
-        QVERIFY(pageText(view->page()).contains(QStringLiteral("İki")));
+        QVERIFY(pageText(view).contains(QStringLiteral("İki")));
     }
 
     void pathOutsideTheFolderShowsANotice()
@@ -96,9 +95,9 @@ private slots:
         writeFixture(folder);
         folder.write("Data/secret.html", "<html><body>gizli</body></html>");
         TreeHelpDialog dialog(QStringLiteral("../secret.html#x"));
-        QWebEngineView *view = dialog.page()->view;
+        kelva::webview::WebView *view = dialog.page()->view;
         QVERIFY(waitForLoad(view));
-        const QString text = pageText(view->page());
+        const QString text = pageText(view);
         QVERIFY(text.contains(QStringLiteral("Yardım sayfası bulunamadı")));
         QVERIFY(!text.contains(QStringLiteral("gizli")));
     }
