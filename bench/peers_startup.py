@@ -5,7 +5,9 @@ Each editor is started with the same one-line program, under an X server of its 
 (Xvfb) and with a HOME of its own, in interleaved rounds. Measured per start:
   - the time from starting the process to its first window being on screen (for Kelva:
     the start page, and also the main window when it is given the program);
-  - the resident memory of the whole process tree 3 s after that window appeared.
+  - the resident memory of the whole process tree 3 s after that window appeared, and how
+    much of the web engine (its libraries and the Qt Quick and QML ones it needs) the tree
+    has mapped by then, in size and resident.
 Printed: min/median/max over the rounds and the ratios of the medians to Kelva's start
 page, measured in the same run.
 
@@ -86,6 +88,32 @@ def tree_rss_kib(root):
     return total
 
 
+# The web engine's own libraries and those only it brings in.
+WEB_ENGINE_FILES = ("libQt5WebEngine", "libQt5WebChannel", "libQt5Quick", "libQt5Qml",
+                    "libQt5Positioning", "QtWebEngineProcess", "qtwebengine_")
+
+
+def tree_web_engine_kib(root):
+    """(mapped, resident) KiB of the web engine's files over the whole tree."""
+    mapped = resident = 0
+    for pid in tree_pids(root):
+        try:
+            with open(f"/proc/{pid}/smaps") as f:
+                counting = False
+                for line in f:
+                    head = line.split(None, 1)[0]
+                    if "-" in head and not head.endswith(":"):
+                        fields = line.split()
+                        counting = len(fields) >= 6 and any(n in fields[5] for n in WEB_ENGINE_FILES)
+                    elif counting and head == "Size:":
+                        mapped += int(line.split()[1])
+                    elif counting and head == "Rss:":
+                        resident += int(line.split()[1])
+        except OSError:
+            pass
+    return mapped, resident
+
+
 def window_shown(display, pids, name):
     """A visible window of the editor: with a title pattern, one of its processes' windows
     of that title; without, any window on its own display that has a class (Tk windows
@@ -113,7 +141,8 @@ def kelva_interpreter(folder):
 
 
 def measure(command, name, program):
-    """Starts one editor; returns (seconds to its window, tree RSS in KiB) or None."""
+    """Starts one editor; returns (seconds to its window, tree RSS in KiB, web-engine KiB
+    mapped, resident) or None."""
     display = Display()
     home = tempfile.mkdtemp(prefix="peer-home-")
     bin_dir = os.path.join(home, ".bench-bin")
@@ -135,7 +164,7 @@ def measure(command, name, program):
             if window_shown(display.name, tree_pids(proc.pid), name):
                 seconds = time.monotonic() - start
                 time.sleep(SETTLE_S)
-                result = (seconds, tree_rss_kib(proc.pid))
+                result = (seconds, tree_rss_kib(proc.pid), *tree_web_engine_kib(proc.pid))
                 break
             time.sleep(0.01)
     finally:
@@ -183,6 +212,7 @@ def main():
 
     times = {e[0]: [] for e in editors}
     memory = {e[0]: [] for e in editors}
+    web = {e[0]: [] for e in editors}
     # Round 0 warms the disk caches and lets Kelva write its settings; it is not counted.
     for round_number in range(-1, options.rounds):
         for label, command, name, with_file in editors:
@@ -194,7 +224,9 @@ def main():
                 continue
             times[label].append(got[0])
             memory[label].append(got[1] / 1024)
-            print(f"round {round_number + 1} {label}: {got[0]:.3f} s, {got[1] / 1024:.1f} MiB", flush=True)
+            web[label].append((got[2] / 1024, got[3] / 1024))
+            print(f"round {round_number + 1} {label}: {got[0]:.3f} s, {got[1] / 1024:.1f} MiB, "
+                  f"web engine {got[2] / 1024:.1f} MiB mapped, {got[3] / 1024:.1f} MiB resident", flush=True)
     shutil.rmtree(program_dir, ignore_errors=True)
     shutil.rmtree(copy_dir, ignore_errors=True)
 
@@ -204,14 +236,17 @@ def main():
     base_time = statistics.median(times[base])
     base_mem = statistics.median(memory[base])
     print()
-    print(f"{'editor':18} {'start s min/med/max':>22} {'Kelva/it':>9} {'tree MiB min/med/max':>24} {'it/Kelva':>9}")
+    print(f"{'editor':18} {'start s min/med/max':>22} {'Kelva/it':>9} {'tree MiB min/med/max':>24} {'it/Kelva':>9}"
+          f" {'web engine MiB mapped/resident (median)':>40}")
     for label, *_ in editors:
         if not times[label]:
             continue
         t, m = times[label], memory[label]
         med_t, med_m = statistics.median(t), statistics.median(m)
         print(f"{label:18} {min(t):6.3f} {med_t:6.3f} {max(t):6.3f}   {base_time / med_t:9.2f} "
-              f"{min(m):7.1f} {med_m:7.1f} {max(m):7.1f}   {med_m / base_mem:9.2f}")
+              f"{min(m):7.1f} {med_m:7.1f} {max(m):7.1f}   {med_m / base_mem:9.2f} "
+              f"{statistics.median(w[0] for w in web[label]):28.1f} / "
+              f"{statistics.median(w[1] for w in web[label]):.1f}")
     print("\nKelva/it: Kelva's start page time over the editor's (at most 1.0: Kelva is on screen first);")
     print("it/Kelva: the editor's tree memory over Kelva's at the start page.")
 
