@@ -132,7 +132,7 @@ int main(int argc, char **argv)
         QsciScintilla *tabEditor = window.tabs()->textPad;
         tabEditor->setText(text);
 
-        auto outlined = std::make_unique<kelva::editor::CodeEditor>(&window);
+        auto outlined = std::make_unique<kelva::editor::CodeEditor>(&window.editorHost());
         outlined->setText(text);
         outlined->show();
 

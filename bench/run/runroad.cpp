@@ -263,14 +263,14 @@ int main(int argc, char **argv)
     QTest::qWaitForWindowActive(&window, 3000);
     // A learner reads the window before the first Run: what starts in the background may.
     spinUntil([] { return false; }, 4000);
-    QTableWidget *table = window.errorConsole->tableWidget;
+    QTableWidget *table = window.errorConsole()->tableWidget;
     StallMeter meter;
 
     auto pressF12 = [&] {
         if (QApplication::activeWindow() == &window)
             QTest::keyClick(&window, Qt::Key_F12);
         else
-            window.btnRun->click();
+            window.runButton()->click();
     };
 
     window.openFile(okFile);

@@ -126,7 +126,7 @@ int start(int &argc, char **argv)
                      QLibraryInfo::location(QLibraryInfo::TranslationsPath));
     app.installTranslator(translator);
 
-    kelva::startpage::StartPage sp(&main, QCoreApplication::arguments(), launchDir);
+    kelva::startpage::StartPage sp(&main.startPageHost(), QCoreApplication::arguments(), launchDir);
     return app.exec();
 }
 

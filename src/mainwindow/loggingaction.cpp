@@ -18,7 +18,7 @@ void LoggingAction::log_action()
 {
     if (text() == QStringLiteral("Aç"))
         return;
-    a->usageLog().record(QStringLiteral("Eylem: ") + text(), QString(), std::nullopt, true);
+    a->usageLog().logfunc(QStringLiteral("Eylem: ") + text(), QString(), std::nullopt, true);
 }
 
 LoggingMenus::LoggingMenus(MainWindow *window, QWidget *parent)
@@ -33,7 +33,7 @@ void LoggingMenus::MenuActionClick(const QString &jsonFile, int index, bool clea
     QString text;
     if (QToolButton *button = toolButtons.value(index))
         text = button->text().remove(QLatin1Char('\n'));
-    main->usageLog().record(QStringLiteral("Solmenü_Tıkla: ") + text, QString(), std::nullopt, true);
+    main->usageLog().logfunc(QStringLiteral("Solmenü_Tıkla: ") + text, QString(), std::nullopt, true);
 }
 
 } // namespace kelva::mainwindow

@@ -43,8 +43,9 @@ void printFailure(const char *where, const std::exception &e)
 }
 } // namespace
 
-LoggingEditor::LoggingEditor(MainWindow *parent, run::writeLog *log, LoggingMenus *snippetMenu)
-    : editor::CodeEditor(parent, parent)
+LoggingEditor::LoggingEditor(MainWindow *parent, editor::EditorHost *host, run::writeLog *log,
+                             LoggingMenus *snippetMenu)
+    : editor::CodeEditor(host, parent)
     , m_parent(parent)
     , logAndInd(log)
     , menus(snippetMenu)
@@ -122,11 +123,11 @@ void LoggingEditor::keyReleaseEvent(QKeyEvent *event)
 
 void LoggingEditor::redoUndosetEnabled()
 {
-    if (!m_parent || !m_parent->toolbar)
+    if (!m_parent || !m_parent->ribbonActions())
         return;
-    editor::CodeEditor *current = m_parent->textPad;
-    m_parent->toolbar->redoAction->setEnabled(current && current->isRedoAvailable());
-    m_parent->toolbar->undoAction->setEnabled(current && current->isUndoAvailable());
+    editor::CodeEditor *current = m_parent->currentEditor();
+    m_parent->ribbonActions()->redoAction->setEnabled(current && current->isRedoAvailable());
+    m_parent->ribbonActions()->undoAction->setEnabled(current && current->isUndoAvailable());
 }
 
 void LoggingEditor::paste()
@@ -195,7 +196,7 @@ void LoggingEditor::move_cursor_to_end()
 void LoggingEditor::messenger(const QString &text)
 {
     if (m_parent)
-        m_parent->usageLog().record(text, QString(), std::nullopt, true);
+        m_parent->usageLog().logfunc(text, QString(), std::nullopt, true);
 }
 
 void LoggingEditor::mousePressEvent(QMouseEvent *event)
@@ -206,8 +207,8 @@ void LoggingEditor::mousePressEvent(QMouseEvent *event)
 
 void LoggingEditor::showFirstRibbonPage()
 {
-    if (m_parent && m_parent->tab_widget)
-        m_parent->tab_widget->KelvaTabs->setCurrentIndex(0);
+    if (m_parent && m_parent->ribbon())
+        m_parent->ribbon()->KelvaTabs->setCurrentIndex(0);
 }
 
 } // namespace kelva::mainwindow

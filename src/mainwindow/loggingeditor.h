@@ -26,7 +26,9 @@ class LoggingEditor : public editor::CodeEditor
     Q_OBJECT
 
 public:
-    LoggingEditor(MainWindow *parent, run::writeLog *logAndInd, LoggingMenus *menus);
+    // `host` is the window's adapter for its editors.
+    LoggingEditor(MainWindow *parent, editor::EditorHost *host, run::writeLog *logAndInd,
+                  LoggingMenus *menus);
     ~LoggingEditor() override;
 
     // The key's name in the usage record: the fixed names, a Ctrl/Alt/Meta sequence in

@@ -3,10 +3,9 @@
 #include "editor/codeeditor.h"
 #include "chatpanel/ucchatbotview.h"
 #include "config/configuration.h"
-#include "core/pystr.h"
-#include "exam/examwindow.h"
 #include "files/recentmanager.h"
 #include "mainwindow/codeview.h"
+#include "mainwindow/examlist.h"
 #include "mainwindow/guard.h"
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/loggingaction.h"
@@ -15,9 +14,13 @@
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/usagelog.h"
+#include "mainwindow/windowhosts.h"
 #include "portal/loginwindow.h"
+#include "portal/portalsession.h"
 #include "portal/userlabel.h"
 #include "run/errorconsole.h"
+#include "run/errorgridlog.h"
+#include "run/writelog.h"
 #include "widgets/pictures.h"
 
 #include <QCloseEvent>
@@ -36,39 +39,33 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 namespace kelva::mainwindow {
-
-namespace {
-// Python's int() for a settings text: blanks around it, a sign, "_" between digits.
-int wholeNumber(const QString &setting, const QString &text)
-{
-    QString digits = core::pystr::strip(text);
-    const bool underscoresOk = !digits.startsWith('_') && !digits.endsWith('_')
-                               && !digits.contains(QLatin1String("__"));
-    bool ok = underscoresOk;
-    const int value = ok ? digits.remove('_').toInt(&ok, 10) : 0;
-    if (!ok)
-        throw std::runtime_error(QStringLiteral("%1 is not a whole number: '%2'")
-                                     .arg(setting, text)
-                                     .toStdString());
-    return value;
-}
-} // namespace
 
 MainWindow::MainWindow()
     : QMainWindow(nullptr)
+    , m_editorHost(std::make_unique<WindowEditorHost>(*this))
+    , m_diagnosticsHost(std::make_unique<WindowDiagnosticsHost>())
+    , m_startPageHost(std::make_unique<WindowStartPageHost>(*this))
+    , m_portalHost(std::make_unique<WindowPortalHost>(*this))
+    , m_examHost(std::make_unique<WindowExamHost>(*this))
 {
     btnRun = new HoverButton(this);
     splitter = new QSplitter(Qt::Horizontal);
-    hBoxLayout = new QHBoxLayout;
     c = std::make_unique<config::Configuration>();
     setWindowIcon(QIcon(widgets::picture(QStringLiteral(":/icon/images/headerLogo1.png"), 256)));
     QDir::setCurrent(QDir::homePath());
+    m_session = new portal::PortalSession({[this] { return c->getServerAddress(); },
+                                           [this] { return c->getDurationExamsRefresh(); }},
+                                          this);
+    m_examList = new ExamList({m_session, m_examHost.get(), this,
+                               [this]() -> const config::Configuration & { return *c; },
+                               [this] { UserLoginClick(); }},
+                              this);
+    connect(m_session, &portal::PortalSession::refreshDue, this,
+            [this] { guarded("exam list", [this] { m_examList->setExamImage(); }); });
     m_usageLog = std::make_unique<UsageLog>(UsageLog::Sources{
         [this] { return m_notebook ? m_notebook->textPad.data() : nullptr; },
-        [this] { return ExamWindow.data(); }});
+        [this] { return m_examList->examWindow(); }});
     initUI();
     centerOnScreen();
 
@@ -79,22 +76,33 @@ MainWindow::MainWindow()
 
     rm = std::make_unique<files::RecentManager>(config::Configuration::getHomeDir()
                                                 + c->getJsonPath(QStringLiteral("recentjson")));
-    loginWindow = new portal::LoginWindow(this, lbl_img_user, c->getServerAddress(), this);
+    loginWindow = new portal::LoginWindow(m_portalHost.get(), lbl_img_user, c->getServerAddress(), this);
     // Neither waits for the portal: the window shows at once, and the exam list follows
     // the restored session when the portal has answered.
     guarded("restore session", [this] {
-        loginWindow->readToken([this] { guarded("exam list", [this] { setExamImage(); }); });
+        loginWindow->readToken([this] { guarded("exam list", [this] { m_examList->setExamImage(); }); });
     });
-    time_left_int = wholeNumber(QStringLiteral("[DurationExamsRefresh] duration_exams_refresh"),
-                                c->getDurationExamsRefresh());
-    timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, &MainWindow::timerTimeout);
-    timer->start(1000);
+    m_session->startCountdown();
 }
 
 MainWindow::~MainWindow()
 {
     delete codeView;
+}
+
+editor::CodeEditor *MainWindow::currentEditor() const
+{
+    return textPad.data();
+}
+
+startpage::StartPageHost &MainWindow::startPageHost() const
+{
+    return *m_startPageHost;
+}
+
+editor::EditorHost &MainWindow::editorHost() const
+{
+    return *m_editorHost;
 }
 
 void MainWindow::initUI()
@@ -105,12 +113,11 @@ void MainWindow::initUI()
     buildPanels();
     buildStatusBar();
     errorToDb = std::make_unique<run::error_outputs_to_db>();
-    m_isNewPythonFile = false;
 }
 
 void MainWindow::buildHeader()
 {
-    header = new QMenuBar;
+    auto *header = new QMenuBar;
     header->setFixedHeight(120);
     header->setStyleSheet(QStringLiteral("QMenuBar {background-color: #394b58;}\n"
                                          "QMenuBar::item {background-color: #394b58;}\n"
@@ -121,8 +128,9 @@ void MainWindow::buildHeader()
     header->setNativeMenuBar(false);
     setMenuBar(header);
 
+    auto *hBoxLayout = new QHBoxLayout;
     hBoxLayout->setObjectName(QStringLiteral("hBoxLayout"));
-    vBoxLayout = new QVBoxLayout(header);
+    auto *vBoxLayout = new QVBoxLayout(header);
     vBoxLayout->addLayout(hBoxLayout);
 
     lbl_img_logo = new QLabel(header);
@@ -150,22 +158,8 @@ void MainWindow::buildHeader()
     connect(btnRun, &QToolButton::clicked, this, [this] { guarded("run", [this] { run(); }); });
     hBoxLayout->addWidget(btnRun);
 
-    lbl_exam = new portal::UserLabel;
-    lbl_exam_text = new QLabel(lbl_exam);
-    lbl_exam_text->setGeometry(25, 0, 25, 20);
-    lbl_exam_text->setAlignment(Qt::AlignCenter);
-    lbl_exam->setPixmap(QPixmap(QStringLiteral(":/icon/images/exam.png")));
-    lbl_exam->setStyleSheet(QStringLiteral(
-        "QLabel{background-color:transparent; font-size: 20px; color:#ffffff;}\n"
-        "QToolTip { background-color: white;color: black;border: black solid 1px}"));
-    lbl_exam->setToolTip(QStringLiteral("Sınavlarınız"));
-    lbl_exam->setFixedSize(55, 55);
-    lbl_exam->setScaledContents(true);
-    lbl_exam->setCursor(Qt::PointingHandCursor);
-    hBoxLayout->addWidget(lbl_exam);
+    hBoxLayout->addWidget(m_examList->icon());
     hBoxLayout->setContentsMargins(0, 0, 10, 0);
-    connect(lbl_exam, &portal::UserLabel::clicked, this,
-            [this] { guarded("exams", [this] { exams(); }); });
 
     lbl_img_user = new portal::UserLabel(header);
     lbl_img_user->setFixedSize(55, 55);
@@ -177,7 +171,7 @@ void MainWindow::buildHeader()
     connect(lbl_img_user, &portal::UserLabel::clicked, this,
             [this] { guarded("sign-in", [this] { UserLoginClick(); }); });
 
-    hBoxLayout2 = new QHBoxLayout;
+    auto *hBoxLayout2 = new QHBoxLayout;
     hBoxLayout2->setObjectName(QStringLiteral("hBoxLayout2"));
     auto *stripe = new QLabel;
     stripe->setStyleSheet(QStringLiteral("background-color:#acd33b;"));
@@ -203,9 +197,9 @@ void MainWindow::buildPanels()
     connect(m_notebook, &TabWidget::closingTab, this, [this] { tabClosed(); });
     textPad = m_notebook->textPad;
 
-    errorConsole = new run::ErrorConsole;
+    m_errorConsole = new run::ErrorConsole;
     splitterV->addWidget(m_notebook);
-    splitterV->addWidget(errorConsole);
+    splitterV->addWidget(m_errorConsole);
     splitterV->setStyleSheet(QStringLiteral("border:none"));
     splitterV->handle(1)->setEnabled(false);
     splitterV->setSizes({0, 0});
@@ -231,7 +225,8 @@ void MainWindow::buildPanels()
 
     QString programDir = config::Configuration::getHomeDir();
     programDir.chop(1);
-    logAndInd = std::make_unique<run::writeLog>(this, errorConsole, splitterV, programDir);
+    logAndInd = std::make_unique<run::writeLog>(m_diagnosticsHost.get(), m_errorConsole, splitterV,
+                                                programDir);
     connect(logAndInd->closeButton, &QPushButton::pressed, this,
             [this] { guarded("error console", [this] { closeErrorConsole(); }); });
 
@@ -268,36 +263,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-QTabWidget *MainWindow::notebook()
-{
-    return m_notebook;
-}
-
-void MainWindow::updateCodeView(const editor::Outline &outline)
-{
-    codeView->updateCodeView(outline);
-}
-
-void MainWindow::onCode()
-{
-    codeView->onCode();
-}
-
-void MainWindow::onCodeCheck()
-{
-    codeView->onCodeCheck();
-}
-
-std::optional<QString> MainWindow::fileNameOf(QsciScintilla *editor) const
-{
-    if (auto *e = qobject_cast<editor::CodeEditor *>(editor))
-        return e->filename();
-    return std::nullopt;
-}
-
 void MainWindow::log_messenger(const QString &some_info)
 {
-    m_usageLog->record(some_info, QString(), std::nullopt, true);
+    m_usageLog->logfunc(some_info, QString(), std::nullopt, true);
 }
 
 void MainWindow::showStatus(const QString &text)
@@ -307,7 +275,7 @@ void MainWindow::showStatus(const QString &text)
 
 bool MainWindow::examRunning() const
 {
-    return ExamWindow && ExamWindow->isStarted;
+    return m_examList->examRunning();
 }
 
 } // namespace kelva::mainwindow

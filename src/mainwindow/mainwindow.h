@@ -1,32 +1,15 @@
 #pragma once
 
-#include "editor/editorhost.h"
-#include "portal/portalhost.h"
-#include "run/writelog.h"
-#include "exam/examhost.h"
-#include "startpage/startpagehost.h"
-
-#include <QFont>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QMainWindow>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
-class QDateTime;
-class QDialog;
-class QHBoxLayout;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
-class QMenuBar;
 class QSplitter;
 class QStatusBar;
-class QTimer;
-class QVBoxLayout;
+class QUrl;
 
 namespace kelva::config {
 class Configuration;
@@ -37,8 +20,12 @@ struct CheckedEditor;
 namespace kelva::chatpanel {
 class UcChatBotView;
 }
+namespace kelva::editor {
+class CodeEditor;
+class EditorHost;
+}
 namespace kelva::exam {
-class ExamWindow;
+class ExamHost;
 }
 namespace kelva::files {
 class FileCommands;
@@ -46,18 +33,27 @@ class RecentManager;
 }
 namespace kelva::portal {
 class LoginWindow;
+class PortalHost;
+class PortalSession;
 class UserLabel;
 }
 namespace kelva::run {
+class DiagnosticsHost;
 class ErrorConsole;
+class error_outputs_to_db;
+class writeLog;
 }
 namespace kelva::settings {
 class HelpDialog;
+}
+namespace kelva::startpage {
+class StartPageHost;
 }
 
 namespace kelva::mainwindow {
 
 class CodeView;
+class ExamList;
 class HoverButton;
 class LoggingEditor;
 class LoggingMenus;
@@ -65,21 +61,22 @@ class TabMenu;
 class TabWidget;
 class ToolBar;
 class UsageLog;
+class WindowDiagnosticsHost;
+class WindowEditorHost;
+class WindowExamHost;
+class WindowPortalHost;
+class WindowStartPageHost;
 
 // The one application window: header with ribbon and run button, the snippet menu, the
 // editor tabs over the error console, the robot picture and the chat panel, and the
-// status bar. It is the composition root: it builds every long-lived panel and is the
-// host through which the editors, the diagnostics, the start page and the portal session
-// reach the window. Built hidden; the start page shows it. GUI thread only.
+// status bar. It is the composition root: it builds every long-lived panel and object
+// (the usage log, the portal session, the exam list) and wires them together; the parts
+// reach the window through small adapters, one per host interface. Built hidden; the
+// start page shows it. GUI thread only.
 //
 // Slots and commands catch what they call at their edge and print one line, so no
 // exception leaves an event handler.
-class MainWindow : public QMainWindow,
-                   public editor::EditorHost,
-                   public run::DiagnosticsHost,
-                   public startpage::StartPageHost,
-                   public portal::PortalHost,
-                   public exam::ExamHost
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
@@ -87,53 +84,30 @@ public:
     MainWindow();
     ~MainWindow() override;
 
-    // --- fields other parts read (see the class comment for ownership) ---
-    std::optional<QString> token;
-    QPointer<exam::ExamWindow> ExamWindow;
-    std::optional<QString> openExam;
-    QJsonArray examList;
-    int exCount = 0;
-    int activeErrorCount = 0;
-    int previousErrorCount = 0;
-
-    HoverButton *btnRun = nullptr;
-    QSplitter *splitter = nullptr;
-    QSplitter *splitterV = nullptr;
-    QHBoxLayout *hBoxLayout = nullptr;
-    QVBoxLayout *vBoxLayout = nullptr;
-    QHBoxLayout *hBoxLayout2 = nullptr;
-    QMenuBar *header = nullptr;
-    QLabel *lbl_img_logo = nullptr;
-    TabMenu *tab_widget = nullptr;
-    portal::UserLabel *lbl_exam = nullptr;
-    QLabel *lbl_exam_text = nullptr;
-    portal::UserLabel *lbl_img_user = nullptr;
-    CodeView *codeView = nullptr;
-    LoggingMenus *menus = nullptr;
-    chatpanel::UcChatBotView *chatbotview = nullptr;
-    QPointer<editor::CodeEditor> textPad;
-    run::ErrorConsole *errorConsole = nullptr;
-    QLabel *label_robot = nullptr;
-    std::unique_ptr<run::writeLog> logAndInd;
-    ToolBar *toolbar = nullptr;
-    std::unique_ptr<run::error_outputs_to_db> errorToDb;
-    QPointer<portal::LoginWindow> loginWindow;
-    std::unique_ptr<config::Configuration> c;
-    std::unique_ptr<files::RecentManager> rm;
-    int time_left_int = 0;
-    QTimer *timer = nullptr;
-    QPointer<settings::HelpDialog> helpDialog;
-    QPointer<settings::HelpDialog> dialog;
-    QPointer<QDialog> examWindow;
-    QPointer<QListWidget> lw_exams;
-    QFont font_exam_menu;
-    QPointer<QLabel> lbl_title_exam;
-
+    // --- what the parts and tests reach ---
     TabWidget *tabs() const { return m_notebook; }
     QStatusBar *mainStatusBar() const { return m_statusBar; }
-    void setNewPythonFile(bool on) { m_isNewPythonFile = on; }
+    // The editor of the current tab; none while no tab is open.
+    editor::CodeEditor *currentEditor() const;
     // This start's usage log, written by every action of the window and its editors.
     UsageLog &usageLog() const { return *m_usageLog; }
+    portal::PortalSession &portalSession() const { return *m_session; }
+    ExamList &examList() const { return *m_examList; }
+    TabMenu *ribbon() const { return tab_widget; }
+    ToolBar *ribbonActions() const { return toolbar; }
+    HoverButton *runButton() const { return btnRun; }
+    CodeView *outline() const { return codeView; }
+    run::ErrorConsole *errorConsole() const { return m_errorConsole; }
+    chatpanel::UcChatBotView *chatPanel() const { return chatbotview; }
+    QLabel *robotLabel() const { return label_robot; }
+    LoggingMenus *snippetMenu() const { return menus; }
+    // The panels side by side (snippet menu, editor and console, robot, chat) and, in
+    // their middle, the editor tabs over the error console.
+    QSplitter *panels() const { return splitter; }
+    QSplitter *consoleSplitter() const { return splitterV; }
+    // The window as the start page and as an editor see it.
+    startpage::StartPageHost &startPageHost() const;
+    editor::EditorHost &editorHost() const;
 
     // --- window commands and slots ---
     void LogoClick();
@@ -171,7 +145,7 @@ public:
     void saveCommand() { save(); }
     void saveAsCommand() { saveAs(); }
     bool saveAsExample();
-    void refresh(editor::CodeEditor *editor) override;
+    void refresh(editor::CodeEditor *editor);
     void onPrint();
     void onSearch();
     void history();
@@ -183,77 +157,23 @@ public:
     void terminal();
     void debugger();
     void flowchart();
-    void errorgridlog(const run::DiagnosticsMap &hata_listesi_0);
-    void currentErrorsChange();
     void runDeadCodeCheck(editor::CodeEditor *editor, CodeView *view);
     void runStyleCheck(editor::CodeEditor *editor, CodeView *view);
     void compileToByteCode(const QString &fileName);
+    // Runs one shell command line on a thread of its own ("Terminal Aç").
+    void startShellCommand(const QString &command);
 
     // --- dialogs, portal and exams ---
     void showSettings();
     void showPackage();
     void showLicense();
-    void showHelp() override;
+    void showHelp();
+    // A local help page (a keyword click) in the window's help viewer, modally.
+    void openHelpPage(const QUrl &page);
     void sendCloud();
     void installCloud();
     void sendTeacher();
     void UserLoginClick();
-    void timerTimeout();
-    // Refreshes the exam list and its picture when the portal answers, then runs `then`.
-    void setExamImage(std::function<void()> then = {});
-    int getCount() const;
-    // The exam icon: the list refreshed, then its pop-up.
-    void exams();
-    void showExamList();
-    void control();
-    // `done` gets false when the portal call failed: the refresh then changes nothing.
-    void fetchExams(std::function<void(bool)> done);
-    void loadExams();
-    void onClickExamItem(QListWidgetItem *item);
-    // Whether an exam of the list can be taken at `now`: not started yet, begun and not
-    // due. Throws std::runtime_error for a record it cannot read.
-    static bool examOpenNow(const QJsonObject &exam, const QDateTime &now);
-
-    // --- ExamHost ---
-    int editorTabCount() override;
-    bool hasCurrentEditor() override;
-    QString currentEditorText() override;
-    std::optional<QString> currentEditorFile() override;
-    void setCurrentEditorFile(const QString &path) override;
-    void clearOpenExam() override { openExam.reset(); }
-    void examWindowClosed(exam::ExamWindow *window) override;
-    // Asked for by the portal session (sign-in, sign-out) and by the exam window.
-    void refreshExams() override { setExamImage(); }
-
-    // --- EditorHost ---
-    QStatusBar *editorStatusBar() override { return m_statusBar; }
-    QTabWidget *notebook() override;
-    bool isNewPythonFile() const override { return m_isNewPythonFile; }
-    void updateCodeView(const editor::Outline &outline) override;
-    void onCode() override;
-    void onCodeCheck() override;
-    void startShellCommand(const QString &command) override;
-    void openHelpPage(const QUrl &page) override;
-
-    // --- DiagnosticsHost ---
-    std::optional<QString> fileNameOf(QsciScintilla *editor) const override;
-
-    // --- StartPageHost ---
-    QWidget *mainWidget() override { return this; }
-    bool openPath(const QString &path) override { return open(true, path); }
-    void newProgram() override { newFile(); }
-    // Like open(), the page gives way whenever no exam forbids it, a cancelled dialog too.
-    bool openPrograms(const QString &programFolder) override
-    {
-        open(false, programFolder);
-        return !examRunning();
-    }
-    bool exampleProgram() override { return saveAsExample(); }
-
-    // --- PortalHost ---
-    void setToken(const QString &value) override { token = value; }
-    void clearToken() override { token.reset(); }
-    void openProgram(const QString &path) override { openFile(path); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -262,6 +182,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class RunBridge;
+    friend class WindowDiagnosticsHost;
+    friend class WindowEditorHost;
+    friend class WindowExamHost;
+    friend class WindowFileHost;
+    friend class WindowPortalHost;
+    friend class WindowStartPageHost;
+
     void initUI();
     void buildHeader();
     void buildPanels();
@@ -274,14 +202,44 @@ private:
     void showStatus(const QString &text);
     QString helpFolder() const;
     files::FileCommands &fileCommands(); // the file commands act through WindowFileHost
-    friend class WindowFileHost;
+
+    // The adapters come first: the parts built below hold pointers to them.
+    std::unique_ptr<WindowEditorHost> m_editorHost;
+    std::unique_ptr<WindowDiagnosticsHost> m_diagnosticsHost;
+    std::unique_ptr<WindowStartPageHost> m_startPageHost;
+    std::unique_ptr<WindowPortalHost> m_portalHost;
+    std::unique_ptr<WindowExamHost> m_examHost;
+
+    std::unique_ptr<config::Configuration> c;
+    std::unique_ptr<files::RecentManager> rm;
+    std::unique_ptr<UsageLog> m_usageLog;
+    portal::PortalSession *m_session = nullptr;
+    ExamList *m_examList = nullptr;
+
+    HoverButton *btnRun = nullptr;
+    QSplitter *splitter = nullptr;
+    QSplitter *splitterV = nullptr;
+    QLabel *lbl_img_logo = nullptr;
+    TabMenu *tab_widget = nullptr;
+    portal::UserLabel *lbl_img_user = nullptr;
+    CodeView *codeView = nullptr;
+    LoggingMenus *menus = nullptr;
+    chatpanel::UcChatBotView *chatbotview = nullptr;
+    QPointer<editor::CodeEditor> textPad;
+    run::ErrorConsole *m_errorConsole = nullptr;
+    QLabel *label_robot = nullptr;
+    std::unique_ptr<run::writeLog> logAndInd;
+    ToolBar *toolbar = nullptr;
+    std::unique_ptr<run::error_outputs_to_db> errorToDb;
+    QPointer<portal::LoginWindow> loginWindow;
+    QPointer<settings::HelpDialog> helpDialog;
+    QPointer<settings::HelpDialog> dialog;
 
     TabWidget *m_notebook = nullptr;
     QStatusBar *m_statusBar = nullptr;
     bool m_isNewPythonFile = false;
     bool m_warmCheckerAsked = false;
     files::FileCommands *m_fileCommands = nullptr;
-    std::unique_ptr<UsageLog> m_usageLog;
 };
 
 } // namespace kelva::mainwindow

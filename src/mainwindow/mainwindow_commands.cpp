@@ -15,6 +15,7 @@
 #include "mainwindow/shortcuttable.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/toolbar.h"
+#include "run/writelog.h"
 #include "settings/helpdialog.h"
 #include "webview/webview.h"
 #include "widgets/messagebox.h"

@@ -1,7 +1,7 @@
 // The file commands of the window: new, close, open, save, save as, the example program,
 // print, find and replace, the recent-files popup, the box folder, and making an editor
 // the current one. Everything but closing a tab is done by files::FileCommands, which
-// reaches the window through WindowFileHost.
+// reaches the window through its adapter, WindowFileHost.
 
 #include "mainwindow/mainwindow.h"
 
@@ -14,48 +14,12 @@
 #include "mainwindow/codeview.h"
 #include "mainwindow/loggingeditor.h"
 #include "mainwindow/tabwidget.h"
-#include "mainwindow/usagelog.h"
+#include "mainwindow/windowhosts.h"
 #include "startpage/ucemptyrecent.h"
 
 #include <QStatusBar>
 
 namespace kelva::mainwindow {
-
-// The window as the file commands see it.
-class WindowFileHost : public files::FileCommandsHost
-{
-public:
-    explicit WindowFileHost(MainWindow &window) : m_w(window) {}
-
-    QWidget *window() override { return &m_w; }
-    QTabWidget *editorTabs() override { return m_w.m_notebook; }
-    QStatusBar *fileStatusBar() override { return m_w.m_statusBar; }
-    editor::CodeEditor *currentEditor() override { return m_w.textPad; }
-    void setCurrentEditor(editor::CodeEditor *editor) override { m_w.textPad = editor; }
-    editor::CodeEditor *createEditor() override { return m_w.createEditor(); }
-    void addEditorTab(editor::CodeEditor *editor) override
-    {
-        // Every editor handed back here was made by createEditor above.
-        m_w.addEditorTab(static_cast<LoggingEditor *>(editor));
-    }
-    bool examRunning() const override { return m_w.examRunning(); }
-    void setOpeningFiles(bool on) override { m_w.m_isNewPythonFile = on; }
-    void logAction(const QString &action, const QString &file) override
-    {
-        m_w.m_usageLog->record(action, file, std::nullopt, true);
-    }
-    void setFileActionsEnabled(bool on) override { m_w.changeToolbarButtonActive(on); }
-    void clearOutlineSelection() override
-    {
-        if (m_w.codeView)
-            m_w.codeView->refresh();
-    }
-    std::unique_ptr<files::RecentManager> &recentStore() override { return m_w.rm; }
-    void reloadSettings() override { m_w.c = std::make_unique<config::Configuration>(); }
-
-private:
-    MainWindow &m_w;
-};
 
 files::FileCommands &MainWindow::fileCommands()
 {
@@ -69,7 +33,7 @@ files::FileCommands &MainWindow::fileCommands()
 
 LoggingEditor *MainWindow::createEditor()
 {
-    return new LoggingEditor(this, logAndInd.get(), menus);
+    return new LoggingEditor(this, m_editorHost.get(), logAndInd.get(), menus);
 }
 
 void MainWindow::addEditorTab(LoggingEditor *editor)

@@ -14,6 +14,7 @@
 #include "mainwindow/runbridge.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/usagelog.h"
+#include "mainwindow/windowhosts.h"
 #include "packages/pmdialog.h"
 #include "portal/loginwindow.h"
 #include "portal/userlabel.h"
@@ -57,19 +58,6 @@ void MainWindow::interpreter() { runCommandsOf(*this).interpreter(); }
 void MainWindow::terminal() { runCommandsOf(*this).terminal(); }
 void MainWindow::debugger() { runCommandsOf(*this).debugger(); }
 void MainWindow::flowchart() { runCommandsOf(*this).flowchart(); }
-
-void MainWindow::errorgridlog(const run::DiagnosticsMap &hata_listesi_0)
-{
-    run::errorgridlog(hata_listesi_0, *m_usageLog);
-}
-
-void MainWindow::currentErrorsChange()
-{
-    run::RunCommands &commands = runCommandsOf(*this);
-    commands.currentErrorsChange();
-    previousErrorCount = commands.previousErrorCount;
-    activeErrorCount = commands.activeErrorCount;
-}
 
 void MainWindow::startShellCommand(const QString &command)
 {
@@ -181,7 +169,7 @@ void MainWindow::openHelpPage(const QUrl &page)
 void MainWindow::UserLoginClick()
 {
     if (!loginWindow)
-        loginWindow = new portal::LoginWindow(this, lbl_img_user, c->getServerAddress(), this);
+        loginWindow = new portal::LoginWindow(m_portalHost.get(), lbl_img_user, c->getServerAddress(), this);
     loginWindow->showUnder(this, lbl_img_user);
 }
 

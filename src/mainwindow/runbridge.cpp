@@ -5,6 +5,8 @@
 #include "editor/codeeditor.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/usagelog.h"
+#include "mainwindow/windowhosts.h"
+#include "run/errorgridlog.h"
 #include "run/runcommands.h"
 #include "run/runhost.h"
 #include "widgets/messagebox.h"
@@ -19,20 +21,32 @@
 namespace kelva::mainwindow {
 
 namespace {
-
 const char *const kRedStatus =
     "QStatusBar{padding-left:8px;background:rgba(255,0,0,255);color:white;font-weight:bold;}";
+} // namespace
 
-// The window as the Run road sees it.
+// The window as the Run road sees it: the adapter the run commands own.
 class RunBridge : public run::RunHost, public run::ChatPanelPort
 {
 public:
     explicit RunBridge(MainWindow &window) : w(window) {}
 
+    // The window's run commands, made on first use as a child of the window.
+    static run::RunCommands &commandsOf(MainWindow &window)
+    {
+        static const QString name = QStringLiteral("kelvaRunCommands");
+        if (auto *commands = window.findChild<run::RunCommands *>(name, Qt::FindDirectChildrenOnly))
+            return *commands;
+        auto *commands = new run::RunCommands(std::make_unique<RunBridge>(window), *window.logAndInd,
+                                              *window.errorToDb, &window);
+        commands->setObjectName(name);
+        return *commands;
+    }
+
     QsciScintilla *currentEditor() const override { return w.textPad.data(); }
     std::optional<QString> editorFileName(QsciScintilla *editor) const override
     {
-        return w.fileNameOf(editor);
+        return w.m_diagnosticsHost->fileNameOf(editor);
     }
     std::optional<int> breakpointLine(QsciScintilla *editor) const override
     {
@@ -78,17 +92,9 @@ private:
     MainWindow &w;
 };
 
-} // namespace
-
 run::RunCommands &runCommandsOf(MainWindow &window)
 {
-    static const QString name = QStringLiteral("kelvaRunCommands");
-    if (auto *commands = window.findChild<run::RunCommands *>(name, Qt::FindDirectChildrenOnly))
-        return *commands;
-    auto *commands = new run::RunCommands(std::make_unique<RunBridge>(window), *window.logAndInd,
-                                          *window.errorToDb, &window);
-    commands->setObjectName(name);
-    return *commands;
+    return RunBridge::commandsOf(window);
 }
 
 } // namespace kelva::mainwindow

@@ -56,7 +56,7 @@ void TabWidget::newTab(editor::CodeEditor *editor)
     }
     addTab(editor, QFileInfo(*editor->filename()).fileName());
     setTabToolTip(count() - 1, *editor->filename());
-    codeView = mainWindow->codeView;
+    codeView = mainWindow->outline();
 }
 
 void TabWidget::closeTab(int closeIndex)
@@ -111,7 +111,7 @@ void TabWidget::changeTab(int newIndex)
         setCurrentIndex(newIndex);
         textPad = qobject_cast<editor::CodeEditor *>(currentWidget());
         if (!codeView)
-            codeView = mainWindow->codeView;
+            codeView = mainWindow->outline();
         if (textPad) {
             const QString text = textPad->text();
             refreshCodeView(&text);

@@ -24,12 +24,17 @@ qint64 generate_system_id() { return run::machineId(); }
 
 UsageLog::UsageLog(Sources sources)
     : m_sources(std::move(sources))
+    , m_path(initialize_log())
+{
+}
+
+QString UsageLog::initialize_log()
 {
     const config::Configuration c;
     const QString time = detail::fileTime(QDateTime::currentDateTime());
     const QString folder = QDir(config::Configuration::getHomeDir()).filePath(c.getLogFolder());
     QDir().mkpath(folder);
-    m_path = QDir(folder).filePath(QString::number(generate_system_id()) + "-" + time + ".json");
+    return QDir(folder).filePath(QString::number(generate_system_id()) + "-" + time + ".json");
 }
 
 namespace detail {
@@ -101,7 +106,7 @@ bool appendRecord(const QString &path, const std::string &record, QString *error
 
 } // namespace detail
 
-void UsageLog::record(const QString &input_message, const std::optional<QString> &filestr,
+void UsageLog::logfunc(const QString &input_message, const std::optional<QString> &filestr,
                       const std::optional<nlohmann::ordered_json> &error_grid_info, bool examCopy)
 {
     try {

@@ -37,8 +37,7 @@ public:
         std::function<exam::ExamWindow *()> examWindow;
     };
 
-    // Names this start's log file (folder from the settings' log folder, file from the
-    // machine id and the start time) and creates its folder (failures ignored).
+    // Names this start's log file (see initialize_log).
     explicit UsageLog(Sources sources);
 
     // This start's log file; it exists once the first record is written.
@@ -51,19 +50,23 @@ public:
     //
     // Never throws: a record that cannot be written is dropped with one line on standard
     // output, so the key press, paste or command that logged still takes effect.
-    void record(const QString &action, const std::optional<QString> &filestr = QString(),
-                const std::optional<nlohmann::ordered_json> &errorGridInfo = std::nullopt,
-                bool examCopy = false);
+    void logfunc(const QString &action, const std::optional<QString> &filestr = QString(),
+                 const std::optional<nlohmann::ordered_json> &errorGridInfo = std::nullopt,
+                 bool examCopy = false);
 
     // As the diagnostics write their records.
     void logfunc(const QString &action, const QString &filestr,
                  const std::optional<nlohmann::ordered_json> &errorGridInfo,
                  bool fromMainWindow) override
     {
-        record(action, filestr, errorGridInfo, fromMainWindow);
+        logfunc(action, std::optional<QString>(filestr), errorGridInfo, fromMainWindow);
     }
 
 private:
+    // This start's log file: folder from the settings' log folder, file from the machine
+    // id and the start time. Creates the folder (failures ignored).
+    static QString initialize_log();
+
     Sources m_sources;
     QString m_path;
 };

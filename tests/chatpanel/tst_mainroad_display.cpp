@@ -133,18 +133,18 @@ void TestMainRoad::runExplainFixAndRunAgain()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.open(true, program));
-    QVERIFY(window.textPad);
+    QVERIFY(window.currentEditor());
     shot(window, QStringLiteral("01-opened"));
 
     // Run: the xterm runs the program, its traceback comes back as a Turkish row.
-    window.btnRun->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window.errorConsole->tableWidget->rowCount() > 0, 30000);
-    const QString row = consoleText(*window.errorConsole);
+    window.runButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window.errorConsole()->tableWidget->rowCount() > 0, 30000);
+    const QString row = consoleText(*window.errorConsole());
     QVERIFY2(row.contains(rowHolds), qPrintable(row));
     shot(window, QStringLiteral("02-error-row"));
 
     // The assistant opens the panel and offers to explain.
-    UcChatBotView &panel = *window.chatbotview;
+    UcChatBotView &panel = *window.chatPanel();
     QTRY_VERIFY_WITH_TIMEOUT(panel.isVisible(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(optionButton(panel, QStringLiteral("Evet")), 5000);
     QVERIFY(panel.textEdit_message->toPlainText().contains(QStringLiteral("Yazdığınız kodlarda hata bulunmuştur")));
@@ -157,17 +157,17 @@ void TestMainRoad::runExplainFixAndRunAgain()
     QVERIFY(panel.textEdit_message->toPlainText().contains(suggestion));
 
     optionButton(panel, QStringLiteral("Düzelt"))->click();
-    QCOMPARE(window.textPad->text(), QString::fromUtf8(fixed));
+    QCOMPARE(window.currentEditor()->text(), QString::fromUtf8(fixed));
     QVERIFY(panel.textEdit_message->toPlainText().contains(QStringLiteral("Hatalı satır düzeltildi")));
     shot(window, QStringLiteral("05-fixed"));
 
     // Run again: the fixed program runs without an error.
-    window.btnRun->click();
+    window.runButton()->click();
     QFile saved(program);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), fixed);
     QTest::qWait(4000);
-    QCOMPARE(window.errorConsole->tableWidget->rowCount(), 0);
+    QCOMPARE(window.errorConsole()->tableWidget->rowCount(), 0);
     // A run without errors after one with errors empties the chat; no new offer comes.
     QVERIFY(!panel.textEdit_message->toPlainText().contains(QStringLiteral("Yazdığınız kodlarda hata")));
     QVERIFY(!optionButton(panel, QStringLiteral("Evet")));

@@ -67,13 +67,13 @@ void TestCommands::frameAfterStart()
     auto &w = fx.window();
     QVERIFY(!w.isVisible());
     QCOMPARE(w.tabs()->count(), 0);
-    QVERIFY(!w.textPad);
-    QVERIFY(!w.btnRun->isEnabled());
+    QVERIFY(!w.currentEditor());
+    QVERIFY(!w.runButton()->isEnabled());
     QCOMPARE(w.windowTitle(), QStringLiteral("Kelva Kod Editörü"));
     QCOMPARE(w.minimumSize(), QSize(1250, 800));
-    QVERIFY(!w.chatbotview->isVisibleTo(&w));
-    QVERIFY(w.label_robot->isVisibleTo(&w));
-    QCOMPARE(w.chatbotview->width(), 335);
+    QVERIFY(!w.chatPanel()->isVisibleTo(&w));
+    QVERIFY(w.robotLabel()->isVisibleTo(&w));
+    QCOMPARE(w.chatPanel()->width(), 335);
     QCOMPARE(QDir::currentPath(), QDir::homePath());
 }
 
@@ -81,21 +81,21 @@ void TestCommands::ribbonPages()
 {
     test::WindowFixture fx;
     auto &w = fx.window();
-    const QTabWidget *tabs = w.tab_widget->KelvaTabs;
+    const QTabWidget *tabs = w.ribbon()->KelvaTabs;
     QCOMPARE(tabs->count(), 4);
     QCOMPARE(tabs->tabText(0), QStringLiteral("Dosya"));
     QCOMPARE(tabs->tabText(3), QStringLiteral("Yardım"));
-    QCOMPARE(w.toolbar->toolbarFile->actions().size(), 14);
-    QCOMPARE(w.toolbar->toolbarSettings->actions().size(), 2);
-    QCOMPARE(w.toolbar->toolbarCloud->actions().size(), 4);
-    QCOMPARE(w.toolbar->toolbarHelp->actions().size(), 2);
+    QCOMPARE(w.ribbonActions()->toolbarFile->actions().size(), 14);
+    QCOMPARE(w.ribbonActions()->toolbarSettings->actions().size(), 2);
+    QCOMPARE(w.ribbonActions()->toolbarCloud->actions().size(), 4);
+    QCOMPARE(w.ribbonActions()->toolbarHelp->actions().size(), 2);
     // Ctrl+W has no button: it hangs on the always shown ToolBar widget.
-    QCOMPARE(actionTexts(w.toolbar->actions()), QStringList{"Kapat"});
-    QCOMPARE(w.toolbar->closeAction->shortcut(), QKeySequence("Ctrl+W"));
-    QCOMPARE(w.toolbar->settingsAction->shortcut(), QKeySequence("F9"));
-    QVERIFY(w.toolbar->flowchartAction->shortcut().isEmpty());
+    QCOMPARE(actionTexts(w.ribbonActions()->actions()), QStringList{"Kapat"});
+    QCOMPARE(w.ribbonActions()->closeAction->shortcut(), QKeySequence("Ctrl+W"));
+    QCOMPARE(w.ribbonActions()->settingsAction->shortcut(), QKeySequence("F9"));
+    QVERIFY(w.ribbonActions()->flowchartAction->shortcut().isEmpty());
     // F1 is the window's own help key alone.
-    QVERIFY(w.toolbar->helpAction->shortcut().isEmpty());
+    QVERIFY(w.ribbonActions()->helpAction->shortcut().isEmpty());
     int f1 = 0;
     for (const QAction *a : w.actions())
         f1 += a->shortcut() == QKeySequence(Qt::Key_F1);
@@ -109,8 +109,8 @@ void TestCommands::documentActionsFollowTabs()
     QStringList disabled;
     const auto collect = [&] {
         disabled.clear();
-        for (QToolBar *bar : {w.toolbar->toolbarFile, w.toolbar->toolbarSettings,
-                              w.toolbar->toolbarCloud, w.toolbar->toolbarHelp})
+        for (QToolBar *bar : {w.ribbonActions()->toolbarFile, w.ribbonActions()->toolbarSettings,
+                              w.ribbonActions()->toolbarCloud, w.ribbonActions()->toolbarHelp})
             for (const QAction *a : bar->actions())
                 if (!a->isEnabled())
                     disabled << a->text();
@@ -123,7 +123,7 @@ void TestCommands::documentActionsFollowTabs()
     w.newFile();
     collect();
     QCOMPARE(disabled, (QStringList{"Geri Al", "İleri Al"}));
-    QVERIFY(w.btnRun->isEnabled());
+    QVERIFY(w.runButton()->isEnabled());
 }
 
 void TestCommands::ribbonRecords()
@@ -131,8 +131,8 @@ void TestCommands::ribbonRecords()
     test::WindowFixture fx;
     auto &w = fx.window();
     w.newFile();
-    w.textPad->setText(QStringLiteral("abc"));
-    w.toolbar->newAction->trigger();
+    w.currentEditor()->setText(QStringLiteral("abc"));
+    w.ribbonActions()->newAction->trigger();
     // Written before the new tab existed: it counts the earlier tab's text.
     QJsonObject last = records(w.usageLog().path()).last().toObject();
     QCOMPARE(last.value("action").toString(), QStringLiteral("Eylem: Yeni"));
@@ -141,14 +141,14 @@ void TestCommands::ribbonRecords()
 
     const int before = records(w.usageLog().path()).size();
     files::testing::setFileDialogAnswer([] { return QStringList(); });
-    w.toolbar->openAction->trigger();
+    w.ribbonActions()->openAction->trigger();
     QCOMPARE(records(w.usageLog().path()).last().toObject().value("action").toString(),
              QStringLiteral("Eylem: Yeni"));
     QCOMPARE(records(w.usageLog().path()).size(), before);
 
     // Only the record is wanted here, not the find dialog.
-    QObject::disconnect(w.toolbar->findAction, nullptr, &w, nullptr);
-    w.toolbar->findAction->trigger();
+    QObject::disconnect(w.ribbonActions()->findAction, nullptr, &w, nullptr);
+    w.ribbonActions()->findAction->trigger();
     QCOMPARE(records(w.usageLog().path()).last().toObject().value("action").toString(),
              QStringLiteral("Eylem: Bul & Değiştir"));
 }
@@ -254,12 +254,12 @@ void TestCommands::robotTogglesChatPanel()
     test::WindowFixture fx;
     auto &w = fx.window();
     w.show();
-    QTest::mousePress(w.label_robot, Qt::RightButton);
-    QVERIFY(w.chatbotview->isVisible());
-    QVERIFY(!w.label_robot->isVisible());
+    QTest::mousePress(w.robotLabel(), Qt::RightButton);
+    QVERIFY(w.chatPanel()->isVisible());
+    QVERIFY(!w.robotLabel()->isVisible());
     w.closeChatBotView();
-    QVERIFY(!w.chatbotview->isVisible());
-    QVERIFY(w.label_robot->isVisible());
+    QVERIFY(!w.chatPanel()->isVisible());
+    QVERIFY(w.robotLabel()->isVisible());
 }
 
 void TestCommands::runButtonIsRound()
@@ -267,7 +267,7 @@ void TestCommands::runButtonIsRound()
     test::WindowFixture fx;
     auto &w = fx.window();
     w.show();
-    const QRegion mask = w.btnRun->mask();
+    const QRegion mask = w.runButton()->mask();
     QVERIFY(mask.contains(QPoint(27, 27)));
     QVERIFY(!mask.contains(QPoint(2, 2)));
     QVERIFY(!mask.contains(QPoint(52, 52)));

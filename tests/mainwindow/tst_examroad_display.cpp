@@ -3,6 +3,8 @@
 
 #include "editor/codeeditor.h"
 #include "exam/examwindow.h"
+#include "mainwindow/examlist.h"
+#include "portal/portalsession.h"
 #include "files/boxfolder.h"
 #include "mainwindow/usagelog.h"
 #include "portal/portaltest.h"
@@ -80,28 +82,27 @@ void TestExamRoad::listOpenAnswerSubmit()
     test::ModalHand hand;
 
     // The list: one exam open now, shown on the badge and in the list.
-    w.token = QStringLiteral("tok");
-    w.setExamImage();
-    QTRY_COMPARE(w.examList.size(), 2);
-    QCOMPARE(w.lbl_exam_text->text(), QStringLiteral("1"));
+    w.portalSession().setToken(QStringLiteral("tok"));
+    w.examList().setExamImage();
+    QTRY_COMPARE(w.portalSession().examList().size(), 2);
+    QCOMPARE(w.examList().badgeText()->text(), QStringLiteral("1"));
     QListWidget list;
-    w.lw_exams = &list;
-    w.loadExams();
+    w.examList().loadExams(list);
     QCOMPARE(list.count(), 1);
 
     // Open it from the list and start it with one empty editor.
     w.newFile();
-    w.onClickExamItem(list.item(0));
-    QPointer<exam::ExamWindow> window = w.ExamWindow;
+    w.examList().onClickExamItem(list.item(0));
+    QPointer<exam::ExamWindow> window = w.examList().examWindow();
     QVERIFY(window);
-    QCOMPARE(w.openExam.value_or(QString()), QStringLiteral("Döngüler"));
+    QCOMPARE(w.examList().openExam().value_or(QString()), QStringLiteral("Döngüler"));
     window->startExamClick();
     QVERIFY(window->isStarted);
     QTRY_VERIFY_WITH_TIMEOUT(window->html.contains("<b>Topla</b> iki sayıyı"), 10000);
 
     // Answer in the editor; the errors met on the way reach the exam log too.
-    w.textPad->setText(QStringLiteral("print(1 + 2)\n"));
-    w.usageLog().record(QStringLiteral("Hata"), QString(),
+    w.currentEditor()->setText(QStringLiteral("print(1 + 2)\n"));
+    w.usageLog().logfunc(QStringLiteral("Hata"), QString(),
                         nlohmann::ordered_json{{"hata_1", {{"mesaj", "x"}, {"dosya", "a.py"}, {"satir", 1}}}}, true);
 
     // Submit.
@@ -110,8 +111,8 @@ void TestExamRoad::listOpenAnswerSubmit()
     QTRY_VERIFY(hand.texts.size() >= boxesBefore + 2);
     QVERIFY2(hand.texts.last().contains("Sınavınız başarıyla tamamlanmıştır."), qPrintable(hand.texts.last()));
     QTRY_VERIFY(!window);
-    QVERIFY(!w.ExamWindow);
-    QVERIFY(!w.openExam);
+    QVERIFY(!w.examList().examWindow());
+    QVERIFY(!w.examList().openExam());
 
     // The portal holds the answer once, with the exam log that carries the error list.
     const QJsonArray taken = portalState(portal)["exams"].toObject()[Learner].toArray()[0].toObject()["submissions"].toArray();
@@ -122,13 +123,13 @@ void TestExamRoad::listOpenAnswerSubmit()
     QCOMPARE(log.last().toObject()["hata listesi"].toObject()["hata_1"].toObject()["dosya"].toString(), QStringLiteral("a.py"));
 
     // The answer lies in the box folder, made with its parents.
-    const QString answer = w.textPad->filename().value_or(QString());
+    const QString answer = w.currentEditor()->filename().value_or(QString());
     QCOMPARE(QFileInfo(answer).absolutePath(), files::boxFolderPath());
     QVERIFY(answer.startsWith(fx.folder.home() + "/"));
     QVERIFY(QFileInfo(answer).isFile());
 
     // The refreshed badge: the exam has been started, so none is open any more.
-    QCOMPARE(w.lbl_exam_text->text(), QStringLiteral("0"));
+    QCOMPARE(w.examList().badgeText()->text(), QStringLiteral("0"));
 }
 
 int main(int argc, char **argv)

@@ -1,4 +1,6 @@
 #include "exam/examwindow.h"
+#include "mainwindow/examlist.h"
+#include "portal/portalsession.h"
 #include "mainwindow/ucspexamitem.h"
 #include "portal/portalcall.h"
 #include "portal/portaltest.h"
@@ -8,6 +10,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
@@ -24,7 +27,7 @@ const QString ExamsPath = QStringLiteral("/api/v1/user/student/exams");
 void refresh(kelva::mainwindow::MainWindow &w)
 {
     bool over = false;
-    w.setExamImage([&] { over = true; });
+    w.examList().setExamImage([&] { over = true; });
     QTRY_VERIFY_WITH_TIMEOUT(over, 10000);
 }
 
@@ -56,24 +59,24 @@ QStringList popupRows(kelva::mainwindow::MainWindow &w, QStringList *description
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!w.examWindow || !w.examWindow->isVisible())
+        if (!w.examList().popup() || !w.examList().popup()->isVisible())
             return;
         poll.stop();
-        for (int i = 0; i < w.lw_exams->count(); ++i) {
+        for (int i = 0; i < w.examList().popupList()->count(); ++i) {
             auto *row = qobject_cast<kelva::mainwindow::UcSpExamItem *>(
-                w.lw_exams->itemWidget(w.lw_exams->item(i)));
+                w.examList().popupList()->itemWidget(w.examList().popupList()->item(i)));
             rows << row->lbl_title->text() + QLatin1Char('|')
-                        + w.lw_exams->item(i)->data(Qt::UserRole).toString();
+                        + w.examList().popupList()->item(i)->data(Qt::UserRole).toString();
             if (descriptions)
                 *descriptions << row->lbl_description->text();
         }
-        w.examWindow->close();
+        w.examList().popup()->close();
     });
     poll.start();
-    w.exams();
+    w.examList().exams();
     // The list is asked for first; a pop-up that opens is read and closed by the poll.
     (void)QTest::qWaitFor([] { return kelva::portal::callsUnderWay() == 0; }, 10000);
-    (void)QTest::qWaitFor([&] { return !poll.isActive() || !w.examWindow || !w.examWindow->isVisible(); }, 2000);
+    (void)QTest::qWaitFor([&] { return !poll.isActive() || !w.examList().popup() || !w.examList().popup()->isVisible(); }, 2000);
     return rows;
 }
 } // namespace
@@ -97,17 +100,17 @@ void TestExams::refreshCountsOpenExams()
     fx.set("ServerAddress", "server_address", portal.address());
     auto &w = fx.window();
     QCOMPARE(portal.requests().size(), 0); // signed out: no call at start
-    const auto picture = [&w] { return w.lbl_exam->pixmap()->toImage(); };
+    const auto picture = [&w] { return w.examList().icon()->pixmap()->toImage(); };
     const QImage plain = picture();
 
     // Signed in, but the first refresh fails: the picture and the text stay as they were,
     // no red badge with a "0".
-    w.token = QStringLiteral("abc");
+    w.portalSession().setToken(QStringLiteral("abc"));
     portal.setup({{"overrides", QJsonObject{{ExamsPath, QJsonObject{{"failing", true}}}}}});
     refresh(w);
     QCOMPARE(portal.requestsTo(ExamsPath).size(), 1);
     QCOMPARE(portal.requestsTo(ExamsPath)[0].toObject()["authorization"].toString(), QStringLiteral("Bearer abc"));
-    QCOMPARE(w.lbl_exam_text->text(), QString());
+    QCOMPARE(w.examList().badgeText()->text(), QString());
     QCOMPARE(picture(), plain);
 
     portal.answerWith(ExamsPath, "{\"ok\": true, \"result\": {\"data\": [" + examJson("açık", -1, 1, false) + ", "
@@ -115,19 +118,17 @@ void TestExams::refreshCountsOpenExams()
                                      + ", " + examJson("bitmiş", -3, -1, false) + "]}}");
     refresh(w);
     QCOMPARE(portal.requestsTo(ExamsPath).size(), 2);
-    QCOMPARE(w.examList.size(), 4);
-    QCOMPARE(w.exCount, 1);
-    QCOMPARE(w.lbl_exam_text->text(), QStringLiteral("1"));
+    QCOMPARE(w.portalSession().examList().size(), 4);
+    QCOMPARE(w.examList().badgeText()->text(), QStringLiteral("1"));
     const QImage badge = picture();
     QVERIFY(badge != plain);
 
     // A failed refresh keeps the last good list, count, picture and text, even when the
     // old list would count differently by now.
     portal.answerWith(ExamsPath, "{\"ok\": true, \"result\": {}}");
-    w.examList = QJsonArray();
+    w.portalSession().setExamList(QJsonArray());
     refresh(w);
-    QCOMPARE(w.exCount, 1);
-    QCOMPARE(w.lbl_exam_text->text(), QStringLiteral("1"));
+    QCOMPARE(w.examList().badgeText()->text(), QStringLiteral("1"));
     QCOMPARE(picture(), badge);
 }
 
@@ -158,7 +159,7 @@ void TestExams::openNowTable()
     bool result = false;
     bool threw = false;
     try {
-        result = kelva::mainwindow::MainWindow::examOpenNow(record, QDateTime::currentDateTime());
+        result = kelva::portal::examOpenNow(record, QDateTime::currentDateTime());
     } catch (const std::exception &) {
         threw = true;
     }
@@ -169,20 +170,21 @@ void TestExams::openNowTable()
 
 void TestExams::popupListsOpenExams()
 {
+    test::PortalService portal;
     test::WindowFixture fx;
+    fx.set("ServerAddress", "server_address", portal.address());
     auto &w = fx.window();
-    w.token = QStringLiteral("abc");
-    // No portal is asked here: the list is the one of the last refresh.
-    fx.set("ServerAddress", "server_address", QStringLiteral("http://127.0.0.1:9"));
+    w.portalSession().setToken(QStringLiteral("abc"));
     const QString name28 = QString(27, QLatin1Char('s')) + QStringLiteral("ı");
     const QString name29 = QString(28, QLatin1Char('s')) + QStringLiteral("ı");
-    w.examList = QJsonArray{examRecord(name28, moment(-60), moment(600)),
-                            examRecord("bozuk", moment(-60) + ".5", moment(600)),
-                            examRecord(name29, moment(-60), moment(600)),
-                            examRecord("bitmiş", moment(-600), moment(-60))};
-    // The refresh fails (no portal), so the list and the count stay; a bad record is left
-    // out of both, and the records after it still count.
-    w.exCount = 2;
+    const QJsonArray exams{examRecord(name28, moment(-60), moment(600)),
+                           examRecord("bozuk", moment(-60) + ".5", moment(600)),
+                           examRecord(name29, moment(-60), moment(600)),
+                           examRecord("bitmiş", moment(-600), moment(-60))};
+    portal.answerWith(ExamsPath, QJsonDocument(QJsonObject{{"ok", true}, {"result", QJsonObject{{"data", exams}}}})
+                                     .toJson(QJsonDocument::Compact));
+    // A bad record is left out of the count and the list, and the records after it
+    // still count.
     QStringList descriptions;
     const QStringList rows = popupRows(w, &descriptions);
     QCOMPARE(rows, (QStringList{name28 + '|' + name28,
@@ -199,11 +201,10 @@ void TestExams::choosingAnExam()
 {
     test::WindowFixture fx;
     auto &w = fx.window();
-    w.token = QStringLiteral("abc");
-    w.examList = QJsonArray{examRecord("Fizik", moment(-60), moment(600)), examRecord("Kimya", moment(-60), moment(600))};
+    w.portalSession().setToken(QStringLiteral("abc"));
+    w.portalSession().setExamList(QJsonArray{examRecord("Fizik", moment(-60), moment(600)), examRecord("Kimya", moment(-60), moment(600))});
     QListWidget list;
-    w.lw_exams = &list;
-    w.loadExams();
+    w.examList().loadExams(list);
     QCOMPARE(list.count(), 2);
 
     // Exam logging off: the learner is told where to switch it on, and nothing opens.
@@ -213,38 +214,37 @@ void TestExams::choosingAnExam()
         said = qobject_cast<QMessageBox *>(box)->text();
         box->close();
     });
-    w.onClickExamItem(list.item(0));
+    w.examList().onClickExamItem(list.item(0));
     QVERIFY(said.contains(QStringLiteral("Sınav verilerini kaydet")));
-    QVERIFY(!w.ExamWindow);
+    QVERIFY(!w.examList().examWindow());
 
     fx.set("ExamLogging", "examLogging", "True");
-    w.onClickExamItem(list.item(0));
-    QVERIFY(w.ExamWindow);
-    QCOMPARE(w.ExamWindow->lesson, QStringLiteral("Fizik"));
-    QCOMPARE(w.openExam, std::optional<QString>(QStringLiteral("Fizik")));
-    QPointer<kelva::exam::ExamWindow> first = w.ExamWindow;
+    w.examList().onClickExamItem(list.item(0));
+    QVERIFY(w.examList().examWindow());
+    QCOMPARE(w.examList().examWindow()->lesson, QStringLiteral("Fizik"));
+    QCOMPARE(w.examList().openExam(), std::optional<QString>(QStringLiteral("Fizik")));
+    QPointer<kelva::exam::ExamWindow> first = w.examList().examWindow();
 
     // The same exam only comes to the front; another one is refused with a message.
-    w.onClickExamItem(list.item(0));
-    QCOMPARE(w.ExamWindow, first);
+    w.examList().onClickExamItem(list.item(0));
+    QCOMPARE(w.examList().examWindow(), first);
     said.clear();
     kelva::widgets::testing::onNextModal([&](QWidget *box) {
         said = qobject_cast<QMessageBox *>(box)->text();
         box->close();
     });
-    w.onClickExamItem(list.item(1));
+    w.examList().onClickExamItem(list.item(1));
     QVERIFY(said.contains(QStringLiteral("farklı bir sınav açamazsınız")));
-    QCOMPARE(w.ExamWindow, first);
+    QCOMPARE(w.examList().examWindow(), first);
 
     // Once the window is gone a new one opens.
     first->close();
-    QTRY_VERIFY(!w.ExamWindow);
-    QVERIFY(!w.openExam);
-    w.onClickExamItem(list.item(1));
-    QVERIFY(w.ExamWindow);
-    QCOMPARE(w.ExamWindow->lesson, QStringLiteral("Kimya"));
-    w.ExamWindow->close();
-    w.lw_exams = nullptr;
+    QTRY_VERIFY(!w.examList().examWindow());
+    QVERIFY(!w.examList().openExam());
+    w.examList().onClickExamItem(list.item(1));
+    QVERIFY(w.examList().examWindow());
+    QCOMPARE(w.examList().examWindow()->lesson, QStringLiteral("Kimya"));
+    w.examList().examWindow()->close();
 }
 
 QTEST_MAIN(TestExams)

@@ -62,7 +62,7 @@ void TestKeys::init()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.newFile();
-    w.textPad->setFocus();
+    w.currentEditor()->setFocus();
 }
 
 void TestKeys::cleanup()
@@ -115,10 +115,10 @@ void TestKeys::keyRecords()
 
     auto &w = fx->window();
     QApplication::clipboard()->setText(QStringLiteral("pano"));
-    w.tab_widget->KelvaTabs->setCurrentIndex(pageBefore);
+    w.ribbon()->KelvaTabs->setCurrentIndex(pageBefore);
     const int before = test::logActions(w.usageLog().path()).size();
 
-    pressKey(w.textPad, key, modifiers, text);
+    pressKey(w.currentEditor(), key, modifiers, text);
 
     const QStringList after = test::logActions(w.usageLog().path());
     if (record == QLatin1String("<none>")) {
@@ -127,7 +127,7 @@ void TestKeys::keyRecords()
         QCOMPARE(after.size(), before + 1);
         QCOMPARE(after.last(), record);
     }
-    QCOMPARE(w.tab_widget->KelvaTabs->currentIndex(), pageAfter);
+    QCOMPARE(w.ribbon()->KelvaTabs->currentIndex(), pageAfter);
     if (interpreter)
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_ran), 5000);
     else
@@ -139,15 +139,15 @@ void TestKeys::ctrlSOnAnotherPageReachesTheEditor()
     auto &w = fx->window();
     const QString target = m_dir.filePath("kayit.py");
     files::testing::setFileDialogAnswer([target] { return QStringList{target}; });
-    QTest::keyClicks(w.textPad, QStringLiteral("x"));
-    w.tab_widget->KelvaTabs->setCurrentIndex(1);
+    QTest::keyClicks(w.currentEditor(), QStringLiteral("x"));
+    w.ribbon()->KelvaTabs->setCurrentIndex(1);
 
-    pressKey(w.textPad, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
+    pressKey(w.currentEditor(), Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
     QCOMPARE(test::logActions(w.usageLog().path()).last(), QStringLiteral("Basılan Tuş: Ctrl+S"));
-    QCOMPARE(w.tab_widget->KelvaTabs->currentIndex(), 0);
+    QCOMPARE(w.ribbon()->KelvaTabs->currentIndex(), 0);
     QVERIFY(!QFile::exists(target));
 
-    pressKey(w.textPad, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
+    pressKey(w.currentEditor(), Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
     QCOMPARE(test::logActions(w.usageLog().path()).last(), QStringLiteral("Eylem: Kaydet"));
     QVERIFY(QFile::exists(target));
 }
@@ -155,12 +155,12 @@ void TestKeys::ctrlSOnAnotherPageReachesTheEditor()
 void TestKeys::releaseRefreshesUndo()
 {
     auto &w = fx->window();
-    QVERIFY(!w.toolbar->undoAction->isEnabled());
-    QTest::keyPress(w.textPad, Qt::Key_B);
-    QVERIFY(!w.toolbar->undoAction->isEnabled());
-    QTest::keyRelease(w.textPad, Qt::Key_B);
-    QVERIFY(w.toolbar->undoAction->isEnabled());
-    QVERIFY(!w.toolbar->redoAction->isEnabled());
+    QVERIFY(!w.ribbonActions()->undoAction->isEnabled());
+    QTest::keyPress(w.currentEditor(), Qt::Key_B);
+    QVERIFY(!w.ribbonActions()->undoAction->isEnabled());
+    QTest::keyRelease(w.currentEditor(), Qt::Key_B);
+    QVERIFY(w.ribbonActions()->undoAction->isEnabled());
+    QVERIFY(!w.ribbonActions()->redoAction->isEnabled());
 }
 
 QTEST_MAIN(TestKeys)

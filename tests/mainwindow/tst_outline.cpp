@@ -97,7 +97,7 @@ void TestOutline::deadCodeCheckNeedsAName()
     auto &window = fx.window();
     window.newFile();
     kelva::files::testing::setFileDialogAnswer([] { return QStringList(); });
-    window.codeView->onCode();
+    window.outline()->onCode();
     kelva::files::testing::setFileDialogAnswer({});
 
     QCOMPARE(window.mainStatusBar()->currentMessage(),
@@ -143,9 +143,9 @@ void TestOutline::checkedEditorLeavesCheckMode()
         });
         poll.start();
         if (style)
-            window.codeView->onCodeCheck();
+            window.outline()->onCodeCheck();
         else
-            window.codeView->onCode();
+            window.outline()->onCode();
         QVERIFY2(seen, style ? "style check" : "dead-code check");
         QVERIFY(!checked->debugging());
         QVERIFY(!tabs->textPad->debugging());

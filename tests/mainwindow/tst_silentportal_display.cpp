@@ -4,6 +4,7 @@
 // failed to.
 
 #include "portal/loginwindow.h"
+#include "portal/portalsession.h"
 #include "portal/portalcall.h"
 #include "portal/portaltest.h"
 #include "startpage/startpage.h"
@@ -60,7 +61,7 @@ void TestSilentPortal::startPageShowsAtOnce()
     // editor's parts) is not counted against the portal.
     {
         mainwindow::MainWindow warm;
-        startpage::StartPage first(&warm, {QStringLiteral("kelva")});
+        startpage::StartPage first(&warm.startPageHost(), {QStringLiteral("kelva")});
         // Untimed: on a busy machine the first window of a process can take a while.
         QTRY_VERIFY_WITH_TIMEOUT(first.isBuilt(), 60000);
         QVERIFY(QTest::qWaitForWindowExposed(&first));
@@ -72,7 +73,7 @@ void TestSilentPortal::startPageShowsAtOnce()
     QElapsedTimer clock;
     clock.start();
     auto &w = fx.window();
-    startpage::StartPage page(&w, {QStringLiteral("kelva")});
+    startpage::StartPage page(&w.startPageHost(), {QStringLiteral("kelva")});
     // The clock below decides; the wait only has to outlast it.
     QTRY_VERIFY_WITH_TIMEOUT(page.isBuilt(), 10000);
     QVERIFY(QTest::qWaitForWindowExposed(&page, 1000));
@@ -85,8 +86,8 @@ void TestSilentPortal::startPageShowsAtOnce()
     QTRY_VERIFY(portal.received.contains("POST /api/v1/user/info "));
     QVERIFY(portal.received.contains("Authorization: Bearer abc123"));
     QTRY_VERIFY_WITH_TIMEOUT(portal::callsUnderWay() == 0, 10000);
-    QVERIFY(!w.loginWindow->loginOk);
-    QVERIFY(!w.token);
+    QVERIFY(!w.findChild<portal::LoginWindow *>()->loginOk);
+    QVERIFY(!w.portalSession().signedIn());
     QVERIFY(page.isVisible());
 }
 

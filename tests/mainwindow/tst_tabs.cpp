@@ -120,18 +120,18 @@ void TestTabs::lastTabLeavesEmptyState()
     test::WindowFixture fx;
     auto &window = fx.window();
     addTabs(window, {"plain"});
-    QVERIFY(window.btnRun->isEnabled());
-    QVERIFY(window.toolbar->saveAction->isEnabled());
+    QVERIFY(window.runButton()->isEnabled());
+    QVERIFY(window.ribbonActions()->saveAction->isEnabled());
     editor::CodeEditor *editor = window.tabs()->textPad;
 
     window.closeCurrentTab();
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Kelva Kod Editörü"));
-    QVERIFY(!window.btnRun->isEnabled());
-    QVERIFY(!window.toolbar->saveAction->isEnabled());
+    QVERIFY(!window.runButton()->isEnabled());
+    QVERIFY(!window.ribbonActions()->saveAction->isEnabled());
     QVERIFY(!window.tabs()->getCurrentTextPad());
     QCOMPARE(window.tabs()->textPad.data(), editor);
-    QCOMPARE(window.codeView->count(), 0);
+    QCOMPARE(window.outline()->count(), 0);
 }
 
 void TestTabs::closingTheWindow_data()

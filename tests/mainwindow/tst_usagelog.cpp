@@ -141,8 +141,8 @@ void TestUsageLog::unwritableLogFailsQuietly()
     fx.set("Logging", "log_folder", dir.filePath("file"));
     auto &window = fx.window();
     window.newFile();
-    QTest::keyClick(window.textPad, Qt::Key_A);
-    QCOMPARE(window.textPad->text(), QStringLiteral("a"));
+    QTest::keyClick(window.currentEditor(), Qt::Key_A);
+    QCOMPARE(window.currentEditor()->text(), QStringLiteral("a"));
     QVERIFY(!QFile::exists(window.usageLog().path()));
 }
 
@@ -197,17 +197,18 @@ void TestUsageLog::switches()
     exam::ExamWindow exam(QStringLiteral("Sınav"));
     exam.isStarted = examStarted;
     exam.file_to_write = examLog;
-    window.ExamWindow = &exam;
+    // A log of its own, with this exam window as the open one.
+    mainwindow::UsageLog log({[&] { return window.currentEditor(); }, [&] { return &exam; }});
 
     fx.set("Logging", "logging", logging);
     fx.set("ExamLogging", "examLogging", examLogging);
-    window.usageLog().record(QStringLiteral("Eylem: Test"), QStringLiteral("/tmp/a.py"),
-                             nlohmann::ordered_json::object(), examCopy);
+    log.logfunc(QStringLiteral("Eylem: Test"), QStringLiteral("/tmp/a.py"), nlohmann::ordered_json::object(),
+               examCopy);
 
-    QCOMPARE(QFile::exists(window.usageLog().path()), usageGrows);
+    QCOMPARE(QFile::exists(log.path()), usageGrows);
     QCOMPARE(readAll(examLog) != "[\n", examGrows);
     if (usageGrows) {
-        const QJsonObject r = records(window.usageLog().path()).last().toObject();
+        const QJsonObject r = records(log.path()).last().toObject();
         QCOMPARE(r.value("file").toString(), QStringLiteral("/tmp/a.py"));
         QVERIFY(r.value("hata listesi").isObject());
     }
@@ -217,11 +218,10 @@ void TestUsageLog::switches()
         // The teacher sees the same record as the usage log, file and errors included;
         // without usage logging only the first five keys.
         if (usageGrows)
-            QCOMPARE(r, records(window.usageLog().path()).last().toObject());
+            QCOMPARE(r, records(log.path()).last().toObject());
         else
             QCOMPARE(r.keys(), (QStringList{"MachineId", "action", "time", "totalchars", "totallines"}));
     }
-    window.ExamWindow = nullptr;
 }
 
 void TestUsageLog::recordOfTheCurrentEditor()
@@ -229,9 +229,9 @@ void TestUsageLog::recordOfTheCurrentEditor()
     test::WindowFixture fx;
     auto &window = fx.window();
     window.newFile();
-    window.textPad->setText(QStringLiteral("ş😀\nx"));
-    window.usageLog().record(QStringLiteral("bir"));
-    window.usageLog().record(QStringLiteral("iki"), std::nullopt);
+    window.currentEditor()->setText(QStringLiteral("ş😀\nx"));
+    window.usageLog().logfunc(QStringLiteral("bir"));
+    window.usageLog().logfunc(QStringLiteral("iki"), std::nullopt);
     const QJsonArray all = records(window.usageLog().path());
     QCOMPARE(all.size(), 2);
     const QJsonObject first = all.at(0).toObject();
@@ -249,7 +249,7 @@ void TestUsageLog::noEditorNoFile()
 {
     test::WindowFixture fx;
     auto &window = fx.window();
-    window.usageLog().record(QStringLiteral("Eylem: Yeni"), QString(), std::nullopt, true);
+    window.usageLog().logfunc(QStringLiteral("Eylem: Yeni"), QString(), std::nullopt, true);
     QVERIFY(!QFile::exists(window.usageLog().path()));
 }
 
@@ -259,13 +259,13 @@ void TestUsageLog::eachWindowLogsItsOwnEditor()
     test::WindowFixture fx;
     auto &window = fx.window();
     window.newFile();
-    window.textPad->setText(QStringLiteral("abc"));
+    window.currentEditor()->setText(QStringLiteral("abc"));
     {
         mainwindow::MainWindow other;
         other.newFile();
-        other.textPad->setText(QStringLiteral("x"));
+        other.currentEditor()->setText(QStringLiteral("x"));
     }
-    window.usageLog().record(QStringLiteral("bir"));
+    window.usageLog().logfunc(QStringLiteral("bir"));
     const QJsonArray all = records(window.usageLog().path());
     QVERIFY(!all.isEmpty());
     QCOMPARE(all.last().toObject().value("totalchars").toInt(), 3);

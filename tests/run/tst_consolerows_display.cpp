@@ -26,7 +26,7 @@ private slots:
         m_window->resize(1500, 800);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->splitterV->setSizes({500, 214});
+        m_window->consoleSplitter()->setSizes({500, 214});
     }
     void cleanup()
     {
@@ -44,7 +44,7 @@ private slots:
     void rowsRefitWhenTheColumnsChange()
     {
         QFETCH(QString, change);
-        QTableWidget *table = m_window->errorConsole->tableWidget;
+        QTableWidget *table = m_window->errorConsole()->tableWidget;
         Diagnostic record;
         record.file = "/home/ogrenci/liste.py";
         record.severity = "runtime error";
@@ -52,7 +52,7 @@ private slots:
                                  "kullanıldı; listenin son elemanının sıra numarası uzunluğunun bir "
                                  "eksiğidir. ").repeated(2);
         record.range = {{3, 0}, {3, 0}};
-        m_window->errorConsole->add(makeDiagnosticList({record}), nullptr, false);
+        m_window->errorConsole()->add(makeDiagnosticList({record}), nullptr, false);
         QCOMPARE(table->rowCount(), 1);
         const int before = table->rowHeight(0);
         // A row shows its whole text when fitting it afresh at the current widths would
@@ -62,12 +62,12 @@ private slots:
             table->resizeRowToContents(0);
             return table->rowHeight(0) == height;
         };
-        const QList<int> sizes = m_window->splitter->sizes();
+        const QList<int> sizes = m_window->panels()->sizes();
 
         if (change == "chat") {
-            QVERIFY(!m_window->chatbotview->isVisible());
+            QVERIFY(!m_window->chatPanel()->isVisible());
             m_window->closeChatBotView();
-            QVERIFY(m_window->chatbotview->isVisible());
+            QVERIFY(m_window->chatPanel()->isVisible());
         } else if (change == "window") {
             m_window->resize(1250, 800); // its narrowest
         } else {
@@ -75,7 +75,7 @@ private slots:
             QList<int> wider = sizes;
             wider[0] += 350;
             wider[1] -= 350;
-            m_window->splitter->setSizes(wider);
+            m_window->panels()->setSizes(wider);
         }
         // Narrower column, more lines: the row grows to show them all.
         QTRY_VERIFY(table->rowHeight(0) > before);
@@ -87,7 +87,7 @@ private slots:
         else if (change == "window")
             m_window->resize(1500, 800);
         else
-            m_window->splitter->setSizes(sizes);
+            m_window->panels()->setSizes(sizes);
         QTRY_COMPARE(table->rowHeight(0), before);
     }
 

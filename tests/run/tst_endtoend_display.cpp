@@ -68,13 +68,13 @@ private slots:
     void runtimeErrorInTheConsole()
     {
         const QString file = program("bolme hatasi.py", "x = 1\nprint(x / 0)\n");
-        m_window->btnRun->click();
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->errorConsole->tableWidget->rowCount(), 1, 30000);
-        QTableWidget *table = m_window->errorConsole->tableWidget;
+        m_window->runButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->errorConsole()->tableWidget->rowCount(), 1, 30000);
+        QTableWidget *table = m_window->errorConsole()->tableWidget;
         QVERIFY2(table->item(0, 1)->text().contains("sıfıra"), qPrintable(table->item(0, 1)->text()));
         QCOMPARE(table->item(0, 2)->text(), QString("bolme hatasi.py"));
         QCOMPARE(table->item(0, 3)->text(), QString("2"));
-        QVERIFY(m_window->splitterV->sizes().at(1) > 0);
+        QVERIFY(m_window->consoleSplitter()->sizes().at(1) > 0);
         const auto rows = queryRows(m_folder->file("Config/errors.db"),
                                     "SELECT file, message FROM error");
         QVERIFY(!rows.empty());
@@ -85,8 +85,8 @@ private slots:
     void typeCheckerDiagnosticInTheConsole()
     {
         program("tanimsiz.py", "print(tanimsiz)\n");
-        m_window->btnRun->click();
-        QTableWidget *table = m_window->errorConsole->tableWidget;
+        m_window->runButton()->click();
+        QTableWidget *table = m_window->errorConsole()->tableWidget;
         QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 1, 30000);
         // The finding is told in the learner's words, or by the program's own NameError.
         QVERIFY2(table->item(0, 1)->text().startsWith("'tanimsiz' adında bir değişken ya da fonksiyon"),

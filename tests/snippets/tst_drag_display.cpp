@@ -105,8 +105,8 @@ void TestSnippetDrag::dragIntoEditor()
     QFETCH(QString, row);
     QFETCH(QString, editorText);
     auto &w = fx->window();
-    snippets::UcLMMenus *menus = w.menus;
-    editor::CodeEditor *pad = w.textPad;
+    snippets::UcLMMenus *menus = w.snippetMenu();
+    editor::CodeEditor *pad = w.currentEditor();
     QVERIFY(menus && pad);
     pad->setText(editorText);
 
@@ -165,8 +165,8 @@ void TestSnippetDrag::dragIntoEditor()
 void TestSnippetDrag::wholeProgramRefusedOnAPageWithCode()
 {
     auto &w = fx->window();
-    snippets::UcLMMenus *menus = w.menus;
-    editor::CodeEditor *pad = w.textPad;
+    snippets::UcLMMenus *menus = w.snippetMenu();
+    editor::CodeEditor *pad = w.currentEditor();
     QVERIFY(menus && pad);
     pad->setText(QStringLiteral("x = 1\n"));
     QToolButton *button = menus->toolButtons.value(categoryNumber(menus, "kaplumbaga.json"));

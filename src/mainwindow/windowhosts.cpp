@@ -1,0 +1,106 @@
+#include "mainwindow/windowhosts.h"
+
+#include "editor/codeeditor.h"
+#include "mainwindow/codeview.h"
+#include "mainwindow/examlist.h"
+#include "mainwindow/loggingeditor.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/tabwidget.h"
+#include "mainwindow/usagelog.h"
+#include "config/configuration.h"
+#include "portal/portalsession.h"
+
+namespace kelva::mainwindow {
+
+// --- the editors ---
+
+QStatusBar *WindowEditorHost::editorStatusBar() { return w.m_statusBar; }
+QTabWidget *WindowEditorHost::notebook() { return w.m_notebook; }
+bool WindowEditorHost::isNewPythonFile() const { return w.m_isNewPythonFile; }
+void WindowEditorHost::refresh(editor::CodeEditor *editor) { w.refresh(editor); }
+void WindowEditorHost::updateCodeView(const editor::Outline &outline) { w.codeView->updateCodeView(outline); }
+void WindowEditorHost::onCode() { w.codeView->onCode(); }
+void WindowEditorHost::onCodeCheck() { w.codeView->onCodeCheck(); }
+void WindowEditorHost::startShellCommand(const QString &command) { w.startShellCommand(command); }
+void WindowEditorHost::openHelpPage(const QUrl &page) { w.openHelpPage(page); }
+
+// --- the diagnostics ---
+
+std::optional<QString> WindowDiagnosticsHost::fileNameOf(QsciScintilla *editor) const
+{
+    if (auto *e = qobject_cast<editor::CodeEditor *>(editor))
+        return e->filename();
+    return std::nullopt;
+}
+
+// --- the start page ---
+
+QWidget *WindowStartPageHost::mainWidget() { return &w; }
+bool WindowStartPageHost::openPath(const QString &path) { return w.open(true, path); }
+void WindowStartPageHost::newProgram() { w.newFile(); }
+bool WindowStartPageHost::openPrograms(const QString &programFolder)
+{
+    w.open(false, programFolder);
+    return !w.examRunning();
+}
+bool WindowStartPageHost::exampleProgram() { return w.saveAsExample(); }
+void WindowStartPageHost::showHelp() { w.showHelp(); }
+
+// --- the portal session ---
+
+void WindowPortalHost::setToken(const QString &token) { w.m_session->setToken(token); }
+void WindowPortalHost::clearToken() { w.m_session->clearToken(); }
+// Asked for by the sign-in and the sign-out.
+void WindowPortalHost::refreshExams() { w.m_examList->setExamImage(); }
+void WindowPortalHost::openProgram(const QString &path) { w.openFile(path); }
+
+// --- the exam window ---
+
+int WindowExamHost::editorTabCount() { return w.m_notebook ? w.m_notebook->count() : 0; }
+bool WindowExamHost::hasCurrentEditor()
+{
+    return w.m_notebook && w.m_notebook->currentIndex() >= 0 && w.textPad;
+}
+QString WindowExamHost::currentEditorText() { return w.textPad ? w.textPad->text() : QString(); }
+std::optional<QString> WindowExamHost::currentEditorFile()
+{
+    return w.textPad ? w.textPad->filename() : std::nullopt;
+}
+void WindowExamHost::setCurrentEditorFile(const QString &path)
+{
+    if (w.textPad)
+        w.textPad->setFilename(path);
+}
+void WindowExamHost::clearOpenExam() { w.m_examList->clearOpenExam(); }
+void WindowExamHost::examWindowClosed(exam::ExamWindow *window) { w.m_examList->examWindowClosed(window); }
+void WindowExamHost::refreshExams() { w.m_examList->setExamImage(); }
+
+// --- the file commands ---
+
+QWidget *WindowFileHost::window() { return &w; }
+QTabWidget *WindowFileHost::editorTabs() { return w.m_notebook; }
+QStatusBar *WindowFileHost::fileStatusBar() { return w.m_statusBar; }
+editor::CodeEditor *WindowFileHost::currentEditor() { return w.textPad; }
+void WindowFileHost::setCurrentEditor(editor::CodeEditor *editor) { w.textPad = editor; }
+editor::CodeEditor *WindowFileHost::createEditor() { return w.createEditor(); }
+void WindowFileHost::addEditorTab(editor::CodeEditor *editor)
+{
+    // Every editor handed back here was made by createEditor above.
+    w.addEditorTab(static_cast<LoggingEditor *>(editor));
+}
+bool WindowFileHost::examRunning() const { return w.examRunning(); }
+void WindowFileHost::setOpeningFiles(bool on) { w.m_isNewPythonFile = on; }
+void WindowFileHost::logAction(const QString &action, const QString &file)
+{
+    w.m_usageLog->logfunc(action, file, std::nullopt, true);
+}
+void WindowFileHost::setFileActionsEnabled(bool on) { w.changeToolbarButtonActive(on); }
+void WindowFileHost::clearOutlineSelection()
+{
+    if (w.codeView)
+        w.codeView->refresh();
+}
+std::unique_ptr<files::RecentManager> &WindowFileHost::recentStore() { return w.rm; }
+void WindowFileHost::reloadSettings() { w.c = std::make_unique<config::Configuration>(); }
+
+} // namespace kelva::mainwindow
