@@ -101,7 +101,7 @@ public:
     void readOut() { read(m_out, m_result.stdOut, true); }
     void readErr() { read(m_err, m_result.stdErr, false); }
     void writeIn();
-    // True when the child has ended now; its remaining output is read first.
+    // True when the child has ended and every writer has closed its output pipes.
     bool tryReap();
     // Time is up: the group is killed and reaped elsewhere.
     void expire()
@@ -125,7 +125,8 @@ private:
     int m_in = -1;
     int m_pidFd = -1;
     qsizetype m_written = 0;
-    bool m_over = false;
+    bool m_exited = false; // reaped
+    bool m_over = false;   // reaped and its pipes closed, or given up
 };
 
 bool Child::spawn()
@@ -262,34 +263,39 @@ bool Child::tryReap()
 {
     if (m_over)
         return true;
-    int status = 0;
-    pid_t r;
-    while ((r = ::waitpid(m_pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+    if (!m_exited) {
+        int status = 0;
+        pid_t r;
+        while ((r = ::waitpid(m_pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+        }
+        if (r == 0)
+            return false;
+        m_exited = true;
+        if (r == m_pid) {
+            if (WIFEXITED(status))
+                m_result.exitCode = WEXITSTATUS(status);
+            else
+                m_result.crashed = true;
+        }
+        closeFd(m_in);
+        closeFd(m_pidFd);
     }
-    if (r == 0)
-        return false;
-    m_over = true;
-    if (r == m_pid) {
-        if (WIFEXITED(status))
-            m_result.exitCode = WEXITSTATUS(status);
-        else
-            m_result.crashed = true;
-    }
-    // What it wrote before its end is still in the pipes. A grandchild that keeps them
-    // open does not hold up the result.
+    // What it wrote is still in the pipes, and whatever it started in the background may
+    // write more: the run ends when every writer has closed them (or its time is up).
     readOut();
     readErr();
-    closeFd(m_out);
-    closeFd(m_err);
-    closeFd(m_in);
-    closeFd(m_pidFd);
+    if (m_out >= 0 || m_err >= 0)
+        return false;
+    m_over = true;
     return true;
 }
 
 void Child::abandon()
 {
-    if (m_pid > 0 && !m_over) {
+    // The group outlives the child while anything it started still runs.
+    if (m_pid > 0 && !m_over)
         ::kill(-m_pid, SIGKILL);
+    if (m_pid > 0 && !m_exited) {
         ::kill(m_pid, SIGKILL);
         reapLater(m_pid);
     }
@@ -311,7 +317,7 @@ void Child::pump(int waitMs)
         fds[n++] = {m_in, POLLOUT, 0};
     if (m_pidFd >= 0)
         fds[n++] = {m_pidFd, POLLIN, 0};
-    else
+    else if (!m_exited)
         waitMs = std::min(waitMs, ReapPollMs);
     if (::poll(fds, nfds_t(n), std::max(0, waitMs)) < 0 && errno != EINTR)
         return;

@@ -55,8 +55,8 @@ struct ProcessRequest
     std::function<void(const QByteArray &)> onOutput;
 };
 
-// Runs a program and waits for it at most timeoutMs. Both outputs are captured; standard
-// input is /dev/null.
+// Runs a program and waits for it at most timeoutMs: until it has ended and its output
+// pipes are closed. Both outputs are captured; standard input is /dev/null.
 //
 // Needs no QCoreApplication and no event loop: for code that runs before QApplication
 // exists or off the GUI thread. The GUI thread uses ChildProcess.
@@ -68,7 +68,8 @@ class Child;
 // One child process that never blocks the thread that started it: its outputs are read
 // and its input written as the event loop finds the pipes ready, and its end comes as one
 // call of `done` from the event loop (also when the program could not be started; never
-// before start() returns). When the time-out passes, the whole process group is killed
+// before start() returns). A run ends when the program has ended and its output pipes are
+// closed, so what it left running in the background may still write into the result. When the time-out passes, the whole process group is killed
 // and `done` gets a result with timedOut set.
 //
 // `owner`, when given, bounds the run: once it is destroyed the run is cancelled and

@@ -69,6 +69,10 @@ private slots:
                                    << QByteArray("ac") << QByteArray();
         QTest::newRow("input") << "tr a-z A-Z" << Errors::Capture << QByteArray("kelva\n") << 0
                                << QByteArray("KELVA\n") << QByteArray();
+        // What it leaves running in the background still writes into the result.
+        QTest::newRow("background writer")
+            << "(sleep 0.3; echo late; echo err >&2) & echo early" << Errors::Capture
+            << QByteArray() << 0 << QByteArray("early\nlate\n") << QByteArray("err\n");
         QTest::newRow("no input means end of file at once")
             << "cat; echo end" << Errors::Capture << QByteArray() << 0 << QByteArray("end\n")
             << QByteArray();
