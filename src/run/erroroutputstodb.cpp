@@ -3,8 +3,6 @@
 #include "run/programfolder.h"
 #include "run/machineid.h"
 
-#include <Qsci/qsciscintilla.h>
-
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -206,12 +204,6 @@ void error_outputs_to_db::writePyrightError(const DiagnosticList &diagnostics,
         db.bind(indicated);
         db.insert();
     }
-}
-
-void error_outputs_to_db::writePyrightError(const DiagnosticList &diagnostics,
-                                            QsciScintilla *textPad) const
-{
-    writePyrightError(diagnostics, textPad ? textPad->text() : QString());
 }
 
 LogValues error_outputs_to_db::parseLog(const Diagnostic &diagnostics)

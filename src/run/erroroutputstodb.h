@@ -8,8 +8,6 @@
 #include <optional>
 #include <stdexcept>
 
-class QsciScintilla;
-
 namespace kelva::run {
 
 // A write to the error log that could not be completed.
@@ -63,7 +61,6 @@ public:
     // One row per type-checker finding, lines stored 1-based, with the source text of the
     // lines it covers taken from `editorText`. Each row is committed by itself.
     void writePyrightError(const DiagnosticList &diagnostics, const QString &editorText) const;
-    void writePyrightError(const DiagnosticList &diagnostics, QsciScintilla *textPad) const;
 
     // A whole report in one transaction, every row carrying `systemId` and the report's
     // time: either all its rows are stored or none. A time that is not a number throws.

@@ -179,7 +179,17 @@ void RunCommands::startTypeCheck(QsciScintilla *editor)
         delete m_check;
     }
     m_checkFailed = false;
-    auto *job = new TypeCheckJob(m_logAndInd, editor, m_host, typeCheckTimeoutMs, this);
+    m_logAndInd.cmdControl = writeLog::NoResult;
+    const std::optional<QString> file =
+        editor && m_logAndInd.parent ? m_logAndInd.parent->fileNameOf(editor) : std::nullopt;
+    const QPointer<QsciScintilla> checked(editor);
+    auto *job = new TypeCheckJob(
+        m_logAndInd.checkerSetup(), file.value_or(QString()), typeCheckTimeoutMs,
+        [this, checked](const QByteArray &report) {
+            // An editor closed meanwhile shows nothing; that is no failure of the check.
+            return !checked || showTypeCheckReport(m_logAndInd, checked, m_host, report);
+        },
+        this);
     m_check = job;
     job->tracebackSettled = [this] { return !polling() || errorFileSettled(); };
     job->setWarmChecker(m_warm);

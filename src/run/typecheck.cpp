@@ -1,36 +1,34 @@
-// The type-checker run of the diagnostics controller.
+// Running the type checker: the one-shot checker's process, the warm checker first when
+// it is ready, and the learner's own checker settings set aside meanwhile.
 
-#include "run/writelog.h"
+#include "run/typecheckjob.h"
 
 #include "config/configuration.h"
 #include "core/process.h"
 #include "core/report.h"
 #include "run/checkerconfig.h"
-#include "run/errorconsole.h"
-#include "run/errorgridlog.h"
-#include "run/typecheckjob.h"
 #include "run/typecheckreport.h"
 #include "run/warmchecker.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
-#include <QUrl>
 
 #include <memory>
 #include <optional>
 
-#include <cstdio>
 #include <sys/stat.h>
 
 namespace kelva::run {
 
-namespace {
-
-void printLine(const QString &text)
+void reportTypeCheck(const QString &text)
 {
     core::reportFailure(lcRun, QStringLiteral("type check: ") + text);
 }
+
+namespace {
+
+void printLine(const QString &text) { reportTypeCheck(text); }
 
 // The launcher must be executable; it is made so only when it is not, so a read-only
 // program folder with a usable launcher works.
@@ -80,42 +78,27 @@ bool couldNotStart(const CheckerResult &result)
            || (result.out.trimmed().isEmpty() && (result.exitCode == 126 || result.exitCode == 127));
 }
 
-QString link(const QUrl &target, const QString &text)
-{
-    return QStringLiteral("<a href=\"%1\"><b>%2</b></a>")
-        .arg(target.toString(QUrl::FullyEncoded).toHtmlEscaped(), text);
-}
-
 } // namespace
-
-QString writeLog::missingCheckerMessage() const
-{
-    const QString bin = parentdir + QStringLiteral("/Bin");
-    return QStringLiteral("<p>Hata mesajlarını görüntülemek için lütfen pyright programının son "
-                          "sürümünü %1 indiriniz ve dosyayı %2 klasörün içine açınız.</p>")
-        .arg(link(QUrl::fromLocalFile(bin + QStringLiteral("/pyright-kurulum.html")),
-                  QStringLiteral("buraya_tıklayarak")),
-             link(QUrl::fromLocalFile(bin), QStringLiteral("buradaki")));
-}
 
 namespace {
 
 // The checker's launcher; nothing when there is none that can run.
-std::optional<QString> usableChecker(const writeLog &log)
+std::optional<QString> usableChecker(const CheckerSetup &setup)
 {
-    const QString exe = log.parentdir + QStringLiteral("/Bin/") + log.pyright;
+    const QString exe = setup.programDir + QStringLiteral("/Bin/") + setup.pyright;
     if (!QFileInfo(exe).isFile()
-        || (log.pyright == QLatin1String("pyright-linux") && !makeExecutable(exe)))
+        || (setup.pyright == QLatin1String("pyright-linux") && !makeExecutable(exe)))
         return std::nullopt;
     return exe;
 }
 
-QStringList checkerArgs(const writeLog &log, const QString &file, const CheckerConfigSwap &swap)
+QStringList checkerArgs(const CheckerSetup &setup, const QString &file,
+                        const CheckerConfigSwap &swap)
 {
     QStringList args;
     if (!swap.placed())
         args << QStringLiteral("--project")
-             << log.parentdir + QStringLiteral("/Bin/pyrightconfig.json");
+             << setup.programDir + QStringLiteral("/Bin/pyrightconfig.json");
     args << QStringLiteral("--typeshed-path=")
                 + QDir::toNativeSeparators(config::Configuration::getHomeDir()
                                            + QStringLiteral("Bin/typeshed-fallback"))
@@ -123,10 +106,10 @@ QStringList checkerArgs(const writeLog &log, const QString &file, const CheckerC
     return args;
 }
 
-std::unique_ptr<CheckerConfigSwap> configSwapFor(const writeLog &log, const QString &file)
+std::unique_ptr<CheckerConfigSwap> configSwapFor(const CheckerSetup &setup, const QString &file)
 {
     return std::make_unique<CheckerConfigSwap>(QFileInfo(file).absolutePath(),
-                                               log.parentdir
+                                               setup.programDir
                                                    + QStringLiteral("/Bin/pyrightconfig.json"));
 }
 
@@ -149,7 +132,7 @@ bool needsTraceback(const QByteArray &report)
         const DiagnosticsMap map = parseTypeCheckReport(QString::fromUtf8(report));
         if (map.diagnostics)
             for (const Diagnostic &d : *map.diagnostics)
-                if (d.message == writeLog::unclosedParenthesisMessage())
+                if (d.message == unclosedParenthesisText())
                     return true;
     } catch (const std::exception &) {
         // An unreadable report is told when it is shown.
@@ -159,74 +142,33 @@ bool needsTraceback(const QByteArray &report)
 
 } // namespace
 
-bool showTypeCheckReport(writeLog &log, QsciScintilla *textPad, TypeCheckHost &host,
-                         const QByteArray &report)
+std::optional<QByteArray> checkAndWait(const CheckerSetup &setup, const QString &file,
+                                       int timeoutMs, QString *failure)
 {
-    try {
-        log.parseData = parseTypeCheckReport(QString::fromUtf8(report));
-    } catch (const std::exception &e) {
-        printLine(QStringLiteral("unreadable report (%1)").arg(QString::fromUtf8(e.what())));
-        return false;
-    }
-
-    if (log.parseData.errorCount.value_or(0) == 0) {
-        log.closePressed(textPad);
-        log.hideConsole();
-        log.cmdControl = writeLog::NoErrors;
-        return true;
-    }
-
-    try {
-        if (config::Configuration().getLogEnabled() == QLatin1String("True") && host.usageLog())
-            errorgridlog(log.parseData, *host.usageLog());
-    } catch (const std::exception &e) {
-        printLine(QString::fromUtf8(e.what()));
-    }
-    const DiagnosticListPtr list = log.parseData.diagnostics;
-    log.setDiagnostics(textPad, list);
-    log.addErrorConsole(textPad);
-    log.showConsole();
-    log.cmdControl = writeLog::ErrorsShown;
-    try {
-        log.dataBase.writePyrightError(*list, textPad);
-    } catch (const std::exception &e) {
-        std::printf("error log: %s\n", e.what());
-        std::fflush(stdout);
-    }
-    host.activateMainWindow();
-    return true;
-}
-
-void writeLog::parser(QsciScintilla *textPad, TypeCheckHost &host)
-{
-    cmdControl = NoResult;
-    const std::optional<QString> file = parent ? parent->fileNameOf(textPad) : std::nullopt;
-    if (!textPad || !file || file->isEmpty()) {
-        printLine(QStringLiteral("no file to check"));
-        return;
-    }
     CheckerResult result;
-    if (const std::optional<QString> exe = usableChecker(*this)) {
-        const std::unique_ptr<CheckerConfigSwap> swap = configSwapFor(*this, *file);
+    if (const std::optional<QString> exe = usableChecker(setup)) {
+        const std::unique_ptr<CheckerConfigSwap> swap = configSwapFor(setup, file);
         // The synchronous road waits for the checker; the editor uses TypeCheckJob.
         result = checkerResult(core::runProcess(checkerRequest(
-            *exe, checkerArgs(*this, *file, *swap), QFileInfo(*file).absolutePath(),
-            kTypeCheckTimeoutMs)));
+            *exe, checkerArgs(setup, file, *swap), QFileInfo(file).absolutePath(), timeoutMs)));
     }
-    if (const std::optional<QString> failure = failureOf(result, kTypeCheckTimeoutMs)) {
-        printLine(*failure);
-        host.showMessageBox(missingCheckerMessage(), QStringLiteral("critical"));
-        return;
+    if (const std::optional<QString> why = failureOf(result, timeoutMs)) {
+        if (failure)
+            *failure = *why;
+        return std::nullopt;
     }
-    if (!showTypeCheckReport(*this, textPad, host, result.out))
-        host.showMessageBox(missingCheckerMessage(), QStringLiteral("critical"));
+    return result.out;
 }
 
 // --- the asynchronous check ---
 
-TypeCheckJob::TypeCheckJob(writeLog &log, QsciScintilla *editor, TypeCheckHost &host,
-                           int timeoutMs, QObject *parent)
-    : QObject(parent), m_log(log), m_editor(editor), m_host(host), m_timeoutMs(timeoutMs)
+TypeCheckJob::TypeCheckJob(CheckerSetup setup, QString file, int timeoutMs, ShowReport show,
+                           QObject *parent)
+    : QObject(parent),
+      m_setup(std::move(setup)),
+      m_show(std::move(show)),
+      m_timeoutMs(timeoutMs),
+      m_file(std::move(file))
 {
 }
 
@@ -236,18 +178,14 @@ TypeCheckJob::~TypeCheckJob() = default;
 void TypeCheckJob::start()
 {
     m_running = true;
-    m_log.cmdControl = writeLog::NoResult;
-    const std::optional<QString> file =
-        m_log.parent ? m_log.parent->fileNameOf(m_editor) : std::nullopt;
-    if (!m_editor || !file || file->isEmpty()) {
+    if (m_file.isEmpty()) {
         printLine(QStringLiteral("no file to check"));
         finish(false);
         return;
     }
-    m_file = *file;
     if (m_warm && m_warm->ready()) {
         // The server reads the program's settings where the one-shot checker would.
-        m_swap = configSwapFor(m_log, m_file);
+        m_swap = configSwapFor(m_setup, m_file);
         QFile source(m_file);
         if (m_swap->placed() && source.open(QIODevice::ReadOnly)) {
             const QPointer<TypeCheckJob> self(this);
@@ -272,14 +210,14 @@ void TypeCheckJob::start()
 
 void TypeCheckJob::startOneShot()
 {
-    const std::optional<QString> exe = usableChecker(m_log);
+    const std::optional<QString> exe = usableChecker(m_setup);
     if (!exe) {
         printLine(QStringLiteral("could not be started"));
         finish(true);
         return;
     }
-    m_swap = configSwapFor(m_log, m_file);
-    const QStringList args = checkerArgs(m_log, m_file, *m_swap);
+    m_swap = configSwapFor(m_setup, m_file);
+    const QStringList args = checkerArgs(m_setup, m_file, *m_swap);
     core::ChildProcess::start(
         checkerRequest(*exe, args, QFileInfo(m_file).absolutePath(), m_timeoutMs), this,
         [this](const core::ProcessResult &run) { oneShotEnded(checkerResult(run)); });
@@ -312,11 +250,7 @@ void TypeCheckJob::handleReport(const QByteArray &report)
 
 void TypeCheckJob::apply(const QByteArray &report)
 {
-    if (!m_editor) {
-        finish(false);
-        return;
-    }
-    finish(!showTypeCheckReport(m_log, m_editor, m_host, report));
+    finish(m_show && !m_show(report));
 }
 
 void TypeCheckJob::finish(bool failed)

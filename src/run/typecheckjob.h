@@ -11,14 +11,19 @@
 
 #include <functional>
 #include <memory>
-
-class QsciScintilla;
+#include <optional>
 
 namespace kelva::run {
 
 class CheckerConfigSwap;
-class TypeCheckHost;
-class writeLog;
+
+// Where the type checker lies: the program folder (without its trailing "/") whose Bin
+// holds it, and the launcher's file name there.
+struct CheckerSetup
+{
+    QString programDir;
+    QString pyright;
+};
 
 // What became of one run of the type checker's process.
 struct CheckerResult
@@ -30,19 +35,30 @@ struct CheckerResult
     QByteArray out;
 };
 
-// One type check of an editor's saved file that never blocks the GUI thread: the checker
-// runs as a child process (or, when one is given and answers, the warm checker), and its
-// report is handled on the GUI thread as the synchronous writeLog::parser handles it:
-// findings listed, error and usage logs written, cmdControl set. `finished` is emitted
-// once, afterwards. A failure (a checker that is missing, cannot start, crashes, times
-// out or prints no readable report) leaves cmdControl at 0 and reports failed=true; the
-// caller shows the failure box (writeLog::missingCheckerMessage). Deleting the job
-// before it has finished abandons the check: the process is killed and nothing is shown.
+// The one-line report of the type check: "type check: <text>".
+void reportTypeCheck(const QString &text);
+
+// The one-shot checker's report on the saved file `file`, waiting for the checker at most
+// `timeoutMs`. Nothing when the checker is missing, cannot start, crashes or times out;
+// `failure` then tells why.
+std::optional<QByteArray> checkAndWait(const CheckerSetup &setup, const QString &file,
+                                       int timeoutMs, QString *failure);
+
+// One type check of a saved file that never blocks the GUI thread: the checker runs as a
+// child process (or, when one is given and answers, the warm checker), and its report is
+// handed to `show` on the GUI thread. `finished` is emitted once, afterwards. A failure
+// (a checker that is missing, cannot start, crashes, times out, or a report `show` cannot
+// read) reports failed=true; the caller tells the learner. An empty file name finishes at
+// once without a check. Deleting the job before it has finished abandons the check: the
+// process is killed and nothing is shown.
 class TypeCheckJob : public QObject
 {
     Q_OBJECT
 public:
-    TypeCheckJob(writeLog &log, QsciScintilla *editor, TypeCheckHost &host, int timeoutMs,
+    // Reads and shows a report; false when it cannot be read.
+    using ShowReport = std::function<bool(const QByteArray &report)>;
+
+    TypeCheckJob(CheckerSetup setup, QString file, int timeoutMs, ShowReport show,
                  QObject *parent = nullptr);
     ~TypeCheckJob() override;
 
@@ -71,9 +87,8 @@ private:
     void apply(const QByteArray &report);
     void finish(bool failed);
 
-    writeLog &m_log;
-    QPointer<QsciScintilla> m_editor;
-    TypeCheckHost &m_host;
+    CheckerSetup m_setup;
+    ShowReport m_show;
     int m_timeoutMs;
     QString m_file;
     QPointer<WarmChecker> m_warm;
@@ -81,10 +96,5 @@ private:
     int m_waitedMs = 0;
     bool m_running = false;
 };
-
-// Reads a type checker's report into the controller and shows it; the synchronous road
-// and the job share it. Returns false when the report cannot be read (nothing shown).
-bool showTypeCheckReport(writeLog &log, QsciScintilla *editor, TypeCheckHost &host,
-                         const QByteArray &report);
 
 } // namespace kelva::run

@@ -18,7 +18,7 @@ using json = nlohmann::json;
 const QHash<QString, QString> &messageTable()
 {
     static const QHash<QString, QString> table = {
-        {QStringLiteral("\"(\" kapatılmadı"), QStringLiteral("\"(\" ifadesi kapatılmadı")},
+        {QStringLiteral("\"(\" kapatılmadı"), unclosedParenthesisText()},
         {QStringLiteral("Girintili blok bekleniyordu"),
          QStringLiteral("Girintili kod bloğu bekleniyor")},
         {QStringLiteral("Girintiyi kaldırma beklenmiyordu"),
@@ -393,6 +393,12 @@ DiagnosticsMap parseTypeCheckReport(QString report)
     } catch (const json::exception &e) {
         throw TypeCheckError(e.what());
     }
+}
+
+const QString &unclosedParenthesisText()
+{
+    static const QString text = QStringLiteral("\"(\" ifadesi kapatılmadı");
+    return text;
 }
 
 } // namespace kelva::run

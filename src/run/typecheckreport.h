@@ -22,6 +22,10 @@ public:
 // type-issue rule stood before. Other records stay as they are.
 void normaliseTypeCheckRecord(Diagnostic &record);
 
+// The normalised message of an unclosed parenthesis; its record shows a line of the
+// run's traceback.
+const QString &unclosedParenthesisText();
+
 // A type-checker finding told in the learner's words, with its names and values filled
 // in: the faults beginners meet (unknown names, operators and calls on the wrong types,
 // missing attributes and arguments, unclosed brackets, stray characters...). `source`

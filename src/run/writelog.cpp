@@ -10,12 +10,12 @@
 #include "run/linetracking.h"
 #include "run/runerrorfile.h"
 #include "run/tracebacktranslator.h"
+#include "run/typecheckreport.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QSplitter>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace kelva::run {
@@ -58,23 +58,6 @@ writeLog::~writeLog()
         m_console->setListRewriter({});
 }
 
-bool writeLog::isExplained(const DiagnosticListPtr &list)
-{
-    m_explained.erase(std::remove_if(m_explained.begin(), m_explained.end(),
-                                     [](const std::weak_ptr<DiagnosticList> &w) { return w.expired(); }),
-                      m_explained.end());
-    for (const std::weak_ptr<DiagnosticList> &w : m_explained)
-        if (w.lock() == list)
-            return true;
-    return false;
-}
-
-void writeLog::markExplained(const DiagnosticListPtr &list)
-{
-    if (list && !isExplained(list))
-        m_explained.push_back(list);
-}
-
 ExplainedRows writeLog::explainedRows(const DiagnosticList &checkerRows, const QString &runError,
                                       QsciScintilla *textPad) const
 {
@@ -88,18 +71,14 @@ void writeLog::explainFirstFill(const DiagnosticListPtr &holder, DiagnosticList 
 {
     // A list is told in the learner's words once, at its first showing: later fills (a tab
     // switch, moved lines) show it as it was, whatever run came since.
-    if (!holder || isExplained(holder))
+    if (!holder || m_store.isExplained(holder))
         return;
-    markExplained(holder);
+    m_store.markExplained(holder);
     const std::optional<QString> runError = readRunErrorFile(runErrorPath);
     list = explainedRows(list, runError.value_or(QString()), textPad).rows;
 }
 
-const QString &writeLog::unclosedParenthesisMessage()
-{
-    static const QString text = QStringLiteral("\"(\" ifadesi kapatılmadı");
-    return text;
-}
+const QString &writeLog::unclosedParenthesisMessage() { return unclosedParenthesisText(); }
 
 QString writeLog::pyrightNameFor(const QString &system)
 {
@@ -124,39 +103,14 @@ void writeLog::initalizeRuntimeErrorList()
         printLine("error texts", error);
 }
 
-void writeLog::prune()
-{
-    m_errDict.erase(std::remove_if(m_errDict.begin(), m_errDict.end(),
-                                   [](const Entry &e) { return e.editor.isNull(); }),
-                    m_errDict.end());
-}
-
-std::vector<writeLog::Entry>::iterator writeLog::findEntry(QsciScintilla *textPad)
-{
-    prune();
-    return std::find_if(m_errDict.begin(), m_errDict.end(), [textPad](const Entry &e) {
-        return textPad && e.editor.data() == textPad;
-    });
-}
-
 DiagnosticListPtr writeLog::diagnosticsFor(QsciScintilla *textPad) const
 {
-    // A closed editor's entry holds a null pointer and so never matches a live editor.
-    for (const Entry &e : m_errDict)
-        if (textPad && e.editor.data() == textPad)
-            return e.list && !e.list->empty() ? e.list : nullptr;
-    return nullptr;
+    return m_store.diagnosticsFor(textPad);
 }
 
 void writeLog::setDiagnostics(QsciScintilla *textPad, const DiagnosticListPtr &list)
 {
-    if (!textPad)
-        return;
-    auto it = findEntry(textPad);
-    if (it != m_errDict.end())
-        it->list = list;
-    else
-        m_errDict.push_back({textPad, list});
+    m_store.set(textPad, list);
 }
 
 void writeLog::showConsole() { splitterV->setSizes({500, 214}); }
@@ -183,7 +137,7 @@ void writeLog::closePressed(QsciScintilla *textPad)
 {
     if (diagnosticsFor(textPad)) {
         errorConsole->textPadClear(textPad);
-        m_errDict.erase(findEntry(textPad));
+        m_store.remove(textPad);
     }
     errorConsole->clear();
     hideConsole();
@@ -192,7 +146,7 @@ void writeLog::closePressed(QsciScintilla *textPad)
 void writeLog::removeError(QsciScintilla *textPad)
 {
     if (diagnosticsFor(textPad))
-        m_errDict.erase(findEntry(textPad));
+        m_store.remove(textPad);
 }
 
 void writeLog::clearIndicator(QsciScintilla *textPad) { errorConsole->closeTab(textPad); }
@@ -240,7 +194,7 @@ std::optional<QString> writeLog::showCmdMessage(const QString &message, QsciScin
             report.shownText = report.cmdLog->indicatedText + QLatin1Char('\n') + shown.runText;
         }
     }
-    markExplained(map.diagnostics);
+    m_store.markExplained(map.diagnostics);
     parseData = map;
     setDiagnostics(textPad, map.diagnostics);
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "run/diagnostic.h"
+#include "run/diagnosticsstore.h"
 #include "run/erroroutputstodb.h"
 #include "run/errortexts.h"
 #include "run/explanation.h"
+#include "run/typecheckjob.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -110,6 +112,8 @@ public:
 
     // The text of the box shown when the type checker cannot be run.
     QString missingCheckerMessage() const;
+    // Where the type checker lies, for the checks of this controller.
+    CheckerSetup checkerSetup() const { return {parentdir, pyright}; }
 
     // The type checker gives up after this long and counts as failed.
     static constexpr int kTypeCheckTimeoutMs = 60000;
@@ -131,22 +135,17 @@ public:
     static QString pyrightNameFor(const QString &system);
 
 private:
-    struct Entry
-    {
-        QPointer<QsciScintilla> editor;
-        DiagnosticListPtr list;
-    };
-    std::vector<Entry>::iterator findEntry(QsciScintilla *textPad);
-    void prune();
-
-    // The first fill of a list explains it; the lists already explained are kept here.
+    // The first fill of a list explains it; the store keeps which lists are explained.
     void explainFirstFill(const DiagnosticListPtr &holder, DiagnosticList &list, QsciScintilla *textPad);
-    bool isExplained(const DiagnosticListPtr &list);
-    void markExplained(const DiagnosticListPtr &list);
 
-    std::vector<Entry> m_errDict;
-    std::vector<std::weak_ptr<DiagnosticList>> m_explained;
+    DiagnosticsStore m_store;
     QPointer<ErrorConsole> m_console;
 };
+
+// Reads a type checker's report into the controller and shows it; the synchronous road
+// and the Run command's check share it. Returns false when the report cannot be read
+// (nothing shown).
+bool showTypeCheckReport(writeLog &log, QsciScintilla *editor, TypeCheckHost &host,
+                         const QByteArray &report);
 
 } // namespace kelva::run

@@ -1,0 +1,96 @@
+// What the learner sees of a type check: its findings in the console, the error and usage
+// logs, and the box that tells how to install a missing checker.
+
+#include "run/writelog.h"
+
+#include "config/configuration.h"
+#include "run/errorgridlog.h"
+#include "run/typecheckreport.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QUrl>
+
+#include <cstdio>
+
+namespace kelva::run {
+
+namespace {
+
+QString link(const QUrl &target, const QString &text)
+{
+    return QStringLiteral("<a href=\"%1\"><b>%2</b></a>")
+        .arg(target.toString(QUrl::FullyEncoded).toHtmlEscaped(), text);
+}
+
+} // namespace
+
+QString writeLog::missingCheckerMessage() const
+{
+    const QString bin = parentdir + QStringLiteral("/Bin");
+    return QStringLiteral("<p>Hata mesajlarını görüntülemek için lütfen pyright programının son "
+                          "sürümünü %1 indiriniz ve dosyayı %2 klasörün içine açınız.</p>")
+        .arg(link(QUrl::fromLocalFile(bin + QStringLiteral("/pyright-kurulum.html")),
+                  QStringLiteral("buraya_tıklayarak")),
+             link(QUrl::fromLocalFile(bin), QStringLiteral("buradaki")));
+}
+
+bool showTypeCheckReport(writeLog &log, QsciScintilla *textPad, TypeCheckHost &host,
+                         const QByteArray &report)
+{
+    try {
+        log.parseData = parseTypeCheckReport(QString::fromUtf8(report));
+    } catch (const std::exception &e) {
+        reportTypeCheck(QStringLiteral("unreadable report (%1)").arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+
+    if (log.parseData.errorCount.value_or(0) == 0) {
+        log.closePressed(textPad);
+        log.hideConsole();
+        log.cmdControl = writeLog::NoErrors;
+        return true;
+    }
+
+    try {
+        if (config::Configuration().getLogEnabled() == QLatin1String("True") && host.usageLog())
+            errorgridlog(log.parseData, *host.usageLog());
+    } catch (const std::exception &e) {
+        reportTypeCheck(QString::fromUtf8(e.what()));
+    }
+    const DiagnosticListPtr list = log.parseData.diagnostics;
+    log.setDiagnostics(textPad, list);
+    log.addErrorConsole(textPad);
+    log.showConsole();
+    log.cmdControl = writeLog::ErrorsShown;
+    try {
+        log.dataBase.writePyrightError(*list, textPad ? textPad->text() : QString());
+    } catch (const std::exception &e) {
+        std::printf("error log: %s\n", e.what());
+        std::fflush(stdout);
+    }
+    host.activateMainWindow();
+    return true;
+}
+
+void writeLog::parser(QsciScintilla *textPad, TypeCheckHost &host)
+{
+    cmdControl = NoResult;
+    const std::optional<QString> file = parent ? parent->fileNameOf(textPad) : std::nullopt;
+    if (!textPad || !file || file->isEmpty()) {
+        reportTypeCheck(QStringLiteral("no file to check"));
+        return;
+    }
+    QString failure;
+    const std::optional<QByteArray> report =
+        checkAndWait(checkerSetup(), *file, kTypeCheckTimeoutMs, &failure);
+    if (!report) {
+        reportTypeCheck(failure);
+        host.showMessageBox(missingCheckerMessage(), QStringLiteral("critical"));
+        return;
+    }
+    if (!showTypeCheckReport(*this, textPad, host, *report))
+        host.showMessageBox(missingCheckerMessage(), QStringLiteral("critical"));
+}
+
+} // namespace kelva::run
