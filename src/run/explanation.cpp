@@ -129,4 +129,26 @@ ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runE
     return out;
 }
 
+RunErrorReading readRunError(const QString &message, const QString &learnerFile,
+                             const QString &source, const DiagnosticList &checkerRows,
+                             const RuntimeErrorTexts &texts,
+                             const EnglishTemplateLookup &englishTemplate)
+{
+    RunErrorReading out;
+    TracebackReport &report = out.report;
+    report = translateTraceback(message, texts, englishTemplate, learnerFile);
+    report.record.file = learnerFile;
+    if (report.kind == TracebackReport::Kind::TurtleClosed) {
+        out.rows = makeDiagnosticList({report.record});
+        return out;
+    }
+    const ExplainedRows shown = explainRows(checkerRows, message, learnerFile, source, texts);
+    out.rows = makeDiagnosticList(shown.rows);
+    if (report.cmdLog && !shown.runText.isEmpty() && shown.runText != report.cmdLog->message) {
+        report.cmdLog->message = shown.runText;
+        report.shownText = report.cmdLog->indicatedText + QLatin1Char('\n') + shown.runText;
+    }
+    return out;
+}
+
 } // namespace kelva::run

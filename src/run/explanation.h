@@ -2,6 +2,7 @@
 
 #include "run/diagnostic.h"
 #include "run/errortexts.h"
+#include "run/tracebacktranslator.h"
 
 #include <QString>
 
@@ -39,5 +40,23 @@ struct ExplainedRows
 ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runError,
                           const QString &learnerFile, const QString &source,
                           const RuntimeErrorTexts &texts);
+
+// A run's error output as the console shows it and the error log stores it.
+struct RunErrorReading
+{
+    TracebackReport report;  // the traceback read; its record names the learner's file
+    DiagnosticListPtr rows;  // the console's rows
+};
+
+// Reads the run's error output `message` of the program `learnerFile` (text `source`):
+// the traceback translated and, unless it is the closing of a turtle window (its record
+// alone), explained together with `checkerRows`, the type checker's findings on show
+// (possibly none). When the explanation tells the run's error in other words than the
+// translation, the error log and the shown text take the explanation's. Touches nothing
+// outside its arguments.
+RunErrorReading readRunError(const QString &message, const QString &learnerFile,
+                             const QString &source, const DiagnosticList &checkerRows,
+                             const RuntimeErrorTexts &texts,
+                             const EnglishTemplateLookup &englishTemplate);
 
 } // namespace kelva::run

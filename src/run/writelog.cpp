@@ -1,51 +1,27 @@
 #include "run/writelog.h"
 
-#include "config/configuration.h"
-#include "run/checkerconfig.h"
-#include "core/tempdir.h"
-#include "run/printline.h"
-#include "run/programfolder.h"
 #include "run/errorconsole.h"
 #include "run/explanation.h"
 #include "run/linetracking.h"
 #include "run/runerrorfile.h"
 #include "run/tracebacktranslator.h"
-#include "run/typecheckreport.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QSplitter>
 
-#include <cstdio>
 
 namespace kelva::run {
 
 writeLog::writeLog(DiagnosticsHost *parent, ErrorConsole *errorConsole, QSplitter *splitterV,
                    const QString &programDir)
-    : parent(parent),
+    : DiagnosticsState(programDir),
+      parent(parent),
       splitterV(splitterV),
       errorConsole(errorConsole),
       closeButton(errorConsole ? errorConsole->closeButton : nullptr),
-      dataBase(programFolder(programDir)),
-      parentdir(programFolder(programDir)),
-      runErrorPath(core::runErrorFile()),
       m_console(errorConsole)
 {
-    QString system;
-    try {
-        system = config::Configuration().getSystem();
-    } catch (const std::exception &e) {
-        printLine("settings", QString::fromUtf8(e.what()));
-    }
-    pyright = pyrightNameFor(system);
-    initalizeRuntimeErrorList();
-    // A check cut short last time (a crash, a power cut) may have left a learner's own
-    // type-checker settings aside.
-    try {
-        CheckerConfigSwap::restorePending();
-    } catch (const std::exception &e) {
-        printLine("type checker settings", QString::fromUtf8(e.what()));
-    }
     if (errorConsole)
         errorConsole->setListRewriter([this](ErrorConsole &console, DiagnosticList &list) {
             explainFirstFill(console.message(), list, console.textPad());
@@ -76,31 +52,6 @@ void writeLog::explainFirstFill(const DiagnosticListPtr &holder, DiagnosticList 
     m_store.markExplained(holder);
     const std::optional<QString> runError = readRunErrorFile(runErrorPath);
     list = explainedRows(list, runError.value_or(QString()), textPad).rows;
-}
-
-const QString &writeLog::unclosedParenthesisMessage() { return unclosedParenthesisText(); }
-
-QString writeLog::pyrightNameFor(const QString &system)
-{
-    if (system == QLatin1String("windows"))
-        return QStringLiteral("pyright-win.exe");
-    if (system == QLatin1String("mac"))
-        return QStringLiteral("pyright-mac");
-    return QStringLiteral("pyright-linux");
-}
-
-QString writeLog::errorTextsPath() const
-{
-    return parentdir + QStringLiteral("/Config/error_texts.db");
-}
-
-void writeLog::initalizeRuntimeErrorList()
-{
-    QString error;
-    if (auto rows = loadRuntimeErrorTexts(errorTextsPath(), &error))
-        runtimeErrorList.insert(runtimeErrorList.end(), rows->begin(), rows->end());
-    else
-        printLine("error texts", error);
 }
 
 DiagnosticListPtr writeLog::diagnosticsFor(QsciScintilla *textPad) const
@@ -169,31 +120,19 @@ void writeLog::updateLines(QsciScintilla *textPad, std::pair<int, int> prevPosit
 
 std::optional<QString> writeLog::showCmdMessage(const QString &message, QsciScintilla *textPad)
 {
-    const QString dbPath = errorTextsPath();
     const std::optional<QString> file = parent ? parent->fileNameOf(textPad) : std::nullopt;
-    TracebackReport report = translateTraceback(
-        message, runtimeErrorList,
-        [&dbPath](const QString &hash) { return englishTemplateFor(dbPath, hash); },
-        file.value_or(QString()));
-    report.record.file = file.value_or(QString());
-
     // The run's error joins the type checker's findings when they are on show; alone
     // otherwise.
     DiagnosticList checkerRows;
     if (cmdControl == ErrorsShown)
         if (const DiagnosticListPtr stored = diagnosticsFor(textPad))
             checkerRows = *stored;
+    const RunErrorReading reading = readRunError(message, file.value_or(QString()),
+                                                 textPad ? textPad->text() : QString(), checkerRows);
+    const TracebackReport &report = reading.report;
+
     DiagnosticsMap map;
-    if (report.kind == TracebackReport::Kind::TurtleClosed) {
-        map.diagnostics = makeDiagnosticList({report.record});
-    } else {
-        const ExplainedRows shown = explainedRows(checkerRows, message, textPad);
-        map.diagnostics = makeDiagnosticList(shown.rows);
-        if (report.cmdLog && !shown.runText.isEmpty() && shown.runText != report.cmdLog->message) {
-            report.cmdLog->message = shown.runText;
-            report.shownText = report.cmdLog->indicatedText + QLatin1Char('\n') + shown.runText;
-        }
-    }
+    map.diagnostics = reading.rows;
     m_store.markExplained(map.diagnostics);
     parseData = map;
     setDiagnostics(textPad, map.diagnostics);
@@ -203,16 +142,7 @@ std::optional<QString> writeLog::showCmdMessage(const QString &message, QsciScin
 
     errorConsole->add(map.diagnostics, textPad);
     showConsole();
-    // A log that cannot be written must not keep the error from the learner.
-    try {
-        if (report.cmdLog)
-            dataBase.writeCmdError(file, report.cmdLog->message, report.cmdLog->startLine,
-                                   report.cmdLog->rule, report.cmdLog->indicatedText);
-        else
-            dataBase.writeNewLog(file, message);
-    } catch (const std::exception &e) {
-        printLine("error log", QString::fromUtf8(e.what()));
-    }
+    logRunError(file, message, report);
     return report.shownText;
 }
 

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "run/diagnostic.h"
-#include "run/diagnosticsstore.h"
-#include "run/erroroutputstodb.h"
-#include "run/errortexts.h"
+#include "run/diagnosticsstate.h"
 #include "run/explanation.h"
-#include "run/typecheckjob.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -52,33 +49,18 @@ public:
 // and opens and closes the error console by sizing the main window's vertical splitter
 // (pane 0 the editor tabs, pane 1 the console). An editor's memory goes with the editor:
 // entries are held through QPointer and never match another editor. GUI thread only.
-class writeLog
+class writeLog : public DiagnosticsState
 {
 public:
     // `programDir` empty: the program's own folder.
     writeLog(DiagnosticsHost *parent, ErrorConsole *errorConsole, QSplitter *splitterV,
              const QString &programDir = QString());
     ~writeLog();
-    writeLog(const writeLog &) = delete;
-    writeLog &operator=(const writeLog &) = delete;
-
-    enum CmdControl { NoResult = 0, ErrorsShown = 1, NoErrors = 2 };
-    int cmdControl = NoResult;
 
     DiagnosticsHost *parent = nullptr;
     QSplitter *splitterV = nullptr;
     ErrorConsole *errorConsole = nullptr;
     PushButton *closeButton = nullptr;
-    error_outputs_to_db dataBase;
-    QString pyright;    // the type checker's file name in Bin
-    QString parentdir;  // the program folder, without its trailing "/"
-    RuntimeErrorTexts runtimeErrorList;
-    DiagnosticsMap parseData;
-
-    // Reads the run-time error texts. A missing or broken database prints one line and
-    // leaves the list empty, so every error is then shown untranslated.
-    void initalizeRuntimeErrorList();
-    QString errorTextsPath() const;
 
     // The editor's stored findings; nothing when it has none (an empty list counts as none).
     DiagnosticListPtr diagnosticsFor(QsciScintilla *textPad) const;
@@ -112,33 +94,19 @@ public:
 
     // The text of the box shown when the type checker cannot be run.
     QString missingCheckerMessage() const;
-    // Where the type checker lies, for the checks of this controller.
-    CheckerSetup checkerSetup() const { return {parentdir, pyright}; }
-
-    // The type checker gives up after this long and counts as failed.
-    static constexpr int kTypeCheckTimeoutMs = 60000;
-
-    // The run error file whose traceback explains the type checker's findings.
-    QString runErrorPath;
 
     // Which text the learner reads: the type checker's rows merged with the explanation of
     // the run's error output, for the program of `textPad` (see explainRows).
     ExplainedRows explainedRows(const DiagnosticList &checkerRows, const QString &runError,
                                 QsciScintilla *textPad) const;
 
-    // The type checker's message for an unclosed parenthesis.
-    static const QString &unclosedParenthesisMessage();
-
     void showConsole();
     void hideConsole();
-
-    static QString pyrightNameFor(const QString &system);
 
 private:
     // The first fill of a list explains it; the store keeps which lists are explained.
     void explainFirstFill(const DiagnosticListPtr &holder, DiagnosticList &list, QsciScintilla *textPad);
 
-    DiagnosticsStore m_store;
     QPointer<ErrorConsole> m_console;
 };
 

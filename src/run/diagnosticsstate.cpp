@@ -1,0 +1,83 @@
+#include "run/diagnosticsstate.h"
+
+#include "config/configuration.h"
+#include "core/tempdir.h"
+#include "run/checkerconfig.h"
+#include "run/printline.h"
+#include "run/programfolder.h"
+#include "run/typecheckreport.h"
+
+namespace kelva::run {
+
+DiagnosticsState::DiagnosticsState(const QString &programDir)
+    : dataBase(programFolder(programDir)),
+      parentdir(programFolder(programDir)),
+      runErrorPath(core::runErrorFile())
+{
+    QString system;
+    try {
+        system = config::Configuration().getSystem();
+    } catch (const std::exception &e) {
+        printLine("settings", QString::fromUtf8(e.what()));
+    }
+    pyright = pyrightNameFor(system);
+    initalizeRuntimeErrorList();
+    // A check cut short last time (a crash, a power cut) may have left a learner's own
+    // type-checker settings aside.
+    try {
+        CheckerConfigSwap::restorePending();
+    } catch (const std::exception &e) {
+        printLine("type checker settings", QString::fromUtf8(e.what()));
+    }
+}
+
+const QString &DiagnosticsState::unclosedParenthesisMessage() { return unclosedParenthesisText(); }
+
+QString DiagnosticsState::pyrightNameFor(const QString &system)
+{
+    if (system == QLatin1String("windows"))
+        return QStringLiteral("pyright-win.exe");
+    if (system == QLatin1String("mac"))
+        return QStringLiteral("pyright-mac");
+    return QStringLiteral("pyright-linux");
+}
+
+QString DiagnosticsState::errorTextsPath() const
+{
+    return parentdir + QStringLiteral("/Config/error_texts.db");
+}
+
+void DiagnosticsState::initalizeRuntimeErrorList()
+{
+    QString error;
+    if (auto rows = loadRuntimeErrorTexts(errorTextsPath(), &error))
+        runtimeErrorList.insert(runtimeErrorList.end(), rows->begin(), rows->end());
+    else
+        printLine("error texts", error);
+}
+
+RunErrorReading DiagnosticsState::readRunError(const QString &message, const QString &learnerFile,
+                                               const QString &source,
+                                               const DiagnosticList &checkerRows) const
+{
+    const QString dbPath = errorTextsPath();
+    return run::readRunError(message, learnerFile, source, checkerRows, runtimeErrorList,
+                             [&dbPath](const QString &hash) { return englishTemplateFor(dbPath, hash); });
+}
+
+void DiagnosticsState::logRunError(const std::optional<QString> &file, const QString &message,
+                                   const TracebackReport &report) const
+{
+    // A log that cannot be written must not keep the error from the learner.
+    try {
+        if (report.cmdLog)
+            dataBase.writeCmdError(file, report.cmdLog->message, report.cmdLog->startLine,
+                                   report.cmdLog->rule, report.cmdLog->indicatedText);
+        else
+            dataBase.writeNewLog(file, message);
+    } catch (const std::exception &e) {
+        printLine("error log", QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace kelva::run
