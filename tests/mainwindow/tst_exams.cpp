@@ -245,6 +245,13 @@ void TestExams::choosingAnExam()
     QVERIFY(w.examList().examWindow());
     QCOMPARE(w.examList().examWindow()->lesson, QStringLiteral("Kimya"));
     w.examList().examWindow()->close();
+
+    // Signed out while the list was open: no exam window opens without a session.
+    QTRY_VERIFY(!w.examList().examWindow());
+    w.portalSession().clearToken();
+    w.examList().onClickExamItem(list.item(0));
+    QVERIFY(!w.examList().examWindow());
+    QVERIFY(!w.examList().openExam());
 }
 
 QTEST_MAIN(TestExams)
