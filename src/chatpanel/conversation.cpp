@@ -8,8 +8,8 @@
 #include "chatpanel/balloontext.h"
 #include "chatpanel/chatlog.h"
 #include "chatpanel/paneltexts.h"
-#include "chatpanel/printline.h"
 #include "config/configuration.h"
+#include "core/report.h"
 #include "snippets/helpurl.h"
 #include "snippets/treehelpdialog.h"
 
@@ -103,7 +103,7 @@ QString UcChatBotView::answerFor(const QString &typed, std::optional<int> button
     }
     auto cursor = std::make_unique<chatbot::ChatbotAnswer>(typed);
     if (!cursor->error().isEmpty())
-        printLine(QStringLiteral("Load Dialog Error: %1").arg(cursor->error()));
+        core::reportFailure(lcChat, QStringLiteral("Load Dialog Error: %1").arg(cursor->error()));
     if (cursor->robotBalloonMessage())
         robot_answer = std::move(cursor);
     else
@@ -146,7 +146,8 @@ std::optional<QString> UcChatBotView::robotBalloonMessage(const std::optional<QS
             playNotification();
         return balloon;
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("UserBallonError: %1").arg(QString::fromUtf8(e.what())));
+        core::reportFailure(lcChat,
+                            QStringLiteral("UserBallonError: %1").arg(QString::fromUtf8(e.what())));
         return std::nullopt;
     }
 }
@@ -173,7 +174,8 @@ std::optional<QString> UcChatBotView::userBalloonMessage(const std::optional<QSt
             throw BalloonError(error.toStdString());
         return balloon;
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("userError: %1").arg(QString::fromUtf8(e.what())));
+        core::reportFailure(lcChat,
+                            QStringLiteral("userError: %1").arg(QString::fromUtf8(e.what())));
         return std::nullopt;
     }
 }
@@ -203,7 +205,8 @@ void UcChatBotView::chatButtonClicked(const QString &buttonText)
 {
     const std::optional<int> index = answerButton ? answerButton->position(buttonText) : std::nullopt;
     if (!index) {
-        printLine(QStringLiteral("chat option without a pending question: %1").arg(buttonText));
+        core::reportFailure(
+            lcChat, QStringLiteral("chat option without a pending question: %1").arg(buttonText));
         return;
     }
     if (const auto balloon = userBalloonMessage(buttonText))
@@ -219,12 +222,12 @@ void UcChatBotView::chatButtonClicked(const QString &buttonText)
 void UcChatBotView::HelpLinkClicked(const QUrl &link)
 {
     if (!link.scheme().isEmpty() && link.scheme() != QStringLiteral("file")) {
-        printLine(QStringLiteral("help link refused: %1").arg(link.toString()));
+        core::reportFailure(lcChat, QStringLiteral("help link refused: %1").arg(link.toString()));
         return;
     }
     const QString helpId = link.path(QUrl::FullyDecoded);
     if (!snippets::helpPageUrl(helpFolder(), helpId)) {
-        printLine(QStringLiteral("help link refused: %1").arg(helpId));
+        core::reportFailure(lcChat, QStringLiteral("help link refused: %1").arg(helpId));
         return;
     }
     m_services.openHelp(helpId);

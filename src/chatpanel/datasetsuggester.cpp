@@ -1,7 +1,7 @@
 #include "chatpanel/panelservices.h"
 
-#include "chatpanel/printline.h"
 #include "checks/checkerror.h"
+#include "core/report.h"
 
 namespace kelva::chatpanel {
 
@@ -16,14 +16,16 @@ public:
         if (!m_check) {
             auto made = checks::checkError::create();
             if (!made) {
-                printLine(QStringLiteral("error fix suggestion: %1").arg(made.failure().text));
+                core::reportFailure(
+                    lcChat, QStringLiteral("error fix suggestion: %1").arg(made.failure().text));
                 return std::nullopt;
             }
             m_check.emplace(std::move(*made));
         }
         auto reply = m_check->run(text, line, rule, message, pending);
         if (!reply) {
-            printLine(QStringLiteral("error fix suggestion: %1").arg(reply.failure().text));
+            core::reportFailure(
+                lcChat, QStringLiteral("error fix suggestion: %1").arg(reply.failure().text));
             return std::nullopt;
         }
         return *reply;

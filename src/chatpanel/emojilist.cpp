@@ -1,6 +1,6 @@
 #include "chatpanel/emojilist.h"
 
-#include "chatpanel/printline.h"
+#include "core/report.h"
 
 #include <QFile>
 
@@ -10,7 +10,8 @@ QStringList readEmojiFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        printLine(QStringLiteral("emoji list: %1: %2").arg(path, file.errorString()));
+        core::reportFailure(lcChat,
+                            QStringLiteral("emoji list: %1: %2").arg(path, file.errorString()));
         return {};
     }
     QStringList emoji;
@@ -25,7 +26,9 @@ QStringList readEmojiFile(const QString &path)
         bool ok = false;
         const uint code = line.trimmed().toUInt(&ok, 16);
         if (!ok || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            printLine(QStringLiteral("emoji list: skipped line \"%1\"").arg(QString::fromUtf8(line)));
+            core::reportFailure(
+                lcChat,
+                QStringLiteral("emoji list: skipped line \"%1\"").arg(QString::fromUtf8(line)));
             continue;
         }
         const char32_t ch = code;

@@ -2,7 +2,7 @@
 #include "chatpanel/ucchatbotview.h"
 
 #include "chatpanel/optionlayout.h"
-#include "chatpanel/printline.h"
+#include "core/report.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -64,11 +64,13 @@ void UcChatBotView::createUserButton(const QStringList &buttonTextList, bool err
             rowLayout->addWidget(button);
             if (errorButtonsFlag) {
                 connect(button, &QPushButton::clicked, this, [this, text] {
-                    guardedSlot("answer button", [this, text] { errorButtonClicked(text); });
+                    core::guarded(core::chatPanelGuard, "answer button",
+                                  [this, text] { errorButtonClicked(text); });
                 });
             } else {
                 connect(button, &QPushButton::clicked, this, [this, text] {
-                    guardedSlot("option button", [this, text] { chatButtonClicked(text); });
+                    core::guarded(core::chatPanelGuard, "option button",
+                                  [this, text] { chatButtonClicked(text); });
                 });
             }
         }

@@ -3,7 +3,7 @@
 
 #include "chatpanel/emojilist.h"
 #include "chatpanel/paneltexts.h"
-#include "chatpanel/printline.h"
+#include "core/report.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -85,7 +85,8 @@ void UcChatBotView::btnTrushClicked()
         button->setCursor(Qt::PointingHandCursor);
         grid->addWidget(button, 0, column);
         connect(button, &QPushButton::clicked, this, [this, text] {
-            guardedSlot("clear chat", [this, text] { trushButtonClicked(text); });
+            core::guarded(core::chatPanelGuard, "clear chat",
+                          [this, text] { trushButtonClicked(text); });
         });
     }
     placePopup(trushWindow);
@@ -129,7 +130,8 @@ void UcChatBotView::btnSmileClicked()
         button->setFont(font);
         grid->addWidget(button, item / EmojiColumns, item % EmojiColumns);
         connect(button, &QPushButton::clicked, this, [this, glyph] {
-            guardedSlot("emoji", [this, glyph] { clickeEmojiPushButton(glyph); });
+            core::guarded(core::chatPanelGuard, "emoji",
+                          [this, glyph] { clickeEmojiPushButton(glyph); });
         });
     }
     placePopup(smileWindow);

@@ -7,10 +7,10 @@
 #include "chatpanel/chatlog.h"
 #include "chatpanel/fixsteps.h"
 #include "chatpanel/paneltexts.h"
-#include "chatpanel/printline.h"
 #include "checks/fixgate.h"
 #include "checks/rulerepair.h"
 #include "config/configuration.h"
+#include "core/report.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -32,7 +32,8 @@ bool assistantSwitchedOn()
     try {
         return config::Configuration().getChatbotStatusEnabled() == QStringLiteral("True");
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("chat assistant setting: %1").arg(QString::fromUtf8(e.what())));
+        core::reportFailure(
+            lcChat, QStringLiteral("chat assistant setting: %1").arg(QString::fromUtf8(e.what())));
         return true; // the setting's default
     }
 }
@@ -86,7 +87,9 @@ void UcChatBotView::errorButtonClicked(const QString &buttonText)
             if (QPushButton *button = errorButtons.value(key))
                 button->setEnabled(false);
         }
-        QTimer::singleShot(1, this, [this] { guardedSlot("typing pause", [this] { robotProcess(); }); });
+        QTimer::singleShot(1, this, [this] {
+            core::guarded(core::chatPanelGuard, "typing pause", [this] { robotProcess(); });
+        });
     } else {
         if (const auto answer = robotBalloonMessage(reply))
             textEdit_message->append(*answer);

@@ -2,8 +2,8 @@
 
 #include "chatpanel/chatlog.h"
 #include "chatpanel/paneltexts.h"
-#include "chatpanel/printline.h"
 #include "config/configuration.h"
+#include "core/report.h"
 #include "run/toneplayer.h"
 
 #include <QCoreApplication>
@@ -56,7 +56,8 @@ QString folderSetting(Getter getter, const QString &fallback)
         const config::Configuration c;
         relative = getter(c);
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("chat panel setting: %1").arg(QString::fromUtf8(e.what())));
+        core::reportFailure(
+            lcChat, QStringLiteral("chat panel setting: %1").arg(QString::fromUtf8(e.what())));
     }
     if (relative.isEmpty())
         return {};
@@ -130,14 +131,14 @@ void UcChatBotView::buildHeader()
     answertime = 3;
     robottimer = new QTimer(this);
     connect(robottimer, &QTimer::timeout, this, [this] {
-        guardedSlot("robot timer", [this] { timerTimeout(); });
+        core::guarded(core::chatPanelGuard, "robot timer", [this] { timerTimeout(); });
     });
 
     pushButton_close = iconButton(frame_robotImage, "PushButtonFolding",
                                   QStringLiteral("chatnext.png"), QSize(60, 45));
     pushButton_close->setGeometry(250, 0, 91, 71);
     connect(pushButton_close, &QPushButton::clicked, this, [this] {
-        guardedSlot("fold", [this] { closeForm(); });
+        core::guarded(core::chatPanelGuard, "fold", [this] { closeForm(); });
     });
 }
 
@@ -169,14 +170,14 @@ void UcChatBotView::buildInputArea()
     lineEdit_sendMessage->setFont(getfont());
     lineEdit_sendMessage->setPlaceholderText(placeholderText());
     connect(lineEdit_sendMessage, &QLineEdit::returnPressed, this, [this] {
-        guardedSlot("send", [this] { enterSendAndReceive(); });
+        core::guarded(core::chatPanelGuard, "send", [this] { enterSendAndReceive(); });
     });
 
     pushButton_smile = iconButton(frame_lineEdit, "PushButtonSmile", QStringLiteral("happy.png"),
                                   QSize(45, 45));
     pushButton_smile->setGeometry(0, 3, 60, 60);
     connect(pushButton_smile, &QPushButton::clicked, this, [this] {
-        guardedSlot("emoji", [this] { btnSmileClicked(); });
+        core::guarded(core::chatPanelGuard, "emoji", [this] { btnSmileClicked(); });
     });
 
     frame_pushButton_trush = new QFrame(frame_lineEdit);
@@ -185,7 +186,7 @@ void UcChatBotView::buildInputArea()
                                   QStringLiteral("trash.png"), QSize(37, 37));
     pushButton_trush->setFixedSize(37, 37);
     connect(pushButton_trush, &QPushButton::clicked, this, [this] {
-        guardedSlot("clear chat", [this] { btnTrushClicked(); });
+        core::guarded(core::chatPanelGuard, "clear chat", [this] { btnTrushClicked(); });
     });
 }
 
@@ -203,7 +204,7 @@ void UcChatBotView::buildTranscript()
     textEdit_message->setOpenLinks(false);
     textEdit_message->setOpenExternalLinks(false);
     connect(textEdit_message, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
-        guardedSlot("help link", [this, link] { HelpLinkClicked(link); });
+        core::guarded(core::chatPanelGuard, "help link", [this, link] { HelpLinkClicked(link); });
     });
 }
 
@@ -262,7 +263,8 @@ QFont UcChatBotView::getfont() const
         font.setFamily(c.getEditorFont());
         font.setPointSize(c.getEditorFontSize());
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("chat panel font: %1").arg(QString::fromUtf8(e.what())));
+        core::reportFailure(lcChat,
+                            QStringLiteral("chat panel font: %1").arg(QString::fromUtf8(e.what())));
     }
     return font;
 }
@@ -314,10 +316,10 @@ void UcChatBotView::pauseThen(int ms, std::function<void()> step)
         m_pausing = true;
         m_services.pause(this, ms, [this, step] {
             m_pausing = false;
-            guardedSlot("pause", step);
+            core::guarded(core::chatPanelGuard, "pause", step);
             while (!m_pausing && !m_waiting.isEmpty()) {
                 const std::function<void()> next = m_waiting.takeFirst();
-                guardedSlot("pause", next);
+                core::guarded(core::chatPanelGuard, "pause", next);
             }
         });
     });

@@ -65,4 +65,13 @@ void reportFailure(Area area, const QString &line)
     }
 }
 
+void reportGuarded(const Guard &guard, const char *what, const char *failure)
+{
+    QString line = QString::fromUtf8(guard.prefix);
+    line.replace(QLatin1String("%1"), QString::fromUtf8(what));
+    line += QStringLiteral(": ");
+    line += failure ? QString::fromUtf8(failure) : QStringLiteral("unknown failure");
+    reportFailure(guard.area, line);
+}
+
 } // namespace kelva::core

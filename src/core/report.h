@@ -42,18 +42,37 @@ void reportFailure(Area area, const QString &line);
 // The failure log's path: <program folder>/Log/kelva.log.
 QString failureLogPath();
 
-// Runs a slot's or handler's body; a failure becomes "<prefix>: <text>" through
-// reportFailure and goes no further. True when the body ran to its end.
+// The guard of an area: the category its failures are logged under and how their line
+// begins. In `prefix`, "%1" stands for the name of the guarded body ("editor error (%1)"
+// with "key press" gives "editor error (key press): <text>"); a prefix without "%1" is the
+// same for every body.
+struct Guard
+{
+    Area area;
+    const char *prefix;
+};
+
+inline constexpr Guard editorGuard{&lcEditor, "editor error (%1)"};
+inline constexpr Guard windowGuard{&lcWindow, "error %1"};
+inline constexpr Guard chatPanelGuard{&lcChat, "chat panel %1"};
+inline constexpr Guard enterDialogGuard{&lcWidgets, "EnterDialog Error"};
+
+// Reports a failure caught by `guarded`: "<prefix>: <failure>", or "<prefix>: unknown
+// failure" when `failure` is null (something that is no std::exception was thrown).
+void reportGuarded(const Guard &guard, const char *what, const char *failure);
+
+// Runs a slot's or handler's body; a failure is reported through `guard` (above) and goes
+// no further. True when the body ran to its end.
 template <class Body>
-bool guarded(Area area, const QString &prefix, Body &&body)
+bool guarded(const Guard &guard, const char *what, Body &&body)
 {
     try {
         std::forward<Body>(body)();
         return true;
     } catch (const std::exception &e) {
-        reportFailure(area, prefix + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        reportGuarded(guard, what, e.what());
     } catch (...) {
-        reportFailure(area, prefix + QStringLiteral(": unknown failure"));
+        reportGuarded(guard, what, nullptr);
     }
     return false;
 }

@@ -1,8 +1,8 @@
 #include "editor/codeeditor.h"
 
+#include "core/report.h"
 #include "editor/completionlist.h"
 #include "editor/editorhost.h"
-#include "editor/guard.h"
 #include "editor/pythonlexer.h"
 #include "editor/wordlist.h"
 
@@ -169,8 +169,8 @@ void CodeEditor::setText(const QString &text)
     QsciScintilla::setText(text);
     if (m_checksHeld > 0)
         m_checksDue = true;
-    else
-        guarded("text", [&] { indicatorFill(); }); // setText is also a slot
+    else // setText is also a slot
+        core::guarded(core::editorGuard, "text", [&] { indicatorFill(); });
 }
 
 int CodeEditor::codePointCount() const

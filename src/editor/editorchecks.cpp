@@ -3,8 +3,8 @@
 
 #include "editor/codeeditor.h"
 
+#include "core/report.h"
 #include "editor/editorhost.h"
-#include "editor/guard.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -63,7 +63,7 @@ void CodeEditor::onTextChanged()
         m_checksDue = true;
         return;
     }
-    guarded("text change", [&] {
+    core::guarded(core::editorGuard, "text change", [&] {
         if (m_host && !m_host->isNewPythonFile()) {
             QTabWidget *notebook = m_host->notebook();
             if (notebook && notebook->currentIndex() != 0) {
@@ -355,7 +355,7 @@ void CodeEditor::indicatorFill()
 
 void CodeEditor::onIndicatorReleased(int line, int index, Qt::KeyboardModifiers)
 {
-    guarded("help keyword", [&] {
+    core::guarded(core::editorGuard, "help keyword", [&] {
         const int position = positionFromLineIndex(line, index);
         if (position < 0)
             return;

@@ -3,8 +3,8 @@
 
 #include "editor/codeeditor.h"
 
+#include "core/report.h"
 #include "editor/editorhost.h"
-#include "editor/guard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +16,7 @@ namespace kelva::editor {
 void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
     QsciScintilla::keyPressEvent(event);
-    guarded("key press", [&] {
+    core::guarded(core::editorGuard, "key press", [&] {
         if (event->key() == Qt::Key_K && QApplication::keyboardModifiers() == Qt::ControlModifier)
             toggle_commenting();
         on_k(event->text());
@@ -48,7 +48,7 @@ void CodeEditor::on_k(const QString &id)
 
 void CodeEditor::keyReleaseEvent(QKeyEvent *event)
 {
-    guarded("key release", [&] {
+    core::guarded(core::editorGuard, "key release", [&] {
         updateCodeView();
         if (event->key() == Qt::Key_Return)
             updateAutoComplete();
@@ -101,7 +101,7 @@ void CodeEditor::toggle_commenting()
 
 void CodeEditor::onMarginClicked(int, int line, Qt::KeyboardModifiers)
 {
-    guarded("margin click", [&] {
+    core::guarded(core::editorGuard, "margin click", [&] {
         if (markersAtLine(line) != 0) {
             markerDelete(line, BreakpointMarker);
             m_breakpoint = false;
@@ -190,7 +190,7 @@ void CodeEditor::getContext()
 
 void CodeEditor::breakpointContext()
 {
-    guarded("dead-code analysis", [&] {
+    core::guarded(core::editorGuard, "dead-code analysis", [&] {
         if (m_host)
             m_host->onCode();
     });
@@ -198,7 +198,7 @@ void CodeEditor::breakpointContext()
 
 void CodeEditor::styleCheckContext()
 {
-    guarded("style check", [&] {
+    core::guarded(core::editorGuard, "style check", [&] {
         if (m_host)
             m_host->onCodeCheck();
     });
@@ -206,7 +206,7 @@ void CodeEditor::styleCheckContext()
 
 void CodeEditor::termContext()
 {
-    guarded("terminal", [&] {
+    core::guarded(core::editorGuard, "terminal", [&] {
         const auto command = terminalCommand();
         if (!command) {
             showWarning(QStringLiteral("Bu sistem için terminal komutu bulunamadı!"));
@@ -219,12 +219,12 @@ void CodeEditor::termContext()
 
 void CodeEditor::commentUncommentContext()
 {
-    guarded("comment toggling", [&] { toggle_commenting(); });
+    core::guarded(core::editorGuard, "comment toggling", [&] { toggle_commenting(); });
 }
 
 void CodeEditor::onFocusIn()
 {
-    guarded("focus", [&] {
+    core::guarded(core::editorGuard, "focus", [&] {
         if (m_host)
             m_host->refresh(this);
     });

@@ -1,8 +1,8 @@
 #include "mainwindow/examlist.h"
 
 #include "config/configuration.h"
+#include "core/report.h"
 #include "exam/examwindow.h"
-#include "mainwindow/guard.h"
 #include "mainwindow/ucspexamitem.h"
 #include "portal/portalsession.h"
 #include "portal/userlabel.h"
@@ -68,7 +68,7 @@ ExamList::ExamList(Parts parts, QObject *parent)
     m_icon->setScaledContents(true);
     m_icon->setCursor(Qt::PointingHandCursor);
     connect(m_icon, &portal::UserLabel::clicked, this,
-            [this] { guarded("exams", [this] { exams(); }); });
+            [this] { core::guarded(core::windowGuard, "exams", [this] { exams(); }); });
 }
 
 ExamList::~ExamList()
@@ -97,7 +97,8 @@ void ExamList::setExamImage(std::function<void()> then)
 
 void ExamList::exams()
 {
-    setExamImage([this] { guarded("exam list", [this] { showExamList(); }); });
+    setExamImage(
+        [this] { core::guarded(core::windowGuard, "exam list", [this] { showExamList(); }); });
 }
 
 void ExamList::showExamList()
@@ -127,8 +128,9 @@ void ExamList::showExamList()
     policy.setHeightForWidth(m_popupList->sizePolicy().hasHeightForWidth());
     m_popupList->setSizePolicy(policy);
     m_popupList->setFrameShape(QFrame::NoFrame);
-    connect(m_popupList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { guarded("exam", [&] { onClickExamItem(item); }); });
+    connect(m_popupList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        core::guarded(core::windowGuard, "exam", [&] { onClickExamItem(item); });
+    });
     m_popupList->setStyleSheet(QStringLiteral(
         "QListWidget{ background-color: #f0f0f0;}QListWidget::item{}"
         "QListWidget::item:hover{background-color:#d0d7da;}; "));
@@ -268,7 +270,7 @@ void ExamList::control()
     widgets::CustomizeMessageBox_Yes_No(
         QStringLiteral("Sınavlarınızı görebilmek için <b>giriş</b> yapmanız gerekmektedir. "
                        "Giriş yapmak istermisiniz?"),
-        [this] { guarded("sign-in", [this] { m_parts.signIn(); }); });
+        [this] { core::guarded(core::windowGuard, "sign-in", [this] { m_parts.signIn(); }); });
 }
 
 } // namespace kelva::mainwindow

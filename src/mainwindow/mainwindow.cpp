@@ -1,12 +1,12 @@
 #include "mainwindow/mainwindow.h"
 
+#include "core/report.h"
 #include "editor/codeeditor.h"
 #include "chatpanel/ucchatbotview.h"
 #include "config/configuration.h"
 #include "files/recentmanager.h"
 #include "mainwindow/codeview.h"
 #include "mainwindow/examlist.h"
-#include "mainwindow/guard.h"
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/loggingaction.h"
 #include "mainwindow/loggingeditor.h"
@@ -61,8 +61,9 @@ MainWindow::MainWindow()
                                [this]() -> const config::Configuration & { return *c; },
                                [this] { UserLoginClick(); }},
                               this);
-    connect(m_session, &portal::PortalSession::refreshDue, this,
-            [this] { guarded("exam list", [this] { m_examList->setExamImage(); }); });
+    connect(m_session, &portal::PortalSession::refreshDue, this, [this] {
+        core::guarded(core::windowGuard, "exam list", [this] { m_examList->setExamImage(); });
+    });
     m_usageLog = std::make_unique<UsageLog>(UsageLog::Sources{
         [this] { return m_notebook ? m_notebook->textPad.data() : nullptr; },
         [this] { return m_examList->examWindow(); }});
@@ -79,8 +80,10 @@ MainWindow::MainWindow()
     loginWindow = new portal::LoginWindow(m_portalHost.get(), lbl_img_user, c->getServerAddress(), this);
     // Neither waits for the portal: the window shows at once, and the exam list follows
     // the restored session when the portal has answered.
-    guarded("restore session", [this] {
-        loginWindow->readToken([this] { guarded("exam list", [this] { m_examList->setExamImage(); }); });
+    core::guarded(core::windowGuard, "restore session", [this] {
+        loginWindow->readToken([this] {
+            core::guarded(core::windowGuard, "exam list", [this] { m_examList->setExamImage(); });
+        });
     });
     m_session->startCountdown();
 }
@@ -155,7 +158,8 @@ void MainWindow::buildHeader()
     // F12 runs at once: a button's own shortcut would first animate a press for 100 ms.
     connect(new QShortcut(QKeySequence(QStringLiteral("F12")), this), &QShortcut::activated,
             btnRun, &QAbstractButton::click);
-    connect(btnRun, &QToolButton::clicked, this, [this] { guarded("run", [this] { run(); }); });
+    connect(btnRun, &QToolButton::clicked, this,
+            [this] { core::guarded(core::windowGuard, "run", [this] { run(); }); });
     hBoxLayout->addWidget(btnRun);
 
     hBoxLayout->addWidget(m_examList->icon());
@@ -169,7 +173,7 @@ void MainWindow::buildHeader()
     lbl_img_user->setCursor(Qt::PointingHandCursor);
     hBoxLayout->addWidget(lbl_img_user);
     connect(lbl_img_user, &portal::UserLabel::clicked, this,
-            [this] { guarded("sign-in", [this] { UserLoginClick(); }); });
+            [this] { core::guarded(core::windowGuard, "sign-in", [this] { UserLoginClick(); }); });
 
     auto *hBoxLayout2 = new QHBoxLayout;
     hBoxLayout2->setObjectName(QStringLiteral("hBoxLayout2"));
@@ -227,8 +231,9 @@ void MainWindow::buildPanels()
     programDir.chop(1);
     logAndInd = std::make_unique<run::writeLog>(m_diagnosticsHost.get(), m_errorConsole, splitterV,
                                                 programDir);
-    connect(logAndInd->closeButton, &QPushButton::pressed, this,
-            [this] { guarded("error console", [this] { closeErrorConsole(); }); });
+    connect(logAndInd->closeButton, &QPushButton::pressed, this, [this] {
+        core::guarded(core::windowGuard, "error console", [this] { closeErrorConsole(); });
+    });
 
     toolbar = new ToolBar(this, tab_widget);
     changeToolbarButtonActive(false);
@@ -245,21 +250,22 @@ void MainWindow::buildStatusBar()
     shortcuts->setCursor(Qt::PointingHandCursor);
     shortcuts->setStyleSheet(QStringLiteral(
         "QPushButton{background-color:rgb(0, 96, 132);color: white; border:none}"));
-    connect(shortcuts, &QPushButton::clicked, this,
-            [this] { guarded("shortcuts", [this] { statusBtnClick(); }); });
+    connect(shortcuts, &QPushButton::clicked, this, [this] {
+        core::guarded(core::windowGuard, "shortcuts", [this] { statusBtnClick(); });
+    });
 
     auto *ctrlG = new QShortcut(QKeySequence(QStringLiteral("Ctrl+G")), this);
     connect(ctrlG, &QShortcut::activated, this,
-            [this] { guarded("font reset", [this] { fontReset(); }); });
+            [this] { core::guarded(core::windowGuard, "font reset", [this] { fontReset(); }); });
     m_statusBar->addPermanentWidget(shortcuts);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == label_robot && event->type() == QEvent::MouseButtonPress)
-        guarded("chat panel", [this] { closeChatBotView(); });
+        core::guarded(core::windowGuard, "chat panel", [this] { closeChatBotView(); });
     else if (watched == lbl_img_logo && event->type() == QEvent::MouseButtonRelease)
-        guarded("release info", [this] { LogoClick(); });
+        core::guarded(core::windowGuard, "release info", [this] { LogoClick(); });
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -3,12 +3,12 @@
 
 #include "mainwindow/mainwindow.h"
 
+#include "core/report.h"
 #include "editor/codeeditor.h"
 #include "chatpanel/ucchatbotview.h"
 #include "config/configuration.h"
 #include "core/pyhost.h"
 #include "core/pystr.h"
-#include "mainwindow/guard.h"
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/loggingeditor.h"
 #include "settings/restart.h"
@@ -59,7 +59,9 @@ void MainWindow::showReleaseInfo()
 void MainWindow::fontReset()
 {
     widgets::YesNoOptions options;
-    options.clickAccept = [this] { guarded("font reset", [this] { fontResetClick(); }); };
+    options.clickAccept = [this] {
+        core::guarded(core::windowGuard, "font reset", [this] { fontResetClick(); });
+    };
     options.icon = QStringLiteral("information");
     widgets::CustomizeMessageBox_Yes_No(
         QStringLiteral("Kelva editör font ayarları varsayılan hale getirilecek ve editör yeniden "
@@ -83,7 +85,9 @@ void MainWindow::fontResetClick()
 void MainWindow::statusBtnClick()
 {
     widgets::YesNoOptions options;
-    options.clickCancel = [this] { guarded("shortcut help", [this] { detailInfoClick(); }); };
+    options.clickCancel = [this] {
+        core::guarded(core::windowGuard, "shortcut help", [this] { detailInfoClick(); });
+    };
     options.yes = QStringLiteral("Tamam");
     options.no = QStringLiteral("Detaylı Bilgi");
     options.icon = QStringLiteral("information");
@@ -136,7 +140,8 @@ void MainWindow::errorMoved(int pos, int index)
     Q_UNUSED(index);
     const QList<int> sizes = splitterV->sizes();
     if (sizes.size() > 1 && sizes.at(1) == 0 && textPad)
-        guarded("error console", [this] { logAndInd->clearIndıcator(textPad); });
+        core::guarded(core::windowGuard, "error console",
+                      [this] { logAndInd->clearIndıcator(textPad); });
 }
 
 void MainWindow::closeErrorConsole()
@@ -206,7 +211,7 @@ bool MainWindow::closeAllTabs()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     bool closed = false;
-    guarded("close", [&] { closed = closeAllTabs(); });
+    core::guarded(core::windowGuard, "close", [&] { closed = closeAllTabs(); });
     if (!closed)
         event->ignore();
 }

@@ -7,10 +7,10 @@
 #include "checks/pycodecheckerdialog.h"
 #include "config/configuration.h"
 #include "core/pyhost.h"
+#include "core/report.h"
 #include "core/strformat.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/codeview.h"
-#include "mainwindow/guard.h"
 #include "mainwindow/runbridge.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/usagelog.h"
@@ -50,7 +50,8 @@ void MainWindow::showEvent(QShowEvent *event)
     if (!m_warmCheckerAsked) {
         m_warmCheckerAsked = true;
         QTimer::singleShot(0, this, [this] {
-            guarded("warm type checker", [this] { runCommandsOf(*this).startWarmChecker(); });
+            core::guarded(core::windowGuard, "warm type checker",
+                          [this] { runCommandsOf(*this).startWarmChecker(); });
         });
     }
 }
@@ -108,7 +109,7 @@ void MainWindow::runStyleCheck(editor::CodeEditor *editor, CodeView *view)
 
 void MainWindow::compileToByteCode(const QString &fileName)
 {
-    guarded("compile", [&] {
+    core::guarded(core::windowGuard, "compile", [&] {
         core::PyHost::call("py_compile", "compile", {fileName.toStdString()});
     });
 }
@@ -117,7 +118,7 @@ void MainWindow::compileToByteCode(const QString &fileName)
 
 void MainWindow::showSettings()
 {
-    guarded("show settings", [this] {
+    core::guarded(core::windowGuard, "show settings", [this] {
         settings::SettingsDialog dialog(this, textPad.data());
         dialog.setModal(false);
         dialog.exec();
@@ -126,12 +127,13 @@ void MainWindow::showSettings()
 
 void MainWindow::showPackage()
 {
-    guarded("show package", [this] { packages::PMDialog::open(this, textPad.data()); });
+    core::guarded(core::windowGuard, "show package",
+                  [this] { packages::PMDialog::open(this, textPad.data()); });
 }
 
 void MainWindow::showLicense()
 {
-    guarded("show license", [this] {
+    core::guarded(core::windowGuard, "show license", [this] {
         const config::Configuration settings;
         auto *view = new webview::WebView;
         view->load(QUrl::fromLocalFile(config::Configuration::getHomeDir()
@@ -144,7 +146,7 @@ void MainWindow::showLicense()
 
 void MainWindow::showHelp()
 {
-    guarded("help", [this] {
+    core::guarded(core::windowGuard, "help", [this] {
         auto *view = new webview::WebView;
         view->load(QUrl::fromLocalFile(helpFolder() + QStringLiteral("KelvaKilavuz/index.html")));
         delete dialog;
@@ -156,7 +158,7 @@ void MainWindow::showHelp()
 
 void MainWindow::openHelpPage(const QUrl &page)
 {
-    guarded("help page", [&] {
+    core::guarded(core::windowGuard, "help page", [&] {
         auto *view = new webview::WebView;
         view->load(page);
         settings::GPLDialog box(this, view);
@@ -181,7 +183,7 @@ void MainWindow::sendCloud()
 
 void MainWindow::installCloud()
 {
-    guarded("cloud files", [this] {
+    core::guarded(core::windowGuard, "cloud files", [this] {
         if (loginWindow)
             loginWindow->downloadCloud();
     });

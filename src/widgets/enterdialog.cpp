@@ -93,17 +93,13 @@ void EnterDialog::initUI()
     m_filePath = checkPath(m_filePath);
 }
 
-void EnterDialog::accept()
-{
-    guarded([this]() { m_fileDir ? renameDirectory() : renameFile(); });
-}
-
 // The handlers run inside Qt's event delivery, so nothing may escape them: a message box
 // that cannot be built (unreadable settings, no style sheet) is printed and the dialog
 // closes as it would after the message.
-void EnterDialog::guarded(const std::function<void()> &work)
+void EnterDialog::accept()
 {
-    if (!core::guarded(lcWidgets, QStringLiteral("EnterDialog Error"), work))
+    if (!core::guarded(core::enterDialogGuard, "rename",
+                       [this] { m_fileDir ? renameDirectory() : renameFile(); }))
         close();
 }
 
@@ -163,7 +159,8 @@ void EnterDialog::clickCancel()
 
 void EnterDialog::acceptMakeFolder()
 {
-    guarded([this]() { makeFolder(); });
+    if (!core::guarded(core::enterDialogGuard, "new folder", [this] { makeFolder(); }))
+        close();
 }
 
 void EnterDialog::makeFolder()

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 
 class QDialogButtonBox;
 class QLabel;
@@ -44,7 +43,6 @@ private:
     void renameDirectory();
     void renameFile();
     void makeFolder();
-    void guarded(const std::function<void()> &work);
 
     QString m_fileName;
     QString m_filePath;

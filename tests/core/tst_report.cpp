@@ -34,25 +34,55 @@ private slots:
     }
     void cleanup() { kelva::core::setProgramDirForTests({}); }
 
-    // A failure at a handler's edge: printed as before, and kept in the program folder's
-    // log with its time and area, so that a teacher has something to send.
+    // A failure at a handler's edge: printed in its area's words, and kept in the program
+    // folder's log with its time and area, so that a teacher has something to send.
+    void guardReportsAndStops_data()
+    {
+        QTest::addColumn<int>("guard");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("standard");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("editor") << 0 << "key press" << true
+                                << "editor error (key press): hata.txt okunamadı" << "kelva.editor";
+        QTest::newRow("window") << 1 << "run" << true << "error run: hata.txt okunamadı"
+                                << "kelva.window";
+        QTest::newRow("chat panel") << 2 << "send" << true << "chat panel send: hata.txt okunamadı"
+                                    << "kelva.chat";
+        QTest::newRow("name dialog, one prefix for every body")
+            << 3 << "rename" << true << "EnterDialog Error: hata.txt okunamadı" << "kelva.widgets";
+        QTest::newRow("not a std::exception")
+            << 1 << "close" << false << "error close: unknown failure" << "kelva.window";
+    }
     void guardReportsAndStops()
     {
+        static const kelva::core::Guard guards[] = {kelva::core::editorGuard, kelva::core::windowGuard,
+                                                    kelva::core::chatPanelGuard,
+                                                    kelva::core::enterDialogGuard};
+        QFETCH(int, guard);
+        QFETCH(QString, body);
+        QFETCH(bool, standard);
+        QFETCH(QString, line);
+        QFETCH(QString, category);
         bool after = false;
         CapturedStdout out;
-        const bool ran = kelva::core::guarded(lcRun, QStringLiteral("error run"), [&] {
-            throw std::runtime_error("hata.txt okunamadı");
+        const QByteArray name = body.toUtf8();
+        const bool ran = kelva::core::guarded(guards[guard], name.constData(), [&] {
+            if (standard)
+                throw std::runtime_error("hata.txt okunamadı");
+            throw 42;
             after = true;
         });
         QVERIFY(!ran);
         QVERIFY(!after);
-        QCOMPARE(out.text(), QString("error run: hata.txt okunamadı\n"));
+        QCOMPARE(out.text(), line + '\n');
         const QString log = QString::fromUtf8(readLog());
         QVERIFY2(log.contains(QRegularExpression(
-                     "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d \\[kelva\\.run\\] error run: "
-                     "hata\\.txt okunamadı\n$")),
+                     "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d \\["
+                     + QRegularExpression::escape(category) + "\\] "
+                     + QRegularExpression::escape(line) + "\n$")),
                  qPrintable(log));
-        QVERIFY(kelva::core::guarded(lcRun, QStringLiteral("x"), [] {}));
+        QVERIFY(kelva::core::guarded(guards[guard], "x", [] {}));
         QCOMPARE(readLog(), log.toUtf8()); // a body that ends well reports nothing
     }
 
