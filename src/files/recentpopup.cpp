@@ -1,7 +1,8 @@
 #include "files/recentpopup.h"
 
-#include "files/recentitem.h"
+#include "config/configuration.h"
 #include "files/recentmanager.h"
+#include "widgets/cardrow.h"
 #include "widgets/messagebox.h"
 
 #include <QFileInfo>
@@ -39,6 +40,22 @@ QString textMember(const nlohmann::ordered_json &entry, const char *name)
         throw RecentError(QStringLiteral("an entry has no text '%1'").arg(QLatin1String(name)));
     return QString::fromStdString(it->get<std::string>());
 }
+
+// The family and base point size of the popup's texts from the settings ([Size]
+// historymenusize). A setting that cannot be read is printed as "error: ..." and the
+// usual face at size 9 is used instead.
+widgets::CardFont popupFont()
+{
+    widgets::CardFont font;
+    try {
+        const config::Configuration settings;
+        font.family = settings.getEditorFont();
+        font.size = settings.getHistoryMenuFontSize();
+    } catch (const std::exception &e) {
+        std::cout << "error: " << e.what() << std::endl;
+    }
+    return font;
+}
 } // namespace
 
 RecentPopup::RecentPopup(QWidget *mainWindow, RecentManager &store, OpenFile openFile,
@@ -52,7 +69,7 @@ RecentPopup::RecentPopup(QWidget *mainWindow, RecentManager &store, OpenFile ope
     setMinimumSize(415, 218);
     setMaximumSize(415, 218);
 
-    const PopupFont base = popupFont();
+    const widgets::CardFont base = popupFont();
     QFont titleFont;
     if (!base.family.isEmpty())
         titleFont.setFamily(base.family);
@@ -126,7 +143,8 @@ void RecentPopup::loadRecents()
             const QString name = textMember(entry, "filename");
             const QString path = textMember(entry, "filepath");
             const QString date = textMember(entry, "opendate");
-            auto *row = new UcSpRecentItem(m_mainWindow);
+            auto *row =
+                new widgets::CardRow(widgets::CardKind::RecentPopup, popupFont(), m_mainWindow);
             row->setCursor(Qt::PointingHandCursor);
             row->setValue(shortened(name, 28, 25), shortened(path, 75, 75), date);
             auto *item = new QListWidgetItem(lw_recent);

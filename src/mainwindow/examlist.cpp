@@ -3,9 +3,9 @@
 #include "config/configuration.h"
 #include "core/report.h"
 #include "exam/examwindow.h"
-#include "mainwindow/ucspexamitem.h"
 #include "portal/portalsession.h"
 #include "portal/userlabel.h"
+#include "widgets/cardrow.h"
 #include "widgets/messagebox.h"
 
 #include <QDateTime>
@@ -166,7 +166,10 @@ void ExamList::loadExams(QListWidget &list)
             const QString shown = letters.size() > 28
                                       ? QString::fromUcs4(letters.constData(), 25) + QStringLiteral("...")
                                       : name;
-            auto *row = new UcSpExamItem(m_parts.window);
+            const config::Configuration settings; // read afresh for each row
+            auto *row = new widgets::CardRow(
+                widgets::CardKind::Exam,
+                {settings.getEditorFont(), settings.getHistoryMenuFontSize()}, m_parts.window);
             row->setCursor(Qt::PointingHandCursor);
             const QString format = QStringLiteral("dd-MM-yyyy, HH:mm:ss");
             const QString start = portal::examMoment(exam, "start_date").toString(format);

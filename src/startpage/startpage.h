@@ -21,6 +21,9 @@ class Configuration;
 namespace kelva::files {
 class RecentManager;
 }
+namespace kelva::widgets {
+struct CardFont;
+}
 
 namespace kelva::startpage {
 
@@ -86,6 +89,8 @@ private:
     void openCommandLineFile(const QStringList &arguments, const QString &launchDir);
     void handOver(const QString &path);
     void showMainWindow();
+    // The fonts of the page's rows: the interface font and size, read afresh for each row.
+    static widgets::CardFont cardFont();
 
     // The start menu (left panel).
     void leftPanelUI(QFrame *panel);

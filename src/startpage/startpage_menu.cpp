@@ -5,7 +5,7 @@
 #include "startpage/startmenu.h"
 #include "startpage/startpage.h"
 #include "startpage/startpagehost.h"
-#include "startpage/ucspmenuitem.h"
+#include "widgets/cardrow.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -19,6 +19,12 @@
 #include <exception>
 
 namespace kelva::startpage {
+
+widgets::CardFont StartPage::cardFont()
+{
+    const config::Configuration settings;
+    return {settings.getEditorFont(), settings.getEditorFontSize()};
+}
 
 void StartPage::leftPanelUI(QFrame *panel)
 {
@@ -60,7 +66,7 @@ void StartPage::leftPanelUI(QFrame *panel)
     lwLayout->addWidget(lw_menu);
 
     const StartMenuModel helpItem = helpMenuItem();
-    auto *help = new UcSpMenuItem(panel);
+    auto *help = new widgets::CardRow(widgets::CardKind::StartMenu, cardFont(), panel);
     help->frame->setStyleSheet(
         QStringLiteral("QFrame::hover {background-color:rgb(133,158,175); border-radius : 0px;}"));
     help->setValue(helpItem.MenuName, helpItem.MenuDesc, helpItem.MenuIcon);
@@ -82,7 +88,7 @@ void StartPage::leftPanelUI(QFrame *panel)
 bool StartPage::eventFilter(QObject *watched, QEvent *event)
 {
     // A release of any button over the help entry (its labels pass mouse events on).
-    auto *help = static_cast<UcSpMenuItem *>(btnHelp);
+    auto *help = static_cast<widgets::CardRow *>(btnHelp);
     if (help && watched == help->frame && event->type() == QEvent::MouseButtonRelease) {
         onClickHelp();
         return true;
@@ -94,7 +100,7 @@ void StartPage::loadRightMenu()
 {
     const StartMenuManager manager;
     for (const StartMenuModel &record : manager.menus) {
-        auto *entry = new UcSpMenuItem(this);
+        auto *entry = new widgets::CardRow(widgets::CardKind::StartMenu, cardFont(), this);
         entry->setValue(record.MenuName, record.MenuDesc, record.MenuIcon);
         auto *row = new QListWidgetItem(lw_menu);
         row->setData(Qt::UserRole, record.MenuCode);

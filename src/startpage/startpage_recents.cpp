@@ -4,7 +4,7 @@
 #include "files/recentmanager.h"
 #include "startpage/startpage.h"
 #include "startpage/ucemptyrecent.h"
-#include "startpage/ucsprecentitem.h"
+#include "widgets/cardrow.h"
 #include "widgets/messagebox.h"
 
 #include <QFile>
@@ -114,7 +114,7 @@ void StartPage::loadRecents()
             const QString filename = requiredText(entry, "filename");
             const QString filepath = requiredText(entry, "filepath");
             const QString opendate = requiredText(entry, "opendate");
-            auto *row = new UcSpRecentItem(this);
+            auto *row = new widgets::CardRow(widgets::CardKind::StartRecent, cardFont(), this);
             row->setValue(filename, filepath, opendate);
             auto *item = new QListWidgetItem(lw_recent);
             item->setData(Qt::UserRole, entry.toVariantMap());

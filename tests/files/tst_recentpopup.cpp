@@ -1,12 +1,13 @@
 #include "config/configuration.h"
-#include "files/recentitem.h"
 #include "files/recentmanager.h"
 #include "files/recentpopup.h"
 #include "filestest.h"
 #include "support/testenv.h"
+#include "widgets/cardrow.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 using namespace kelva;
@@ -77,25 +78,33 @@ void TestRecentPopup::shortening()
     QCOMPARE(files::RecentPopup::shortened(text, limit, keep), shown);
 }
 
+// The popup's rows take [Size] historymenusize: the name bold at that size + 5, the path
+// and the date at + 3; the texts are shown as plain text, the path also as its tooltip.
 void TestRecentPopup::rowLooks()
 {
     config::Configuration().updateConfig("Size", "historymenusize", "9");
-    files::UcSpRecentItem row;
-    QCOMPARE(row.lbl_title->text(), "Title");
-    QCOMPARE(row.lbl_description->text(), "Desc");
-    QCOMPARE(row.lbl_date->text(), "09.09.9999 00:00:00");
-    QCOMPARE(row.lbl_title->font().pointSize(), 14);
-    QVERIFY(row.lbl_title->font().bold());
-    QCOMPARE(row.lbl_description->font().pointSize(), 12);
-    QCOMPARE(row.lbl_date->font().pointSize(), 12);
-    QVERIFY(!row.mainWindow);
-
-    row.setValue("<b>a.py", "/x/<i>b</i>/a.py", "21/12/2026 10:00:00");
-    for (QLabel *label : {row.lbl_title, row.lbl_description, row.lbl_date})
+    m_folder->write("Data/recents.json",
+                    R"({"files": [{"filename": "<b>a.py", "filepath": "/x/<i>b</i>/a.py", "opendate": "21/12/2026 10:00:00"}]})");
+    files::RecentManager store;
+    QWidget window;
+    files::RecentPopup popup(&window, store, [](const QString &) { return true; });
+    QCOMPARE(popup.lw_recent->count(), 1);
+    auto *row = qobject_cast<widgets::CardRow *>(popup.lw_recent->itemWidget(popup.lw_recent->item(0)));
+    QVERIFY(row);
+    QCOMPARE(row->kind(), widgets::CardKind::RecentPopup);
+    QCOMPARE(row->mainWindow, &window);
+    QCOMPARE(row->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(row->lbl_title->font().pointSize(), 14);
+    QVERIFY(row->lbl_title->font().bold());
+    QCOMPARE(row->lbl_description->font().pointSize(), 12);
+    QCOMPARE(row->lbl_date->font().pointSize(), 12);
+    QCOMPARE(row->lbl_title->text(), "<b>a.py");
+    QCOMPARE(row->lbl_description->text(), "/x/<i>b</i>/a.py");
+    QCOMPARE(row->lbl_date->text(), "21/12/2026 10:00:00");
+    for (QLabel *label : {row->lbl_title, row->lbl_description, row->lbl_date})
         QCOMPARE(label->textFormat(), Qt::PlainText);
-    QCOMPARE(row.lbl_description->toolTip(), "<qt>/x/&lt;i&gt;b&lt;/i&gt;/a.py</qt>");
-    row.setValue("a", "", "d");
-    QVERIFY(row.lbl_description->toolTip().isEmpty());
+    QCOMPARE(QTextDocumentFragment::fromHtml(row->lbl_description->toolTip()).toPlainText(),
+             "/x/<i>b</i>/a.py");
 }
 
 void TestRecentPopup::emptyOrBrokenListShowsThePlaceholder_data()
@@ -154,7 +163,7 @@ void TestRecentPopup::existingFileOpensByItsFullPath()
     QCOMPARE(popup.lw_recent->currentRow(), -1);
     QVERIFY(!popup.emptyrecent);
     QCOMPARE(popup.pos(), window.geometry().topLeft() + QPoint(240, 107));
-    auto *row = qobject_cast<files::UcSpRecentItem *>(popup.lw_recent->itemWidget(popup.lw_recent->item(0)));
+    auto *row = qobject_cast<widgets::CardRow *>(popup.lw_recent->itemWidget(popup.lw_recent->item(0)));
     QVERIFY(row);
     QVERIFY(row->lbl_description->text().endsWith("..."));
 

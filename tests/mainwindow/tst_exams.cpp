@@ -1,11 +1,11 @@
 #include "exam/examwindow.h"
 #include "mainwindow/examlist.h"
 #include "portal/portalsession.h"
-#include "mainwindow/ucspexamitem.h"
 #include "portal/portalcall.h"
 #include "portal/portaltest.h"
 #include "portal/userlabel.h"
 #include "support/modalanswer.h"
+#include "widgets/cardrow.h"
 #include "windowfixture.h"
 
 #include <QDateTime>
@@ -63,10 +63,16 @@ QStringList popupRows(kelva::mainwindow::MainWindow &w, QStringList *description
             return;
         poll.stop();
         for (int i = 0; i < w.examList().popupList()->count(); ++i) {
-            auto *row = qobject_cast<kelva::mainwindow::UcSpExamItem *>(
+            auto *row = qobject_cast<kelva::widgets::CardRow *>(
                 w.examList().popupList()->itemWidget(w.examList().popupList()->item(i)));
             rows << row->lbl_title->text() + QLatin1Char('|')
                         + w.examList().popupList()->item(i)->data(Qt::UserRole).toString();
+            // The popup's type: [Size] historymenusize + 5 for the name, + 3 below it.
+            const int base = kelva::config::Configuration().getHistoryMenuFontSize();
+            if (row->kind() != kelva::widgets::CardKind::Exam
+                || row->lbl_title->font().pointSize() != base + 5
+                || row->lbl_description->font().pointSize() != base + 3)
+                rows << QStringLiteral("a row of another look");
             if (descriptions)
                 *descriptions << row->lbl_description->text();
         }

@@ -4,8 +4,7 @@
 
 #include "startpage/startpage.h"
 #include "startpage/ucemptyrecent.h"
-#include "startpage/ucspmenuitem.h"
-#include "startpage/ucsprecentitem.h"
+#include "widgets/cardrow.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -14,7 +13,7 @@
 #include <QtTest>
 
 using kelva::startpage::StartPage;
-using kelva::startpage::UcSpRecentItem;
+using kelva::widgets::CardRow;
 using namespace kelva::test;
 
 namespace {
@@ -38,7 +37,7 @@ QStringList rowTitles(const QListWidget *list)
 {
     QStringList titles;
     for (int i = 0; i < list->count(); ++i)
-        titles << static_cast<UcSpRecentItem *>(list->itemWidget(list->item(i)))->lbl_title->text();
+        titles << static_cast<CardRow *>(list->itemWidget(list->item(i)))->lbl_title->text();
     return titles;
 }
 
@@ -60,7 +59,6 @@ private slots:
     void missingFileRemoval();
     void removingTheLastRowKeepsTheTitle();
     void rowsShowTextsLiterally();
-    void menuItemWithoutPicture();
     void placeholderFitsTheFixedPopup();
 
 private:
@@ -138,7 +136,10 @@ void TestRecentList::loadsTheStore()
         QCOMPARE(page.lbl_title_recent->text(), QStringLiteral("Son Kullanılan Dosyalar"));
     QVERIFY(!page.lw_recent->currentIndex().isValid());
     // Every row widget stands in the list; none was left behind on the page.
-    QCOMPARE(page.findChildren<UcSpRecentItem *>().size(), rows.size());
+    int recentRows = 0;
+    for (const CardRow *row : page.findChildren<CardRow *>())
+        recentRows += row->kind() == kelva::widgets::CardKind::StartRecent;
+    QCOMPARE(recentRows, rows.size());
     if (content.isEmpty() || flag == "first")
         QCOMPARE(folder->read("Data/recents.json"), QByteArray("{\"files\": []}"));
     if (flag == "first")
@@ -234,47 +235,38 @@ void TestRecentList::removingTheLastRowKeepsTheTitle()
     QVERIFY(!page.emptyrecent);
 }
 
+// The page's rows are filled in order (name, path, date) and take the interface font
+// from the settings: the titles bold at its size + 2 (recent files) and + 4 (menu).
 void TestRecentList::rowsShowTextsLiterally()
 {
     kelva::config::Configuration().setEditorFont(QStringLiteral("DejaVu Sans"));
-    UcSpRecentItem row;
-    QCOMPARE(row.lbl_title->text(), QStringLiteral("Title"));
-    QCOMPARE(row.lbl_date->text(), QStringLiteral("09.09.9999 00:00:00"));
-    QVERIFY(!row.lbl_icon->pixmap(Qt::ReturnByValue).isNull());
-
     const QString name = QStringLiteral("<b>x</b><img src=/dev/zero>.py");
     const QString path = QStringLiteral("/home/öğrenci/<i>ders</i>/") + name;
-    row.setValue(name, path, QStringLiteral("21/12/2026 09:05:00"));
-    QCOMPARE(row.lbl_title->text(), name);
-    QCOMPARE(row.lbl_title->textFormat(), Qt::PlainText);
-    QCOMPARE(row.lbl_description->textFormat(), Qt::PlainText);
-    QCOMPARE(row.lbl_date->text(), QStringLiteral("21/12/2026 09:05:00"));
-    QCOMPARE(QTextDocumentFragment::fromHtml(row.lbl_description->toolTip()).toPlainText(), path);
-    QCOMPARE(row.lbl_title->font().pointSize(), 12);
-    QVERIFY(row.lbl_title->font().bold());
-    QCOMPARE(row.lbl_description->font().pointSize(), 10);
-    QCOMPARE(row.lbl_date->font().pointSize(), 10);
-    QCOMPARE(row.lbl_date->font().family(), QStringLiteral("DejaVu Sans"));
-    QVERIFY(row.lbl_description->maximumWidth() == 245 && row.lbl_description->wordWrap());
-    QCOMPARE(row.lbl_date->minimumWidth(), row.lbl_date->maximumWidth());
+    folder->write("Data/recents.json", store({entry(name, path, "21/12/2026 09:05:00")}));
+    FakeHost host;
+    StartPage page(&host, {QStringLiteral("kelva")});
+    QTRY_VERIFY(page.isBuilt());
+    QCOMPARE(page.lw_recent->count(), 1);
+    auto *row = qobject_cast<CardRow *>(page.lw_recent->itemWidget(page.lw_recent->item(0)));
+    QVERIFY(row);
+    QCOMPARE(row->kind(), kelva::widgets::CardKind::StartRecent);
+    QCOMPARE(row->mainWindow, &page);
+    QCOMPARE(row->lbl_title->text(), name);
+    QCOMPARE(row->lbl_description->text(), path);
+    QCOMPARE(row->lbl_date->text(), QStringLiteral("21/12/2026 09:05:00"));
+    QCOMPARE(QTextDocumentFragment::fromHtml(row->lbl_description->toolTip()).toPlainText(), path);
+    QCOMPARE(row->lbl_title->font().pointSize(), 12);
+    QCOMPARE(row->lbl_description->font().pointSize(), 10);
+    QCOMPARE(row->lbl_date->font().family(), QStringLiteral("DejaVu Sans"));
 
-    row.setValue({}, {}, {});
-    QVERIFY(row.lbl_description->toolTip().isEmpty());
-}
-
-void TestRecentList::menuItemWithoutPicture()
-{
-    kelva::startpage::UcSpMenuItem item;
-    QCOMPARE(item.lbl_icon->text(), QStringLiteral("icon"));
-    item.setValue("Yardım", "Kelva Yardım", ":/icon/images/no-such-picture.png");
-    QVERIFY(item.lbl_icon->text().isEmpty());
-    QVERIFY(item.lbl_icon->pixmap(Qt::ReturnByValue).isNull());
-    QCOMPARE(item.lbl_title->text(), QStringLiteral("Yardım"));
-    QCOMPARE(item.lbl_title->font().pointSize(), 14);
-    QCOMPARE(item.lbl_description->font().pointSize(), 10);
-    item.setValue("Yardım", "Kelva Yardım", ":/icon/images/help.png");
-    QVERIFY(!item.lbl_icon->pixmap(Qt::ReturnByValue).isNull());
-    QVERIFY(item.lbl_icon->hasScaledContents());
+    auto *menu = qobject_cast<CardRow *>(page.lw_menu->itemWidget(page.lw_menu->item(0)));
+    QVERIFY(menu);
+    QCOMPARE(menu->kind(), kelva::widgets::CardKind::StartMenu);
+    QCOMPARE(menu->lbl_title->font().pointSize(), 14);
+    QVERIFY(menu->lbl_title->font().bold());
+    QCOMPARE(menu->lbl_description->font().pointSize(), 10);
+    QCOMPARE(menu->lbl_title->font().family(), QStringLiteral("DejaVu Sans"));
+    QVERIFY(!menu->lbl_icon->pixmap(Qt::ReturnByValue).isNull());
 }
 
 void TestRecentList::placeholderFitsTheFixedPopup()

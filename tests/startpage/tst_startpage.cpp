@@ -4,7 +4,7 @@
 
 #include "startpage/startmenu.h"
 #include "startpage/startpage.h"
-#include "startpage/ucspmenuitem.h"
+#include "widgets/cardrow.h"
 #include "widgets/splashscreen.h"
 
 #include <QFrame>
@@ -89,7 +89,7 @@ void TestStartPage::buildsTheWindow()
     const QStringList titles{"Örnek Uygulama", "Yeni", "Aç", "Atla"};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(menu->item(i)->data(Qt::UserRole).toString(), codes.at(i));
-        auto *entry = qobject_cast<kelva::startpage::UcSpMenuItem *>(menu->itemWidget(menu->item(i)));
+        auto *entry = qobject_cast<kelva::widgets::CardRow *>(menu->itemWidget(menu->item(i)));
         QVERIFY(entry);
         QCOMPARE(entry->lbl_title->text(), titles.at(i));
         QCOMPARE(menu->item(i)->sizeHint(), entry->sizeHint());
@@ -249,7 +249,7 @@ void TestStartPage::helpEntryOpensHelpOnEveryRelease()
     FakeHost host;
     StartPage page(&host, {QStringLiteral("kelva")});
     QTRY_VERIFY(page.isBuilt());
-    auto *help = qobject_cast<kelva::startpage::UcSpMenuItem *>(page.btnHelp);
+    auto *help = qobject_cast<kelva::widgets::CardRow *>(page.btnHelp);
     QVERIFY(help);
     QCOMPARE(help->lbl_title->text(), QStringLiteral("Yardım"));
     QCOMPARE(help->contentsMargins().left(), 260);
