@@ -166,9 +166,13 @@ void TestMainRoad::runExplainFixAndRunAgain()
     QFile saved(program);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), fixed);
-    QTest::qWait(4000);
+    // A run without errors after one with errors empties the chat once its check is over;
+    // no error row and no new offer come.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !panel.textEdit_message->toPlainText().contains(QStringLiteral("Yazdığınız kodlarda hata")),
+        30000);
+    QTest::qWait(4000); // a pause: the clean run brings no error row and no offer
     QCOMPARE(window.errorConsole()->tableWidget->rowCount(), 0);
-    // A run without errors after one with errors empties the chat; no new offer comes.
     QVERIFY(!panel.textEdit_message->toPlainText().contains(QStringLiteral("Yazdığınız kodlarda hata")));
     QVERIFY(!optionButton(panel, QStringLiteral("Evet")));
     shot(window, QStringLiteral("06-clean-run"));

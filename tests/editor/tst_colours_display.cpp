@@ -1,4 +1,5 @@
 #include "editortestkit.h"
+#include "support/painted.h"
 
 #include <QtTest>
 
@@ -49,8 +50,7 @@ void ColoursTest::tokensInTheirColours()
                              "t = \"\"\"uzun\"\"\"\nclass Kutu:\n## blok\n\n"));
     e.setCursorPosition(8, 0);
     e.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&e));
-    QTest::qWait(50);
+    QVERIFY(kelva::test::painted(&e));
     const QImage shot = e.grab().toImage();
 
     const long start = e.positionFromLineIndex(line, from);

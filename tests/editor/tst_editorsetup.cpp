@@ -18,13 +18,11 @@ int advance(const CodeEditor &e, const QString &text)
 
 bool hasCompletions(CodeEditor &e)
 {
-    QDeadlineTimer deadline(5000);
-    QStringList found;
-    while (found.isEmpty() && !deadline.hasExpired()) {
-        QTest::qWait(10);
+    return QTest::qWaitFor([&] {
+        QStringList found;
         e.autocomplete()->updateAutoCompletionList({QStringLiteral("pri")}, found);
-    }
-    return !found.isEmpty();
+        return !found.isEmpty();
+    }, 5000);
 }
 
 // A printer that fails the way a driver can: by reporting it or by throwing.

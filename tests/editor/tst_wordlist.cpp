@@ -29,10 +29,7 @@ QStringList completionsFor(CodeEditor &e, const QString &prefix)
 // The list is prepared on a worker thread and installed from the event loop.
 bool waitPrepared(CodeEditor &e, const QString &prefix)
 {
-    QDeadlineTimer deadline(5000);
-    while (completionsFor(e, prefix).isEmpty() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return !completionsFor(e, prefix).isEmpty();
+    return QTest::qWaitFor([&] { return !completionsFor(e, prefix).isEmpty(); }, 5000);
 }
 
 } // namespace

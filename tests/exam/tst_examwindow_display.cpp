@@ -10,6 +10,7 @@
 #include "support/testenv.h"
 #include "support/modalanswer.h"
 #include "webview/webview.h"
+#include "support/painted.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -408,7 +409,7 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
     // The shipped page hands a clicked picture to the window through the web channel.
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && loaded.last().first().toBool(), 15000);
     w.timer->stop();
-    QTest::qWait(300);
+    QVERIFY(kelva::test::showsContent(w.textQuestionHtmlView));
     w.grab().save(KELVA_SCREENSHOT_DIR "/exam-question.png");
     w.textQuestionHtmlView->runJavaScript(QStringLiteral("func_img1()"));
     QTRY_COMPARE_WITH_TIMEOUT(*w.openImage, QStringList{"1"}, 10000);
@@ -691,13 +692,13 @@ void TestExamWindow::questionShownFormattedAndSafely()
     QVERIFY(pageValue(view, "parseInt(getComputedStyle(document.querySelectorAll('.soru b')[1]).fontWeight)").toInt()
             >= 700);
     pageValue(view, "document.querySelector('.soru a').click(); true");
-    QTest::qWait(500);
+    QTest::qWait(500); // a pause: the cleaned link leads nowhere
     QCOMPARE(pageValue(view, "document.title").toString(), QString());
     QCOMPARE(pageValue(view, "document.querySelectorAll('[onerror], .soru script, a[href]').length").toInt(), 0);
     // Beyond the cleaning, the page's policy runs no script it did not bring itself.
     pageValue(view, "var s = document.createElement('script'); s.textContent = \"document.title='eklenen'\";"
                     "document.body.appendChild(s); true");
-    QTest::qWait(300);
+    QTest::qWait(300); // a pause: the added script does not run
     QCOMPARE(pageValue(view, "document.title").toString(), QString());
     // ...while the page's own image handlers still work.
     pageValue(view, "document.getElementById('img0').click(); true");
@@ -874,7 +875,7 @@ void TestExamWindow::largePicturesStillShowTheQuestion()
     QCOMPARE(pageValue(view, "document.querySelectorAll('.soru b')[1].textContent").toString(), QStringLiteral("Büyük"));
     pageValue(view, "var s = document.createElement('script'); s.textContent = \"document.title='eklenen'\";"
                     "document.body.appendChild(s); true");
-    QTest::qWait(300);
+    QTest::qWait(300); // a pause: the added script does not run
     QCOMPARE(pageValue(view, "document.title").toString(), QString());
     pageValue(view, "document.getElementById('img0').click(); true");
     QTRY_COMPARE_WITH_TIMEOUT(*w.openImage, QStringList{"0"}, 10000);

@@ -112,7 +112,7 @@ void TestBoxFolder::openInFileManager()
     if (opened.isEmpty()) {
         QCOMPARE(out.lines().size(), 1);
         QVERIFY(out.text().startsWith("openLogFolder "));
-        QTest::qWait(300);
+        QTest::qWait(300); // a pause: no file manager is started
         QVERIFY(!QFile::exists(record));
         return;
     }

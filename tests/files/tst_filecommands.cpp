@@ -293,7 +293,7 @@ void TestFileCommands::failedSaveFallsBackToTheDialog()
     bool asked = false;
     files::testing::setFileDialogAnswer([&] {
         asked = true;
-        QTest::qWait(0);
+        QCoreApplication::processEvents(); // events run while a real dialog is open
         return QStringList();
     });
 

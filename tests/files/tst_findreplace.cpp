@@ -31,9 +31,11 @@ QString cursorOf(QsciScintilla &pad)
     return QStringLiteral("%1,%2").arg(line).arg(index);
 }
 
+// Delivers what the editor and the dialog have posted (no time passes).
 void settle()
 {
-    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 

@@ -3,6 +3,7 @@
 #include "support/testenv.h"
 #include "support/modalanswer.h"
 #include "webview/webview.h"
+#include "support/painted.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,8 +38,7 @@ QVariant js(kelva::webview::WebView *view, const QString &code)
         out = r;
         done = true;
     });
-    for (int i = 0; i < 500 && !done; ++i)
-        QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return done; }, 10000);
     return out;
 }
 
@@ -123,7 +123,7 @@ private slots:
         const QString svgText = svgWords(w.browser);
         for (const char *word : {"Başla", "Son", "ifx>0", "foriinrange(3)", "Doğru", "Yanlış"})
             QVERIFY2(svgText.contains(QString::fromUtf8(word)), word);
-        QTest::qWait(300);
+        QVERIFY(kelva::test::showsContent(w.browser));
         w.grab().save(shot("window.png"));
     }
 
@@ -144,6 +144,15 @@ private slots:
     void missingScriptIsThrown()
     {
         QFile::remove(m_folder->file(kFiles + "flowchart.js"));
+        // A chart window of an earlier test closed while writing its PDF leaves its page
+        // behind, unseen, until the file is done: that is waited for, not counted.
+        const auto retiring = [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (qobject_cast<kelva::webview::WebView *>(top))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!retiring(), 15000);
         const int before = QApplication::topLevelWidgets().size();
         QVERIFY_EXCEPTION_THROWN(FlowchartMaker w("x = 1\n"), std::runtime_error);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -225,7 +234,7 @@ private slots:
                 .arg(x)
                 .arg(y);
         };
-        QTest::qWait(300);
+        QVERIFY(kelva::test::showsContent(v));
         w.grab().save(shot("drag.png"));
         js(v, event("mousedown", "document.getElementById('canvas')", 300, 300));
         js(v, event("mousemove", "document", 330, 310));
@@ -306,7 +315,7 @@ private slots:
                                       .toString(),
                                   QString("yes"), 20000);
         QVERIFY(js(v, "document.getElementsByTagName('canvas').length").toInt() >= 1);
-        QTest::qWait(300);
+        QVERIFY(kelva::test::showsContent(v));
         w.preview->grab().save(shot("preview.png"));
     }
 
@@ -335,7 +344,7 @@ private slots:
                 w->grabpage->trigger();
             delete w;
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pdf).size() > 0, 15000);
-            QTest::qWait(200);
+            QTest::qWait(200); // a pause: a late answer of the page finds no window and breaks nothing
         }
     }
 
@@ -352,7 +361,7 @@ private slots:
         QSignalSpy loaded(w.helpmepage->webView, &kelva::webview::WebView::loadFinished);
         QVERIFY(loaded.wait(10000));
         QVERIFY(js(w.helpmepage->webView, "document.body.textContent").toString().contains("Sayfayı Sürükle"));
-        QTest::qWait(300);
+        QVERIFY(kelva::test::showsContent(w.helpmepage->webView));
         w.helpmepage->grab().save(shot("help.png"));
     }
 

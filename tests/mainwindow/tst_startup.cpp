@@ -170,18 +170,18 @@ void TestStartup::startup()
     QElapsedTimer clock;
     clock.start();
     bool ended = false;
-    while (!ended && clock.elapsed() < wait) {
-        QTest::qWait(50);
+    // Without an end or a log line to wait for, the program must still run at the end.
+    (void)QTest::qWaitFor([&] {
         ended = kelva.state() == QProcess::NotRunning;
         // A running program is done once its file is open; the log says so.
         if (!ended && exitCode == -1 && logHas.startsWith(QLatin1Char('"')) && clock.elapsed() > 2000) {
             bool found = false;
             for (const QFileInfo &f : QDir(folder.file("Log")).entryInfoList({"*.json"}, QDir::Files))
                 found = found || folder.read("Log/" + f.fileName()).contains(logHas.toUtf8());
-            if (found)
-                break;
+            return found;
         }
-    }
+        return ended;
+    }, wait);
     QString err = QString::fromUtf8(kelva.readAllStandardError());
     if (exitCode == -1) {
         QVERIFY2(!ended, qPrintable(err));

@@ -592,7 +592,7 @@ void TestPMDialog::runDropsTheLookupUnderWay()
     BoxScript boxes({"Tamam"}, 10000);
     QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
-    QTest::qWait(SlowSeconds * 1000 + 500);
+    QTest::qWait(SlowSeconds * 1000 + 500); // a pause: the dropped lookup's answer changes nothing
     QCOMPARE(boxes.texts, QStringList{"Kurulum Başarı ile Tamamlandı."});
     QCOMPARE(pip->argv().at(3), QString("fresh==3.1"));
     const QString page = dialog->Description_line->toPlainText();

@@ -2,6 +2,7 @@
 // opening and with a package shown, and pictures kept for review in the build tree.
 
 #include "packagestest.h"
+#include "support/painted.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,7 +27,7 @@ namespace {
 
 QImage shoot(QWidget *window, const QString &name)
 {
-    QTest::qWait(200);
+    kelva::test::painted(window);
     const QImage shot = window->screen()
                             ->grabWindow(0, window->x(), window->y(), window->width(),
                                          window->height())

@@ -5,6 +5,7 @@
 #include "portal/uploaddialog.h"
 #include "portaltest.h"
 #include "support/testenv.h"
+#include "support/painted.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,8 +20,7 @@ namespace {
 void showAndShoot(QWidget *w, const QString &name)
 {
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTest::qWait(50);
+    QVERIFY(kelva::test::painted(w));
     const QString dir = qEnvironmentVariable("KELVA_SHOT_DIR");
     if (!dir.isEmpty())
         w->grab().save(dir + "/" + name + ".png");

@@ -124,7 +124,7 @@ void TestReadToken::noStoredTokenNoCall()
     bool over = false;
     login.readToken([&] { over = true; });
     QVERIFY(over); // nothing to ask: over at once
-    QTest::qWait(100);
+    QTest::qWait(100); // a pause: no call goes out later either
     QVERIFY(portal.request.isEmpty());
     QVERIFY(host.token.isEmpty());
 }

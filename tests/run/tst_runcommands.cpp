@@ -201,13 +201,17 @@ private slots:
         QFETCH(bool, taken);
         program("prog.py", "pass\n");
         m_commands->run();
-        QTest::qWait(3 * RunCommands::kStableMs);
+        // The program's own redirection has made its error file before the test writes it.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_commands->runErrorFile), 10000);
         QVERIFY(m_commands->polling());
         QFile f(m_commands->runErrorFile);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(text);
         f.close();
-        QTest::qWait(4 * RunCommands::kStableMs);
+        if (taken)
+            QTRY_VERIFY_WITH_TIMEOUT(!m_commands->polling(), 10000);
+        else
+            QTest::qWait(4 * RunCommands::kStableMs); // a pause: a text passed by ends nothing
         QCOMPARE(!m_commands->polling(), taken);
         QCOMPARE(m_console->tableWidget->rowCount(), taken ? 1 : 0);
         // Only an empty file stays; an interrupted run's text is removed.
@@ -231,7 +235,7 @@ private slots:
             QSKIP("giving a file to another account needs root");
         program("prog.py", "pass\n");
         m_commands->run();
-        QTest::qWait(3 * RunCommands::kStableMs);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_commands->runErrorFile), 10000);
         const QByteArray traceback("Traceback (most recent call last):\n  File \"p.py\", line 1, "
                                    "in <module>\nZeroDivisionError: division by zero\n");
         const QString target = m_work->filePath("elsewhere.txt");
@@ -245,7 +249,7 @@ private slots:
         }
         else
             QCOMPARE(::chown(QFile::encodeName(f.fileName()).constData(), 65534, 65534), 0);
-        QTest::qWait(4 * RunCommands::kStableMs);
+        QTest::qWait(4 * RunCommands::kStableMs); // a pause: the file is never taken
         QVERIFY(m_commands->polling());
         QCOMPARE(m_console->tableWidget->rowCount(), 0);
         QVERIFY(QFile::exists(link ? target : m_commands->runErrorFile));
@@ -288,7 +292,7 @@ private slots:
         program("prog.py", "pass\n");
         m_commands->run();
         QPointer<QTimer> first = m_commands->timer();
-        QTest::qWait(4 * RunCommands::kStableMs);
+        QTest::qWait(4 * RunCommands::kStableMs); // a pause: the leftover is never taken
         QVERIFY(m_commands->polling());
         QCOMPARE(m_console->tableWidget->rowCount(), 0);
         m_commands->run();
@@ -431,7 +435,7 @@ private slots:
         growing.start();
         while (growing.elapsed() < 4 * RunCommands::kStableMs) {
             f.write(" ");
-            QTest::qWait(10);
+            QTest::qWait(10); // the file keeps growing for a while: this waits for nothing
         }
         QVERIFY(m_commands->polling());
         f.write("\nZeroDivisionError: division by zero\n");
@@ -502,7 +506,7 @@ private slots:
         QCOMPARE(m_host.statuses.size(), 1);
         QVERIFY2(m_host.statuses[0].contains("yeniden adlandır"), qPrintable(m_host.statuses[0]));
         QVERIFY(!m_commands->timer());
-        QTest::qWait(200);
+        QTest::qWait(200); // a pause: nothing is started
         QVERIFY(!QFile::exists(m_work->filePath("started")));
         QVERIFY(!QFile::exists(m_commands->runErrorFile));
         ::unlink(raw.constData());

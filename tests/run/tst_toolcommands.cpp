@@ -34,12 +34,12 @@ const char *const kRecorder = "printf '%s\\n' {} >> \"$OUT\"";
 QStringList waitForLines(const QString &path, int count)
 {
     QStringList lines;
-    for (int i = 0; i < 250 && lines.size() < count; ++i) {
-        QTest::qWait(20);
+    (void)QTest::qWaitFor([&] {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly))
             lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
+        return lines.size() >= count;
+    }, 5000);
     return lines;
 }
 
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(m_host.boxes[0].icon, QString("critical"));
         // The syntax error goes on to the Run command, which logs its action.
         QCOMPARE(!m_host.records.empty(), runs);
-        QTest::qWait(200);
+        QTest::qWait(200); // a pause: no debugger is started
         QVERIFY(!QFile::exists(m_out));
     }
 

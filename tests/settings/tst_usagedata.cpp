@@ -130,7 +130,7 @@ private slots:
         });
         CapturedOutput out;
         m_dialog->deleteAllLogFolder();
-        QTest::qWait(400);
+        QTest::qWait(400); // a pause: no second box opens
         QVERIFY2(out.text().startsWith("deleteAllLogFolder "), qPrintable(out.text()));
         QVERIFY(!secondBox);
         if (folderMissing) {
@@ -170,11 +170,12 @@ private slots:
             bin.add(name, "printf '%s\\n' \"$(basename \"$0\")\" \"$#\" \"$1\" > '" + record.toUtf8() + "'");
         dialog->openLogFolder();
         // The opener lives on its own; the dialog does not wait for it.
-        QTRY_VERIFY(QFileInfo(record).size() > 0);
-        QTest::qWait(50); // its last line
-        QFile f(record);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+        const auto recorded = [&] {
+            QFile f(record);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        QTRY_VERIFY(recorded().count('\n') >= 3); // its name, the count and the one argument
+        const QStringList lines = recorded().split('\n');
         QString expected = program + "/Log";
         if (backslashes)
             expected.replace('/', '\\');

@@ -3,6 +3,7 @@
 #include "settings/settingsdialog.h"
 #include "settingstest.h"
 #include "webview/webview.h"
+#include "support/painted.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -128,7 +129,7 @@ private slots:
         QRect buttonArea;
         QTimer::singleShot(0, &viewer, [&] {
             QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-            QTest::qWait(300);
+            QVERIFY(kelva::test::showsContent(view));
             shotOf(&viewer, "about-viewer");
             buttonArea = QRect(close->mapTo(&viewer, QPoint(0, 0)), close->size());
             QTest::mousePress(close, Qt::LeftButton);

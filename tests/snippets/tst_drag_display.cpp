@@ -6,6 +6,7 @@
 #include "mainwindow/loggingaction.h"
 #include "snippettestutil.h"
 #include "windowfixture.h"
+#include "support/painted.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -137,7 +138,8 @@ void TestSnippetDrag::dragIntoEditor()
     const QModelIndex snippet = parent;
     const QString code = snippet.data().toString();
     tree->scrollTo(snippet);
-    QTest::qWait(200);
+    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(snippet)));
+    QVERIFY(kelva::test::painted(tree));
 
     if (QTest::currentDataTag() == QLatin1String("into an empty page")) {
         QDir().mkpath(KELVA_SCREENSHOT_DIR);
@@ -182,7 +184,8 @@ void TestSnippetDrag::wholeProgramRefusedOnAPageWithCode()
         tree->expand(snippet);
     }
     tree->scrollTo(snippet);
-    QTest::qWait(200);
+    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(snippet)));
+    QVERIFY(kelva::test::painted(tree));
     const QPoint from = tree->viewport()->mapToGlobal(tree->visualRect(snippet).center());
     const QPoint to = pad->viewport()->mapToGlobal(QPoint(40, pad->viewport()->height() / 2));
 

@@ -3,6 +3,7 @@
 // help page from the shipped data.
 
 #include "snippettestutil.h"
+#include "support/painted.h"
 
 #include "snippets/topictable.h"
 #include "snippets/treehelpdialog.h"
@@ -151,13 +152,14 @@ private slots:
         panel->treeView->expand(kelva::test::indexAt(model, "Ekrana Yazdırma"));
         panel->treeView->expand(kelva::test::indexAt(model, "Kullanıcıdan Girdi"));
         panel->treeView->expand(kelva::test::indexAt(model, "Kullanıcıdan Girdi/Ad sorma"));
-        QTest::qWait(300);
+        QVERIFY(kelva::test::painted(&window));
         QVERIFY(window.grab().save(out + "/snippet-tree.png"));
 
         panel->expanded(panel->treeView->model()->index(0, 1));
         QVERIFY(waitForLoad(panel->helpDialog->page()->view));
         panel->helpDialog->resize(1200, 800);
-        QTest::qWait(800);
+        QVERIFY(kelva::test::painted(panel->helpDialog.get()));
+        QVERIFY(kelva::test::showsContent(panel->helpDialog->page()->view));
         QVERIFY(panel->helpDialog->grab().save(out + "/snippet-help.png"));
     }
 };

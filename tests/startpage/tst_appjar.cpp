@@ -317,7 +317,7 @@ void TestAppJar::installer()
     QSignalSpy finished(&installer, &AppJarInstaller::finished);
     installer.start();
     QVERIFY(finished.wait(20000));
-    QTest::qWait(50);
+    QTest::qWait(50); // a pause: no second end follows
     QCOMPARE(finished.count(), 1);
 
     QCOMPARE(installer.outcome().installed, installed);

@@ -3,6 +3,7 @@
 // review in the build tree.
 
 #include "startpagetest.h"
+#include "support/painted.h"
 
 #include "startpage/appjarinstaller.h"
 #include "startpage/loadingmessagebox.h"
@@ -76,8 +77,7 @@ void TestScreens::pageOnScreen()
     FakeHost host;
     StartPage page(&host, {QStringLiteral("kelva")});
     QTRY_VERIFY(page.isBuilt());
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QTest::qWait(300);
+    QVERIFY(kelva::test::painted(&page));
 
     const QRect onScreen(page.pos(), page.size());
     const QImage shot = page.screen()->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(),
@@ -132,7 +132,7 @@ void TestScreens::installerBoxOnScreen()
     box.applyLook(QFont(QStringLiteral("DejaVu Sans"), 16));
     QImage shot;
     kelva::widgets::testing::onNextModal([&](QWidget *modal) {
-        QTest::qWait(300);
+        QVERIFY(kelva::test::painted(modal));
         shot = modal->grab().toImage();
     });
     box.execute(&installer);

@@ -1,6 +1,7 @@
 #include "widgets/messagebox.h"
 #include "widgets/splashscreen.h"
 #include "widgettestutil.h"
+#include "support/painted.h"
 
 #include <QApplication>
 #include <QFile>
@@ -37,7 +38,7 @@ private slots:
         // The frame is painted by the style sheet, not left bare.
         const QImage card = splash.grab().toImage();
         QCOMPARE(QColor(card.pixel(15, 125)).name(), QColor("#2a8bd8").name());
-        shoot("splash");
+        shoot(&splash, "splash");
         splash.closeScreen();
     }
 
@@ -55,16 +56,16 @@ private slots:
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
         QVERIFY(box->width() > 100 && box->height() > 99);
-        shoot("box-" + kind);
+        shoot(box.get(), "box-" + kind);
     }
 
 private:
-    void shoot(const QString &name)
+    void shoot(QWidget *shown, const QString &name)
     {
         const QString dir = qEnvironmentVariable("KELVA_SCREENSHOT_DIR");
         if (dir.isEmpty())
             return;
-        QTest::qWait(200);
+        QVERIFY(kelva::test::painted(shown));
         QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/" + name + ".png");
     }
 
