@@ -14,8 +14,10 @@ function(kelva_subsystem name)
   if(K_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "kelva_subsystem(${name}): unknown arguments ${K_UNPARSED_ARGUMENTS}")
   endif()
-  # DEPS: the older spelling, all PUBLIC, until the folders that still use it move on.
-  list(APPEND K_PUBLIC ${K_DEPS})
+  if(K_DEPS)
+    message(FATAL_ERROR "kelva_subsystem(${name}): DEPS is gone; name under PUBLIC what its "
+                        "headers need and under PRIVATE what only its sources need")
+  endif()
   foreach(dep IN LISTS K_PUBLIC K_PRIVATE)
     if(dep MATCHES "^kelva_" AND NOT TARGET ${dep})
       message(FATAL_ERROR "kelva_${name} depends on ${dep}, which is not defined before it: "
