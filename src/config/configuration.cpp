@@ -1,5 +1,6 @@
 #include "config/configuration.h"
 
+#include "config/fileidentity.h"
 #include "core/programdir.h"
 #include "core/pystr.h"
 
@@ -9,12 +10,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include <algorithm>
-#include <ctime>
 #include <mutex>
 #include <optional>
-
-#include <sys/stat.h>
+#include <utility>
 
 namespace kelva::config {
 
@@ -133,6 +131,11 @@ Configuration::Configuration()
     readFile(&config);
 }
 
+Configuration::Configuration(IniDocument doc)
+    : config(std::move(doc))
+{
+}
+
 QString Configuration::getHomeDir() { return programFolder() + '/'; }
 
 QString Configuration::getDir() { return programFolder() + QStringLiteral("/Config/kelva.ini"); }
@@ -147,25 +150,7 @@ namespace {
 
 // The last parse of the settings file, shared by every instance of the process. An
 // instance still gets its own copy (values are implicitly shared, so copying is cheap);
-// the file is parsed again only when what stat() tells of it changes: a write replaces it
-// through a rename (a new inode), an edit by hand changes its time and size.
-struct FileIdentity
-{
-    QByteArray path;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = -1;
-    timespec modified{};
-    timespec changed{};
-
-    bool operator==(const FileIdentity &o) const
-    {
-        return path == o.path && device == o.device && inode == o.inode && size == o.size
-               && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
-               && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
-
+// the file is parsed again only when what stat() tells of it changes.
 struct ParsedFile
 {
     std::mutex lock;
@@ -179,28 +164,9 @@ ParsedFile &lastParse()
     return parsed;
 }
 
-std::optional<FileIdentity> identityOf(const QByteArray &path)
-{
-    struct stat st;
-    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    FileIdentity id;
-    id.path = path;
-    id.device = st.st_dev;
-    id.inode = st.st_ino;
-    id.size = st.st_size;
-    id.modified = st.st_mtim;
-    id.changed = st.st_ctim;
-    return id;
-}
-
-// File times move in coarse steps, so two writes of the same size in one step look alike:
-// a file changed within the last two seconds is always read again.
 bool recentlyChanged(const FileIdentity &id)
 {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec - std::max(id.modified.tv_sec, id.changed.tv_sec) < 2;
+    return secondsNow() - id.lastChange() < kSettleSeconds;
 }
 
 } // namespace
@@ -209,7 +175,7 @@ bool Configuration::readFile(IniDocument *doc)
 {
     const QString path = getDir();
     const QByteArray encoded = QFile::encodeName(path);
-    const std::optional<FileIdentity> before = identityOf(encoded);
+    const std::optional<FileIdentity> before = FileIdentity::of(encoded);
     ParsedFile &parsed = lastParse();
     if (before && !recentlyChanged(*before)) {
         const std::lock_guard<std::mutex> hold(parsed.lock);
@@ -223,7 +189,7 @@ bool Configuration::readFile(IniDocument *doc)
         return false;
     *doc = IniDocument::parseUtf8(file.readAll());
     // Kept only when the file did not change while it was read.
-    if (before && identityOf(encoded) == before) {
+    if (before && FileIdentity::of(encoded) == before) {
         const std::lock_guard<std::mutex> hold(parsed.lock);
         parsed.identity = before;
         parsed.doc = *doc;

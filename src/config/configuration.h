@@ -9,9 +9,10 @@ namespace kelva::config {
 
 // The settings store over Config/kelva.ini in the program folder.
 //
-// There is no shared instance: whoever needs a setting builds its own Configuration,
-// which takes a copy of the whole file once, at construction (the parse is shared by the
-// process and done again only when the file changed on disk). Getters answer from that copy and
+// The program reads its settings through the one Settings service (config/settings.h),
+// which hands out Configuration copies; a Configuration built without a document takes
+// a copy of the whole file once, at construction (the parse is shared by the process and
+// done again only when the file changed on disk). Getters answer from that copy and
 // throw ConfigError when the section or key is missing. Every setter re-reads the file,
 // sets its one key both there and in this copy, and replaces the file atomically, so a
 // value stored by another instance in the meantime is kept.
@@ -24,6 +25,8 @@ public:
     // Reads the settings file. A missing or unopenable file leaves the copy empty;
     // a file that breaks the reading rules throws ConfigError(Parse).
     Configuration();
+    // A store over a copy already read; touches no file until a setter writes.
+    explicit Configuration(IniDocument doc);
 
     // The instance's copy of the file (the recent-files store reads it directly).
     IniDocument config;
