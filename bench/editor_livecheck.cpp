@@ -2,6 +2,7 @@
 // help-keyword checks, and the key switches read from the settings.
 
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "editor/editorhost.h"
 #include "editor/helpkeywords.h"
@@ -35,6 +36,8 @@ public:
     void onCodeCheck() override {}
     void startShellCommand(const QString &) override {}
     void openHelpPage(const QUrl &) override {}
+    kelva::config::Settings &settings() override { return programSettings; }
+    kelva::config::Settings programSettings;
 };
 
 QString program(int bytes) { return kelva::bench::learnerProgram(bytes); }
@@ -147,8 +150,9 @@ void BM_KeySwitches(benchmark::State &state)
 {
     kelva::test::ProgramFolder folder;
     kelva::config::Configuration::writeFile(kelva::config::Configuration::setStandard());
+    const kelva::config::Settings settings;
     for (auto _ : state)
-        benchmark::DoNotOptimize(kelva::editor::KeySwitches::current());
+        benchmark::DoNotOptimize(kelva::editor::KeySwitches::current(settings));
 }
 
 } // namespace

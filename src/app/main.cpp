@@ -5,6 +5,7 @@
 #include "chatbot/startup.h"
 #include "config/startup.h"
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "mainwindow/guardedapplication.h"
 #include "mainwindow/mainwindow.h"
 #include "startpage/importcheck.h"
@@ -106,8 +107,10 @@ int start(int &argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     kelva::mainwindow::GuardedApplication app(argc, argv);
+    // The program's settings, read once here and handed to every part through the window.
+    kelva::config::Settings settings;
     // The appJar import check runs while the windows are built; the start page collects it.
-    kelva::startpage::ImportCheck::beginEarly();
+    kelva::startpage::ImportCheck::beginEarly(settings.text(kelva::config::keys::selectedPythonExe));
     app.setStyleSheet(readStyleSheet());
 
     kelva::widgets::UcSplashScreen splashscreen;
@@ -115,7 +118,7 @@ int start(int &argc, char **argv)
     splashscreen.show();
     QTimer::singleShot(2000, &splashscreen, &kelva::widgets::UcSplashScreen::closeScreen);
 
-    kelva::mainwindow::MainWindow main;
+    kelva::mainwindow::MainWindow main(&settings);
     if (settingsRepaired)
         main.statusBar()->showMessage(
             QStringLiteral("Ayar dosyası bozuk ya da eksikti; onarıldı. Okunabilen ayarlarınız "

@@ -1,5 +1,6 @@
 #include "editor/codeeditor.h"
 
+#include "config/settings.h"
 #include "core/report.h"
 #include "editor/completionlist.h"
 #include "editor/editorhost.h"
@@ -59,7 +60,8 @@ void applyColourTable(QsciLexer *lexer)
 CodeEditor::CodeEditor(EditorHost *host, QWidget *parent)
     : QsciScintilla(parent)
     , m_host(host)
-    , m_settings(EditorSettings::read())
+    , m_ownSettings(host ? nullptr : std::make_unique<config::Settings>())
+    , m_settings(EditorSettings::read(programSettings()))
 {
     initUi();
     setStyleSheet(QStringLiteral("background-color:#D3EBFF"));
@@ -73,6 +75,11 @@ CodeEditor::CodeEditor(EditorHost *host, QWidget *parent)
             m_keywordsInLines = false;
     }
     m_wordDict.clear();
+}
+
+config::Settings &CodeEditor::programSettings()
+{
+    return m_host ? m_host->settings() : *m_ownSettings;
 }
 
 CodeEditor::~CodeEditor()

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QsciLexer;
@@ -164,8 +165,11 @@ private:
     long refreshStyles();
     void checkLines(long lineCount, long length);
     QFont codeFontAt(int pointSize) const;
+    // The host's settings; an editor without a host reads them on its own.
+    config::Settings &programSettings();
 
     EditorHost *m_host;
+    std::unique_ptr<config::Settings> m_ownSettings;
     EditorSettings m_settings;
     std::optional<QString> m_filename;
     bool m_debugging = false;

@@ -362,7 +362,7 @@ void CodeEditor::onIndicatorReleased(int line, int index, Qt::KeyboardModifiers)
         const auto keyword = keywordAt(m_valueList, wordDict(), std::size_t(position));
         if (!keyword || !m_host)
             return;
-        m_host->openHelpPage(helpPageUrl(currentHelpFolder(), m_valueList.page(*keyword)));
+        m_host->openHelpPage(helpPageUrl(currentHelpFolder(programSettings()), m_valueList.page(*keyword)));
     });
 }
 

@@ -8,6 +8,10 @@ class QStatusBar;
 class QTabWidget;
 class QUrl;
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::editor {
 
 class CodeEditor;
@@ -47,6 +51,9 @@ public:
 
     // Shows a local help page (a keyword click) in the window's help viewer, modally.
     virtual void openHelpPage(const QUrl &page) = 0;
+
+    // The program's settings (font, tab width, key switches, help folder, terminal).
+    virtual config::Settings &settings() = 0;
 };
 
 } // namespace kelva::editor

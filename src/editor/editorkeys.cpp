@@ -27,7 +27,7 @@ void CodeEditor::on_k(const QString &id)
 {
     if (isReadOnly())
         return;
-    const KeySwitches switches = KeySwitches::current();
+    const KeySwitches switches = KeySwitches::current(programSettings());
     if (switches.autoClose && id.size() == 1) {
         static const QString openers = QStringLiteral("('\"[{");
         static const QString closers = QStringLiteral(")'\"]}");
@@ -207,7 +207,7 @@ void CodeEditor::styleCheckContext()
 void CodeEditor::termContext()
 {
     core::guarded(core::editorGuard, "terminal", [&] {
-        const auto command = terminalCommand();
+        const auto command = terminalCommand(programSettings());
         if (!command) {
             showWarning(QStringLiteral("Bu sistem için terminal komutu bulunamadı!"));
             return;

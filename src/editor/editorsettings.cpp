@@ -1,40 +1,28 @@
 #include "editor/editorsettings.h"
 
-#include "config/configuration.h"
-
-#include <QFile>
-#include <QMutex>
-
-#include <sys/stat.h>
-
-#include <iostream>
+#include "config/settings.h"
+#include "core/report.h"
 
 namespace kelva::editor {
 
 using config::Configuration;
+using config::Key;
+using config::Settings;
+namespace keys = config::keys;
 
 namespace {
 
-int wholeNumber(const QString &text, int fallback, const char *what)
+// The stored whole number, or the key's default with one printed line.
+int sizeSetting(const Settings &settings, const Key &key)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (ok)
-        return value;
-    std::cout << "editor: " << what << " \"" << text.toStdString() << "\" is not a whole number, using "
-              << fallback << std::endl;
+    if (const std::optional<int> value = settings.wholeNumber(key))
+        return *value;
+    const int fallback = settings.number(key);
+    core::reportFailure(lcEditor, QStringLiteral("editor: [%1] %2 \"%3\" is not a whole number, using %4")
+                                      .arg(QLatin1String(key.section), QLatin1String(key.name),
+                                           settings.text(key))
+                                      .arg(fallback));
     return fallback;
-}
-
-template<class Getter>
-QString readOr(Getter &&get, const QString &fallback, const char *what)
-{
-    try {
-        return get();
-    } catch (const std::exception &e) {
-        std::cout << "editor: " << what << ": " << e.what() << std::endl;
-        return fallback;
-    }
 }
 
 QString withSlash(QString folder)
@@ -44,99 +32,38 @@ QString withSlash(QString folder)
     return folder;
 }
 
-QString helpFolderOf(const Configuration &c)
-{
-    return withSlash(Configuration::getHomeDir()
-                     + readOr([&] { return c.getHtmlHelpPath(QStringLiteral("html_help_path")); },
-                              QStringLiteral("Data/HtmlHelpFiles/"), "help folder"));
-}
-
 } // namespace
 
-EditorSettings EditorSettings::read()
+EditorSettings EditorSettings::read(const Settings &settings)
 {
     EditorSettings s;
-    const Configuration c;
-    s.pointSize = wholeNumber(readOr([&] { return c.getFontSize(); }, QStringLiteral("16"), "size"),
-                              16, "[Size] size");
-    s.tabWidth = wholeNumber(readOr([&] { return c.getTab(); }, QStringLiteral("6"), "tab"), 6,
-                             "[Tab] tab");
-    s.codeFont = readOr([&] { return c.getCodeFont(); }, QString(), "code font");
-    s.helpFolder = helpFolderOf(c);
+    s.pointSize = sizeSetting(settings, keys::fontSize);
+    s.tabWidth = sizeSetting(settings, keys::tab);
+    s.codeFont = settings.text(keys::codeFont);
+    s.helpFolder = currentHelpFolder(settings);
     return s;
 }
 
-KeySwitches KeySwitches::current()
+KeySwitches KeySwitches::current(const Settings &settings)
 {
-    struct Stamp
-    {
-        QByteArray path;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = -1;
-        timespec modified{};
-        bool operator==(const Stamp &o) const
-        {
-            return path == o.path && device == o.device && inode == o.inode && size == o.size
-                   && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
-        }
-    };
-    static QMutex mutex;
-    static Stamp cachedStamp;
-    static KeySwitches cached;
-
-    // The settings file is replaced whole on every write, so its inode changes as well.
-    Stamp stamp;
-    stamp.path = QFile::encodeName(Configuration::getDir());
-    struct stat info;
-    if (::stat(stamp.path.constData(), &info) == 0) {
-        stamp.device = info.st_dev;
-        stamp.inode = info.st_ino;
-        stamp.size = info.st_size;
-        stamp.modified = info.st_mtim;
-    }
-
-    QMutexLocker lock(&mutex);
-    if (stamp.size >= 0 && stamp == cachedStamp)
-        return cached;
-
     KeySwitches s;
-    try {
-        const Configuration c;
-        auto on = [&](auto &&get) {
-            try {
-                return get() == QLatin1String("True");
-            } catch (const config::ConfigError &) {
-                return true;
-            }
-        };
-        s.autoClose = on([&] { return c.getAutoCloseOnK(); });
-        s.statusBar = on([&] { return c.getStatusBarOnK(); });
-    } catch (const std::exception &e) {
-        std::cout << "editor: settings not readable: " << e.what() << std::endl;
-    }
-    cachedStamp = stamp;
-    cached = s;
+    s.autoClose = settings.flag(keys::autoClose);
+    s.statusBar = settings.flag(keys::statusBar);
     return s;
 }
 
-QString currentHelpFolder()
+QString currentHelpFolder(const Settings &settings)
 {
-    try {
-        return helpFolderOf(Configuration());
-    } catch (const std::exception &e) {
-        std::cout << "editor: settings not readable: " << e.what() << std::endl;
-        return withSlash(Configuration::getHomeDir() + QStringLiteral("Data/HtmlHelpFiles/"));
-    }
+    return withSlash(Configuration::getHomeDir() + settings.text(keys::helpFolder));
 }
 
-std::optional<QString> terminalCommand()
+std::optional<QString> terminalCommand(const Settings &settings)
 {
     try {
-        const Configuration c;
-        return c.getTerminal(c.getSystem());
+        return settings.snapshot().getTerminal(settings.text(keys::system));
     } catch (const std::exception &e) {
-        std::cout << "editor: no terminal command: " << e.what() << std::endl;
+        core::reportFailure(lcEditor, QStringLiteral("editor: no terminal command: ")
+                                          + QString::fromUtf8(e.what()));
         return std::nullopt;
     }
 }

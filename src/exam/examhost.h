@@ -4,6 +4,10 @@
 
 #include <optional>
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::exam {
 
 class ExamWindow;
@@ -30,6 +34,8 @@ public:
     virtual void examWindowClosed(ExamWindow *window) = 0;
     // The portal accepted a submission: refresh the exam list and its badge.
     virtual void refreshExams() = 0;
+    // The program's settings (portal address, exam log, fonts).
+    virtual config::Settings &settings() = 0;
 };
 
 } // namespace kelva::exam

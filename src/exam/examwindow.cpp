@@ -1,6 +1,6 @@
 #include "exam/examwindow.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "exam/examhost.h"
 #include "exam/examtext.h"
 #include "exam/imageviewer.h"
@@ -138,9 +138,18 @@ ExamWindow::ExamWindow(ExamHost *examHost, const QString &sessionToken, const QJ
     inicializao();
     title_label->setText(lesson);
     safely("settings", [this] {
-        c = std::make_unique<config::Configuration>();
-        serverAddress = c->getServerAddress();
+        c = std::make_unique<config::Configuration>(programSettings().snapshot());
+        serverAddress = programSettings().text(config::keys::serverAddress);
     });
+}
+
+config::Settings &ExamWindow::programSettings()
+{
+    if (host)
+        return host->settings();
+    if (!m_ownSettings)
+        m_ownSettings = std::make_unique<config::Settings>();
+    return *m_ownSettings;
 }
 
 ExamWindow::ExamWindow(const QString &lessonName, QWidget *parent)

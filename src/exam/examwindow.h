@@ -23,6 +23,7 @@ class QHBoxLayout;
 
 namespace kelva::config {
 class Configuration;
+class Settings;
 }
 
 namespace kelva::webview {
@@ -104,6 +105,8 @@ public:
     QPointer<SendWindow> sendExam;
     std::unique_ptr<config::Configuration> c;
     QString serverAddress;
+    // The host's settings; a window without a host reads them on its own.
+    config::Settings &programSettings();
     int time_left_int = 0;
     QTimer *timer = nullptr;
     QPointer<TimerWindow> timerWindow;
@@ -170,6 +173,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    std::unique_ptr<config::Settings> m_ownSettings;
     void setupUi();
     void retranslateUi();
     void inicializao();

@@ -1,6 +1,6 @@
 #include "exam/sendwindow.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "exam/examhost.h"
 #include "exam/examtext.h"
 #include "exam/examwindow.h"
@@ -69,8 +69,8 @@ SendWindow::SendWindow(ExamWindow *parent, QPushButton *startButton, int seconds
     , timer(examTimer)
 {
     try {
-        c = std::make_unique<config::Configuration>();
-        serverAddress = c->getServerAddress();
+        if (exam)
+            serverAddress = exam->programSettings().text(config::keys::serverAddress);
     } catch (const std::exception &e) {
         report("settings", QString::fromUtf8(e.what()));
     }

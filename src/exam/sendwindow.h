@@ -53,7 +53,6 @@ public:
     QPointer<QPushButton> startExamBtn;
     int time_left_int = 0;
     QPointer<QTimer> timer;
-    std::unique_ptr<config::Configuration> c;
     QString serverAddress;
     QString directoryPath;
     // Where the answer was saved for this submission; empty while it is not.

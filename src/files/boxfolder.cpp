@@ -1,6 +1,6 @@
 #include "files/boxfolder.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "core/process.h"
 #include "files/fileio.h"
 #include "widgets/messagebox.h"
@@ -102,11 +102,10 @@ QString kelvaKutuFolder()
     }
 }
 
-void openKelvaBox()
+void openKelvaBox(const config::Settings &settings)
 {
-    const config::Configuration settings;
     try {
-        if (settings.getSystem() == QLatin1String("windows")) {
+        if (settings.desktop() == config::Desktop::Windows) {
             const QString folder = QDir::toNativeSeparators(QDir::homePath())
                 + QStringLiteral("\\Documents\\") + BoxName;
             ensureFolder(folder);

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::files {
 
 // The learner's box folder: "KelvaKutu" in the user's documents folder. Nothing keeps its
@@ -35,6 +39,6 @@ QString kelvaKutuFolder();
 // Opens the box folder in the file manager: "xdg-open" (or "explorer" when the settings'
 // system label is "windows") with the folder as its one argument, started detached.
 // A failure prints one line "openLogFolder <text>" and opens nothing.
-void openKelvaBox();
+void openKelvaBox(const config::Settings &settings);
 
 } // namespace kelva::files

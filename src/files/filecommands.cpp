@@ -1,5 +1,6 @@
 #include "files/filecommands.h"
 
+#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "files/boxfolder.h"
 #include "files/filedialogs.h"
@@ -305,7 +306,10 @@ void FileCommands::onSearch()
         if (!editor)
             return 0;
         // Not waited for: a nested event loop per open dialog would only pile up.
-        auto *dialog = new FindReplaceDialog(m_host->window(), editor, m_host->editorTabs());
+        const config::Settings &settings = m_host->settings();
+        const QFont font(settings.text(config::keys::editorFont),
+                         settings.number(config::keys::editorFontSize));
+        auto *dialog = new FindReplaceDialog(m_host->window(), editor, m_host->editorTabs(), font);
         connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
         m_findDialogs.removeAll(nullptr);
         m_findDialogs << dialog;
@@ -327,8 +331,8 @@ void FileCommands::history()
 
 void FileCommands::kelvaBox()
 {
-    commandEdge("kelva box", 0, [] {
-        openKelvaBox();
+    commandEdge("kelva box", 0, [this] {
+        openKelvaBox(m_host->settings());
         return 0;
     });
 }

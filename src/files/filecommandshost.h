@@ -12,6 +12,10 @@ namespace kelva::editor {
 class CodeEditor;
 }
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::files {
 
 class RecentManager;
@@ -54,6 +58,8 @@ public:
     virtual std::unique_ptr<RecentManager> &recentStore() = 0;
     // Reads the window's settings afresh from the file.
     virtual void reloadSettings() = 0;
+    // The program's settings.
+    virtual config::Settings &settings() = 0;
 };
 
 } // namespace kelva::files

@@ -1,6 +1,5 @@
 #include "files/findreplacedialog.h"
 
-#include "config/configuration.h"
 #include "editor/codeeditor.h"
 #include "widgets/messagebox.h"
 
@@ -36,22 +35,6 @@ QString buttonStyle(const char *colour, const char *hover)
         .arg(QLatin1String(colour), QLatin1String(hover));
 }
 
-// The interface font of the settings; a setting that cannot be read leaves Qt's font at
-// the usual size, so that the dialog still opens.
-QFont dialogFont()
-{
-    QFont font;
-    try {
-        const config::Configuration settings;
-        font.setFamily(settings.getEditorFont());
-        font.setPointSize(settings.getEditorFontSize());
-    } catch (const std::exception &e) {
-        std::cout << "error: " << e.what() << std::endl;
-        font.setPointSize(10);
-    }
-    return font;
-}
-
 template<class W>
 W *place(QWidget *page, const char *name, const QRect &geometry, const QFont *font,
          const QString &sheet = QString())
@@ -72,7 +55,8 @@ QString translated(const char *text)
 }
 } // namespace
 
-FindReplaceDialog::FindReplaceDialog(QWidget *mainWindow, QsciScintilla *textPad, QTabWidget *tabs)
+FindReplaceDialog::FindReplaceDialog(QWidget *mainWindow, QsciScintilla *textPad, QTabWidget *tabs,
+                                     const QFont &font)
     : QDialog(nullptr), m_mainWindow(mainWindow), m_textPad(textPad), m_tabs(tabs)
 {
     setObjectName(QStringLiteral("findAndReplaceWidget"));
@@ -81,12 +65,11 @@ FindReplaceDialog::FindReplaceDialog(QWidget *mainWindow, QsciScintilla *textPad
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setStyleSheet(QStringLiteral("background-color: #CAD7E0;"));
     setWindowIcon(QIcon(QStringLiteral(":/icon/images/headerLogo1.png")));
-    initUI();
+    initUI(font);
 }
 
-void FindReplaceDialog::initUI()
+void FindReplaceDialog::initUI(const QFont &font)
 {
-    const QFont font = dialogFont();
     tabWidget = new QTabWidget(this);
     tabWidget->setObjectName(QStringLiteral("tabWidget"));
     tabWidget->setFocusPolicy(Qt::TabFocus);

@@ -29,7 +29,9 @@ class FindReplaceDialog : public QDialog
 public:
     // Builds the dialog over `textPad` and shows it, centred on the screen. `tabs`, when
     // given, is watched so that the dialog closes once the editor is no longer in it.
-    FindReplaceDialog(QWidget *mainWindow, QsciScintilla *textPad, QTabWidget *tabs = nullptr);
+    // `font`: the interface font (the settings' editor font and size).
+    FindReplaceDialog(QWidget *mainWindow, QsciScintilla *textPad, QTabWidget *tabs = nullptr,
+                      const QFont &font = QFont());
 
     // The top-left corner that centres a dialog of `dialog` size on a `screen` size.
     static QPoint centredCorner(const QSize &screen, const QSize &dialog);
@@ -79,7 +81,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void initUI();
+    void initUI(const QFont &font);
     void buildFindPage(const QFont &font);
     void buildReplacePage(const QFont &font);
     void connectSignals();

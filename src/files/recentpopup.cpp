@@ -25,7 +25,8 @@ RecentPopup::PlaceholderFactory &placeholderFactory()
 QWidget *placeholder(QWidget *parent)
 {
     if (placeholderFactory())
-        return placeholderFactory()(parent);
+        if (QWidget *made = placeholderFactory()(parent))
+            return made;
     auto *label = new QLabel(QStringLiteral("Açık Dosya Bulunamadı!"), parent);
     label->setAlignment(Qt::AlignCenter);
     return label;

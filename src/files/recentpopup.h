@@ -36,7 +36,7 @@ public:
     static QString shortened(const QString &text, int limit, int keep);
 
     // Builds the placeholder shown instead of an empty list; the window sets the start
-    // page's own. Without one a plain notice is shown.
+    // page's own. Without one, or when it makes none, a plain notice is shown.
     using PlaceholderFactory = std::function<QWidget *(QWidget *parent)>;
     static void setPlaceholderFactory(PlaceholderFactory factory);
 

@@ -4,6 +4,7 @@
 #include "editor/codeeditor.h"
 #include "chatpanel/ucchatbotview.h"
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "files/recentmanager.h"
 #include "mainwindow/codeview.h"
 #include "mainwindow/examlist.h"
@@ -41,17 +42,19 @@
 
 namespace kelva::mainwindow {
 
-MainWindow::MainWindow()
+MainWindow::MainWindow(config::Settings *settings)
     : QMainWindow(nullptr)
     , m_editorHost(std::make_unique<WindowEditorHost>(*this))
-    , m_diagnosticsHost(std::make_unique<WindowDiagnosticsHost>())
+    , m_diagnosticsHost(std::make_unique<WindowDiagnosticsHost>(*this))
     , m_startPageHost(std::make_unique<WindowStartPageHost>(*this))
     , m_portalHost(std::make_unique<WindowPortalHost>(*this))
     , m_examHost(std::make_unique<WindowExamHost>(*this))
+    , m_ownSettings(settings ? nullptr : std::make_unique<config::Settings>())
+    , m_settings(settings ? *settings : *m_ownSettings)
 {
     btnRun = new HoverButton(this);
     splitter = new QSplitter(Qt::Horizontal);
-    c = std::make_unique<config::Configuration>();
+    c = std::make_unique<config::Configuration>(m_settings.snapshot());
     setWindowIcon(QIcon(widgets::picture(QStringLiteral(":/icon/images/headerLogo1.png"), 256)));
     QDir::setCurrent(QDir::homePath());
     m_session = new portal::PortalSession({[this] { return c->getServerAddress(); },
@@ -64,7 +67,7 @@ MainWindow::MainWindow()
     connect(m_session, &portal::PortalSession::refreshDue, this, [this] {
         core::guarded(core::windowGuard, "exam list", [this] { m_examList->setExamImage(); });
     });
-    m_usageLog = std::make_unique<UsageLog>(UsageLog::Sources{
+    m_usageLog = std::make_unique<UsageLog>(m_settings, UsageLog::Sources{
         [this] { return m_notebook ? m_notebook->textPad.data() : nullptr; },
         [this] { return m_examList->examWindow(); }});
     initUI();
@@ -201,7 +204,10 @@ void MainWindow::buildPanels()
     connect(m_notebook, &TabWidget::closingTab, this, [this] { tabClosed(); });
     textPad = m_notebook->textPad;
 
-    m_errorConsole = new run::ErrorConsole;
+    QFont consoleFont;
+    consoleFont.setFamily(m_settings.text(config::keys::editorFont));
+    consoleFont.setPointSize(m_settings.number(config::keys::editorFontSize));
+    m_errorConsole = new run::ErrorConsole(consoleFont);
     splitterV->addWidget(m_notebook);
     splitterV->addWidget(m_errorConsole);
     splitterV->setStyleSheet(QStringLiteral("border:none"));

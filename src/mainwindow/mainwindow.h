@@ -13,6 +13,7 @@ class QUrl;
 
 namespace kelva::config {
 class Configuration;
+class Settings;
 }
 namespace kelva::checks {
 struct CheckedEditor;
@@ -81,7 +82,11 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    MainWindow();
+    // `settings`: the program's one settings service, which outlives the window; without
+    // one (tests) the window reads the settings on its own.
+    explicit MainWindow(config::Settings *settings = nullptr);
+    // The program's settings, which every host hands on.
+    config::Settings &settings() { return m_settings; }
     ~MainWindow() override;
 
     // --- what the parts and tests reach ---
@@ -210,7 +215,9 @@ private:
     std::unique_ptr<WindowPortalHost> m_portalHost;
     std::unique_ptr<WindowExamHost> m_examHost;
 
-    std::unique_ptr<config::Configuration> c;
+    std::unique_ptr<config::Settings> m_ownSettings;
+    config::Settings &m_settings;
+    std::unique_ptr<config::Configuration> c; // the settings as the window was built
     std::unique_ptr<files::RecentManager> rm;
     std::unique_ptr<UsageLog> m_usageLog;
     portal::PortalSession *m_session = nullptr;

@@ -42,7 +42,7 @@ void MainWindow::showReleaseInfo()
         const QString python = QString::fromStdString(
             core::PyHost::evaluate("'.'.join(map(str, __import__('sys').version_info[:3]))")
                 .get<std::string>());
-        text = QStringLiteral("Kelva Editör Sürüm: ") + c->getReleaseInfo()
+        text = QStringLiteral("Kelva Editör Sürüm: ") + m_settings.text(config::keys::release)
                + QStringLiteral("\nPython version: ") + python
                + QStringLiteral("\nQt version: ") + QStringLiteral(QT_VERSION_STR)
                // Kelva uses Qt directly: the binding line names the Qt library it runs on.
@@ -75,10 +75,12 @@ void MainWindow::fontResetClick()
     // "Vazgeç" leaves everything as it was.
     if (!closeAllTabs())
         return;
-    c->setCodeFont(QStringLiteral("Consolas"));
-    c->updateConfig(QStringLiteral("Size"), QStringLiteral("size"), QStringLiteral("16"));
-    c->setEditorFont(QStringLiteral("Tahoma"));
-    c->updateConfig(QStringLiteral("Size"), QStringLiteral("editorsize"), QStringLiteral("10"));
+    m_settings.edit([](config::Configuration &c) {
+        c.setCodeFont(QStringLiteral("Consolas"));
+        c.updateConfig(QStringLiteral("Size"), QStringLiteral("size"), QStringLiteral("16"));
+        c.setEditorFont(QStringLiteral("Tahoma"));
+        c.updateConfig(QStringLiteral("Size"), QStringLiteral("editorsize"), QStringLiteral("10"));
+    });
     settings::restartProgram();
 }
 
@@ -96,9 +98,7 @@ void MainWindow::statusBtnClick()
 
 QString MainWindow::helpFolder() const
 {
-    const config::Configuration settings;
-    return config::Configuration::getHomeDir()
-           + settings.getHtmlHelpPath(QStringLiteral("html_help_path"));
+    return config::Configuration::getHomeDir() + m_settings.text(config::keys::helpFolder);
 }
 
 void MainWindow::detailInfoClick()

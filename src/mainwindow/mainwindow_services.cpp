@@ -6,6 +6,7 @@
 #include "checks/finddeadcodedialog.h"
 #include "checks/pycodecheckerdialog.h"
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "core/pyhost.h"
 #include "core/report.h"
 #include "core/strformat.h"
@@ -119,27 +120,29 @@ void MainWindow::compileToByteCode(const QString &fileName)
 void MainWindow::showSettings()
 {
     core::guarded(core::windowGuard, "show settings", [this] {
-        settings::SettingsDialog dialog(this, textPad.data());
+        settings::SettingsDialog dialog(this, textPad.data(), &m_settings);
         dialog.setModal(false);
         dialog.exec();
+        // What the dialog wrote counts at once everywhere.
+        m_settings.reload();
+        c = std::make_unique<config::Configuration>(m_settings.snapshot());
     });
 }
 
 void MainWindow::showPackage()
 {
     core::guarded(core::windowGuard, "show package",
-                  [this] { packages::PMDialog::open(this, textPad.data()); });
+                  [this] { packages::PMDialog::open(this, textPad.data(), &m_settings); });
 }
 
 void MainWindow::showLicense()
 {
     core::guarded(core::windowGuard, "show license", [this] {
-        const config::Configuration settings;
         auto *view = new webview::WebView;
         view->load(QUrl::fromLocalFile(config::Configuration::getHomeDir()
-                                       + settings.getLicenseFiles(QStringLiteral("license_files"))
+                                       + m_settings.text(config::keys::licenseFolder)
                                        + QStringLiteral("license.html")));
-        settings::GPLDialog dialog(this, view);
+        settings::GPLDialog dialog(this, view, &m_settings);
         dialog.exec();
     });
 }

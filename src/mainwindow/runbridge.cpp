@@ -63,11 +63,12 @@ public:
         }
         bar->showMessage(text, 3000);
     }
-    QString chatbotStatus() const override { return w.c->getChatbotStatusEnabled(); }
+    bool chatbotOn() const override { return w.settings().flag(config::keys::chatbotStatus); }
     run::ChatPanelPort &chatPanel() override { return *this; }
     void hideRobotLabel() override { w.label_robot->hide(); }
     void enableConsoleHandle() override { w.splitterV->handle(1)->setEnabled(true); }
     run::UsageLog *usageLog() override { return &w.usageLog(); }
+    config::Settings &settings() override { return w.settings(); }
     void activateMainWindow() override
     {
         w.raise();

@@ -17,10 +17,10 @@ TabMenu::TabMenu(MainWindow *parent)
     , mainWindow(parent)
 {
     layout_widget = new QVBoxLayout(this);
-    const config::Configuration c;
+    const config::Settings &settings = parent->settings();
     QFont font;
-    font.setFamily(c.getEditorFont());
-    font.setPointSize(c.getEditorFontSize());
+    font.setFamily(settings.text(config::keys::editorFont));
+    font.setPointSize(settings.number(config::keys::editorFontSize));
 
     KelvaTabs = new QTabWidget;
     KelvaTabs->setObjectName(QStringLiteral("KelvaTabs"));

@@ -19,10 +19,10 @@ TabWidget::TabWidget(MainWindow *parent)
 {
     setObjectName(QStringLiteral("tabWidgetMainWindow"));
     tabBar()->setObjectName(QStringLiteral("tabWidgetTabBar"));
-    const config::Configuration c;
+    const config::Settings &settings = parent->settings();
     QFont font;
-    font.setFamily(c.getEditorFont());
-    font.setPointSize(c.getEditorFontSize());
+    font.setFamily(settings.text(config::keys::editorFont));
+    font.setPointSize(settings.number(config::keys::editorFontSize));
     tabBar()->setFont(font);
     setMovable(true);
     setTabsClosable(true);

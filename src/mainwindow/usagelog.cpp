@@ -1,6 +1,6 @@
 #include "mainwindow/usagelog.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "core/jsonwriter.h"
 #include "core/report.h"
 #include "editor/codeeditor.h"
@@ -22,17 +22,18 @@ void printLine(const QString &text) { core::reportFailure(lcWindow, text); }
 
 qint64 generate_system_id() { return run::machineId(); }
 
-UsageLog::UsageLog(Sources sources)
-    : m_sources(std::move(sources))
+UsageLog::UsageLog(const config::Settings &settings, Sources sources)
+    : m_settings(settings)
+    , m_sources(std::move(sources))
     , m_path(initialize_log())
 {
 }
 
-QString UsageLog::initialize_log()
+QString UsageLog::initialize_log() const
 {
-    const config::Configuration c;
     const QString time = detail::fileTime(QDateTime::currentDateTime());
-    const QString folder = QDir(config::Configuration::getHomeDir()).filePath(c.getLogFolder());
+    const QString folder = QDir(config::Configuration::getHomeDir())
+                               .filePath(m_settings.text(config::keys::logFolder));
     QDir().mkpath(folder);
     return QDir(folder).filePath(QString::number(generate_system_id()) + "-" + time + ".json");
 }
@@ -113,9 +114,9 @@ void UsageLog::logfunc(const QString &input_message, const std::optional<QString
         editor::CodeEditor *editor = m_sources.currentEditor ? m_sources.currentEditor() : nullptr;
         if (!editor)
             return;
-        const config::Configuration c;
-        if (c.getLogEnabled() == QLatin1String("False")
-            && c.getExamLogEnabled() == QLatin1String("False"))
+        const bool usageOn = m_settings.flag(config::keys::logging);
+        const bool examLogOn = m_settings.flag(config::keys::examLogging);
+        if (!usageOn && !examLogOn)
             return;
         const int totalchars = editor->codePointCount();
         const int totallines = editor->lines();
@@ -126,7 +127,6 @@ void UsageLog::logfunc(const QString &input_message, const std::optional<QString
         // With usage logging on, the record gets its file and error list; the exam log
         // then carries the same record, so the teacher sees the errors met in the exam.
         // Both copies are serialised before either file is touched.
-        const bool usageOn = c.getLogEnabled() == QLatin1String("True");
         if (usageOn) {
             if (!filestr || !filestr->isEmpty())
                 record["file"] = filestr ? nlohmann::ordered_json(filestr->toStdString())
@@ -136,7 +136,7 @@ void UsageLog::logfunc(const QString &input_message, const std::optional<QString
         }
         const std::string serialised = core::dumpJsonIndented(record);
         exam::ExamWindow *exam = examCopy && m_sources.examWindow ? m_sources.examWindow() : nullptr;
-        const bool examOn = c.getExamLogEnabled() == QLatin1String("True") && exam
+        const bool examOn = examLogOn && exam
                             && exam->isStarted;
         const QString examPath = examOn ? exam->file_to_write : QString();
 

@@ -11,6 +11,9 @@
 #include <optional>
 #include <string>
 
+namespace kelva::config {
+class Settings;
+}
 namespace kelva::editor {
 class CodeEditor;
 }
@@ -38,7 +41,7 @@ public:
     };
 
     // Names this start's log file (see initialize_log).
-    explicit UsageLog(Sources sources);
+    UsageLog(const config::Settings &settings, Sources sources);
 
     // This start's log file; it exists once the first record is written.
     QString path() const { return m_path; }
@@ -65,8 +68,9 @@ public:
 private:
     // This start's log file: folder from the settings' log folder, file from the machine
     // id and the start time. Creates the folder (failures ignored).
-    static QString initialize_log();
+    QString initialize_log() const;
 
+    const config::Settings &m_settings;
     Sources m_sources;
     QString m_path;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/windowhosts.h"
 
+#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/codeview.h"
 #include "mainwindow/examlist.h"
@@ -101,6 +102,17 @@ void WindowFileHost::clearOutlineSelection()
         w.codeView->refresh();
 }
 std::unique_ptr<files::RecentManager> &WindowFileHost::recentStore() { return w.rm; }
-void WindowFileHost::reloadSettings() { w.c = std::make_unique<config::Configuration>(); }
+void WindowFileHost::reloadSettings()
+{
+    w.settings().reload();
+    w.c = std::make_unique<config::Configuration>(w.settings().snapshot());
+}
+
+config::Settings &WindowEditorHost::settings() { return w.settings(); }
+config::Settings &WindowDiagnosticsHost::settings() { return w.settings(); }
+config::Settings &WindowStartPageHost::settings() { return w.settings(); }
+config::Settings &WindowPortalHost::settings() { return w.settings(); }
+config::Settings &WindowExamHost::settings() { return w.settings(); }
+config::Settings &WindowFileHost::settings() { return w.settings(); }
 
 } // namespace kelva::mainwindow

@@ -28,6 +28,7 @@ public:
     void onCodeCheck() override;
     void startShellCommand(const QString &command) override;
     void openHelpPage(const QUrl &page) override;
+    config::Settings &settings() override;
 
 private:
     MainWindow &w;
@@ -36,7 +37,12 @@ private:
 class WindowDiagnosticsHost : public run::DiagnosticsHost
 {
 public:
+    explicit WindowDiagnosticsHost(MainWindow &window) : w(window) {}
     std::optional<QString> fileNameOf(QsciScintilla *editor) const override;
+    config::Settings &settings() override;
+
+private:
+    MainWindow &w;
 };
 
 class WindowStartPageHost : public startpage::StartPageHost
@@ -50,6 +56,7 @@ public:
     bool openPrograms(const QString &programFolder) override;
     bool exampleProgram() override;
     void showHelp() override;
+    config::Settings &settings() override;
 
 private:
     MainWindow &w;
@@ -63,6 +70,7 @@ public:
     void clearToken() override;
     void refreshExams() override;
     void openProgram(const QString &path) override;
+    config::Settings &settings() override;
 
 private:
     MainWindow &w;
@@ -80,6 +88,7 @@ public:
     void clearOpenExam() override;
     void examWindowClosed(exam::ExamWindow *window) override;
     void refreshExams() override;
+    config::Settings &settings() override;
 
 private:
     MainWindow &w;
@@ -103,6 +112,7 @@ public:
     void clearOutlineSelection() override;
     std::unique_ptr<files::RecentManager> &recentStore() override;
     void reloadSettings() override;
+    config::Settings &settings() override;
 
 private:
     MainWindow &w;

@@ -77,12 +77,12 @@ bool isPackageKey(const QString &key)
     return !fixed.contains(key);
 }
 
-// The selected interpreter from a fresh reading of the settings; nothing, with a line on
-// standard error naming `task`, when the settings do not name one.
-std::optional<QString> selectedPython(const char *task)
+// The selected interpreter as the settings name it now; nothing, with a line on standard
+// error naming `task`, when the settings do not name one.
+std::optional<QString> selectedPython(const config::Settings &settings, const char *task)
 {
     try {
-        return config::Configuration().getSelectedPythonExe();
+        return settings.snapshot().getSelectedPythonExe();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s: no interpreter selected: %s\n", task, error.what());
         return std::nullopt;
@@ -130,9 +130,10 @@ QLabel *caption(const QString &text, QWidget *parent, const QFont &font, const Q
 
 } // namespace
 
-PMDialog::PMDialog(QWidget *parent_, QObject *textPad_, Mode mode)
+PMDialog::PMDialog(QWidget *parent_, QObject *textPad_, Mode mode, config::Settings *settings)
     : widgets::Dialog(parent_, textPad_)
-    , c(std::make_unique<config::Configuration>())
+    , m_ownSettings(settings ? nullptr : std::make_unique<config::Settings>())
+    , m_settings(settings ? *settings : *m_ownSettings)
 {
     parent = parent_;
     textPad = textPad_;
@@ -145,7 +146,7 @@ PMDialog::PMDialog(QWidget *parent_, QObject *textPad_, Mode mode)
     setMinimumSize(620, 393);
     setMaximumSize(620, 393);
 
-    indexBase = startpage::packageIndexBase();
+    indexBase = startpage::packageIndexBase(m_settings);
     baseUrl = indexBase.toString() + QStringLiteral("/pypi/");
     headers.insert("User-Agent", BrowserAgent);
     m_lookup = new PackageLookup(this);
@@ -192,13 +193,14 @@ bool PMDialog::isOpening()
     return opening();
 }
 
-void PMDialog::open(QWidget *parent, QObject *textPad)
+void PMDialog::open(QWidget *parent, QObject *textPad, config::Settings *settings)
 {
     if (opening())
         return;
     bool shell = false;
     try {
-        shell = config::Configuration().getShell();
+        shell = settings ? settings->desktop() == config::Desktop::Windows
+                         : config::Settings().desktop() == config::Desktop::Windows;
     } catch (const std::exception &error) {
         say(QStringLiteral("error show package: ") + QString::fromUtf8(error.what()));
         return;
@@ -206,13 +208,13 @@ void PMDialog::open(QWidget *parent, QObject *textPad)
     opening() = true;
     QPointer<QWidget> owner(parent);
     QPointer<QObject> editor(textPad);
-    checkAnaconda(shell, [owner, editor](bool found) {
+    checkAnaconda(shell, [owner, editor, settings](bool found) {
         try {
             if (found)
                 widgets::CustomizeMessageBox_Ok(QStringLiteral("<br>") + anacondaText(),
                                                 QStringLiteral("critical"));
             else
-                PMDialog dialog(owner.data(), editor.data());
+                PMDialog dialog(owner.data(), editor.data(), Mode::Modal, settings);
         } catch (const std::exception &error) {
             say(QStringLiteral("error show package: ") + QString::fromUtf8(error.what()));
         }
@@ -235,7 +237,8 @@ QString PMDialog::instructions(const QString &siteName)
 
 void PMDialog::initUI()
 {
-    const QFont font(c->getEditorFont(), c->getEditorFontSize());
+    const QFont font(m_settings.text(config::keys::editorFont),
+                     m_settings.number(config::keys::editorFontSize));
 
     auto *container = new QWidget;
     container->setObjectName(QStringLiteral("Package_manager"));
@@ -394,7 +397,7 @@ std::optional<QVariantMap> PMDialog::fillList(const QByteArray &pipOutput)
 
 void PMDialog::_setInstructionPage(std::function<void(std::optional<QVariantMap>)> done)
 {
-    const auto python = selectedPython("package list");
+    const auto python = selectedPython(m_settings, "package list");
     if (!python) {
         QTimer::singleShot(0, this, [done = std::move(done)] { done(std::nullopt); });
         return;
@@ -661,7 +664,7 @@ void PMDialog::startRun(RunKind kind, const QString &name, const QString &versio
                   QStringLiteral("Geçerli bir sürüm numarası seçilmedi."));
         return;
     }
-    const auto python = selectedPython("pip not run");
+    const auto python = selectedPython(m_settings, "pip not run");
     if (!python) {
         failLater(QStringLiteral("pip not run: no interpreter"), NoInterpreter());
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "widgets/dialog.h"
 
 #include <QMap>
@@ -51,12 +51,15 @@ public:
     // the tests, which drive it themselves).
     enum class Mode { Modal, BuildOnly };
 
-    PMDialog(QWidget *parent, QObject *textPad, Mode mode = Mode::Modal);
+    // `settings`: the program's settings service, which outlives the dialog; without one
+    // the dialog reads the settings on its own.
+    PMDialog(QWidget *parent, QObject *textPad, Mode mode = Mode::Modal,
+             config::Settings *settings = nullptr);
     ~PMDialog() override;
 
     // The window command: the Anaconda check, then the refusal box or the modal window.
     // Returns at once; a call while an earlier one is still checking is ignored.
-    static void open(QWidget *parent, QObject *textPad);
+    static void open(QWidget *parent, QObject *textPad, config::Settings *settings = nullptr);
     // Whether an open() has not ended yet (its check runs or its window is open).
     static bool isOpening();
     // Runs `conda -V` (through the command shell when `shell`); `done(found)` comes once,
@@ -112,7 +115,8 @@ public:
     QString baseUrl;
     QMap<QByteArray, QByteArray> headers;
 
-    std::unique_ptr<config::Configuration> c;
+    std::unique_ptr<config::Settings> m_ownSettings;
+    config::Settings &m_settings;
     QWidget *parent = nullptr;
     QObject *textPad = nullptr;
 

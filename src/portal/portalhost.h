@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::portal {
 
 // What the portal session needs of the main window: the session token lives there,
@@ -17,6 +21,8 @@ public:
     virtual void refreshExams() {}
     // A program downloaded from the cloud box is opened in a tab.
     virtual void openProgram(const QString &path) { (void)path; }
+    // The program's settings (portal address, fonts).
+    virtual config::Settings &settings() = 0;
 };
 
 } // namespace kelva::portal

@@ -1,6 +1,5 @@
 #include "run/diagnosticsstate.h"
 
-#include "config/configuration.h"
 #include "core/tempdir.h"
 #include "run/checkerconfig.h"
 #include "run/printline.h"
@@ -9,18 +8,12 @@
 
 namespace kelva::run {
 
-DiagnosticsState::DiagnosticsState(const QString &programDir)
+DiagnosticsState::DiagnosticsState(const QString &programDir, const QString &desktop)
     : dataBase(programFolder(programDir)),
       parentdir(programFolder(programDir)),
       runErrorPath(core::runErrorFile())
 {
-    QString system;
-    try {
-        system = config::Configuration().getSystem();
-    } catch (const std::exception &e) {
-        printLine("settings", QString::fromUtf8(e.what()));
-    }
-    pyright = pyrightNameFor(system);
+    pyright = pyrightNameFor(desktop);
     initalizeRuntimeErrorList();
     // A check cut short last time (a crash, a power cut) may have left a learner's own
     // type-checker settings aside.

@@ -22,7 +22,9 @@ class DiagnosticsState
 public:
     // `programDir` empty: the program's own folder. Reads the settings' system and the
     // error texts, and puts back a learner's checker settings a cut-short check left aside.
-    explicit DiagnosticsState(const QString &programDir = QString());
+    // `desktop`: the settings' desktop label, which names the type checker.
+    explicit DiagnosticsState(const QString &programDir = QString(),
+                              const QString &desktop = QString());
     DiagnosticsState(const DiagnosticsState &) = delete;
     DiagnosticsState &operator=(const DiagnosticsState &) = delete;
 

@@ -1,6 +1,5 @@
 #include "run/errorconsole.h"
 
-#include "config/configuration.h"
 #include "run/programfolder.h"
 #include "run/toneplayer.h"
 
@@ -22,18 +21,6 @@ namespace {
 
 const char *const kTitleStyle = "background-color: rgb(248,220,143);";
 
-QFont consoleFont()
-{
-    QFont font;
-    try {
-        config::Configuration c;
-        font.setFamily(c.getEditorFont());
-        font.setPointSize(c.getEditorFontSize());
-    } catch (const std::exception &e) {
-        std::printf("error console font: %s\n", e.what());
-    }
-    return font;
-}
 
 } // namespace
 
@@ -60,16 +47,14 @@ void PushButton::showImage(const char *name)
     setIcon(QIcon(parentdir + QStringLiteral("/images/") + QLatin1String(name)));
 }
 
-ErrorConsole::ErrorConsole(QWidget *parent)
+ErrorConsole::ErrorConsole(const QFont &font, QWidget *parent)
     : QWidget(parent), m_programDir(programFolder())
 {
-    createTable();
+    createTable(font);
 }
 
-void ErrorConsole::createTable()
+void ErrorConsole::createTable(const QFont &font)
 {
-    const QFont font = consoleFont();
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *hBox = new QHBoxLayout;

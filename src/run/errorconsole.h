@@ -4,6 +4,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QFont>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -52,7 +53,8 @@ public:
     // add some or take some away.
     using ListRewriter = std::function<void(ErrorConsole &console, DiagnosticList &list)>;
 
-    explicit ErrorConsole(QWidget *parent = nullptr);
+    // `font`: the settings' editor font and size, for the title and the rows.
+    explicit ErrorConsole(const QFont &font = QFont(), QWidget *parent = nullptr);
 
     // Fills the rows from `message`, keeping that very list (not a copy) and the editor,
     // and sounds the error tone when `sound` is true.
@@ -85,7 +87,7 @@ public slots:
     void Indicator(int row, int column);
 
 private:
-    void createTable();
+    void createTable(const QFont &font);
 
     DiagnosticListPtr m_message;
     QPointer<QsciScintilla> m_textPad;

@@ -1,7 +1,7 @@
 #include "run/runcommands.h"
 
 #include "config/configerror.h"
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "core/pyhost.h"
 #include "core/strformat.h"
 #include "core/tempdir.h"
@@ -99,7 +99,7 @@ void RunCommands::runUnguarded()
     m_host.save();
 
     QsciScintilla *editor = m_host.currentEditor();
-    const config::Configuration settings;
+    const config::Configuration settings = m_host.settings().snapshot();
     QString templ;
     try {
         templ = settings.getRun(settings.getSystem());
@@ -355,7 +355,7 @@ void RunCommands::showMessage(QsciScintilla *textpad, const QString &directory)
     if (!styntaxError)
         currentErrorsChange();
     const DiagnosticListPtr shown = m_logAndInd.errorConsole->message();
-    if (shown && activeErrorCount > 0 && m_host.chatbotStatus() == QLatin1String("True")) {
+    if (shown && activeErrorCount > 0 && m_host.chatbotOn()) {
         chatbotAddErrorMessage(shown);
         stopPoll();
     } else if (!m_buttonsCleared && !m_host.chatPanel().hasAnswerButtons()) {

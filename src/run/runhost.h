@@ -44,8 +44,8 @@ public:
     virtual void save() = 0;
     // A note in the status bar for 3000 ms; `warning` shows it in red.
     virtual void showStatus(const QString &text, bool warning) = 0;
-    // The chat setting as the window's own settings store read it.
-    virtual QString chatbotStatus() const = 0;
+    // The chat assistant's setting ([ChatbotStatus] chatbotStatus) is on.
+    virtual bool chatbotOn() const = 0;
     virtual ChatPanelPort &chatPanel() = 0;
     // Hides the robot picture that stands in for the closed chat panel.
     virtual void hideRobotLabel() = 0;

@@ -3,7 +3,7 @@
 #include "run/runcommands.h"
 
 #include "config/configerror.h"
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "core/pyhost.h"
 #include "core/strformat.h"
 #include "flowchart/flowchartmaker.h"
@@ -58,9 +58,8 @@ const char *const kNoChart =
     "Akış Şeması Oluşturulamadı. Lütfen yazdığınız kodda hata olmamasına dikkat ediniz.";
 
 // The desktop's [Interpreter] template filled with the selected interpreter.
-QString interpreterLine()
+QString interpreterLine(const config::Configuration &settings)
 {
-    const config::Configuration settings;
     QString templ;
     try {
         templ = settings.getInterpreter(settings.getSystem());
@@ -119,7 +118,7 @@ void RunCommands::terminal()
         if (QsciScintilla *editor = m_host.currentEditor())
             refuseUndecodable(m_host.editorFileName(editor).value_or(QString()));
         refuseUndecodable(QDir::currentPath());
-        const config::Configuration settings;
+        const config::Configuration settings = m_host.settings().snapshot();
         QString line;
         try {
             line = settings.getTerminal(settings.getSystem());
@@ -132,7 +131,9 @@ void RunCommands::terminal()
 
 void RunCommands::interpreter()
 {
-    tool("error interpreter", [] { start(interpreterLine(), "Yorumlayıcı başlatılamadı"); });
+    tool("error interpreter", [this] {
+        start(interpreterLine(m_host.settings().snapshot()), "Yorumlayıcı başlatılamadı");
+    });
 }
 
 void RunCommands::flowchart()
@@ -197,7 +198,7 @@ void RunCommands::debugFrom(const QString &file, const QString &source)
         }
     }
     try {
-        start(debuggerCommandLine(interpreterLine(), pdbCommands(*marked), file),
+        start(debuggerCommandLine(interpreterLine(m_host.settings().snapshot()), pdbCommands(*marked), file),
               "kabuk başlatılamadı");
     } catch (const StatusFailure &failure) {
         throw LaunchFailure{failure.text};

@@ -3,7 +3,7 @@
 
 #include "run/writelog.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "run/errorgridlog.h"
 #include "run/typecheckreport.h"
 
@@ -53,7 +53,7 @@ bool showTypeCheckReport(writeLog &log, QsciScintilla *textPad, TypeCheckHost &h
     }
 
     try {
-        if (config::Configuration().getLogEnabled() == QLatin1String("True") && host.usageLog())
+        if (host.settings().flag(config::keys::logging) && host.usageLog())
             errorgridlog(log.parseData, *host.usageLog());
     } catch (const std::exception &e) {
         reportTypeCheck(QString::fromUtf8(e.what()));

@@ -1,5 +1,6 @@
 #include "run/writelog.h"
 
+#include "config/settings.h"
 #include "run/errorconsole.h"
 #include "run/explanation.h"
 #include "run/linetracking.h"
@@ -15,7 +16,8 @@ namespace kelva::run {
 
 writeLog::writeLog(DiagnosticsHost *parent, ErrorConsole *errorConsole, QSplitter *splitterV,
                    const QString &programDir)
-    : DiagnosticsState(programDir),
+    : DiagnosticsState(programDir,
+                       parent ? parent->settings().text(config::keys::system) : QString()),
       parent(parent),
       splitterV(splitterV),
       errorConsole(errorConsole),

@@ -16,6 +16,10 @@
 
 class QSplitter;
 
+namespace kelva::config {
+class Settings;
+}
+
 
 namespace kelva::run {
 
@@ -30,6 +34,8 @@ public:
     virtual ~DiagnosticsHost() = default;
     // The editor's file path; nothing for a program that was never saved.
     virtual std::optional<QString> fileNameOf(QsciScintilla *editor) const = 0;
+    // The program's settings (the desktop label picks the type checker's name).
+    virtual config::Settings &settings() = 0;
 };
 
 // What the type-checker run needs of the main window beyond the diagnostics.
@@ -42,6 +48,8 @@ public:
     virtual void activateMainWindow() = 0;
     // The styled one-button box (rich text), modal.
     virtual void showMessageBox(const QString &message, const QString &icon) = 0;
+    // The program's settings (usage logging, the desktop's command templates).
+    virtual config::Settings &settings() = 0;
 };
 
 // The diagnostics controller: remembers, per live editor, the findings last shown for it,

@@ -52,11 +52,12 @@ int roundedPointSize(double size)
     return static_cast<int>(std::nearbyint(size));
 }
 
-SettingsDialog::SettingsDialog(QWidget *parent, QObject *textPad)
+SettingsDialog::SettingsDialog(QWidget *parent, QObject *textPad, config::Settings *settings)
     : widgets::Dialog(parent, textPad)
     , mess(QStringLiteral("Seçtiğiniz yazı tipi ayarları kelva editörü kullanışsız hale getirirse "
                           "varsayılan ayarları yüklemek için herhangi bir anda Ctrl+G tuşuna "
                           "basabilirsiniz."))
+    , c(settings ? settings->snapshot() : config::Settings().snapshot())
 {
     const QString automatic = c.getAutoSelectState();
     if (automatic == QLatin1String("True"))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "widgets/dialog.h"
 
 #include <QLineEdit>
@@ -46,7 +46,8 @@ int roundedPointSize(double size);
 // logging, the usage data folder and the choice of the Python interpreter.
 //
 // The main window builds one per showing and runs it with exec(). Everything goes
-// through the dialog's own settings store `c`, read once when the dialog is built.
+// through the dialog's own settings store `c`, a copy of the program's settings taken
+// when the dialog is built (the window reads the settings again when it closes).
 // Fonts and the three switches are written the moment they change; the tab width and
 // the interpreter choice only when the learner leaves with "TAMAM" (close()). Leaving by
 // the title bar or Esc rejects the dialog and drops those. Building the dialog writes
@@ -57,7 +58,8 @@ class SettingsDialog : public widgets::Dialog
     Q_OBJECT
 
 public:
-    SettingsDialog(QWidget *parent, QObject *textPad);
+    // `settings`: the program's settings service; without one the dialog reads the file.
+    SettingsDialog(QWidget *parent, QObject *textPad, config::Settings *settings = nullptr);
 
     // The hint shown before each font chooser.
     const QString mess;

@@ -80,11 +80,10 @@ void ImportCheck::ended(const core::ProcessResult &result)
     emit done(m_outcome);
 }
 
-void ImportCheck::beginEarly()
+void ImportCheck::beginEarly(const QString &python)
 {
     try {
-        earlyCheck() = std::make_unique<ImportCheck>(
-            config::Configuration().getSelectedPythonExe());
+        earlyCheck() = std::make_unique<ImportCheck>(python);
     } catch (const std::exception &) {
         earlyCheck().reset(); // the page's own check reports it
     }

@@ -57,7 +57,7 @@ public:
 
     // Starts the check of the selected interpreter early in start-up, so that it runs
     // while the windows are built; takeStarted() hands it over.
-    static void beginEarly();
+    static void beginEarly(const QString &python);
     // The early check when it was made for `python`, else a new one.
     static std::unique_ptr<ImportCheck> takeStarted(const QString &python);
 

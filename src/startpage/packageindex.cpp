@@ -1,6 +1,6 @@
 #include "startpage/packageindex.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -14,14 +14,14 @@ namespace {
 
 const char *const PublicIndex = "https://pypi.org";
 
-QString configuredIndex()
+QString configuredIndex(const config::Settings &settings)
 {
     const QString fromEnvironment = qEnvironmentVariable("KELVA_PACKAGE_INDEX");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     try {
-        return config::Configuration().getParam(QStringLiteral("PackageIndex"),
-                                                QStringLiteral("index_url"));
+        return settings.snapshot().getParam(QStringLiteral("PackageIndex"),
+                                            QStringLiteral("index_url"));
     } catch (const std::exception &) {
         return {}; // no such setting: the public index
     }
@@ -46,9 +46,9 @@ bool isAcceptableIndexUrl(const QUrl &url)
         || (scheme == QLatin1String("http") && isLoopback(url.host()));
 }
 
-QUrl packageIndexBase()
+QUrl packageIndexBase(const config::Settings &settings)
 {
-    const QString text = configuredIndex().trimmed();
+    const QString text = configuredIndex(settings).trimmed();
     if (text.isEmpty())
         return QUrl(QLatin1String(PublicIndex));
     QUrl url(text, QUrl::StrictMode);

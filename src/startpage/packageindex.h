@@ -3,6 +3,10 @@
 #include <QString>
 #include <QUrl>
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::startpage {
 
 // Where the package index is asked: the environment variable KELVA_PACKAGE_INDEX when
@@ -10,7 +14,7 @@ namespace kelva::startpage {
 // https://pypi.org. Only https is accepted, and plain http for a loopback host (a local
 // index stand-in); anything else falls back to the public index with one printed line.
 // The result has no trailing "/".
-QUrl packageIndexBase();
+QUrl packageIndexBase(const config::Settings &settings);
 
 // Whether `url` may serve as the index base by the rule above.
 bool isAcceptableIndexUrl(const QUrl &url);

@@ -1,6 +1,6 @@
 #include "startpage/startpage.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "files/recentmanager.h"
 #include "startpage/importcheck.h"
 #include "startpage/startpagehost.h"
@@ -25,13 +25,13 @@ namespace kelva::startpage {
 StartPage::StartPage(StartPageHost *host, const QStringList &arguments,
                      const QString &launchDir)
     : QDialog(nullptr)
-    , c(std::make_unique<config::Configuration>())
+    , c(std::make_unique<config::Configuration>(host->settings().snapshot()))
     , mainWindow(host)
     , m_arguments(arguments)
     , m_launchDir(launchDir)
 {
-    font_editor.setFamily(c->getEditorFont());
-    font_editor.setPointSize(c->getEditorFontSize() + 6);
+    font_editor.setFamily(host->settings().text(config::keys::editorFont));
+    font_editor.setPointSize(host->settings().number(config::keys::editorFontSize) + 6);
     font_editor.setWeight(75);
     checkAppJar();
 }

@@ -1,7 +1,8 @@
 // Before the start page is built: does the selected interpreter have appJar, and if not,
 // may it be installed?
 
-#include "config/configuration.h"
+#include "config/settings.h"
+#include "startpage/startpagehost.h"
 #include "startpage/appjarinstaller.h"
 #include "startpage/importcheck.h"
 #include "startpage/loadingmessagebox.h"
@@ -24,13 +25,12 @@ const char *const AppJarOffer =
     "kurulmasını ister misiniz? Eğer \"Hayır\" cevabı verirseniz Kelva Editör Açıldıktan "
     "sonra Paket yöneticisini kullanarak appJar paketini kurabilirsiniz.";
 
-int boxFontSize(const config::Configuration &c)
+int boxFontSize(const config::Settings &settings)
 {
-    try {
-        return c.getHistoryMenuFontSize();
-    } catch (const std::exception &) {
-        return c.getEditorFontSize(); // settings made from the defaults lack the key
-    }
+    // Settings made from the defaults lack the history menu's size.
+    if (const std::optional<int> size = settings.wholeNumber(config::keys::historyMenuFontSize))
+        return *size;
+    return settings.number(config::keys::editorFontSize);
 }
 
 } // namespace
@@ -39,8 +39,8 @@ void StartPage::checkAppJar()
 {
     m_holdOpen = std::make_unique<QEventLoopLocker>();
     try {
-        const config::Configuration settings;
-        m_check = ImportCheck::takeStarted(settings.getSelectedPythonExe());
+        m_check = ImportCheck::takeStarted(
+            mainWindow->settings().text(config::keys::selectedPythonExe));
     } catch (const std::exception &e) {
         std::printf("error appJar: %s\n", e.what());
         std::fflush(stdout);
@@ -93,13 +93,14 @@ void StartPage::yesAppjarInstall()
 {
     LoadingMessageBox box;
     QFont font;
-    font.setFamily(c->getEditorFont());
-    font.setPointSize(boxFontSize(*c) + 6);
+    const config::Settings &settings = mainWindow->settings();
+    font.setFamily(settings.text(config::keys::editorFont));
+    font.setPointSize(boxFontSize(settings) + 6);
     box.applyLook(font);
 
-    const config::Configuration settings;
-    AppJarInstaller installer({settings.getSelectedPythonExe(), config::Configuration::getHomeDir(),
-                               packageIndexBase(), appJarTimeouts()});
+    AppJarInstaller installer({settings.text(config::keys::selectedPythonExe),
+                               config::Configuration::getHomeDir(), packageIndexBase(settings),
+                               appJarTimeouts()});
     box.execute(&installer);
     const InstallOutcome outcome = installer.outcome();
     widgets::CustomizeMessageBox_Ok(outcome.message, outcome.installed

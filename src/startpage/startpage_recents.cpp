@@ -1,6 +1,7 @@
 // The start page's right panel: the recently used files, or the placeholder.
 
-#include "config/configuration.h"
+#include "config/settings.h"
+#include "startpage/startpagehost.h"
 #include "files/recentmanager.h"
 #include "startpage/startpage.h"
 #include "startpage/ucemptyrecent.h"
@@ -83,7 +84,7 @@ void StartPage::rightPanelUI(QFrame *panel)
         lbl_title_recent->hide();
         lw_recent->setParent(this);
         lw_recent->hide();
-        emptyrecent = new UcEmptyRecent(panel);
+        emptyrecent = new UcEmptyRecent(mainWindow->settings(), panel);
         rightVLayout->addWidget(emptyrecent);
         return;
     }
@@ -104,7 +105,7 @@ void StartPage::loadRecents()
     }
     try {
         lw_recent->clear();
-        c = std::make_unique<config::Configuration>();
+        c = std::make_unique<config::Configuration>(mainWindow->settings().snapshot());
         const QString path = c->getHomeDir() + c->getJsonPath(QStringLiteral("recentJson"));
         if (!QFileInfo::exists(path))
             rm->createRecentJson();

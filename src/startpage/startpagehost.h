@@ -4,6 +4,10 @@
 
 class QWidget;
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::startpage {
 
 // What the start page asks of the main window. GUI thread only.
@@ -27,6 +31,8 @@ public:
     virtual bool exampleProgram() = 0;
     // Opens the local help without blocking.
     virtual void showHelp() = 0;
+    // The program's settings.
+    virtual config::Settings &settings() = 0;
 };
 
 } // namespace kelva::startpage

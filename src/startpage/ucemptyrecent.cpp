@@ -1,6 +1,6 @@
 #include "startpage/ucemptyrecent.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -11,13 +11,12 @@
 
 namespace kelva::startpage {
 
-UcEmptyRecent::UcEmptyRecent(QWidget *parent)
+UcEmptyRecent::UcEmptyRecent(const config::Settings &settings, QWidget *parent)
     : QWidget(parent)
     , mainWindow(parent)
 {
-    const config::Configuration c;
-    font.setFamily(c.getEditorFont());
-    font.setPointSize(c.getEditorFontSize());
+    font.setFamily(settings.text(config::keys::editorFont));
+    font.setPointSize(settings.number(config::keys::editorFontSize));
     font.setBold(true);
     font.setWeight(75);
     setupUi(this);

@@ -3,6 +3,10 @@
 #include <QFont>
 #include <QWidget>
 
+namespace kelva::config {
+class Settings;
+}
+
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -13,13 +17,13 @@ namespace kelva::startpage {
 // picture above a bold grey hint to create or open a program from the menu, held in the
 // middle of whatever height its parent's layout gives it. Used by the start page and by
 // the main window's recent-files popup. The hint font comes from the settings (editor
-// font and size); a missing font setting throws from the constructor.
+// font and size).
 class UcEmptyRecent : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit UcEmptyRecent(QWidget *parent = nullptr);
+    explicit UcEmptyRecent(const config::Settings &settings, QWidget *parent = nullptr);
 
     QWidget *mainWindow = nullptr;
     QFont font;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "editor/editorhost.h"
 #include "support/testenv.h"
@@ -43,6 +44,9 @@ public:
     void onCodeCheck() override { ++onCodeCheckCalls; }
     void startShellCommand(const QString &command) override { shellCommands << command; }
     void openHelpPage(const QUrl &page) override { helpPages << page; }
+    config::Settings &settings() override { return programSettings; }
+
+    config::Settings programSettings;
 };
 
 // A program folder with the default settings written out.

@@ -1,4 +1,5 @@
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "exam/examhost.h"
 #include "exam/examwindow.h"
 #include "exam/imageviewer.h"
@@ -57,6 +58,8 @@ struct FakeHost : exam::ExamHost
     void clearOpenExam() override { ++cleared; }
     void examWindowClosed(ExamWindow *window) override { closed.append(window); }
     void refreshExams() override { ++refreshed; }
+    config::Settings &settings() override { return *programSettings; }
+    std::shared_ptr<config::Settings> programSettings = std::make_shared<config::Settings>();
 };
 
 // Answers the coming message boxes in turn, pressing `buttons` one after the other, and

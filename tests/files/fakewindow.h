@@ -4,6 +4,7 @@
 // recording what the commands ask of the window.
 
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "editor/editorhost.h"
 #include "files/filecommands.h"
@@ -85,6 +86,10 @@ public:
     void onCodeCheck() override {}
     void startShellCommand(const QString &) override {}
     void openHelpPage(const QUrl &) override {}
+
+    // Both hosts
+    config::Settings &settings() override { return programSettings; }
+    config::Settings programSettings;
 };
 
 // The commands over a fresh fake window; the window lives as long as the commands.

@@ -1,3 +1,4 @@
+#include "config/settings.h"
 #include "files/boxfolder.h"
 #include "filestest.h"
 #include "support/testenv.h"
@@ -107,7 +108,7 @@ void TestBoxFolder::openInFileManager()
     QFile blocker(folder.home() + "/dosya");
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     test::CapturedOutput out;
-    files::openKelvaBox();
+    files::openKelvaBox(config::Settings());
 
     if (opened.isEmpty()) {
         QCOMPARE(out.lines().size(), 1);

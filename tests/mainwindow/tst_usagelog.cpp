@@ -1,3 +1,4 @@
+#include "config/settings.h"
 #include "core/jsonwriter.h"
 #include "editor/codeeditor.h"
 #include "exam/examwindow.h"
@@ -152,7 +153,8 @@ void TestUsageLog::fileName()
     QTemporaryDir logs;
     const QString folder = logs.filePath("yeni");
     fx.set("Logging", "log_folder", folder);
-    const mainwindow::UsageLog log({});
+    const config::Settings settings;
+    const mainwindow::UsageLog log(settings, {});
     const QString path = log.path();
     QCOMPARE(QFileInfo(path).absolutePath(), folder);
     QVERIFY(QFileInfo(folder).isDir());
@@ -198,7 +200,8 @@ void TestUsageLog::switches()
     exam.isStarted = examStarted;
     exam.file_to_write = examLog;
     // A log of its own, with this exam window as the open one.
-    mainwindow::UsageLog log({[&] { return window.currentEditor(); }, [&] { return &exam; }});
+    const config::Settings settings;
+    mainwindow::UsageLog log(settings, {[&] { return window.currentEditor(); }, [&] { return &exam; }});
 
     fx.set("Logging", "logging", logging);
     fx.set("ExamLogging", "examLogging", examLogging);

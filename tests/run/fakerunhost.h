@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/settings.h"
 #include "run/errorgridlog.h"
 #include "run/runhost.h"
 
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace kelva::runtest {
@@ -33,7 +35,7 @@ struct FakeRunHost : run::RunHost, run::ChatPanelPort, run::DiagnosticsHost, run
     std::map<QsciScintilla *, int> marks;
     // What the save-as dialog picks for an unnamed editor; empty: the learner cancels.
     QString saveAsName;
-    QString chatStatus = QStringLiteral("False");
+    bool chatOn = false;
     std::optional<bool> chatAnswer = true;
 
     int saves = 0;
@@ -75,7 +77,7 @@ struct FakeRunHost : run::RunHost, run::ChatPanelPort, run::DiagnosticsHost, run
         }
     }
     void showStatus(const QString &text, bool) override { statuses << text; }
-    QString chatbotStatus() const override { return chatStatus; }
+    bool chatbotOn() const override { return chatOn; }
     run::ChatPanelPort &chatPanel() override { return *this; }
     void hideRobotLabel() override { ++robotHidden; }
     void enableConsoleHandle() override { ++handleEnabled; }
@@ -85,6 +87,8 @@ struct FakeRunHost : run::RunHost, run::ChatPanelPort, run::DiagnosticsHost, run
     {
         boxes.push_back({message, icon});
     }
+    config::Settings &settings() override { return *programSettings; }
+    std::shared_ptr<config::Settings> programSettings = std::make_shared<config::Settings>();
 
     // --- ChatPanelPort ---
     std::optional<bool> RunErrorMessage(const run::DiagnosticListPtr &errors,

@@ -1,3 +1,4 @@
+#include "config/settings.h"
 #include "core/tempdir.h"
 #include "run/errorconsole.h"
 #include "run/toneplayer.h"
@@ -25,6 +26,8 @@ struct CountingTone : TonePlayer
 struct NoFiles : DiagnosticsHost
 {
     std::optional<QString> fileNameOf(QsciScintilla *) const override { return "/tmp/prog.py"; }
+    kelva::config::Settings &settings() override { return programSettings; }
+    kelva::config::Settings programSettings;
 };
 
 Diagnostic finding(const QString &message, int line)

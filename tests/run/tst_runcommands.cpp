@@ -107,7 +107,7 @@ private slots:
         QFETCH(QString, templ);
         QFETCH(QString, name);
         setTemplate(templ);
-        m_host.chatStatus = "True";
+        m_host.chatOn = true;
         const QString file = program(name, kDivision);
 
         m_commands->run();
@@ -141,7 +141,7 @@ private slots:
 
     void typeErrorsGoToTheChatAtOnce()
     {
-        m_host.chatStatus = "True";
+        m_host.chatOn = true;
         const QString file = program("prog.py", kDivision);
         m_folder->write("Bin/report.json",
                         checkerReport(checkerRecord(file.toUtf8(), "error", "tip hatası", 0), 1));

@@ -1,3 +1,4 @@
+#include "config/settings.h"
 #include "run/errorconsole.h"
 #include "run/toneplayer.h"
 #include "run/writelog.h"
@@ -32,6 +33,8 @@ struct FakeHost : DiagnosticsHost
         auto it = names.find(editor);
         return it == names.end() ? std::nullopt : std::optional<QString>(it->second);
     }
+    kelva::config::Settings &settings() override { return programSettings; }
+    kelva::config::Settings programSettings;
 };
 
 Diagnostic finding(int line)

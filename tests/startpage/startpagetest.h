@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "startpage/startpagehost.h"
 #include "support/capturedstdout.h"
 #include "support/testenv.h"
@@ -63,6 +64,9 @@ public:
         return exampleResult;
     }
     void showHelp() override { calls << QStringLiteral("help"); }
+    config::Settings &settings() override { return programSettings; }
+
+    config::Settings programSettings;
 };
 
 // Writes an executable /bin/sh script.

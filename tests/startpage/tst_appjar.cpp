@@ -136,7 +136,7 @@ void TestAppJar::indexBase()
         qputenv("KELVA_PACKAGE_INDEX", setting.toUtf8());
     ProgramFolder folder;
     StdoutCapture out;
-    QCOMPARE(packageIndexBase().toString(), base);
+    QCOMPARE(packageIndexBase(kelva::config::Settings()).toString(), base);
 }
 
 void TestAppJar::plainVersion_data()
@@ -243,7 +243,7 @@ void TestAppJar::earlyCheckIsHandedOver()
     const QString python = writeScript(scratch->path() + "/python",
                                        QStringLiteral("echo x >> '%1'\nexit 0\n").arg(marker));
     setSelectedPython(python);
-    ImportCheck::beginEarly();
+    ImportCheck::beginEarly(python);
     auto check = ImportCheck::takeStarted(python);
     QTRY_VERIFY(check->finished());
     QCOMPARE(check->outcome().result, ImportOutcome::Present);
@@ -253,7 +253,7 @@ void TestAppJar::earlyCheckIsHandedOver()
     QCOMPARE(started.readAll(), QByteArray("x\n")); // one run, not a second one
 
     // A different interpreter chosen meanwhile gets a check of its own.
-    ImportCheck::beginEarly();
+    ImportCheck::beginEarly(python);
     auto other = ImportCheck::takeStarted(scratch->path() + "/no-such-python");
     QCOMPARE(other->python(), scratch->path() + "/no-such-python");
     QTRY_VERIFY(other->finished());

@@ -275,7 +275,8 @@ void TestRecentList::placeholderFitsTheFixedPopup()
     popup.setMinimumSize(415, 218);
     popup.setMaximumSize(415, 218);
     auto *layout = new QVBoxLayout(&popup);
-    auto *empty = new kelva::startpage::UcEmptyRecent(&popup);
+    const kelva::config::Settings settings;
+    auto *empty = new kelva::startpage::UcEmptyRecent(settings, &popup);
     layout->addWidget(empty);
     popup.show();
     QVERIFY(QTest::qWaitForWindowExposed(&popup));
