@@ -320,8 +320,8 @@ void FileCommands::onSearch()
 void FileCommands::history()
 {
     commandEdge("history", 0, [&] {
-        m_host->recentStore() = std::make_unique<RecentManager>();
-        RecentPopup popup(m_host->window(), *m_host->recentStore(),
+        m_host->recentStore() = std::make_unique<RecentManager>(m_host->settings());
+        RecentPopup popup(m_host->window(), *m_host->recentStore(), m_host->settings(),
                           [this](const QString &path) { return openFile(path); },
                           [this] { m_host->reloadSettings(); });
         popup.exec();

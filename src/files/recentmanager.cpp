@@ -1,6 +1,6 @@
 #include "files/recentmanager.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "core/jsonwriter.h"
 #include "files/fileio.h"
 #include "widgets/messagebox.h"
@@ -91,9 +91,8 @@ void printError(const char *text)
 
 } // namespace
 
-RecentManager::RecentManager()
-    : jsonFile(config::Configuration::getHomeDir()
-               + config::Configuration().getJsonPath(QStringLiteral("recentJson")))
+RecentManager::RecentManager(const config::Settings &settings)
+    : jsonFile(config::Configuration::getHomeDir() + settings.text(config::keys::recentJson))
 {
 }
 
@@ -201,21 +200,22 @@ bool RecentManager::removeItem(const QString &path)
     }
 }
 
-void RecentManager::removeAllItemNotExist()
+void RecentManager::removeAllItemNotExist(config::Settings &settings)
 {
-    // The flag is read from the file as it is now, not from a copy made earlier: another
-    // store may have made the reset since this one was built.
-    config::Configuration settings;
-    if (settings.config.get(QStringLiteral("PreferenceRecent"), QStringLiteral("prefrecent"))
-        != QLatin1String("first"))
-        return;
-    try {
-        createRecentJson();
-        settings.updateConfig(QStringLiteral("PreferenceRecent"), QStringLiteral("prefrecent"),
-                              QStringLiteral("second"));
-    } catch (const std::exception &e) {
-        printError(e.what());
-    }
+    // The flag is read as the file holds it now: another store may have made the reset
+    // since this one was built.
+    settings.edit([this](config::Configuration &store) {
+        if (store.config.get(QStringLiteral("PreferenceRecent"), QStringLiteral("prefrecent"))
+            != QLatin1String("first"))
+            return;
+        try {
+            createRecentJson();
+            store.updateConfig(QStringLiteral("PreferenceRecent"), QStringLiteral("prefrecent"),
+                               QStringLiteral("second"));
+        } catch (const std::exception &e) {
+            printError(e.what());
+        }
+    });
 }
 
 } // namespace kelva::files

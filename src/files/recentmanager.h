@@ -8,6 +8,10 @@
 #include <functional>
 #include <stdexcept>
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::files {
 
 // A failure of the recent-files store: the file could not be read, parsed or written,
@@ -29,9 +33,8 @@ public:
 class RecentManager
 {
 public:
-    // The store at the program folder plus [JsonFiles] recentjson. Throws ConfigError
-    // when the settings lack that key.
-    RecentManager();
+    // The store at the program folder plus [JsonFiles] recentjson.
+    explicit RecentManager(const config::Settings &settings);
     explicit RecentManager(const QString &jsonFile);
 
     // Writes the empty list, replacing whatever the file held. Throws RecentError.
@@ -48,9 +51,9 @@ public:
     bool removeItem(const QString &path);
 
     // The one-time reset at the first start: while [PreferenceRecent] prefrecent is
-    // exactly "first" (read afresh from the settings file), empties the list and sets the
-    // flag to "second". Write failures are printed; a missing flag throws ConfigError.
-    void removeAllItemNotExist();
+    // exactly "first" (as the settings stand now), empties the list and sets the flag to
+    // "second". Write failures are printed; a missing flag throws ConfigError.
+    void removeAllItemNotExist(config::Settings &settings);
 
     // The parsed file, for the listings. Throws RecentError.
     nlohmann::ordered_json readDocument() const;

@@ -59,11 +59,12 @@ widgets::CardFont popupFont()
 }
 } // namespace
 
-RecentPopup::RecentPopup(QWidget *mainWindow, RecentManager &store, OpenFile openFile,
-                         std::function<void()> reloadSettings)
+RecentPopup::RecentPopup(QWidget *mainWindow, RecentManager &store, config::Settings &settings,
+                         OpenFile openFile, std::function<void()> reloadSettings)
     : QDialog(nullptr, Qt::FramelessWindowHint | Qt::Popup),
       m_mainWindow(mainWindow),
       m_store(store),
+      m_settings(settings),
       m_openFile(std::move(openFile)),
       m_reloadSettings(std::move(reloadSettings))
 {
@@ -126,7 +127,7 @@ void RecentPopup::setPlaceholderFactory(PlaceholderFactory factory)
 void RecentPopup::loadRecents()
 {
     try {
-        m_store.removeAllItemNotExist();
+        m_store.removeAllItemNotExist(m_settings);
     } catch (const std::exception &e) {
         std::cout << "error: " << e.what() << std::endl;
     }

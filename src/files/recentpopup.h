@@ -8,6 +8,10 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::files {
 
 class RecentManager;
@@ -25,8 +29,8 @@ public:
     using OpenFile = std::function<bool(const QString &path)>;
 
     // Lists `store` at once; `reloadSettings` runs whenever the list is loaded.
-    RecentPopup(QWidget *mainWindow, RecentManager &store, OpenFile openFile,
-                std::function<void()> reloadSettings = {});
+    RecentPopup(QWidget *mainWindow, RecentManager &store, config::Settings &settings,
+                OpenFile openFile, std::function<void()> reloadSettings = {});
 
     void loadRecents();
     void onClickRecentItem(QListWidgetItem *item);
@@ -48,6 +52,7 @@ public:
 private:
     QWidget *m_mainWindow;
     RecentManager &m_store;
+    config::Settings &m_settings;
     OpenFile m_openFile;
     std::function<void()> m_reloadSettings;
 };

@@ -1,6 +1,5 @@
 #include "portal/fileswindow.h"
 
-#include "config/configuration.h"
 #include "files/boxfolder.h"
 #include "portal/portalcall.h"
 #include "widgets/messagebox.h"
@@ -78,7 +77,7 @@ bool writeFile(const QString &path, const QByteArray &bytes, bool fresh)
 
 FilesWindow::FilesWindow(std::function<void(const QString &)> openInEditor, const QString &name,
                          const QStringList &files, const QString &authToken,
-                         const QString &serverAddress)
+                         const QString &serverAddress, const QFont &font)
     : QDialog(nullptr)
     , name(name)
     , m_openInEditor(std::move(openInEditor))
@@ -91,14 +90,6 @@ FilesWindow::FilesWindow(std::function<void(const QString &)> openInEditor, cons
     setMinimumSize(460, 250);
     setMaximumSize(460, 250);
 
-    QFont font;
-    try {
-        const config::Configuration c;
-        font.setFamily(c.getEditorFont());
-        font.setPointSize(c.getEditorFontSize());
-    } catch (const std::exception &) {
-        // Unreadable settings leave the default font.
-    }
 
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("settingsTab"));

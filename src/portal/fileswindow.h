@@ -25,7 +25,8 @@ class FilesWindow : public QDialog
 public:
     // `openInEditor` opens a downloaded file in an editor tab (none: nothing is opened).
     FilesWindow(std::function<void(const QString &)> openInEditor, const QString &name,
-                const QStringList &files, const QString &authToken, const QString &serverAddress);
+                const QStringList &files, const QString &authToken, const QString &serverAddress,
+                const QFont &font = QFont());
 
     // The name under which a cloud file may be written into a folder: its last path
     // component, without control characters. None for an empty name, "." and "..".

@@ -68,7 +68,7 @@ Login::Login(PortalHost *host, const QString &serverAddress, bool passReset, QWi
 
 void Login::setUI()
 {
-    const QFont font = interfaceFont();
+    const QFont font = m_host ? interfaceFont(m_host->settings()) : QFont();
     QWidget *panel = makePanel(this, font);
 
     auto *email = new QLabel(QStringLiteral("E-mail: "), panel);

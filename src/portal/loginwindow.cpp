@@ -288,6 +288,11 @@ void LoginWindow::UserSignInClick()
     btn_register->setText(QStringLiteral("Kayıt Ol"));
 }
 
+QFont LoginWindow::formFont() const
+{
+    return m_host ? interfaceFont(m_host->settings()) : QFont();
+}
+
 void LoginWindow::UserRegisterChangePasswordClick()
 {
     if (loginOk) {
@@ -296,7 +301,7 @@ void LoginWindow::UserRegisterChangePasswordClick()
         reset.exec();
         return;
     }
-    Register dialog(m_serverAddress);
+    Register dialog(m_serverAddress, nullptr, formFont());
     dialog.timeoutMs = timeoutMs;
     dialog.exec();
 }
@@ -323,7 +328,8 @@ void LoginWindow::uploadCloud(editor::CodeEditor *textpad, const std::optional<Q
     if (!mayUpload(textpad, QStringLiteral("Dosya yükleyebilmeniz için bir dosya açmış olmalısınız"),
                    QStringLiteral("Boş dosya yollayamazsınız")))
         return;
-    auto *dialog = new fileUploadWindow(textpad, sessionToken().value_or(QString()), log, true, m_serverAddress);
+    auto *dialog = new fileUploadWindow(textpad, sessionToken().value_or(QString()), log, true,
+                                        m_serverAddress, nullptr, formFont());
     dialog->timeoutMs = timeoutMs;
     runRoad(dialog, !textpad->filename(), &fileUploadWindow::uploadCloud, std::move(then));
 }
@@ -334,7 +340,7 @@ void LoginWindow::teacherUpCloud(editor::CodeEditor *textpad, std::function<void
                    QStringLiteral("Boş dosya yollayamazsınız.")))
         return;
     auto *dialog = new fileUploadWindow(textpad, sessionToken().value_or(QString()), std::nullopt, false,
-                                        m_serverAddress);
+                                        m_serverAddress, nullptr, formFont());
     dialog->timeoutMs = timeoutMs;
     runRoad(dialog, !textpad->filename(), &fileUploadWindow::uploadTeacher, std::move(then));
 }
@@ -406,7 +412,8 @@ void LoginWindow::showCloudFiles(const QJsonObject &answer)
             if (m_host)
                 m_host->openProgram(path);
         },
-        QStringLiteral("Dosyalar"), names, sessionToken().value_or(QString()), m_serverAddress);
+        QStringLiteral("Dosyalar"), names, sessionToken().value_or(QString()), m_serverAddress,
+        formFont());
     window.timeoutMs = timeoutMs;
     window.exec();
 }

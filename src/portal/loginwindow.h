@@ -127,6 +127,8 @@ private:
     void setAccount(const QString &text);
     // The shared checks of the two roads; false when one stopped the command.
     bool mayUpload(editor::CodeEditor *textpad, const QString &noEditor, const QString &empty);
+    // The interface font of the window's settings for the dialogs it opens.
+    QFont formFont() const;
     void followOutcome(const Sent &sent);
 
     PortalHost *m_host;

@@ -1,6 +1,6 @@
 #include "portal/portalform.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "portal/portalcall.h"
 #include "widgets/messagebox.h"
 
@@ -16,14 +16,10 @@
 
 namespace kelva::portal {
 
-QFont interfaceFont()
+QFont interfaceFont(const config::Settings &settings)
 {
-    try {
-        const config::Configuration c;
-        return QFont(c.getEditorFont(), c.getEditorFontSize());
-    } catch (const std::exception &) {
-        return QApplication::font();
-    }
+    return QFont(settings.text(config::keys::editorFont),
+                 settings.number(config::keys::editorFontSize));
 }
 
 QString blueButtonStyle()

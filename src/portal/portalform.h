@@ -11,12 +11,16 @@
 class QObject;
 class QWidget;
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::portal {
 
 // Pieces the portal's small dialogs share.
 
-// The interface font of the settings; Qt's own font when the settings cannot be read.
-QFont interfaceFont();
+// The interface font of the settings: the editor font at the editor size.
+QFont interfaceFont(const config::Settings &settings);
 
 // The blue and the amber button style of the dialogs.
 QString blueButtonStyle();

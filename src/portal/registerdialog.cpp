@@ -14,18 +14,17 @@
 
 namespace kelva::portal {
 
-Register::Register(const QString &serverAddress, QWidget *parent)
+Register::Register(const QString &serverAddress, QWidget *parent, const QFont &font)
     : QDialog(parent)
     , m_serverAddress(serverAddress)
 {
     frameDialog(this, QStringLiteral("Kayıt Ol"));
     setFixedSize(330, 290);
-    setUI();
+    setUI(font);
 }
 
-void Register::setUI()
+void Register::setUI(const QFont &font)
 {
-    const QFont font = interfaceFont();
     QWidget *panel = makePanel(this, font);
 
     auto row = [&](int y, const QString &caption, const QString &placeholder, bool hidden) {

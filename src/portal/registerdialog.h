@@ -17,7 +17,9 @@ class Register : public QDialog
     Q_OBJECT
 
 public:
-    explicit Register(const QString &serverAddress, QWidget *parent = nullptr);
+    // `font`: the interface font (interfaceFont()).
+    explicit Register(const QString &serverAddress, QWidget *parent = nullptr,
+                      const QFont &font = QFont());
 
     // "Kayıt Ol": checks the fields and asks the portal; the answer is taken in when it
     // comes. A press while a call is under way is let go.
@@ -34,7 +36,7 @@ public:
     int timeoutMs = 5000;
 
 private:
-    void setUI();
+    void setUI(const QFont &font);
     void takeAnswer(const QJsonObject &answer);
 
     QString m_serverAddress;

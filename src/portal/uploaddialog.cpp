@@ -92,7 +92,8 @@ bool missing(const QJsonValue &value)
 
 fileUploadWindow::fileUploadWindow(editor::CodeEditor *textpad, const QString &token,
                                    const std::optional<QString> &log, bool cloud,
-                                   const QString &serverAddress, QWidget *parent)
+                                   const QString &serverAddress, QWidget *parent,
+                                   const QFont &font)
     : QDialog(parent)
     , m_textpad(textpad)
     , m_token(token)
@@ -103,7 +104,6 @@ fileUploadWindow::fileUploadWindow(editor::CodeEditor *textpad, const QString &t
     frameDialog(this, QStringLiteral("Bulut Yöneticisi"));
     setMinimumSize(360, 160);
     setMaximumSize(360, 160);
-    const QFont font = interfaceFont();
     QWidget *panel = makePanel(this, font);
     auto *name = new QLabel(QStringLiteral("Dosya İsmi: "), panel);
     name->setFont(font);

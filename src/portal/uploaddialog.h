@@ -33,7 +33,7 @@ class fileUploadWindow : public QDialog
 public:
     fileUploadWindow(editor::CodeEditor *textpad, const QString &token,
                      const std::optional<QString> &log, bool cloud, const QString &serverAddress,
-                     QWidget *parent = nullptr);
+                     QWidget *parent = nullptr, const QFont &font = QFont());
 
     // The cloud road. When the dialog is not shown (the program had a file), a failure
     // is left in `hiddenFailure` for the command to report; shown, it is told in a box.

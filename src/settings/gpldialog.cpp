@@ -1,6 +1,6 @@
 #include "settings/gpldialog.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "widgets/widgets.h"
 
 #include <QIcon>
@@ -8,7 +8,7 @@
 
 namespace kelva::settings {
 
-GPLDialog::GPLDialog(QWidget *parent, QWidget *pView)
+GPLDialog::GPLDialog(QWidget *parent, QWidget *pView, config::Settings *settings)
     : widgets::Dialog(parent)
     , m_view(pView)
 {
@@ -22,8 +22,10 @@ GPLDialog::GPLDialog(QWidget *parent, QWidget *pView)
     setLayout(layout);
     setModal(false);
 
-    const config::Configuration settings;
-    const QFont font(settings.getEditorFont(), settings.getEditorFontSize());
+    // A settings file without the font fails the dialog, as the store's getters do.
+    const config::Configuration store =
+        settings ? settings->snapshot() : config::Settings().snapshot();
+    const QFont font(store.getEditorFont(), store.getEditorFontSize());
     auto *closeButton = new widgets::PushButton(this);
     closeButton->setMinimumSize(100, 41);
     closeButton->setMaximumSize(100, 41);

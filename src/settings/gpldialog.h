@@ -2,6 +2,10 @@
 
 #include "widgets/dialog.h"
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::settings {
 
 // The about viewer: a page view (made and loaded by the caller) above a "KAPAT" button
@@ -14,7 +18,8 @@ class GPLDialog : public widgets::Dialog
     Q_OBJECT
 
 public:
-    GPLDialog(QWidget *parent, QWidget *pView);
+    // `settings`: the program's settings service; without one the dialog reads the file.
+    GPLDialog(QWidget *parent, QWidget *pView, config::Settings *settings = nullptr);
 
     QWidget *view() const { return m_view; }
 

@@ -56,8 +56,9 @@ QString treeStyle(int size)
 
 } // namespace
 
-UcLMMenus::UcLMMenus(QWidget *parent)
+UcLMMenus::UcLMMenus(QWidget *parent, config::Settings *settings)
     : QWidget(parent)
+    , c(settings ? settings->snapshot() : config::Settings().snapshot())
     , font(c.getEditorFont(), c.getEditorFontSize())
 {
     setupUi(this, parent);

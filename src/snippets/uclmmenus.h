@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "snippets/snippettree.h"
 #include "snippets/topictable.h"
 #include "snippets/treeaccordion.h"
@@ -51,7 +51,8 @@ public:
     static constexpr int OpenWidth = 427;
     static constexpr int ClosedWidth = leftToolMenuWidth;
 
-    explicit UcLMMenus(QWidget *parent = nullptr);
+    // `settings`: the program's settings service; without one the panel reads the file.
+    explicit UcLMMenus(QWidget *parent = nullptr, config::Settings *settings = nullptr);
     ~UcLMMenus() override;
 
     void hideTreeView(bool control = false);

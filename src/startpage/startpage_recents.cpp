@@ -98,7 +98,7 @@ void StartPage::loadRecents()
 {
     // A settings file without the first-start flag must not stop the page from starting.
     try {
-        rm->removeAllItemNotExist();
+        rm->removeAllItemNotExist(mainWindow->settings());
     } catch (const std::exception &e) {
         std::printf("error: %s\n", e.what());
         std::fflush(stdout);

@@ -32,7 +32,8 @@ public:
     int outlineClears = 0;
     int settingsReloads = 0;
     QStringList logged;
-    std::unique_ptr<files::RecentManager> rm = std::make_unique<files::RecentManager>();
+    config::Settings programSettings;
+    std::unique_ptr<files::RecentManager> rm = std::make_unique<files::RecentManager>(programSettings);
     files::FileCommands *commands = nullptr;
 
     editor::CodeEditor *addProgram(const QString &text, const std::optional<QString> &file = {})
@@ -89,7 +90,6 @@ public:
 
     // Both hosts
     config::Settings &settings() override { return programSettings; }
-    config::Settings programSettings;
 };
 
 // The commands over a fresh fake window; the window lives as long as the commands.

@@ -1,4 +1,5 @@
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "files/recentmanager.h"
 #include "files/recentpopup.h"
 #include "filestest.h"
@@ -123,12 +124,13 @@ void TestRecentPopup::emptyOrBrokenListShowsThePlaceholder()
     QFETCH(int, errorLines);
     if (!file.isEmpty())
         m_folder->write("Data/recents.json", file);
-    files::RecentManager store;
+    config::Settings settings;
+    files::RecentManager store(settings);
     QWidget window;
     int reloads = 0;
 
     test::CapturedOutput out;
-    files::RecentPopup popup(&window, store, [](const QString &) { return true; }, [&] { ++reloads; });
+    files::RecentPopup popup(&window, store, settings, [](const QString &) { return true; }, [&] { ++reloads; });
 
     QVERIFY(popup.emptyrecent);
     QVERIFY(popup.lw_recent->isHidden());
@@ -149,12 +151,13 @@ void TestRecentPopup::existingFileOpensByItsFullPath()
     const QString path = folder + "/odev.py";
     QFile(path).open(QIODevice::WriteOnly);
     writeList({path, "/gone.py"});
-    files::RecentManager store;
+    config::Settings settings;
+    files::RecentManager store(settings);
     QWidget window;
     window.setGeometry(100, 50, 800, 600);
     QStringList opened;
 
-    files::RecentPopup popup(&window, store, [&](const QString &p) {
+    files::RecentPopup popup(&window, store, settings, [&](const QString &p) {
         opened << p;
         return true;
     });
@@ -185,10 +188,11 @@ void TestRecentPopup::missingFileOffersRemoval()
     QFETCH(QString, answer);
     QFETCH(QStringList, left);
     writeList({"/a.py", "/b.py"});
-    files::RecentManager store;
+    config::Settings settings;
+    files::RecentManager store(settings);
     QWidget window;
     bool opened = false;
-    files::RecentPopup popup(&window, store, [&](const QString &) { return opened = true; });
+    files::RecentPopup popup(&window, store, settings, [&](const QString &) { return opened = true; });
 
     QString question;
     test::answerBox(answer, &question);

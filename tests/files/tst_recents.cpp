@@ -1,4 +1,5 @@
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "files/recentmanager.h"
 #include "filestest.h"
 #include "support/testenv.h"
@@ -272,13 +273,14 @@ void TestRecents::firstStartReset()
     if (writable)
         folder.write("Data/recents.json", listOf(3));
 
+    config::Settings settings;
     test::CapturedOutput out;
     if (flag.isEmpty()) {
-        QVERIFY_EXCEPTION_THROWN(rm.removeAllItemNotExist(), config::ConfigError);
+        QVERIFY_EXCEPTION_THROWN(rm.removeAllItemNotExist(settings), config::ConfigError);
         QCOMPARE(folder.read("Data/recents.json"), listOf(3));
         return;
     }
-    rm.removeAllItemNotExist();
+    rm.removeAllItemNotExist(settings);
     if (writable)
         QCOMPARE(pathsIn(folder.read("Data/recents.json")).size(), entriesAfter);
     else
@@ -290,7 +292,7 @@ void TestRecents::defaultStoreUsesSettingsPath()
 {
     test::ProgramFolder folder;
     config::Configuration().updateConfig("JsonFiles", "recentjson", "Data/other.json");
-    files::RecentManager rm;
+    files::RecentManager rm{config::Settings()};
     QCOMPARE(rm.jsonFile, folder.file("Data/other.json"));
     QCOMPARE(rm.limit, 10);
 }
