@@ -120,10 +120,12 @@ void TestBoxFolder::openInFileManager()
     QVERIFY(out.text().isEmpty());
     const QString box = folder.home() + "/" + opened;
     QVERIFY(QFileInfo(box).isDir());
-    QTRY_VERIFY(QFile::exists(record));
-    QFile f(record);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(f.readAll()), "1|" + box + "\n");
+    // The helper's shell makes the file before it writes the line.
+    const auto recorded = [&record] {
+        QFile f(record);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    QTRY_COMPARE(recorded(), "1|" + box + "\n");
 }
 
 QTEST_MAIN(TestBoxFolder)
