@@ -57,8 +57,8 @@ MainWindow::MainWindow(config::Settings *settings)
     c = std::make_unique<config::Configuration>(m_settings.snapshot());
     setWindowIcon(QIcon(widgets::picture(QStringLiteral(":/icon/images/headerLogo1.png"), 256)));
     QDir::setCurrent(QDir::homePath());
-    m_session = new portal::PortalSession({[this] { return c->getServerAddress(); },
-                                           [this] { return c->getDurationExamsRefresh(); }},
+    m_session = new portal::PortalSession({[this] { return m_settings.text(config::keys::serverAddress); },
+                                           [this] { return m_settings.text(config::keys::examsRefresh); }},
                                           this);
     m_examList = new ExamList({m_session, m_examHost.get(), this,
                                [this]() -> const config::Configuration & { return *c; },

@@ -7,6 +7,7 @@
 #include "editor/codeeditor.h"
 #include "chatpanel/ucchatbotview.h"
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "core/pyhost.h"
 #include "core/pystr.h"
 #include "mainwindow/hoverbutton.h"

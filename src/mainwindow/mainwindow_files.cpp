@@ -6,6 +6,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "files/filecommands.h"
 #include "files/fileio.h"
@@ -26,7 +27,10 @@ files::FileCommands &MainWindow::fileCommands()
     if (!m_fileCommands) {
         m_fileCommands = new files::FileCommands(std::make_unique<WindowFileHost>(*this), this);
         files::RecentPopup::setPlaceholderFactory(
-            [](QWidget *parent) { return new startpage::UcEmptyRecent(parent); });
+            [self = QPointer<MainWindow>(this)](QWidget *parent) -> QWidget * {
+                // A window gone since leaves the popup its plain text.
+                return self ? new startpage::UcEmptyRecent(self->settings(), parent) : nullptr;
+            });
     }
     return *m_fileCommands;
 }

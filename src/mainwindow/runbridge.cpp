@@ -2,6 +2,7 @@
 
 #include "chatpanel/ucchatbotview.h"
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/usagelog.h"

@@ -1,6 +1,7 @@
 #include "mainwindow/tabmenu.h"
 
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QFile>

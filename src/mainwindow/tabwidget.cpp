@@ -1,6 +1,7 @@
 #include "mainwindow/tabwidget.h"
 
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/codeview.h"
 #include "mainwindow/mainwindow.h"

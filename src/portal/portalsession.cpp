@@ -85,8 +85,9 @@ int PortalSession::getCount() const
 
 void PortalSession::startCountdown()
 {
-    m_secondsLeft = wholeNumber(QStringLiteral("[DurationExamsRefresh] duration_exams_refresh"),
-                                m_settings.refreshPeriod());
+    m_period = wholeNumber(QStringLiteral("[DurationExamsRefresh] duration_exams_refresh"),
+                           m_settings.refreshPeriod());
+    m_secondsLeft = m_period;
     if (!m_countdown) {
         m_countdown = new QTimer(this);
         connect(m_countdown, &QTimer::timeout, this, &PortalSession::timerTimeout);
@@ -101,17 +102,17 @@ void PortalSession::timerTimeout()
     if (--m_secondsLeft != 0)
         return;
     emit refreshDue();
-    bool ok = false;
+    // Read anew by the rule of the start; a text changed since into one that is no whole
+    // number (or gone) keeps the last period.
     try {
-        m_secondsLeft = core::pystr::strip(m_settings.refreshPeriod()).remove('_').toInt(&ok);
+        m_period = wholeNumber(QStringLiteral("[DurationExamsRefresh] duration_exams_refresh"),
+                               m_settings.refreshPeriod());
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("error exam list: ") + QString::fromUtf8(e.what()));
+        printLine(QStringLiteral("error exam list: %1; refreshing again in %2 s")
+                      .arg(QString::fromUtf8(e.what()))
+                      .arg(m_period));
     }
-    if (!ok) {
-        printLine(QStringLiteral("error exam list: duration_exams_refresh is not a whole number; "
-                                 "refreshing again in 60 s"));
-        m_secondsLeft = 60;
-    }
+    m_secondsLeft = m_period;
 }
 
 QDateTime examMoment(const QJsonObject &exam, const char *key)

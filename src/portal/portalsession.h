@@ -67,6 +67,7 @@ private:
     std::optional<QString> m_token;
     QJsonArray m_examList;
     int m_secondsLeft = 0;
+    int m_period = 0; // the last refresh period read that was a whole number
     QTimer *m_countdown = nullptr;
 };
 

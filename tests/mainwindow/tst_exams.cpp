@@ -97,28 +97,7 @@ private slots:
     void openNowTable();
     void popupListsOpenExams();
     void choosingAnExam();
-    void refreshPeriodReadAnew();
 };
-
-// At each refresh the period is read again from the file, by the rule the start uses;
-// a text that has become no whole number keeps the last period.
-void TestExams::refreshPeriodReadAnew()
-{
-    test::WindowFixture fx;
-    auto &w = fx.window();
-    const auto periodAfterRefresh = [&w](const QString &stored, test::WindowFixture &f) {
-        f.set("DurationExamsRefresh", "duration_exams_refresh", stored);
-        w.time_left_int = 1;
-        w.timerTimeout();
-        return w.time_left_int;
-    };
-    QCOMPARE(periodAfterRefresh("3", fx), 3);
-    QCOMPARE(periodAfterRefresh("1_0", fx), 10);
-    QCOMPARE(periodAfterRefresh("60s", fx), 10);
-    QCOMPARE(periodAfterRefresh("6__0", fx), 10);
-    QCOMPARE(periodAfterRefresh("", fx), 10);
-    QCOMPARE(periodAfterRefresh("-2", fx), -2);
-}
 
 void TestExams::refreshCountsOpenExams()
 {

@@ -25,7 +25,10 @@ void TestSession::countdown_data()
 
     QTest::newRow("every third second") << "3" << "3" << 9 << QList<int>{3, 6, 9};
     QTest::newRow("blanks and underscores") << " 1_0 " << "2" << 14 << QList<int>{10, 12, 14};
-    QTest::newRow("next period unreadable: 60 s") << "2" << "60s" << 70 << QList<int>{2, 62};
+    // Read again by the rule of the start; what that rule refuses keeps the last period.
+    QTest::newRow("next period unreadable: kept") << "2" << "60s" << 6 << QList<int>{2, 4, 6};
+    QTest::newRow("next period doubled _: kept") << "2" << "1__0" << 6 << QList<int>{2, 4, 6};
+    QTest::newRow("next period empty: kept") << "3" << "" << 9 << QList<int>{3, 6, 9};
     QTest::newRow("next period 0: never again") << "1" << "0" << 500 << QList<int>{1};
     QTest::newRow("0 at start: never") << "0" << "0" << 500 << QList<int>{};
     QTest::newRow("below 0: never") << "-5" << "1" << 500 << QList<int>{};
