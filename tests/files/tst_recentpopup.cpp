@@ -86,9 +86,10 @@ void TestRecentPopup::rowLooks()
     config::Configuration().updateConfig("Size", "historymenusize", "9");
     m_folder->write("Data/recents.json",
                     R"({"files": [{"filename": "<b>a.py", "filepath": "/x/<i>b</i>/a.py", "opendate": "21/12/2026 10:00:00"}]})");
-    files::RecentManager store;
+    config::Settings settings;
+    files::RecentManager store(settings);
     QWidget window;
-    files::RecentPopup popup(&window, store, [](const QString &) { return true; });
+    files::RecentPopup popup(&window, store, settings, [](const QString &) { return true; });
     QCOMPARE(popup.lw_recent->count(), 1);
     auto *row = qobject_cast<widgets::CardRow *>(popup.lw_recent->itemWidget(popup.lw_recent->item(0)));
     QVERIFY(row);
