@@ -298,6 +298,9 @@ void Child::abandon()
     if (m_pid > 0 && !m_exited) {
         ::kill(m_pid, SIGKILL);
         reapLater(m_pid);
+        // The pid is the reaper's now: once reaped it may be given to another process,
+        // which a second kill or wait would hit.
+        m_exited = true;
     }
     m_over = true;
     closeFd(m_out);

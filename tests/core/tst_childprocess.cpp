@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <optional>
 
 using kelva::core::ChildProcess;
@@ -26,22 +28,16 @@ ProcessRequest shell(const QString &script, int timeoutMs = 10000)
     return r;
 }
 
-// The process is gone: no such process, or only its zombie is left for whoever reaps it.
-bool gone(pid_t pid)
+// Somebody holds the lock on the file. A process gives its locks up as it dies, zombie or
+// not, which neither pid reuse nor another process table can fake.
+bool locked(const QString &file)
 {
-    if (::kill(pid, 0) != 0)
-        return true;
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
-}
-
-pid_t readPid(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? pid_t(f.readAll().trimmed().toInt()) : 0;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
 }
 
 } // namespace
@@ -186,23 +182,24 @@ private slots:
     void timeOutKillsTheWholeGroup()
     {
         QTemporaryDir dir;
-        const QString pidFile = dir.filePath("grandchild");
+        const QString lock = dir.filePath("grandchild");
         const QString marker = dir.filePath("late");
         QElapsedTimer clock;
         clock.start();
         std::optional<ProcessResult> result;
-        ChildProcess::start(shell(QString("(sleep 2; touch %1) & echo $! > %2; sleep 30")
-                                      .arg(marker, pidFile),
-                                  400),
+        ChildProcess::start(shell(QString("flock %1 -c 'sleep 2; touch %2' & "
+                                          "until [ -s %1.up ]; do flock -n %1 true || echo > %1.up; done; "
+                                          "sleep 30")
+                                      .arg(lock, marker),
+                                  1500),
                             nullptr, [&](const ProcessResult &r) { result = r; });
         QTRY_VERIFY(result);
         QVERIFY(clock.elapsed() < 3000);
         QVERIFY(result->started);
         QVERIFY(result->timedOut);
         QVERIFY(!result->succeeded());
-        const pid_t grandchild = readPid(pidFile);
-        QVERIFY(grandchild > 0);
-        QTRY_VERIFY(gone(grandchild));
+        QVERIFY(QFile::exists(lock + ".up"));
+        QTRY_VERIFY_WITH_TIMEOUT(!locked(lock), 20000);
         QVERIFY(!QFile::exists(marker));
     }
 
@@ -218,22 +215,22 @@ private slots:
     {
         QFETCH(bool, byOwner);
         QTemporaryDir dir;
-        const QString pidFile = dir.filePath("pid");
+        const QString lock = dir.filePath("lock");
         auto *owner = new QObject;
         bool called = false;
-        ProcessRequest request = shell(QString("echo $$ > %1; echo ready; exec sleep 30").arg(pidFile));
+        ProcessRequest request =
+            shell(QString("exec flock %1 sh -c 'echo ready; exec sleep 30'").arg(lock));
         bool ready = false;
         request.onOutput = [&](const QByteArray &) { ready = true; };
         QPointer<ChildProcess> run =
             ChildProcess::start(request, owner, [&](const ProcessResult &) { called = true; });
         QTRY_VERIFY(ready);
-        const pid_t pid = readPid(pidFile);
-        QVERIFY(pid > 0);
+        QVERIFY(locked(lock));
         if (byOwner)
             delete owner;
         else
             run->cancel();
-        QTRY_VERIFY(gone(pid));
+        QTRY_VERIFY_WITH_TIMEOUT(!locked(lock), 20000);
         QTRY_VERIFY(!run);
         QVERIFY(!called);
         if (!byOwner)
