@@ -15,6 +15,7 @@
 // clock std::chrono::steady_clock reads here.
 
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "core/shellquote.h"
 #include "core/strformat.h"
 #include "core/tempdir.h"
@@ -43,6 +44,7 @@
 #include <vector>
 
 using kelva::config::Configuration;
+using kelva::config::Settings;
 
 namespace {
 
@@ -215,12 +217,12 @@ int main(int argc, char **argv)
     // As the start-up does: the templates learn the run folder from the environment.
     ::setenv(kelva::core::kRunDirVariable, QFile::encodeName(kelva::core::userRunDir()), 1);
     {
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         c.updateConfig("System", "system", "xterm");
         c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
         c.updateConfig("ChatbotStatus", "chatbotStatus", "False");
     }
-    const QString templ = Configuration().getRun(QStringLiteral("xterm"));
+    const QString templ = Settings::fromDisk().getRun(QStringLiteral("xterm"));
 
     QTemporaryDir work;
     QDir::setCurrent(work.path());

@@ -10,6 +10,7 @@
 #include "mainwindow/mainwindow.h"
 #include "startpage/importcheck.h"
 #include "startpage/startpage.h"
+#include "widgets/messagebox.h"
 #include "widgets/splashscreen.h"
 
 #include <QAbstractButton>
@@ -109,6 +110,7 @@ int start(int &argc, char **argv)
     kelva::mainwindow::GuardedApplication app(argc, argv);
     // The program's settings, read once here and handed to every part through the window.
     kelva::config::Settings settings;
+    const kelva::widgets::MessageBoxSettings boxSettings(settings);
     // The appJar import check runs while the windows are built; the start page collects it.
     kelva::startpage::ImportCheck::beginEarly(settings.text(kelva::config::keys::selectedPythonExe));
     app.setStyleSheet(readStyleSheet());

@@ -1,5 +1,6 @@
 #include "config/detectos.h"
 
+#include "config/settings.h"
 #include "config/startup.h"
 #include "core/process.h"
 #include "core/pystr.h"
@@ -99,7 +100,7 @@ QString detectos::getVersionFromString(const QString &str)
 
 std::pair<QString, QString> detectos::findPythonVersion()
 {
-    c = std::make_unique<Configuration>();
+    c = std::make_unique<Configuration>(Settings::fromDisk());
 
     // No "which" on the machine simply means nothing is found.
     const core::ProcessResult which =
@@ -130,7 +131,7 @@ std::pair<QString, QString> detectos::findPythonVersion()
 
 void detectos::writeIni()
 {
-    c = std::make_unique<Configuration>();
+    c = std::make_unique<Configuration>(Settings::fromDisk());
     systemName = osEnvironment();
     std::tie(installed_pythons_versions, installed_python_exes) = findPythonVersion();
 
@@ -185,7 +186,7 @@ void detectos::repairSystem()
             onDisk = c->config;
         onDisk.addSection(system);
         Configuration::writeFile(onDisk);
-        c = std::make_unique<Configuration>();
+        c = std::make_unique<Configuration>(Settings::fromDisk());
     }
     updateSystem();
     if (!c->config.section(system)->contains(QStringLiteral("automatic_selection")))

@@ -144,6 +144,13 @@ QString Settings::text(const Key &key) const
     return m_doc.get(QLatin1String(key.section), QLatin1String(key.name));
 }
 
+Configuration Settings::fromDisk()
+{
+    IniDocument doc;
+    Configuration::readFile(&doc);
+    return Configuration(std::move(doc));
+}
+
 Configuration Settings::snapshot() const
 {
     const std::lock_guard<std::mutex> hold(m_lock);

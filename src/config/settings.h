@@ -103,6 +103,12 @@ public:
     // Reads the file again now, whatever its identity says.
     void reload();
 
+    // The file as it stands now, read strictly and past any service's copy, for the
+    // start-up detection, which runs before the service exists and must see a broken file.
+    // A missing or unopenable file gives an empty store; a file that breaks the reading
+    // rules throws ConfigError(Parse).
+    static Configuration fromDisk();
+
     // The one parse rule of whole numbers, for texts that do not come from a key.
     static std::optional<int> parseWholeNumber(const QString &text);
 

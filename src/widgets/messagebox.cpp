@@ -1,6 +1,6 @@
 #include "widgets/messagebox.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -34,11 +34,22 @@ QString readMessageBoxStyleSheet(const QString &homeDir)
     return in.readAll();
 }
 
+const config::Settings *g_settings = nullptr;
+
+const config::Settings &boxSettings()
+{
+    if (g_settings)
+        return *g_settings;
+    static const config::Settings own;
+    return own;
+}
+
 // Builds a box up to its buttons; the callers only decide how it is run.
 std::unique_ptr<QMessageBox> buildBox(const QString &message, const QString &icon,
                                       const QList<ButtonTitle> &buttons)
 {
-    const config::Configuration settings;
+    // The store's getters, so that a settings file without the font fails the box as before.
+    const config::Configuration settings = boxSettings().snapshot();
     auto box = std::make_unique<QMessageBox>();
     box->setText(messageBoxText(message, icon));
     box->setWindowFlags(box->windowFlags() | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
@@ -65,6 +76,13 @@ std::unique_ptr<QMessageBox> buildBox(const QString &message, const QString &ico
 }
 
 } // namespace
+
+MessageBoxSettings::MessageBoxSettings(const config::Settings &settings) : m_before(g_settings)
+{
+    g_settings = &settings;
+}
+
+MessageBoxSettings::~MessageBoxSettings() { g_settings = m_before; }
 
 QString stateForKind(const QString &icon)
 {

@@ -6,11 +6,15 @@
 #include <functional>
 #include <memory>
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::widgets {
 
 // The three styled message boxes through which every window informs, warns and asks.
 // Each call builds a new frameless QMessageBox: a one-row HTML table with the kind picture
-// beside the message, the editor font of the settings, the dynamic property "state" and
+// beside the message, the editor font of the settings as they stand, the dynamic property "state" and
 // the style sheet qssfiles/qmessagebox.qss, both read anew on every call.
 //
 // The message is HTML so that callers can use <b> and <br>; callers escape every outside
@@ -18,6 +22,22 @@ namespace kelva::widgets {
 //
 // Nothing is caught: unreadable settings or a missing style sheet throw before anything
 // is shown. GUI thread only; the boxes that run themselves start a nested event loop.
+
+// The settings the boxes take their font from, handed to the kit for as long as this
+// object lives; the program's start-up hands its one service here. Boxes built without
+// one (a tool or a test that skips the start-up) read the settings through a service of
+// the kit's own, made on first use.
+class MessageBoxSettings
+{
+public:
+    explicit MessageBoxSettings(const config::Settings &settings);
+    ~MessageBoxSettings();
+    MessageBoxSettings(const MessageBoxSettings &) = delete;
+    MessageBoxSettings &operator=(const MessageBoxSettings &) = delete;
+
+private:
+    const config::Settings *m_before;
+};
 
 // Kind words used by the callers: "critical", "information", "warning", "question".
 QString stateForKind(const QString &icon);

@@ -1,4 +1,5 @@
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "configtestutil.h"
 #include "core/programdir.h"
 #include "support/testenv.h"
@@ -7,6 +8,7 @@
 #include <sys/resource.h>
 
 using kelva::config::Configuration;
+using kelva::config::Settings;
 using kelva::config::IniDocument;
 using kelva::test::ProgramFolder;
 
@@ -48,7 +50,7 @@ private slots:
     void noFile()
     {
         ProgramFolder folder(false);
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         QVERIFY(c.config.isEmpty());
         QVERIFY_CONFIG_ERROR(c.getSystem(), MissingSection);
         QVERIFY_CONFIG_ERROR(c.updateConfig("System", "system", "mate"), MissingSection);
@@ -76,7 +78,7 @@ private slots:
 
         ProgramFolder folder(false);
         folder.write(kIni, standard.toUtf8());
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         QCOMPARE(c.getExamLogFolder(), QString("Log"));
         QVERIFY(c.getRun("windows").contains("prompt $G & python {} & echo. &(Pause >nul |"));
         QVERIFY_CONFIG_ERROR(c.getDataDirPath("data_directory"), MissingSection);
@@ -86,7 +88,7 @@ private slots:
     void shippedFileIsComplete()
     {
         ProgramFolder folder;
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         QVERIFY(c.getServerAddress().startsWith("https://"));
         QVERIFY(!c.getServerAddress().endsWith('/'));
         QVERIFY(c.getDataDirPath("data_directory").endsWith('/'));
@@ -108,7 +110,7 @@ private slots:
         folder.write(kIni, "[JsonFiles]\nrecentjson = Data/recents.json\n"
                            "[System]\nsystem = Windows\n"
                            "[ExamLogging]\nexamlogging = True\n");
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         QCOMPARE(c.getJsonPath("recentJson"), QString("Data/recents.json"));
         QCOMPARE(c.getParam("System", "SYSTEM"), QString("Windows"));
         QVERIFY_CONFIG_ERROR(c.getParam("system", "system"), MissingSection);
@@ -125,21 +127,21 @@ private slots:
     {
         ProgramFolder folder(false);
         folder.write(kIni, "; shipped comment\n[A]\nFirst = 1\n[B]\nx: 2\n");
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         c.updateConfig("A", "new", "");
         c.updateConfig("A", "first", "one");
         QCOMPARE(folder.read(kIni), QByteArray("[A]\nfirst = one\nnew = \n\n[B]\nx = 2\n\n"));
-        QCOMPARE(Configuration().getParam("A", "new"), QString());
+        QCOMPARE(Settings::fromDisk().getParam("A", "new"), QString());
     }
 
     void percentSigns()
     {
         ProgramFolder folder(false);
         folder.write(kIni, "[Font]\ncode_font = Mono\n[A]\n");
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         c.updateConfig("A", "pct", "100%%");
         QVERIFY(folder.read(kIni).contains("pct = 100%%\n"));
-        QCOMPARE(Configuration().getParam("A", "pct"), QString("100%"));
+        QCOMPARE(Settings::fromDisk().getParam("A", "pct"), QString("100%"));
 
         const QByteArray before = folder.read(kIni);
         QVERIFY_CONFIG_ERROR(c.updateConfig("A", "pct", "5% x"), BadValue);
@@ -147,7 +149,7 @@ private slots:
 
         // Outside values go through the named setters and read back unchanged.
         c.setCodeFont("50% Mono");
-        QCOMPARE(Configuration().getCodeFont(), QString("50% Mono"));
+        QCOMPARE(Settings::fromDisk().getCodeFont(), QString("50% Mono"));
     }
 
     void numbers_data()
@@ -170,7 +172,7 @@ private slots:
         ProgramFolder folder(false);
         folder.write(kIni, "[Size]\neditorsize = " + text.toUtf8() + "\nhistorymenusize = "
                                + text.toUtf8() + "\n");
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         if (value < 0) {
             QVERIFY_CONFIG_ERROR(c.getEditorFontSize(), NumberFormat);
             QVERIFY_CONFIG_ERROR(c.getHistoryMenuFontSize(), NumberFormat);
@@ -184,14 +186,14 @@ private slots:
     {
         ProgramFolder folder(false);
         folder.write(kIni, "[PreferenceRecent]\nprefrecent = first\n[System]\nselected_python_exe = python3\n");
-        Configuration a;
-        Configuration b;
+        Configuration a = Settings::fromDisk();
+        Configuration b = Settings::fromDisk();
         b.updateConfig("PreferenceRecent", "prefrecent", "second");
         QCOMPARE(a.getParam("PreferenceRecent", "prefrecent"), QString("first"));
-        QCOMPARE(Configuration().getParam("PreferenceRecent", "prefrecent"), QString("second"));
+        QCOMPARE(Settings::fromDisk().getParam("PreferenceRecent", "prefrecent"), QString("second"));
 
         a.setSelectedPythonExe("/usr/bin/python3.11");
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         QCOMPARE(c.getParam("PreferenceRecent", "prefrecent"), QString("second"));
         QCOMPARE(c.getSelectedPythonExe(), QString("/usr/bin/python3.11"));
     }
@@ -202,13 +204,13 @@ private slots:
     {
         ProgramFolder folder(false);
         folder.write(kIni, "[A]\nk = 1\n");
-        QCOMPARE(Configuration().getParam("A", "k"), QString("1"));
+        QCOMPARE(Settings::fromDisk().getParam("A", "k"), QString("1"));
         folder.write(kIni, "[A]\nk = 2\n"); // at once, same size
-        QCOMPARE(Configuration().getParam("A", "k"), QString("2"));
+        QCOMPARE(Settings::fromDisk().getParam("A", "k"), QString("2"));
 
         // Once the file has aged, an instance answers from the shared parse ...
         QTest::qSleep(2100);
-        QCOMPARE(Configuration().getParam("A", "k"), QString("2"));
+        QCOMPARE(Settings::fromDisk().getParam("A", "k"), QString("2"));
         // ... until the file is edited in place, same size again.
         {
             QFile f(folder.file(kIni));
@@ -216,13 +218,13 @@ private slots:
             QVERIFY(f.seek(8));
             QCOMPARE(f.write("3"), qint64(1));
         }
-        QCOMPARE(Configuration().getParam("A", "k"), QString("3"));
-        Configuration().updateConfig("A", "k", "4");
-        QCOMPARE(Configuration().getParam("A", "k"), QString("4"));
+        QCOMPARE(Settings::fromDisk().getParam("A", "k"), QString("3"));
+        Settings::fromDisk().updateConfig("A", "k", "4");
+        QCOMPARE(Settings::fromDisk().getParam("A", "k"), QString("4"));
         // A file that breaks the rules fails every instance, not only the first.
         folder.write(kIni, "[A]\nk = 1\nk = 2\n");
-        QVERIFY_CONFIG_ERROR(Configuration(), Parse);
-        QVERIFY_CONFIG_ERROR(Configuration(), Parse);
+        QVERIFY_CONFIG_ERROR(Settings::fromDisk(), Parse);
+        QVERIFY_CONFIG_ERROR(Settings::fromDisk(), Parse);
     }
 
     void failedWriteKeepsTheOldFile()
@@ -230,7 +232,7 @@ private slots:
         ProgramFolder folder(false);
         const QByteArray old = "[A]\nk = v\n";
         folder.write(kIni, old);
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         {
             FileSizeLimit limit(16);
             QVERIFY_CONFIG_ERROR(c.updateConfig("A", "long", QString(200, 'x')), Write);
@@ -252,7 +254,7 @@ private slots:
         QFETCH(QByteArray, text);
         ProgramFolder folder(false);
         folder.write(kIni, text);
-        QVERIFY_CONFIG_ERROR(Configuration(), Parse);
+        QVERIFY_CONFIG_ERROR(Settings::fromDisk(), Parse);
     }
 };
 

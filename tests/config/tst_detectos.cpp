@@ -1,4 +1,5 @@
 #include "config/detectos.h"
+#include "config/settings.h"
 #include "config/startup.h"
 #include "configtestutil.h"
 #include "core/tempdir.h"
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 
 using kelva::config::Configuration;
+using kelva::config::Settings;
 using kelva::config::detectos;
 using kelva::config::IniDocument;
 using kelva::test::ProgramFolder;
@@ -187,7 +189,7 @@ private slots:
         bin.add("python3", kGoodPython);
         QFile::remove(folder.file(kIni));
         detect();
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         QCOMPARE(c.getSystem(), QString("xterm"));
         QCOMPARE(c.getSelectedPythonExe(), QString());
         QVERIFY(c.getServerAddress().startsWith("https://"));
@@ -205,7 +207,7 @@ private slots:
         bin.add("python3", kGoodPython);
         detect();
         QVERIFY(folder.read(kIni).contains("py%%'dir/python3"));
-        QCOMPARE(Configuration().getInstalledPythonsExes(), bin.path() + "/python3");
+        QCOMPARE(Settings::fromDisk().getInstalledPythonsExes(), bin.path() + "/python3");
 
         const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
         {
@@ -252,7 +254,7 @@ private slots:
                                      "[ServerAddress]\nserver_address = https://school.example\n");
         folder.write(kIni, doc.toUtf8());
         detect();
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         QCOMPARE(c.getCodeFont(), QString("Learner Mono"));
         QCOMPARE(c.getServerAddress(), QString("https://school.example"));
         QCOMPARE(c.getSystem(), QString("xterm"));
@@ -278,13 +280,13 @@ private slots:
         ProgramFolder folder;
         FakeBin bin;
         bin.add("python3", kGoodPython);
-        Configuration shipped;
+        Configuration shipped = Settings::fromDisk();
         shipped.config.set("Font", "code_font", "Learner Mono");
         const QByteArray damaged = prefix + shipped.config.toUtf8() + body;
         folder.write(kIni, damaged);
 
         QCOMPARE(kelva::config::prepareAtStartup(), QString());
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         // Whatever could still be read is the learner's, even from a damaged file.
         QCOMPARE(c.getCodeFont(), QString("Learner Mono"));
         QCOMPARE(c.getSystem(), QString("xterm"));
@@ -321,7 +323,7 @@ private slots:
         bool repaired = false;
         QCOMPARE(kelva::config::prepareAtStartup(&repaired), QString());
         QVERIFY(repaired);
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         const IniDocument dist = IniDocument::parseUtf8(folder.read("Config/kelva.dist.ini"));
         QCOMPARE(c.getRun("xterm"), dist.get("Run", "xterm"));
         QVERIFY(c.getRun("xterm").contains("KELVA_RUN_DIR"));

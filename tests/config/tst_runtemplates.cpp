@@ -1,4 +1,5 @@
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "core/process.h"
 #include "core/strformat.h"
 #include "core/tempdir.h"
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 using kelva::config::Configuration;
+using kelva::config::Settings;
 
 namespace {
 
@@ -72,7 +74,7 @@ private slots:
         const QString program = work.filePath(file);
 
         const QString line =
-            kelva::core::shellFill(Configuration().getRun(label), {program, python});
+            kelva::core::shellFill(Settings::fromDisk().getRun(label), {program, python});
         QVERIFY(line.endsWith(" &"));
         const auto result = kelva::core::runProcess("/bin/sh", {"-c", line}, 10000);
         QVERIFY(result.succeeded());
@@ -96,7 +98,7 @@ private slots:
         kelva::test::ProgramFolder folder;
         FakeBin bin(false, "bin dir");
         const QString python = addStandIns(bin);
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         for (const char *label : {"mate", "pardus", "gnome", "kde", "xterm"}) {
             QFile::remove(bin.path() + "/args");
             const QString line = kelva::core::shellFill(c.getInterpreter(label), {python});

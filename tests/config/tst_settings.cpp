@@ -185,7 +185,7 @@ private slots:
         ProgramFolder folder(false);
         const QByteArray before = "[Font]\ncode_font = Consolas\n\n[Tab]\ntab = 6\n";
         folder.write(kIni, before);
-        Configuration().setCodeFont("Mono 100%");
+        Settings::fromDisk().setCodeFont("Mono 100%");
         const QByteArray expected = folder.read(kIni);
 
         folder.write(kIni, before);

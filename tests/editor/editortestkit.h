@@ -60,7 +60,7 @@ public:
 
     void set(const QString &section, const QString &key, const QString &value) const
     {
-        config::Configuration().updateConfig(section, key, value);
+        config::Settings::fromDisk().updateConfig(section, key, value);
     }
 };
 

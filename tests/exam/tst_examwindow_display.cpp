@@ -231,7 +231,7 @@ void TestExamWindow::init()
                      {"users", QJsonObject{{Learner, QJsonObject{{"password", "x"}}}}}});
     serveExam();
     m_host = FakeHost();
-    config::Configuration settings;
+    config::Configuration settings = config::Settings::fromDisk();
     settings.updateConfig("ServerAddress", "server_address", m_portal->address());
     settings.updateConfig("ExamLogging", "ExamLog_folder", "Log");
 }
@@ -317,7 +317,7 @@ void TestExamWindow::startRefused()
     QFETCH(QString, text);
     QFETCH(QString, logFolder);
     QFETCH(QString, message);
-    config::Configuration().updateConfig("ExamLogging", "ExamLog_folder", logFolder);
+    config::Settings::fromDisk().updateConfig("ExamLogging", "ExamLog_folder", logFolder);
     m_host.tabs = tabs;
     m_host.current = tabs > 0;
     m_host.text = text;
@@ -581,7 +581,7 @@ void TestExamWindow::failedSubmitKeepsTheExamForARetry_data()
 void TestExamWindow::failedSubmitKeepsTheExamForARetry()
 {
     QFETCH(bool, unreachable);
-    config::Configuration settings;
+    config::Configuration settings = config::Settings::fromDisk();
     ExamWindow &w = open();
     start(w);
     if (unreachable) {

@@ -1,4 +1,5 @@
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "core/process.h"
 #include "core/tempdir.h"
 #include "mainwindow/hoverbutton.h"
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 using kelva::config::Configuration;
+using kelva::config::Settings;
 using kelva::runtest::queryRows;
 
 // The whole Run road in the real window: the shipped xterm template starts a real xterm
@@ -43,7 +45,7 @@ private slots:
                             m_folder->file("Bin/typeshed-fallback")));
         m_runDir = std::make_unique<QTemporaryDir>();
         qputenv(kelva::core::kRunDirVariable, m_runDir->path().toUtf8());
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         c.updateConfig("System", "system", "xterm");
         c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
         c.updateConfig("ChatbotStatus", "chatbotStatus", "False");

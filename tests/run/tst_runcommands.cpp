@@ -1,4 +1,5 @@
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "core/tempdir.h"
 #include "fakerunhost.h"
 #include "run/errorconsole.h"
@@ -24,6 +25,7 @@
 
 using namespace kelva::run;
 using kelva::config::Configuration;
+using kelva::config::Settings;
 using kelva::runtest::FakeRunHost;
 using kelva::runtest::checkerRecord;
 using kelva::runtest::checkerReport;
@@ -63,7 +65,7 @@ private slots:
         m_work = std::make_unique<QTemporaryDir>();
         qputenv(kelva::core::kRunDirVariable, m_runDir->path().toUtf8());
         setTemplate(kDirectTemplate);
-        Configuration().updateConfig("System", "selected_python_exe", "/usr/bin/python3");
+        Settings::fromDisk().updateConfig("System", "selected_python_exe", "/usr/bin/python3");
 
         m_splitter = std::make_unique<QSplitter>(Qt::Vertical);
         m_splitter->addWidget(new QWidget);
@@ -276,7 +278,7 @@ private slots:
 
     void missingTemplateIsReported()
     {
-        Configuration().updateConfig("System", "system", "yok");
+        Settings::fromDisk().updateConfig("System", "system", "yok");
         program("prog.py", kDivision);
         m_commands->run();
         QCOMPARE(m_host.statuses, QStringList({"Bu masaüstü için çalıştırma komutu tanımlı değil"}));
@@ -486,7 +488,7 @@ private slots:
     {
         QFETCH(QString, command);
         setTemplate(kMarkedTemplate);
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         c.updateConfig("Terminal", "xterm", "touch started");
         c.updateConfig("Interpreter", "xterm", "touch started; true {}");
         const QByteArray raw = QFile::encodeName(m_work->path()) + "/bozuk\xfe\xff.py";
@@ -542,7 +544,7 @@ private:
     }
     void setTemplate(const QString &templ)
     {
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         c.updateConfig("System", "system", "xterm");
         c.updateConfig("Run", "xterm", Configuration::escapePercent(templ));
     }

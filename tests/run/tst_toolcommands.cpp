@@ -1,4 +1,5 @@
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "fakerunhost.h"
 #include "flowchart/flowchartmaker.h"
 #include "run/errorconsole.h"
@@ -19,6 +20,7 @@
 
 using namespace kelva::run;
 using kelva::config::Configuration;
+using kelva::config::Settings;
 using kelva::runtest::FakeRunHost;
 
 namespace {
@@ -60,7 +62,7 @@ private slots:
         m_work = std::make_unique<QTemporaryDir>();
         m_out = m_work->filePath("out");
         qputenv("OUT", m_out.toUtf8());
-        Configuration c;
+        Configuration c = Settings::fromDisk();
         c.updateConfig("System", "system", "xterm");
         c.updateConfig("Run", "xterm", "true");
         c.updateConfig("Terminal", "xterm", Configuration::escapePercent(kRecorder));
@@ -98,7 +100,7 @@ private slots:
     void interpreterTakesTheSelectedOne()
     {
         m_commands->interpreter();
-        Configuration().updateConfig("System", "selected_python_exe", "");
+        Settings::fromDisk().updateConfig("System", "selected_python_exe", "");
         m_commands->interpreter();
         // Two launches: the interpreter, then an empty word for none selected. The two
         // shells run side by side, so their order is not fixed.

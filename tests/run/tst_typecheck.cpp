@@ -1,4 +1,5 @@
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "core/process.h"
 #include "fakerunhost.h"
 #include "run/checkerconfig.h"
@@ -141,7 +142,7 @@ private slots:
     void errorsFillConsoleAndLogs()
     {
         QFETCH(QString, logging);
-        kelva::config::Configuration().updateConfig("Logging", "logging", logging);
+        kelva::config::Settings::fromDisk().updateConfig("Logging", "logging", logging);
         const QByteArray file = m_file.toUtf8();
         m_folder->write("Bin/report.json",
                         checkerReport(checkerRecord(file, "error", "\\\"foo\\\" tanımlanmadı", 0,
