@@ -16,6 +16,9 @@ Q_LOGGING_CATEGORY(lcWindow, "kelva.window")
 Q_LOGGING_CATEGORY(lcRun, "kelva.run")
 Q_LOGGING_CATEGORY(lcChat, "kelva.chat")
 Q_LOGGING_CATEGORY(lcWidgets, "kelva.widgets")
+Q_LOGGING_CATEGORY(lcStartPage, "kelva.startpage")
+Q_LOGGING_CATEGORY(lcExam, "kelva.exam")
+Q_LOGGING_CATEGORY(lcPackages, "kelva.packages")
 
 namespace kelva::core {
 

@@ -28,6 +28,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcWindow)   // the main window and its commands
 Q_DECLARE_LOGGING_CATEGORY(lcRun)      // Run, the type check and the error console
 Q_DECLARE_LOGGING_CATEGORY(lcChat)     // the chat assistant and its knowledge base
 Q_DECLARE_LOGGING_CATEGORY(lcWidgets)  // the widget kit's dialogs
+Q_DECLARE_LOGGING_CATEGORY(lcStartPage) // the start page, the recent list and appJar
+Q_DECLARE_LOGGING_CATEGORY(lcExam)     // the exam and send windows
+Q_DECLARE_LOGGING_CATEGORY(lcPackages) // the package manager and pip
 
 namespace kelva::core {
 

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 
 namespace kelva::editor {
 
@@ -372,9 +371,10 @@ bool printInPrintStyle(CodeEditor &editor, QsciPrinter &printer)
     try {
         printed = printer.printRange(&editor);
         if (!printed)
-            std::cout << "print error: the document could not be printed" << std::endl;
+            core::reportFailure(lcEditor,
+                                QStringLiteral("print error: the document could not be printed"));
     } catch (const std::exception &e) {
-        std::cout << "print error: " << e.what() << std::endl;
+        core::reportFailure(lcEditor, QStringLiteral("print error: ") + QString::fromUtf8(e.what()));
     }
     editor.setPythonStyle();
     return printed;

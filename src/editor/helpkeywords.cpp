@@ -1,4 +1,5 @@
 #include "editor/helpkeywords.h"
+#include "core/report.h"
 
 #include <QFile>
 
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <iostream>
 
 namespace kelva::editor {
 
@@ -15,15 +15,15 @@ HelpKeywords HelpKeywords::load(const QString &jsonPath)
 {
     QFile file(jsonPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        std::cout << "help keywords not loaded: " << jsonPath.toStdString() << ": "
-                  << file.errorString().toStdString() << std::endl;
+        core::reportFailure(lcEditor, QStringLiteral("help keywords not loaded: %1: %2")
+                                          .arg(jsonPath, file.errorString()));
         return {};
     }
     QString error;
     HelpKeywords keywords = fromJson(file.readAll(), &error);
     if (!error.isEmpty())
-        std::cout << "help keywords not loaded: " << jsonPath.toStdString() << ": "
-                  << error.toStdString() << std::endl;
+        core::reportFailure(lcEditor,
+                            QStringLiteral("help keywords not loaded: %1: %2").arg(jsonPath, error));
     return keywords;
 }
 

@@ -1,6 +1,7 @@
 #include "exam/examwindow.h"
 
 #include "config/settings.h"
+#include "core/report.h"
 #include "exam/examhost.h"
 #include "exam/examtext.h"
 #include "exam/imageviewer.h"
@@ -30,7 +31,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <exception>
 
 namespace kelva::exam {
@@ -45,8 +45,7 @@ const bool quietToolkit = [] {
 
 void report(const char *what, const QString &detail)
 {
-    std::printf("error exam %s: %s\n", what, qPrintable(detail));
-    std::fflush(stdout);
+    core::reportFailure(lcExam, QStringLiteral("error exam %1: %2").arg(QString::fromUtf8(what), detail));
 }
 
 // Runs a handler so that nothing it throws leaves the event loop.

@@ -1,6 +1,7 @@
 #include "exam/sendwindow.h"
 
 #include "config/settings.h"
+#include "core/report.h"
 #include "exam/examhost.h"
 #include "exam/examtext.h"
 #include "exam/examwindow.h"
@@ -17,7 +18,6 @@
 #include <QSaveFile>
 #include <QTimer>
 
-#include <cstdio>
 #include <exception>
 
 namespace kelva::exam {
@@ -25,8 +25,7 @@ namespace kelva::exam {
 namespace {
 void report(const char *what, const QString &detail)
 {
-    std::printf("error exam %s: %s\n", what, qPrintable(detail));
-    std::fflush(stdout);
+    core::reportFailure(lcExam, QStringLiteral("error exam %1: %2").arg(QString::fromUtf8(what), detail));
 }
 
 void showBox(const QString &message, const QString &icon)

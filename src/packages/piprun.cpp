@@ -1,10 +1,10 @@
 #include "packages/piprun.h"
+#include "core/report.h"
 
 #include <QCoreApplication>
 #include <QSet>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace kelva::packages {
 
@@ -52,14 +52,14 @@ PipRun::PipRun(const QString &program, const QStringList &arguments, int timeout
     m_process = core::ChildProcess::start(
         std::move(request), this, [this](const core::ProcessResult &result) {
             if (!result.started) {
-                std::fprintf(stderr, "%s could not be started\n", qPrintable(m_program));
+                core::reportFailure(lcPackages, m_program + QStringLiteral(" could not be started"));
                 m_notStarted = true;
                 finish(-1);
                 return;
             }
             if (result.timedOut) {
-                std::fprintf(stderr, "%s ran out of time and is stopped\n",
-                             qPrintable(m_program));
+                core::reportFailure(lcPackages,
+                                    m_program + QStringLiteral(" ran out of time and is stopped"));
                 m_timedOut = true;
             }
             m_output = result.stdOut;

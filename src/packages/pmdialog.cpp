@@ -1,5 +1,6 @@
 #include "packages/pmdialog.h"
 
+#include "core/report.h"
 #include "packages/packagedata.h"
 #include "packages/packagelookup.h"
 #include "packages/piprun.h"
@@ -24,7 +25,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -51,13 +51,7 @@ const QString IsInstalled = QStringLiteral("isInstalled");
 
 void say(const QString &line)
 {
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-void complain(const QString &line)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(line));
+    core::reportFailure(lcPackages, line);
 }
 
 // Package names as pip and the index compare them: runs of "-", "_" and "." are one "-".
@@ -84,7 +78,8 @@ std::optional<QString> selectedPython(const config::Settings &settings, const ch
     try {
         return settings.snapshot().getSelectedPythonExe();
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "%s: no interpreter selected: %s\n", task, error.what());
+        say(QStringLiteral("%1: no interpreter selected: %2")
+                .arg(QString::fromUtf8(task), QString::fromUtf8(error.what())));
         return std::nullopt;
     }
 }
@@ -380,7 +375,7 @@ std::optional<QVariantMap> PMDialog::fillList(const QByteArray &pipOutput)
 {
     const auto packages = parsePipList(pipOutput);
     if (!packages) {
-        complain(QStringLiteral("package list: pip's answer is not a list of packages"));
+        say(QStringLiteral("package list: pip's answer is not a list of packages"));
         return std::nullopt;
     }
     QVariantMap map;
@@ -407,7 +402,7 @@ void PMDialog::_setInstructionPage(std::function<void(std::optional<QVariantMap>
     connect(pip, &PipRun::ended, this, [this, pip, done = std::move(done)](int code) {
         if (code != 0) {
             if (!pip->notStarted() && !pip->timedOut())
-                complain(QStringLiteral("package list: pip list ended with code %1").arg(code));
+                say(QStringLiteral("package list: pip list ended with code %1").arg(code));
             done(std::nullopt);
             return;
         }
@@ -649,7 +644,7 @@ void PMDialog::startRun(RunKind kind, const QString &name, const QString &versio
     Description_line->clear();
 
     auto failLater = [this, kind, name](const QString &why, const QString &told) {
-        complain(why);
+        say(why);
         QTimer::singleShot(0, this, [this, kind, name, told] { endRun(kind, name, 1, told); });
     };
     // Only a plain package name and release number reach pip, so that nothing typed in

@@ -1,5 +1,6 @@
 #include "startpage/appjarinstaller.h"
 
+#include "core/report.h"
 #include "startpage/packageindex.h"
 #include "startpage/pipfailure.h"
 
@@ -12,7 +13,6 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace kelva::startpage {
 
@@ -181,8 +181,7 @@ void AppJarInstaller::recheck()
 void AppJarInstaller::fail(const QString &reason, const QString &detail)
 {
     if (!detail.isEmpty()) {
-        std::printf("appJar install failed: %s\n", qPrintable(detail));
-        std::fflush(stdout);
+        core::reportFailure(lcStartPage, QStringLiteral("appJar install failed: ") + detail);
     }
     end({false, QString::fromUtf8(Failed) + QStringLiteral("<br>") + reason});
 }

@@ -1,11 +1,11 @@
 #include "startpage/packageindex.h"
 
 #include "config/settings.h"
+#include "core/report.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>
 
-#include <cstdio>
 #include <exception>
 
 namespace kelva::startpage {
@@ -53,9 +53,9 @@ QUrl packageIndexBase(const config::Settings &settings)
         return QUrl(QLatin1String(PublicIndex));
     QUrl url(text, QUrl::StrictMode);
     if (!isAcceptableIndexUrl(url)) {
-        std::printf("package index ignored (https or a loopback http address only): %s\n",
-                    qPrintable(text));
-        std::fflush(stdout);
+        core::reportFailure(
+            lcStartPage,
+            QStringLiteral("package index ignored (https or a loopback http address only): ") + text);
         return QUrl(QLatin1String(PublicIndex));
     }
     QString path = url.path();

@@ -2,6 +2,7 @@
 // may it be installed?
 
 #include "config/settings.h"
+#include "core/report.h"
 #include "startpage/startpagehost.h"
 #include "startpage/appjarinstaller.h"
 #include "startpage/importcheck.h"
@@ -12,7 +13,6 @@
 
 #include <QEventLoopLocker>
 
-#include <cstdio>
 #include <exception>
 
 namespace kelva::startpage {
@@ -42,8 +42,7 @@ void StartPage::checkAppJar()
         m_check = ImportCheck::takeStarted(
             mainWindow->settings().text(config::keys::selectedPythonExe));
     } catch (const std::exception &e) {
-        std::printf("error appJar: %s\n", e.what());
-        std::fflush(stdout);
+        core::reportFailure(lcStartPage, QStringLiteral("error appJar: ") + QString::fromUtf8(e.what()));
         m_check.reset();
     }
     if (!m_check) {
@@ -77,8 +76,7 @@ void StartPage::appJarChecked(const ImportOutcome &outcome)
             widgets::CustomizeMessageBox_Yes_No(QString::fromUtf8(AppJarOffer), options);
         }
     } catch (const std::exception &e) {
-        std::printf("error appJar: %s\n", e.what());
-        std::fflush(stdout);
+        core::reportFailure(lcStartPage, QStringLiteral("error appJar: ") + QString::fromUtf8(e.what()));
         try {
             widgets::CustomizeMessageBox_Ok(QStringLiteral("Bir Hata ile karşılaşıldı"),
                                             QStringLiteral("critical"));

@@ -1,6 +1,7 @@
 // The start page's right panel: the recently used files, or the placeholder.
 
 #include "config/settings.h"
+#include "core/report.h"
 #include "startpage/startpagehost.h"
 #include "files/recentmanager.h"
 #include "startpage/startpage.h"
@@ -18,7 +19,6 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace kelva::startpage {
@@ -100,8 +100,7 @@ void StartPage::loadRecents()
     try {
         rm->removeAllItemNotExist(mainWindow->settings());
     } catch (const std::exception &e) {
-        std::printf("error: %s\n", e.what());
-        std::fflush(stdout);
+        core::reportFailure(lcStartPage, QStringLiteral("error: ") + QString::fromUtf8(e.what()));
     }
     try {
         lw_recent->clear();
@@ -123,8 +122,7 @@ void StartPage::loadRecents()
             lw_recent->setItemWidget(item, row);
         }
     } catch (const std::exception &e) {
-        std::printf("error: %s\n", e.what());
-        std::fflush(stdout);
+        core::reportFailure(lcStartPage, QStringLiteral("error: ") + QString::fromUtf8(e.what()));
     }
     lw_recent->setCurrentIndex(QModelIndex());
 }
@@ -142,8 +140,7 @@ void StartPage::onClickRecentItem(QListWidgetItem *item)
                            "çıkarmak ister misiniz ?"),
             [this] { removeItemClick(); });
     } catch (const std::exception &e) {
-        std::printf("error: %s\n", e.what());
-        std::fflush(stdout);
+        core::reportFailure(lcStartPage, QStringLiteral("error: ") + QString::fromUtf8(e.what()));
     }
 }
 

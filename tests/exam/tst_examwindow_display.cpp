@@ -332,7 +332,10 @@ void TestExamWindow::startRefused()
     QVERIFY(!w.timerWindow);
     QVERIFY(!w.timer->isActive());
     QVERIFY(m_portal->requests().isEmpty());
-    QVERIFY(QDir(m_folder->file("Log")).entryList(QDir::Files).isEmpty());
+    // No exam log; the failure report is the only file the refusal may leave.
+    QStringList logs = QDir(m_folder->file("Log")).entryList(QDir::Files);
+    logs.removeAll(QStringLiteral("kelva.log"));
+    QVERIFY2(logs.isEmpty(), qPrintable(logs.join(' ')));
 }
 
 void TestExamWindow::malformedRecordCannotStart_data()
