@@ -1,6 +1,5 @@
 #include "flowchart/flowchartmaker.h"
 
-#include "config/configuration.h"
 #include "files/boxfolder.h"
 #include "flowchart/codeflow.h"
 #include "flowchart/flowchartpage.h"
@@ -50,14 +49,10 @@ std::function<QString()> &saveAnswer()
     return answer;
 }
 
-QString helpFolder()
+QString viewerFolderIn(const QString &helpFolder)
 {
-    const config::Configuration home;
-    const config::Configuration settings;
-    return home.getHomeDir() + settings.getHtmlHelpPath(QStringLiteral("html_help_path"));
+    return helpFolder + QStringLiteral("FlowchartFiles/Pdfpreview/");
 }
-
-QString viewerFolder() { return helpFolder() + QStringLiteral("FlowchartFiles/Pdfpreview/"); }
 
 // A top-level window left behind by a closed flowchart window: released at once when
 // hidden, else when the learner closes it.
@@ -147,10 +142,10 @@ LoadingMessageBox::LoadingMessageBox(QWidget *parent)
 
 // ---- HelpDialog ----
 
-HelpDialog::HelpDialog()
+HelpDialog::HelpDialog(const QString &helpFolder)
 {
     setUpPageWindow(this, QStringLiteral("Akış Şeması Yardımı"), horlay2, webView, {});
-    webView->load(QUrl::fromLocalFile(helpFolder() + QStringLiteral("FlowchartFiles/Help/Yardim.html")));
+    webView->load(QUrl::fromLocalFile(helpFolder + QStringLiteral("FlowchartFiles/Help/Yardim.html")));
 }
 
 // ---- GetPageSize ----
@@ -222,18 +217,20 @@ void GetPageSize::paperorientation()
 
 // ---- PdfPreview ----
 
-PdfPreview::PdfPreview()
+PdfPreview::PdfPreview(const QString &helpFolder)
 {
     setUpPageWindow(this, QStringLiteral("Akış Şeması Önizlemesi"), horlay2, webView, [](webview::WebView *v) {
         v->setPdfViewerEnabled(true);
     });
-    webView->load(QUrl::fromLocalFile(viewerFolder() + QStringLiteral("viewer.html")));
+    webView->load(QUrl::fromLocalFile(viewerFolderIn(helpFolder) + QStringLiteral("viewer.html")));
 }
 
 // ---- FlowchartMaker ----
 
-FlowchartMaker::FlowchartMaker(const QString &source_, QWidget *parent)
+FlowchartMaker::FlowchartMaker(const config::Settings &settings, const QString &source_,
+                               QWidget *parent)
     : QMainWindow(parent)
+    , m_settings(settings)
 {
     loading = new LoadingMessageBox;
     papersize = new GetPageSize;
@@ -378,7 +375,7 @@ void FlowchartMaker::htmlOpener(const QString &situation)
 
     QString library;
     try {
-        library = readFlowchartScript();
+        library = readFlowchartScript(m_settings);
     } catch (...) {
         loading->done(0);
         delete tab;
@@ -492,6 +489,11 @@ void FlowchartMaker::ready3(const QVariant &)
         }
     }
     emit readBackDone();
+}
+
+QString FlowchartMaker::viewerFolder() const
+{
+    return viewerFolderIn(flowchartHelpFolder(m_settings));
 }
 
 void FlowchartMaker::zoomBy(double step)
@@ -612,7 +614,7 @@ void FlowchartMaker::previewflow()
         preview->close();
         preview->deleteLater();
     }
-    preview = new PdfPreview;
+    preview = new PdfPreview(flowchartHelpFolder(m_settings));
     preview->show();
     connect(preview->webView, &webview::WebView::printRequested, this, &FlowchartMaker::printflow);
 }
@@ -623,7 +625,7 @@ void FlowchartMaker::helpme()
         helpmepage->close();
         helpmepage->deleteLater();
     }
-    helpmepage = new HelpDialog;
+    helpmepage = new HelpDialog(flowchartHelpFolder(m_settings));
     helpmepage->show();
 }
 

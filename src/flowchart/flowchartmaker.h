@@ -23,6 +23,10 @@ class QStatusBar;
 class QTabWidget;
 class QToolBar;
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::webview {
 class WebView;
 }
@@ -37,12 +41,13 @@ public:
     explicit LoadingMessageBox(QWidget *parent = nullptr);
 };
 
-// The flowchart help window: the shipped help page in a web view of its own.
+// The flowchart help window: the shipped help page below `helpFolder` (absolute, ending
+// in "/") in a web view of its own.
 class HelpDialog : public QWidget
 {
     Q_OBJECT
 public:
-    HelpDialog();
+    explicit HelpDialog(const QString &helpFolder);
 
     QHBoxLayout *horlay2 = nullptr;
     webview::WebView *webView = nullptr;
@@ -74,13 +79,13 @@ public:
     QPushButton *cancelbut = nullptr;
 };
 
-// The PDF preview window: the shipped PDF viewer page, which opens the PDF that the
-// first lines of its script name.
+// The PDF preview window: the shipped PDF viewer page below `helpFolder` (absolute,
+// ending in "/"), which opens the PDF that the first lines of its script name.
 class PdfPreview : public QWidget
 {
     Q_OBJECT
 public:
-    PdfPreview();
+    explicit PdfPreview(const QString &helpFolder);
 
     QHBoxLayout *horlay2 = nullptr;
     webview::WebView *webView = nullptr;
@@ -93,13 +98,17 @@ public:
 // chart as a PDF, zooms, draws it anew (plain or draggable), previews it and opens the
 // help window. Every outcome is told in the window's own status bar.
 //
+// The help folder (where flowchart.js, the viewer and the help page lie) is read from
+// `settings`, which must outlive the window, at each drawing, preview and help.
+//
 // GUI thread only. The window lives on its own once shown; the preview and help windows
 // it opens are top-level windows that it owns and closes with itself.
 class FlowchartMaker : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit FlowchartMaker(const QString &source = {}, QWidget *parent = nullptr);
+    explicit FlowchartMaker(const config::Settings &settings, const QString &source = {},
+                            QWidget *parent = nullptr);
     ~FlowchartMaker() override;
 
     // The loading box stands from the start of a drawing until the page has drawn the
@@ -168,6 +177,9 @@ private:
     // end); a view whose PDF is being written is released once the file is done.
     void retireView();
 
+    QString viewerFolder() const;
+
+    const config::Settings &m_settings;
     QString m_pageHtml;
     QString m_chart;
     int m_generation = 0;

@@ -1,6 +1,6 @@
 #include "flowchart/flowchartpage.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 
 #include <QFile>
 #include <QTextCodec>
@@ -161,17 +161,19 @@ QString buildPage(const QString &situation, const QString &library, const QStrin
     return page + scriptElement(library) + p.middle + writtenChartText(chart) + p.end;
 }
 
-QString flowchartScriptPath()
+QString flowchartHelpFolder(const config::Settings &settings)
 {
-    const config::Configuration home;
-    const config::Configuration settings;
-    return home.getHomeDir() + settings.getHtmlHelpPath(QStringLiteral("html_help_path"))
-         + QStringLiteral("FlowchartFiles/flowchart.js");
+    return config::Configuration::getHomeDir() + settings.text(config::keys::helpFolder);
 }
 
-QString readFlowchartScript()
+QString flowchartScriptPath(const config::Settings &settings)
 {
-    const QString path = flowchartScriptPath();
+    return flowchartHelpFolder(settings) + QStringLiteral("FlowchartFiles/flowchart.js");
+}
+
+QString readFlowchartScript(const config::Settings &settings)
+{
+    const QString path = flowchartScriptPath(settings);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());

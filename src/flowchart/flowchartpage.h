@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::flowchart {
 
 // The flowchart page: one self-contained HTML text that carries flowchart.js inline and
@@ -35,12 +39,15 @@ QString scriptElement(const QString &library);
 // The whole page for `situation` ("grab", anything else is the plain page).
 QString buildPage(const QString &situation, const QString &library, const QString &chart);
 
-// Where flowchart.js lies: home folder + help folder of the settings +
-// "FlowchartFiles/flowchart.js", asked of fresh settings at every call.
-QString flowchartScriptPath();
+// The help folder of the settings as they stand at the call, joined to the program
+// folder; the flowchart's scripts, viewer and help pages lie below it.
+QString flowchartHelpFolder(const config::Settings &settings);
+
+// Where flowchart.js lies: flowchartHelpFolder + "FlowchartFiles/flowchart.js".
+QString flowchartScriptPath(const config::Settings &settings);
 
 // Reads flowchart.js whole as UTF-8. Throws std::runtime_error when the file is missing,
-// unreadable or not UTF-8 (and config's error when the settings lack the help folder).
-QString readFlowchartScript();
+// unreadable or not UTF-8.
+QString readFlowchartScript(const config::Settings &settings);
 
 } // namespace kelva::flowchart

@@ -143,7 +143,7 @@ void RunCommands::flowchart()
         if (!file)
             return;
         const QString source = sourceOf(*file);
-        auto window = std::make_unique<flowchart::FlowchartMaker>(source);
+        auto window = std::make_unique<flowchart::FlowchartMaker>(m_host.settings(), source);
         if (window->isExcept) {
             m_host.showMessageBox(QString::fromUtf8(kNoChart), QStringLiteral("critical"));
             return;

@@ -1,3 +1,4 @@
+#include "config/settings.h"
 #include "flowchart/flowchartmaker.h"
 #include "flowchart/flowchartpage.h"
 #include "support/testenv.h"
@@ -46,11 +47,19 @@ private slots:
     void scriptFollowsTheHelpFolder()
     {
         kelva::test::ProgramFolder folder;
-        QVERIFY_EXCEPTION_THROWN(readFlowchartScript(), std::runtime_error);
+        const kelva::config::Settings settings;
+        QVERIFY_EXCEPTION_THROWN(readFlowchartScript(settings), std::runtime_error);
         folder.write("Data/HtmlHelpFiles/FlowchartFiles/flowchart.js", "var flowchart = 1; // ş\n");
-        QCOMPARE(readFlowchartScript(), QString("var flowchart = 1; // ş\n"));
+        QCOMPARE(readFlowchartScript(settings), QString("var flowchart = 1; // ş\n"));
         folder.write("Data/HtmlHelpFiles/FlowchartFiles/flowchart.js", "\xff\xfe bad");
-        QVERIFY_EXCEPTION_THROWN(readFlowchartScript(), std::runtime_error);
+        QVERIFY_EXCEPTION_THROWN(readFlowchartScript(settings), std::runtime_error);
+
+        // A help folder moved in the file counts at the next drawing.
+        QByteArray ini = folder.read("Config/kelva.ini");
+        ini.replace("html_help_path = Data/HtmlHelpFiles/", "html_help_path = Data/Yardim/");
+        folder.write("Config/kelva.ini", ini);
+        folder.write("Data/Yardim/FlowchartFiles/flowchart.js", "var moved = 2;\n");
+        QCOMPARE(readFlowchartScript(settings), QString("var moved = 2;\n"));
     }
 
     void pageSizeDialog()

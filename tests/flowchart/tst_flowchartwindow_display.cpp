@@ -1,3 +1,4 @@
+#include "config/settings.h"
 #include "flowchart/codeflow.h"
 #include "flowchart/flowchartmaker.h"
 #include "support/testenv.h"
@@ -76,6 +77,7 @@ private slots:
             QSKIP("node_modules is missing (scripts/bootstrap installs it): the build made no "
                   "flowchart scripts");
         m_folder = std::make_unique<kelva::test::ProgramFolder>();
+        m_settings = std::make_unique<kelva::config::Settings>();
         QVERIFY(kelva::test::copyTree(kScripts + "/Pdfpreview/build",
                                       m_folder->file(kFiles + "Pdfpreview/build")));
         QFile::remove(m_folder->file(kFiles + "flowchart.js"));
@@ -87,12 +89,13 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_settings.reset();
         m_folder.reset();
     }
 
     void drawsTheChart()
     {
-        FlowchartMaker w(kProgram);
+        FlowchartMaker w(*m_settings, kProgram);
         // The box stands, modal, until the page has drawn the chart.
         LoadingMessageBox *box = w.loadingBox();
         QVERIFY(box->isVisible());
@@ -129,7 +132,7 @@ private slots:
 
     void syntaxErrorMakesNoChart()
     {
-        FlowchartMaker w("def (:\n");
+        FlowchartMaker w(*m_settings, "def (:\n");
         QVERIFY(w.isExcept);
         QVERIFY(!w.loadingBox()->isVisible()); // gone before the critical box comes
         QCOMPARE(w.chartStatus->currentMessage(), QString("Akış Şeması Oluşturulamadı!"));
@@ -154,7 +157,7 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(!retiring(), 15000);
         const int before = QApplication::topLevelWidgets().size();
-        QVERIFY_EXCEPTION_THROWN(FlowchartMaker w("x = 1\n"), std::runtime_error);
+        QVERIFY_EXCEPTION_THROWN((FlowchartMaker(*m_settings, "x = 1\n")), std::runtime_error);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(QApplication::topLevelWidgets().size(), before);
     }
@@ -166,7 +169,7 @@ private slots:
         const QString source = "s = '</textarea><script>document.title = \"hit\"</script>'\n"
                                "if a < b and c > d & e:\n    print('go:>javascript:document.title=1')\n"
                                "t = 'a:$alert'\n";
-        FlowchartMaker w(source);
+        FlowchartMaker w(*m_settings, source);
         QVERIFY(!w.isExcept);
         w.show();
         QVERIFY(waitReadBack(w));
@@ -182,7 +185,7 @@ private slots:
 
     void zoomAndRedraw()
     {
-        FlowchartMaker w(kProgram);
+        FlowchartMaker w(*m_settings, kProgram);
         w.show();
         QVERIFY(waitReadBack(w));
         for (int i = 0; i < 3; ++i)
@@ -215,7 +218,7 @@ private slots:
         QString source;
         for (int i = 0; i < 40; ++i)
             source += QStringLiteral("if a%1 > 0:\n    b = %1\n").arg(i);
-        FlowchartMaker w(source);
+        FlowchartMaker w(*m_settings, source);
         w.resize(820, 620);
         w.show();
         QVERIFY(waitReadBack(w));
@@ -246,7 +249,7 @@ private slots:
 
     void savesThePdf()
     {
-        FlowchartMaker w(kProgram);
+        FlowchartMaker w(*m_settings, kProgram);
         w.show();
         // Saved at once after the load, while the preview's own PDF is still being written.
         QVERIFY(waitReadBack(w));
@@ -289,7 +292,7 @@ private slots:
 
     void previewShowsTheLastPdf()
     {
-        FlowchartMaker w(kProgram);
+        FlowchartMaker w(*m_settings, kProgram);
         w.show();
         QVERIFY(waitReadBack(w));
         const QString first = w.tempfilename;
@@ -324,7 +327,7 @@ private slots:
     void noViewerScriptNoPreview()
     {
         QFile::remove(m_folder->file(kFiles + "Pdfpreview/viewer.js"));
-        FlowchartMaker w(kProgram);
+        FlowchartMaker w(*m_settings, kProgram);
         w.show();
         QVERIFY(waitReadBack(w));
         QVERIFY(!w.printpreview->isEnabled());
@@ -336,7 +339,7 @@ private slots:
     void closeOrRedrawWhileThePdfIsWritten()
     {
         for (int i = 0; i < 3; ++i) {
-            auto *w = new FlowchartMaker(kProgram);
+            auto *w = new FlowchartMaker(*m_settings, kProgram);
             w->show();
             QVERIFY(waitReadBack(*w));
             const QString pdf = w->tempfilename;
@@ -350,7 +353,7 @@ private slots:
 
     void oneHelpWindow()
     {
-        FlowchartMaker w("x = 1\n");
+        FlowchartMaker w(*m_settings, "x = 1\n");
         w.helppage->trigger();
         QPointer<HelpDialog> first = w.helpmepage;
         w.helppage->trigger();
@@ -367,6 +370,7 @@ private slots:
 
 private:
     std::unique_ptr<kelva::test::ProgramFolder> m_folder;
+    std::unique_ptr<kelva::config::Settings> m_settings;
 };
 
 int main(int argc, char **argv)
