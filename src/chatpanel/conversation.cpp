@@ -8,7 +8,7 @@
 #include "chatpanel/balloontext.h"
 #include "chatpanel/chatlog.h"
 #include "chatpanel/paneltexts.h"
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "core/report.h"
 #include "snippets/helpurl.h"
 #include "snippets/treehelpdialog.h"
@@ -31,18 +31,12 @@ struct BalloonError : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-QString helpFolder()
-{
-    QString relative = QStringLiteral("Data/HtmlHelpFiles/");
-    try {
-        relative = config::Configuration().getHtmlHelpPath(QStringLiteral("html_help_path"));
-    } catch (const std::exception &) {
-        // The default folder.
-    }
-    return config::Configuration::getHomeDir() + relative;
-}
-
 } // namespace
+
+QString UcChatBotView::helpFolder() const
+{
+    return config::Configuration::getHomeDir() + m_settings.text(config::keys::helpFolder);
+}
 
 bool UcChatBotView::errorButtonsOnShow() const
 {
@@ -235,7 +229,7 @@ void UcChatBotView::HelpLinkClicked(const QUrl &link)
 
 void UcChatBotView::openHelpDialog(const QString &helpId)
 {
-    snippets::TreeHelpDialog dialog(helpId);
+    snippets::TreeHelpDialog dialog(m_settings, helpId);
     dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowContextHelpButtonHint);
     dialog.setMinimumSize(800, 500);
     dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

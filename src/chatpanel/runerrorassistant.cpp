@@ -9,7 +9,7 @@
 #include "chatpanel/paneltexts.h"
 #include "checks/fixgate.h"
 #include "checks/rulerepair.h"
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "core/report.h"
 
 #include <QCoreApplication>
@@ -25,20 +25,11 @@
 
 namespace kelva::chatpanel {
 
-namespace {
-
-bool assistantSwitchedOn()
+bool UcChatBotView::assistantSwitchedOn() const
 {
-    try {
-        return config::Configuration().getChatbotStatusEnabled() == QStringLiteral("True");
-    } catch (const std::exception &e) {
-        core::reportFailure(
-            lcChat, QStringLiteral("chat assistant setting: %1").arg(QString::fromUtf8(e.what())));
-        return true; // the setting's default
-    }
+    // On exactly for "True"; without the key it takes its default, on.
+    return m_settings.flag(config::keys::chatbotStatus);
 }
-
-} // namespace
 
 std::optional<bool> UcChatBotView::RunErrorMessage(const run::DiagnosticList &records,
                                                    const QStringList &lines, QsciScintilla *editor)

@@ -2,7 +2,7 @@
 
 #include "chatpanel/chatlog.h"
 #include "chatpanel/paneltexts.h"
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "core/report.h"
 #include "run/toneplayer.h"
 
@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 
 namespace kelva::chatpanel {
 
@@ -49,12 +50,11 @@ QPushButton *iconButton(QWidget *parent, const char *objectName, const QString &
 // A folder setting joined to the program folder; `fallback` stands in when the key is
 // missing (an empty fallback gives an empty path).
 template <typename Getter>
-QString folderSetting(Getter getter, const QString &fallback)
+QString folderSetting(const config::Settings &settings, Getter getter, const QString &fallback)
 {
     QString relative = fallback;
     try {
-        const config::Configuration c;
-        relative = getter(c);
+        relative = getter(settings);
     } catch (const std::exception &e) {
         core::reportFailure(
             lcChat, QStringLiteral("chat panel setting: %1").arg(QString::fromUtf8(e.what())));
@@ -66,8 +66,10 @@ QString folderSetting(Getter getter, const QString &fallback)
 
 } // namespace
 
-UcChatBotView::UcChatBotView(QWidget *parent, PanelServices services)
+UcChatBotView::UcChatBotView(const config::Settings &settings, QWidget *parent,
+                             PanelServices services)
     : QWidget(parent)
+    , m_settings(settings)
     , m_services(std::move(services))
 {
     if (!m_services.tones)
@@ -259,12 +261,21 @@ QFont UcChatBotView::getfont() const
     QFont font;
     font.setPointSize(DefaultFontSize);
     try {
-        const config::Configuration c;
-        font.setFamily(c.getEditorFont());
-        font.setPointSize(c.getEditorFontSize());
+        // Without a stored editor font the panel keeps the default family (and size),
+        // not the key's default, so the store is asked for the family itself.
+        font.setFamily(m_settings.snapshot().getEditorFont());
     } catch (const std::exception &e) {
         core::reportFailure(lcChat,
                             QStringLiteral("chat panel font: %1").arg(QString::fromUtf8(e.what())));
+        return font;
+    }
+    if (const std::optional<int> size = m_settings.wholeNumber(config::keys::editorFontSize)) {
+        font.setPointSize(*size);
+    } else {
+        core::reportFailure(lcChat, QStringLiteral("chat panel font: [Size] editorsize \"%1\" is "
+                                                   "not a whole number, using %2")
+                                        .arg(m_settings.text(config::keys::editorFontSize))
+                                        .arg(DefaultFontSize));
     }
     return font;
 }
@@ -274,17 +285,17 @@ QString UcChatBotView::currentTime()
     return QTime::currentTime().toString(QStringLiteral("HH:mm"));
 }
 
-QString UcChatBotView::initHtmlChatbotPaht()
+QString UcChatBotView::initHtmlChatbotPaht() const
 {
-    return folderSetting([](const config::Configuration &c) {
-        return c.getHtmlChatbotPath(QStringLiteral("html_chatbot"));
+    return folderSetting(m_settings, [](const config::Settings &s) {
+        return s.text(config::keys::chatbotFolder);
     }, QStringLiteral("Data/HtmlChatbot/"));
 }
 
-QString UcChatBotView::initDataPaht()
+QString UcChatBotView::initDataPaht() const
 {
-    return folderSetting([](const config::Configuration &c) {
-        return c.getDataDirPath(QStringLiteral("data_directory"));
+    return folderSetting(m_settings, [](const config::Settings &s) {
+        return s.snapshot().getDataDirPath(QStringLiteral("data_directory"));
     }, QString());
 }
 

@@ -27,6 +27,10 @@ class QUrl;
 class QVBoxLayout;
 class QsciScintilla;
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::chatpanel {
 
 // The chat assistant's panel beside the editor: a header with the robot picture and the
@@ -35,7 +39,9 @@ namespace kelva::chatpanel {
 // the errors and can write a corrected line back into the editor the lines came from.
 //
 // The main window holds one, folded at start; a press on its robot picture toggles it.
-// The panel is its own form, so form() is the panel itself. GUI thread only. Handlers
+// The panel is its own form, so form() is the panel itself. It reads the program's
+// settings service, which must outlive it, at every use (fonts, folders, the assistant's
+// switch), so a change on disk counts from the next use. GUI thread only. Handlers
 // catch what they call and print one line; nothing leaves a slot.
 class UcChatBotView : public QWidget
 {
@@ -46,7 +52,8 @@ public:
     static constexpr int BaseInputHeight = 70;
     static constexpr int ErrorButtonsHeight = 139;
 
-    explicit UcChatBotView(QWidget *parent = nullptr, PanelServices services = {});
+    explicit UcChatBotView(const config::Settings &settings, QWidget *parent = nullptr,
+                           PanelServices services = {});
     ~UcChatBotView() override;
 
     QWidget *form() { return this; }
@@ -64,8 +71,8 @@ public:
     void resizeObjects(double parentHeight);
     QFont getfont() const;
     static QString currentTime();
-    static QString initHtmlChatbotPaht();
-    static QString initDataPaht();
+    QString initHtmlChatbotPaht() const;
+    QString initDataPaht() const;
 
     // --- conversation ---
     void enterSendAndReceive();
@@ -169,6 +176,10 @@ private:
     void placePopup(QDialog *popup);
     void openHelpDialog(const QString &helpId);
 
+    bool assistantSwitchedOn() const;
+    QString helpFolder() const;
+
+    const config::Settings &m_settings;
     PanelServices m_services;
     QPointer<QLabel> m_foldedPicture;
     QMovie *m_movie = nullptr;

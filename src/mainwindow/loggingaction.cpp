@@ -22,7 +22,7 @@ void LoggingAction::log_action()
 }
 
 LoggingMenus::LoggingMenus(MainWindow *window, QWidget *parent)
-    : snippets::UcLMMenus(parent, &window->settings())
+    : snippets::UcLMMenus(window->settings(), parent)
     , main(window)
 {
 }

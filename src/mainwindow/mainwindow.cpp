@@ -197,7 +197,7 @@ void MainWindow::buildPanels()
     codeView = new CodeView(this, m_notebook);
     menus = new LoggingMenus(this, m_notebook);
     menus->solGenislik(menus);
-    chatbotview = new chatpanel::UcChatBotView(this);
+    chatbotview = new chatpanel::UcChatBotView(m_settings, this);
     chatbotview->setFixedWidth(chatpanel::UcChatBotView::PanelWidth);
 
     connect(m_notebook, &QTabWidget::currentChanged, this, [this] { tabChanged(); });

@@ -28,12 +28,12 @@ webview::WebView::NavigationFilter insideHelpFolder(const QString &helpFolder)
 
 } // namespace
 
-TanimSayfasi::TanimSayfasi(const QString &dosyaAdi)
+TanimSayfasi::TanimSayfasi(const config::Settings &settings, const QString &dosyaAdi)
 {
     auto *layout = new QVBoxLayout;
     view = new webview::WebView;
     const QString helpFolder =
-        config::Configuration::getHomeDir() + c.getHtmlHelpPath(QStringLiteral("html_help_path"));
+        config::Configuration::getHomeDir() + settings.text(config::keys::helpFolder);
     view->setNavigationFilter(insideHelpFolder(helpFolder));
 
     if (const std::optional<QUrl> url = helpPageUrl(helpFolder, dosyaAdi)) {
@@ -54,7 +54,7 @@ void TanimSayfasi::resizeEvent(QResizeEvent *event)
     view->setFixedHeight(height());
 }
 
-TreeHelpDialog::TreeHelpDialog(const QString &dosyaAdi)
+TreeHelpDialog::TreeHelpDialog(const config::Settings &settings, const QString &dosyaAdi)
 {
     const QString helpId = getKey(dosyaAdi).value_or(dosyaAdi);
     setWindowTitle(QStringLiteral("Yardım Menüsü"));
@@ -63,7 +63,7 @@ TreeHelpDialog::TreeHelpDialog(const QString &dosyaAdi)
     setLayout(mainLayout);
     setModal(false);
     pagesWidget = new QStackedWidget;
-    m_page = new TanimSayfasi(helpId);
+    m_page = new TanimSayfasi(settings, helpId);
     pagesWidget->addWidget(m_page);
     mainLayout->addWidget(pagesWidget);
 }

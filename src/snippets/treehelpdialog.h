@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/configuration.h"
+#include "config/settings.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -15,18 +15,18 @@ class WebView;
 
 namespace kelva::snippets {
 
-// One help page in a web view. It shows only pages inside the help folder: an id that
-// points elsewhere shows a short notice, and links out of the folder are not followed.
+// One help page in a web view. It shows only pages inside the help folder, as the
+// settings name it when the page is made: an id that points elsewhere shows a short
+// notice, and links out of the folder are not followed.
 class TanimSayfasi : public QWidget
 {
     Q_OBJECT
 
 public:
     // `dosyaAdi` is a help id, "<file>#<anchor>".
-    explicit TanimSayfasi(const QString &dosyaAdi);
+    TanimSayfasi(const config::Settings &settings, const QString &dosyaAdi);
 
     webview::WebView *view = nullptr;
-    config::Configuration c;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -41,7 +41,7 @@ class TreeHelpDialog : public QDialog
 public:
     // `dosyaAdi` is a topic's display text. A text that names no topic is taken as the
     // help id itself, which is how the chat panel's "page#anchor" links arrive.
-    explicit TreeHelpDialog(const QString &dosyaAdi);
+    TreeHelpDialog(const config::Settings &settings, const QString &dosyaAdi);
 
     static std::optional<QString> getKey(const QString &val);
 

@@ -56,11 +56,14 @@ QString treeStyle(int size)
 
 } // namespace
 
-UcLMMenus::UcLMMenus(QWidget *parent, config::Settings *settings)
+UcLMMenus::UcLMMenus(const config::Settings &settings, QWidget *parent)
     : QWidget(parent)
-    , c(settings ? settings->snapshot() : config::Settings().snapshot())
-    , font(c.getEditorFont(), c.getEditorFontSize())
+    , m_settings(settings)
+    , m_fontSize(settings.number(config::keys::editorFontSize))
+    , m_treeMenuFolder(config::Configuration::getHomeDir() + settings.text(config::keys::treeMenuFolder))
+    , m_helpFolder(config::Configuration::getHomeDir() + settings.text(config::keys::helpFolder))
 {
+    font = QFont(settings.text(config::keys::editorFont), m_fontSize);
     setupUi(this, parent);
     upButton->hide();
 }
@@ -70,7 +73,7 @@ UcLMMenus::~UcLMMenus() = default;
 void UcLMMenus::setupUi(QWidget *form, QWidget *treeParent)
 {
     treeView = new QTreeView(treeParent);
-    treeView->setFont(QFont(c.getEditorFont(), c.getEditorFontSize()));
+    treeView->setFont(font);
     treeView->hide();
     downButton = new MenuButton(QIcon(QStringLiteral(":/icon/images/down.png")));
     upButton = new MenuButton(QIcon(QStringLiteral(":/icon/images/up.png")));
@@ -151,7 +154,7 @@ void UcLMMenus::buildTreeView()
     gridLayout->addWidget(treeView, 0, 1, 1, 1);
     treeView->setCursor(Qt::PointingHandCursor);
     treeView->setIndentation(32);
-    treeView->setStyleSheet(treeStyle(c.getEditorFontSize()));
+    treeView->setStyleSheet(treeStyle(m_fontSize));
     treeView->setItemsExpandable(true);
     treeView->setDragDropMode(QAbstractItemView::DragOnly);
     treeView->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -51,8 +51,10 @@ public:
     static constexpr int OpenWidth = 427;
     static constexpr int ClosedWidth = leftToolMenuWidth;
 
-    // `settings`: the program's settings service; without one the panel reads the file.
-    explicit UcLMMenus(QWidget *parent = nullptr, config::Settings *settings = nullptr);
+    // `settings`: the program's settings service, which must outlive the panel. The
+    // editor font and size and the two folders are read once, here, and stay for the
+    // panel's life; each help dialog reads the help folder again when it opens.
+    explicit UcLMMenus(const config::Settings &settings, QWidget *parent = nullptr);
     ~UcLMMenus() override;
 
     void hideTreeView(bool control = false);
@@ -74,7 +76,6 @@ public:
     // What went wrong while the panel was built ("" when nothing did).
     QString loadWarning() const { return m_loadWarning; }
 
-    config::Configuration c;
     QFont font;
 
     QTreeView *treeView = nullptr;
@@ -117,6 +118,10 @@ private:
     void reportCategoryFailure(const QString &jsonFile, const std::exception &error);
     void noteLoadFailure(const QString &file, const std::exception &error);
 
+    const config::Settings &m_settings;
+    int m_fontSize;
+    QString m_treeMenuFolder;
+    QString m_helpFolder;
     QString m_loadWarning;
     bool m_warningShown = false;
 };

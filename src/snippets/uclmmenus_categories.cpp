@@ -39,13 +39,12 @@ struct ColumnState
 
 QString UcLMMenus::buttonStyle(bool active) const
 {
-    return plainStyle(active ? Active : Normal, QString::number(c.getEditorFontSize()));
+    return plainStyle(active ? Active : Normal, QString::number(m_fontSize));
 }
 
 QString UcLMMenus::treeMenuFolder() const
 {
-    return config::Configuration::getHomeDir()
-           + c.getTreeMenuPath(QStringLiteral("tree_menu_path"));
+    return m_treeMenuFolder;
 }
 
 void UcLMMenus::FillMenuCategories()
@@ -76,14 +75,14 @@ void UcLMMenus::addCategoryButton(int number, const CatalogueEntry &entry)
 
     auto *button = new QToolButton;
     toolButtons.insert(number, button);
-    const QString size = QString::number(c.getEditorFontSize());
+    const QString size = QString::number(m_fontSize);
     button->setStyleSheet(
         QStringLiteral("QToolButton {%1}\nQToolButton:hover {%2}\n")
             .arg(plainStyle(Normal, size), plainStyle(Active, size)));
     button->setFixedWidth(leftToolMenuWidth);
     button->setFixedHeight(leftToolMenuWidth);
 
-    const int side = c.getEditorFontSize() * 4;
+    const int side = m_fontSize * 4;
     const QIcon icon = widgets::pictureIcon(entry.icon, 2 * side);
     button->setIconSize(QSize(side, side));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

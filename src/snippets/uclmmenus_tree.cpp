@@ -15,8 +15,7 @@ namespace kelva::snippets {
 
 QString UcLMMenus::helpFolder() const
 {
-    return config::Configuration::getHomeDir()
-           + c.getHtmlHelpPath(QStringLiteral("html_help_path"));
+    return m_helpFolder;
 }
 
 void UcLMMenus::ReadFromFile(const QString &dosya)
@@ -68,7 +67,7 @@ void UcLMMenus::expanded(const QModelIndex &index)
         if (!top || !descriptions.hasDisplayText(top->text()))
             return;
         helpDialog.reset(); // closes the dialog opened before
-        helpDialog = std::make_unique<TreeHelpDialog>(top->text());
+        helpDialog = std::make_unique<TreeHelpDialog>(m_settings, top->text());
         helpDialog->setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint)
                                    | Qt::Window);
         QSize least(1200, 800);

@@ -80,7 +80,7 @@ std::unique_ptr<chatpanel::UcChatBotView> PanelFixture::makePanel()
     auto script = this->script;
     services.makeSuggester = [script] { return std::make_unique<ScriptedSuggester>(script); };
     services.openHelp = [this](const QString &helpId) { helpOpened.append(helpId); };
-    return std::make_unique<chatpanel::UcChatBotView>(nullptr, services);
+    return std::make_unique<chatpanel::UcChatBotView>(m_settings, nullptr, services);
 }
 
 void PanelFixture::send(const QString &typed)

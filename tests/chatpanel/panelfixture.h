@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "chatpanel/ucchatbotview.h"
+#include "config/settings.h"
 #include "run/toneplayer.h"
 #include "support/testenv.h"
 
@@ -38,8 +39,9 @@ struct SuggesterScript
     std::vector<SuggesterAsk> asks;
 };
 
-// A program folder with the shipped data, a small knowledge base and a panel built over
-// it with recording stand-ins: no sound, no pause, help pages recorded instead of shown.
+// A program folder with the shipped data, a small knowledge base, the settings service
+// over the folder and a panel built over them with recording stand-ins: no sound, no
+// pause, help pages recorded instead of shown.
 class PanelFixture
 {
 public:
@@ -48,6 +50,7 @@ public:
 
     chatpanel::UcChatBotView &panel() { return *m_panel; }
     ProgramFolder &folder() { return m_folder; }
+    config::Settings &settings() { return m_settings; }
     std::unique_ptr<chatpanel::UcChatBotView> makePanel();
 
     RecordingTones tones;
@@ -67,6 +70,7 @@ public:
 
 private:
     ProgramFolder m_folder;
+    config::Settings m_settings;
     std::unique_ptr<chatpanel::UcChatBotView> m_panel;
 };
 

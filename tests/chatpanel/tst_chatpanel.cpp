@@ -68,6 +68,8 @@ private slots:
     void emojiPopup();
     void emojiClicksAppend();
     void missingSettingsDegrade();
+    void fontFollowsTheSettingsFile_data();
+    void fontFollowsTheSettingsFile();
 
 private:
     std::unique_ptr<PanelFixture> f;
@@ -430,6 +432,38 @@ void TestChatPanel::missingSettingsDegrade()
     auto panel = f->makePanel();
     QCOMPARE(panel->getfont().pointSize(), 10);
     QVERIFY(panel->get_emoji_codes().isEmpty());
+}
+
+void TestChatPanel::fontFollowsTheSettingsFile_data()
+{
+    QTest::addColumn<QByteArray>("fontLine");
+    QTest::addColumn<QByteArray>("sizeLine");
+    QTest::addColumn<QString>("family"); // empty: the default family
+    QTest::addColumn<int>("size");
+    QTest::newRow("both changed") << QByteArray("editor_font = DejaVu Serif")
+                                  << QByteArray("editorsize = 14") << "DejaVu Serif" << 14;
+    QTest::newRow("size not a whole number") << QByteArray("editor_font = DejaVu Serif")
+                                             << QByteArray("editorsize = on") << "DejaVu Serif" << 10;
+    QTest::newRow("no editor font") << QByteArray() << QByteArray("editorsize = 14") << QString() << 10;
+}
+
+// The panel that is already open reads a change on disk at its next use, and keeps its
+// own fallbacks for what is missing or broken.
+void TestChatPanel::fontFollowsTheSettingsFile()
+{
+    QFETCH(QByteArray, fontLine);
+    QFETCH(QByteArray, sizeLine);
+    QFETCH(QString, family);
+    QFETCH(int, size);
+    UcChatBotView &p = f->panel();
+    QCOMPARE(p.getfont().family(), QStringLiteral("Segoe UI"));
+    QByteArray ini = f->folder().read("Config/kelva.ini");
+    ini.replace("editor_font = Segoe UI", fontLine);
+    ini.replace("editorsize = 10", sizeLine);
+    f->folder().write("Config/kelva.ini", ini);
+    const QFont font = p.getfont();
+    QCOMPARE(font.family(), family.isEmpty() ? QFont().family() : family);
+    QCOMPARE(font.pointSize(), size);
 }
 
 QTEST_MAIN(TestChatPanel)

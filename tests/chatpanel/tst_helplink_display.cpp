@@ -20,11 +20,12 @@ private slots:
 void TestHelpLink::linkOpensTheHelpDialogModally()
 {
     kelva::test::ProgramFolder folder;
+    const kelva::config::Settings settings;
     kelva::test::RecordingTones tones;
     kelva::chatpanel::PanelServices services;
     services.tones = &tones;
     services.pause = [](QObject *, int, std::function<void()> step) { step(); };
-    UcChatBotView panel(nullptr, services);
+    UcChatBotView panel(settings, nullptr, services);
 
     bool modal = false;
     bool contextHelp = true;

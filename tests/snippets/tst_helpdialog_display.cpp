@@ -76,9 +76,10 @@ private slots:
         QFETCH(QString, url);
         ProgramFolder folder(false);
         writeFixture(folder);
-        UcLMMenus panel; // fills the program's topic table
+        const kelva::config::Settings settings;
+        UcLMMenus panel(settings); // fills the program's topic table
 
-        TreeHelpDialog dialog(given);
+        TreeHelpDialog dialog(settings, given);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Yardım Menüsü"));
         QVERIFY(!dialog.isModal());
         kelva::webview::WebView *view = dialog.page()->view;
@@ -94,8 +95,9 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder);
+        const kelva::config::Settings settings;
         folder.write("Data/secret.html", "<html><body>gizli</body></html>");
-        TreeHelpDialog dialog(QStringLiteral("../secret.html#x"));
+        TreeHelpDialog dialog(settings, QStringLiteral("../secret.html#x"));
         kelva::webview::WebView *view = dialog.page()->view;
         QVERIFY(waitForLoad(view));
         const QString text = pageText(view);
@@ -107,7 +109,8 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder);
-        UcLMMenus panel;
+        const kelva::config::Settings settings;
+        UcLMMenus panel(settings);
         panel.toolButtons.value(1)->click();
         auto *model = qobject_cast<QStandardItemModel *>(panel.treeView->model());
         QVERIFY(model);
@@ -132,17 +135,44 @@ private slots:
         QVERIFY(panel.helpDialog);
     }
 
+    // The panel keeps the folders it was built with, but each help dialog it opens asks
+    // the settings again, so a help folder moved in the file counts without a new window.
+    void helpDialogReadsTheFolderWhenItOpens()
+    {
+        ProgramFolder folder(false);
+        writeFixture(folder);
+        const kelva::config::Settings settings;
+        UcLMMenus panel(settings);
+        panel.toolButtons.value(1)->click();
+        const QAbstractItemModel *model = panel.treeView->model();
+        QVERIFY(model);
+
+        QByteArray ini = folder.read("Config/kelva.ini");
+        ini.replace("html_help_path = Data/HtmlHelpFiles/", "html_help_path = Data/Yardim/");
+        folder.write("Config/kelva.ini", ini);
+        folder.write("Data/Yardim/K/a.html", "<html><body><h1 id=\"iki\">Yeni</h1></body></html>");
+        panel.expanded(model->index(0, 1));
+        QVERIFY(panel.helpDialog);
+        kelva::webview::WebView *view = panel.helpDialog->page()->view;
+        QVERIFY(waitForLoad(view));
+        QUrl expected = QUrl::fromLocalFile(folder.file("Data/Yardim/K/a.html"));
+        expected.setFragment(QStringLiteral("iki"));
+        QCOMPARE(view->url(), expected);
+        QVERIFY(pageText(view).contains(QStringLiteral("Yeni")));
+    }
+
     void screenshots()
     {
         const QString out = qEnvironmentVariable("KELVA_SNIPPET_SHOTS");
         if (out.isEmpty())
             QSKIP("KELVA_SNIPPET_SHOTS is not set");
         ProgramFolder folder(true);
+        const kelva::config::Settings settings;
         QWidget window;
         window.resize(900, 900);
         auto *layout = new QHBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *panel = new UcLMMenus;
+        auto *panel = new UcLMMenus(settings);
         panel->solGenislik(panel);
         layout->addWidget(panel);
         layout->addStretch();

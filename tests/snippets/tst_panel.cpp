@@ -106,7 +106,8 @@ private slots:
         QFETCH(int, size);
         ProgramFolder folder(false);
         writeFixture(folder, size);
-        UcLMMenus panel;
+        const kelva::config::Settings settings;
+        UcLMMenus panel(settings);
 
         QCOMPARE(panel.objectName(), QStringLiteral("Form"));
         QCOMPARE(panel.menuItemCount, 3);
@@ -166,7 +167,8 @@ private slots:
         QFETCH(QStringList, steps);
         ProgramFolder folder(false);
         writeFixture(folder, 12);
-        RecordingMenus panel;
+        const kelva::config::Settings settings;
+        RecordingMenus panel(settings);
         panel.solGenislik(&panel);
         panel.solGenislik(nullptr); // keeps the panel
 
@@ -198,7 +200,8 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder);
-        RecordingMenus panel;
+        const kelva::config::Settings settings;
+        RecordingMenus panel(settings);
         panel.toolButtons.value(2)->click();
         QVERIFY(panel.forceNewPage);
         panel.toolButtons.value(3)->click();
@@ -216,7 +219,8 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder);
-        UcLMMenus panel;
+        const kelva::config::Settings settings;
+        UcLMMenus panel(settings);
         panel.toolButtons.value(1)->click();
         const QStringList rows = rowPaths(panel.treeView->model());
         QPointer<QAbstractItemModel> old = panel.treeView->model();
@@ -244,8 +248,9 @@ private slots:
         QFETCH(QByteArray, bytes);
         ProgramFolder folder(false);
         writeFixture(folder);
+        const kelva::config::Settings settings;
         QMainWindow window;
-        auto *panel = new RecordingMenus;
+        auto *panel = new RecordingMenus(settings);
         window.setCentralWidget(panel);
         panel->solGenislik(panel);
         window.show();
@@ -287,8 +292,9 @@ private slots:
         QFETCH(QByteArray, catalogue);
         ProgramFolder folder(false);
         writeFixture(folder, 10, catalogue);
+        const kelva::config::Settings settings;
         QMainWindow window;
-        auto *panel = new UcLMMenus;
+        auto *panel = new UcLMMenus(settings);
         window.setCentralWidget(panel);
 
         QCOMPARE(panel->menuItemCount, 0);
@@ -311,7 +317,8 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder, 10, "{}");
-        UcLMMenus panel;
+        const kelva::config::Settings settings;
+        UcLMMenus panel(settings);
         QCOMPARE(panel.menuItemCount, 0);
         QCOMPARE(panel.activeMenu, 0);
         QVERIFY(!panel.downButton->isVisible());
@@ -322,8 +329,9 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder);
+        const kelva::config::Settings settings;
         QFile::remove(folder.file("Data/TreeMenuFiles/b.json"));
-        UcLMMenus panel;
+        UcLMMenus panel(settings);
         QCOMPARE(panel.menuItemCount, 3);
         const QList<QPair<QString, QString>> topics{{"K/a.html#x", "Konu A"}, {"#z", "Konu C"}};
         QCOMPARE(panel.descriptions.entries(), topics);
@@ -334,7 +342,8 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder, 10, "{\"A\": {\"jsonfile\": \"a.json\", \"icon\": \"x\"}}");
-        RecordingMenus panel;
+        const kelva::config::Settings settings;
+        RecordingMenus panel(settings);
         QVERIFY(panel.downButton->isVisible());
         panel.downButton->click();
         QVERIFY(!panel.downButton->isVisible());
