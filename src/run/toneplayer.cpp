@@ -1,5 +1,7 @@
 #include "run/toneplayer.h"
 
+#include "core/report.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMediaPlayer>
@@ -36,7 +38,7 @@ void MediaTonePlayer::play(const QString &path)
     const EndHandler onEnd = m_worker->onEnd;
     if (!QFileInfo::exists(path) || !m_worker->thread.isRunning()) {
         if (!QFileInfo::exists(path))
-            qWarning("error tone %s: no such file", qUtf8Printable(path));
+            core::reportFailure(lcRun, QStringLiteral("error tone %1: no such file").arg(path));
         if (onEnd)
             onEnd(path, false);
         return;
@@ -52,8 +54,8 @@ void MediaTonePlayer::play(const QString &path)
             *ended = true;
             const bool played = player->error() == QMediaPlayer::NoError;
             if (!played)
-                qWarning("error tone %s: %s", qUtf8Printable(path),
-                         qUtf8Printable(player->errorString()));
+                core::reportFailure(
+                    lcRun, QStringLiteral("error tone %1: %2").arg(path, player->errorString()));
             if (onEnd)
                 onEnd(path, played);
             player->deleteLater();

@@ -1,4 +1,7 @@
+#include "core/report.h"
 #include "run/toneplayer.h"
+#include "support/capturedstdout.h"
+#include "support/testenv.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,8 +60,13 @@ private slots:
         MediaTonePlayer player([&](const QString &path, bool ok) {
             ended << path + (ok ? " played" : " not played");
         });
-        QTest::ignoreMessage(QtWarningMsg, "error tone /nonexistent/error.mp3: no such file");
+        const kelva::test::ProgramFolder folder(false);
+        kelva::test::CapturedStdout out;
         player.play(QStringLiteral("/nonexistent/error.mp3"));
+        QCOMPARE(out.text(), QString("error tone /nonexistent/error.mp3: no such file\n"));
+        QFile log(kelva::core::failureLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("[kelva.run] error tone /nonexistent/error.mp3: no such file"));
         QCOMPARE(ended, QStringList{"/nonexistent/error.mp3 not played"});
         player.stop();
         player.play(kTone);
