@@ -132,7 +132,7 @@ void MainWindow::showSettings()
 void MainWindow::showPackage()
 {
     core::guarded(core::windowGuard, "show package",
-                  [this] { packages::PMDialog::open(this, textPad.data(), &m_settings); });
+                  [this] { packages::PMDialog::open(this, textPad.data(), m_settings); });
 }
 
 void MainWindow::showLicense()

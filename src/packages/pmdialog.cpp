@@ -125,10 +125,9 @@ QLabel *caption(const QString &text, QWidget *parent, const QFont &font, const Q
 
 } // namespace
 
-PMDialog::PMDialog(QWidget *parent_, QObject *textPad_, Mode mode, config::Settings *settings)
+PMDialog::PMDialog(QWidget *parent_, QObject *textPad_, config::Settings &settings, Mode mode)
     : widgets::Dialog(parent_, textPad_)
-    , m_ownSettings(settings ? nullptr : std::make_unique<config::Settings>())
-    , m_settings(settings ? *settings : *m_ownSettings)
+    , m_settings(settings)
 {
     parent = parent_;
     textPad = textPad_;
@@ -188,14 +187,13 @@ bool PMDialog::isOpening()
     return opening();
 }
 
-void PMDialog::open(QWidget *parent, QObject *textPad, config::Settings *settings)
+void PMDialog::open(QWidget *parent, QObject *textPad, config::Settings &settings)
 {
     if (opening())
         return;
     bool shell = false;
     try {
-        shell = settings ? settings->desktop() == config::Desktop::Windows
-                         : config::Settings().desktop() == config::Desktop::Windows;
+        shell = settings.desktop() == config::Desktop::Windows;
     } catch (const std::exception &error) {
         say(QStringLiteral("error show package: ") + QString::fromUtf8(error.what()));
         return;
@@ -203,13 +201,13 @@ void PMDialog::open(QWidget *parent, QObject *textPad, config::Settings *setting
     opening() = true;
     QPointer<QWidget> owner(parent);
     QPointer<QObject> editor(textPad);
-    checkAnaconda(shell, [owner, editor, settings](bool found) {
+    checkAnaconda(shell, [owner, editor, &settings](bool found) {
         try {
             if (found)
                 widgets::CustomizeMessageBox_Ok(QStringLiteral("<br>") + anacondaText(),
                                                 QStringLiteral("critical"));
             else
-                PMDialog dialog(owner.data(), editor.data(), Mode::Modal, settings);
+                PMDialog dialog(owner.data(), editor.data(), settings, Mode::Modal);
         } catch (const std::exception &error) {
             say(QStringLiteral("error show package: ") + QString::fromUtf8(error.what()));
         }

@@ -51,15 +51,14 @@ public:
     // the tests, which drive it themselves).
     enum class Mode { Modal, BuildOnly };
 
-    // `settings`: the program's settings service, which outlives the dialog; without one
-    // the dialog reads the settings on its own.
-    PMDialog(QWidget *parent, QObject *textPad, Mode mode = Mode::Modal,
-             config::Settings *settings = nullptr);
+    // `settings`: the program's settings service, which outlives the dialog.
+    PMDialog(QWidget *parent, QObject *textPad, config::Settings &settings,
+             Mode mode = Mode::Modal);
     ~PMDialog() override;
 
     // The window command: the Anaconda check, then the refusal box or the modal window.
     // Returns at once; a call while an earlier one is still checking is ignored.
-    static void open(QWidget *parent, QObject *textPad, config::Settings *settings = nullptr);
+    static void open(QWidget *parent, QObject *textPad, config::Settings &settings);
     // Whether an open() has not ended yet (its check runs or its window is open).
     static bool isOpening();
     // Runs `conda -V` (through the command shell when `shell`); `done(found)` comes once,
@@ -115,7 +114,6 @@ public:
     QString baseUrl;
     QMap<QByteArray, QByteArray> headers;
 
-    std::unique_ptr<config::Settings> m_ownSettings;
     config::Settings &m_settings;
     QWidget *parent = nullptr;
     QObject *textPad = nullptr;

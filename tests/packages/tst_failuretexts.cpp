@@ -3,6 +3,7 @@
 // and the shown texts are checked word by word. pip's own words reach the learner only
 // where they belong: in the info pane, and as the quoted last line of an unknown failure.
 
+#include "config/settings.h"
 #include "packagestest.h"
 
 #include "startpage/appjarinstaller.h"
@@ -93,6 +94,7 @@ private:
     QTemporaryDir work;
     std::unique_ptr<LocalIndex> index;
     std::unique_ptr<ProgramFolder> folder;
+    std::unique_ptr<kelva::config::Settings> settings;
     std::unique_ptr<FakePip> pip;
     QByteArray oldPath;
     PackageTimeouts savedTimeouts;
@@ -125,6 +127,7 @@ void TestFailureTexts::init()
 {
     qputenv("KELVA_PACKAGE_INDEX", index->url().toUtf8());
     folder = std::make_unique<ProgramFolder>();
+    settings = std::make_unique<kelva::config::Settings>();
     QDir().mkpath(folder->home() + "/fakepip");
     pip = std::make_unique<FakePip>(folder->home() + "/fakepip");
     pip->setList(R"([{"name":"demo","version":"1.0"}])");
@@ -141,6 +144,7 @@ void TestFailureTexts::cleanup()
     QTRY_COMPARE_WITH_TIMEOUT(PipRun::running(), 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!PMDialog::isOpening(), 10000);
     pip.reset();
+    settings.reset();
     folder.reset();
 }
 
@@ -225,7 +229,7 @@ void TestFailureTexts::packageManagerRuns()
     QFETCH(int, exitCode);
     QFETCH(QString, says);
 
-    PMDialog dialog(nullptr, nullptr, PMDialog::Mode::BuildOnly);
+    PMDialog dialog(nullptr, nullptr, *settings, PMDialog::Mode::BuildOnly);
     dialog.show();
     QTRY_VERIFY_WITH_TIMEOUT(dialog.isListed(), 10000);
     dialog.Search_line->setText(button == "install" ? "fresh" : "demo");
@@ -273,14 +277,14 @@ void TestFailureTexts::packageManagerRefusalsAndLookups()
     writeScript(folder->home() + "/bin/conda", "echo conda 23.1\n");
     {
         BoxScript boxes({"Tamam"}, 10000);
-        PMDialog::open(nullptr, nullptr);
+        PMDialog::open(nullptr, nullptr, *settings);
         QTRY_VERIFY_WITH_TIMEOUT(!PMDialog::isOpening(), 10000);
         QCOMPARE(boxes.texts.size(), 1);
         const QStringList faults = notTurkish(boxes.texts.first(), Names);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(' ')));
     }
     // A lookup the index does not answer, or answers with nothing usable.
-    PMDialog dialog(nullptr, nullptr, PMDialog::Mode::BuildOnly);
+    PMDialog dialog(nullptr, nullptr, *settings, PMDialog::Mode::BuildOnly);
     dialog.show();
     QTRY_VERIFY_WITH_TIMEOUT(dialog.isListed(), 10000);
     for (const QString name : {"nothing-here", "a/b"}) {

@@ -1,5 +1,6 @@
 // The package manager window against a stand-in pip and the local package index.
 
+#include "config/settings.h"
 #include "packagestest.h"
 
 #include <QComboBox>
@@ -51,6 +52,7 @@ private:
     QTemporaryDir work;
     std::unique_ptr<LocalIndex> index;
     std::unique_ptr<ProgramFolder> folder;
+    std::unique_ptr<kelva::config::Settings> settings;
     std::unique_ptr<FakePip> pip;
     QByteArray oldPath;
 };
@@ -118,6 +120,7 @@ void TestPMDialog::init()
 {
     qputenv("KELVA_PACKAGE_INDEX", index->url().toUtf8());
     folder = std::make_unique<ProgramFolder>();
+    settings = std::make_unique<kelva::config::Settings>();
     QDir().mkpath(folder->home() + "/fakepip");
     pip = std::make_unique<FakePip>(folder->home() + "/fakepip");
     pip->setList(Installed);
@@ -133,12 +136,13 @@ void TestPMDialog::cleanup()
     qunsetenv("KELVA_PACKAGE_INDEX");
     QTRY_COMPARE_WITH_TIMEOUT(PipRun::running(), 0, 10000);
     pip.reset();
+    settings.reset();
     folder.reset();
 }
 
 std::unique_ptr<PMDialog> TestPMDialog::openDialog()
 {
-    auto dialog = std::make_unique<PMDialog>(nullptr, nullptr, Mode::BuildOnly);
+    auto dialog = std::make_unique<PMDialog>(nullptr, nullptr, *settings, Mode::BuildOnly);
     dialog->show();
     if (!QTest::qWaitFor([&] { return dialog->isListed(); }, 10000))
         qWarning("the package list was not read");
@@ -169,7 +173,7 @@ void TestPMDialog::opensWithItsFormAndFillsTheList()
         QCOMPARE(dialog->dPackageDict.value("isInstalled").toBool(), true);
         dialog->reject();
     });
-    PMDialog dialog(nullptr, nullptr);
+    PMDialog dialog(nullptr, nullptr, *settings);
     QCOMPARE(size, QSize(620, 393));
     QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
     QVERIFY(!downloadEnabled);
@@ -206,10 +210,10 @@ void TestPMDialog::anacondaRefusesTheWindow()
     // The command returns at once; the check's answer decides later.
     QElapsedTimer clock;
     clock.start();
-    PMDialog::open(nullptr, nullptr);
+    PMDialog::open(nullptr, nullptr, *settings);
     QVERIFY(clock.elapsed() < 500);
     QVERIFY(PMDialog::isOpening());
-    PMDialog::open(nullptr, nullptr); // a second press meanwhile is ignored
+    PMDialog::open(nullptr, nullptr, *settings); // a second press meanwhile is ignored
     QTRY_VERIFY_WITH_TIMEOUT(!PMDialog::isOpening(), 10000);
     QCOMPARE(windowOpened, !refused);
     if (refused) {

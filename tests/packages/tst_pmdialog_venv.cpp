@@ -1,6 +1,7 @@
 // Install, update and removal with real pip: a throw-away virtual environment as the
 // selected interpreter and the local package index with two releases of a small package.
 
+#include "config/settings.h"
 #include "packagestest.h"
 #include "support/turkishcheck.h"
 
@@ -33,6 +34,7 @@ private:
     QTemporaryDir work;
     std::unique_ptr<LocalIndex> index;
     std::unique_ptr<ProgramFolder> folder;
+    std::unique_ptr<kelva::config::Settings> settings;
     std::unique_ptr<PMDialog> dialog;
 };
 
@@ -56,12 +58,14 @@ void TestPMDialogVenv::initTestCase()
     make.start("/usr/bin/python3", {"-m", "venv", work.path() + "/venv"});
     QVERIFY(make.waitForFinished(120000) && make.exitCode() == 0);
     folder = std::make_unique<ProgramFolder>();
+    settings = std::make_unique<kelva::config::Settings>();
     setSelectedPython(work.path() + "/venv/bin/python");
 }
 
 void TestPMDialogVenv::cleanupTestCase()
 {
     dialog.reset();
+    settings.reset();
     folder.reset();
     qunsetenv("KELVA_PACKAGE_INDEX");
 }
@@ -89,7 +93,7 @@ void TestPMDialogVenv::runAndAnswer(QPushButton *button, const QString &expected
 
 void TestPMDialogVenv::installUpdateAndRemove()
 {
-    dialog = std::make_unique<PMDialog>(nullptr, nullptr, PMDialog::Mode::BuildOnly);
+    dialog = std::make_unique<PMDialog>(nullptr, nullptr, *settings, PMDialog::Mode::BuildOnly);
     dialog->show();
     QTRY_VERIFY_WITH_TIMEOUT(dialog->isListed(), 60000);
     QVERIFY(!dialog->List_line->findItems("pip", Qt::MatchExactly).isEmpty());
@@ -166,7 +170,7 @@ void TestPMDialogVenv::failuresOfRealPip()
             QSKIP("the system interpreter is not managed by the system here");
     }
     setSelectedPython(python == "system" ? system : work.path() + "/venv/bin/python");
-    dialog = std::make_unique<PMDialog>(nullptr, nullptr, PMDialog::Mode::BuildOnly);
+    dialog = std::make_unique<PMDialog>(nullptr, nullptr, *settings, PMDialog::Mode::BuildOnly);
     dialog->show();
     QTRY_VERIFY_WITH_TIMEOUT(dialog->isListed(), 60000);
     dialog->Search_line->setText("kelvademo");

@@ -1,6 +1,7 @@
 // The package manager on a real X screen: where it stands, what its form paints at
 // opening and with a package shown, and pictures kept for review in the build tree.
 
+#include "config/settings.h"
 #include "packagestest.h"
 #include "support/painted.h"
 
@@ -65,7 +66,8 @@ void TestScreens::dialogOnScreen()
     QVERIFY(sheet.open(QIODevice::ReadOnly));
     qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
 
-    PMDialog dialog(nullptr, nullptr, PMDialog::Mode::BuildOnly);
+    kelva::config::Settings settings;
+    PMDialog dialog(nullptr, nullptr, settings, PMDialog::Mode::BuildOnly);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTRY_VERIFY(dialog.isListed());
