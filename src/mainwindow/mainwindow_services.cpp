@@ -120,7 +120,7 @@ void MainWindow::compileToByteCode(const QString &fileName)
 void MainWindow::showSettings()
 {
     core::guarded(core::windowGuard, "show settings", [this] {
-        settings::SettingsDialog dialog(this, textPad.data(), &m_settings);
+        settings::SettingsDialog dialog(this, textPad.data(), m_settings);
         dialog.setModal(false);
         dialog.exec();
         // What the dialog wrote counts at once everywhere.
@@ -142,7 +142,7 @@ void MainWindow::showLicense()
         view->load(QUrl::fromLocalFile(config::Configuration::getHomeDir()
                                        + m_settings.text(config::keys::licenseFolder)
                                        + QStringLiteral("license.html")));
-        settings::GPLDialog dialog(this, view, &m_settings);
+        settings::GPLDialog dialog(this, view, m_settings);
         dialog.exec();
     });
 }
@@ -164,7 +164,7 @@ void MainWindow::openHelpPage(const QUrl &page)
     core::guarded(core::windowGuard, "help page", [&] {
         auto *view = new webview::WebView;
         view->load(page);
-        settings::GPLDialog box(this, view);
+        settings::GPLDialog box(this, view, m_settings);
         box.exec();
     });
 }

@@ -8,7 +8,7 @@
 
 namespace kelva::settings {
 
-GPLDialog::GPLDialog(QWidget *parent, QWidget *pView, config::Settings *settings)
+GPLDialog::GPLDialog(QWidget *parent, QWidget *pView, const config::Settings &settings)
     : widgets::Dialog(parent)
     , m_view(pView)
 {
@@ -23,8 +23,7 @@ GPLDialog::GPLDialog(QWidget *parent, QWidget *pView, config::Settings *settings
     setModal(false);
 
     // A settings file without the font fails the dialog, as the store's getters do.
-    const config::Configuration store =
-        settings ? settings->snapshot() : config::Settings().snapshot();
+    const config::Configuration store = settings.snapshot();
     const QFont font(store.getEditorFont(), store.getEditorFontSize());
     auto *closeButton = new widgets::PushButton(this);
     closeButton->setMinimumSize(100, 41);

@@ -18,8 +18,8 @@ class GPLDialog : public widgets::Dialog
     Q_OBJECT
 
 public:
-    // `settings`: the program's settings service; without one the dialog reads the file.
-    GPLDialog(QWidget *parent, QWidget *pView, config::Settings *settings = nullptr);
+    // `settings`: the program's settings service, read for the button's font.
+    GPLDialog(QWidget *parent, QWidget *pView, const config::Settings &settings);
 
     QWidget *view() const { return m_view; }
 

@@ -52,14 +52,16 @@ int roundedPointSize(double size)
     return static_cast<int>(std::nearbyint(size));
 }
 
-SettingsDialog::SettingsDialog(QWidget *parent, QObject *textPad, config::Settings *settings)
+SettingsDialog::SettingsDialog(QWidget *parent, QObject *textPad, config::Settings &settings)
     : widgets::Dialog(parent, textPad)
     , mess(QStringLiteral("Seçtiğiniz yazı tipi ayarları kelva editörü kullanışsız hale getirirse "
                           "varsayılan ayarları yüklemek için herhangi bir anda Ctrl+G tuşuna "
                           "basabilirsiniz."))
-    , c(settings ? settings->snapshot() : config::Settings().snapshot())
+    , m_settings(settings)
 {
-    const QString automatic = c.getAutoSelectState();
+    // The store's own getters, which throw on a missing key: the dialog does not open
+    // over a setting it cannot show.
+    const QString automatic = m_settings.snapshot().getAutoSelectState();
     if (automatic == QLatin1String("True"))
         autoSelected = true;
     else if (automatic == QLatin1String("False"))
@@ -80,7 +82,7 @@ SettingsDialog::SettingsDialog(QWidget *parent, QObject *textPad, config::Settin
 
 void SettingsDialog::resize()
 {
-    const int stored = c.getEditorFontSize();
+    const int stored = m_settings.snapshot().getEditorFontSize();
     fontSize = logicalDpiX() == 120 ? stored - 2 : stored;
 }
 
@@ -121,15 +123,19 @@ void SettingsDialog::_okButton()
 
 void SettingsDialog::close()
 {
-    c.updateConfig(QStringLiteral("Tab"), QStringLiteral("tab"),
-                   QString::number(tabWidthBox->value()));
-    c.setAutoSelectState(radioBtnAutomatic->isChecked() ? QStringLiteral("True")
-                                                        : QStringLiteral("False"));
-    if (!autoSelected) {
-        const InterpreterEntry entry = splitInterpreterEntry(comboPythonVersionList->currentText());
-        c.setSelectedPythonExe(entry.exe);
-        c.setSelectedPythonVersion(entry.version);
-    } else {
+    // Each setter is one rewrite of the file, in this order.
+    m_settings.edit([this](config::Configuration &c) {
+        c.updateConfig(QStringLiteral("Tab"), QStringLiteral("tab"),
+                       QString::number(tabWidthBox->value()));
+        c.setAutoSelectState(radioBtnAutomatic->isChecked() ? QStringLiteral("True")
+                                                            : QStringLiteral("False"));
+        if (!autoSelected) {
+            const InterpreterEntry entry =
+                splitInterpreterEntry(comboPythonVersionList->currentText());
+            c.setSelectedPythonExe(entry.exe);
+            c.setSelectedPythonVersion(entry.version);
+            return;
+        }
         // Emptied keys differ from what the next start detects, so it records the desktop
         // and the interpreters afresh.
         const QString system = QStringLiteral("System");
@@ -137,9 +143,12 @@ void SettingsDialog::close()
                                 "selected_python_version", "selected_python_exe"})
             c.updateConfig(system, QString::fromLatin1(key), QString());
         c.updateConfig(system, QStringLiteral("automatic_selection"), QStringLiteral("True"));
+    });
+    if (autoSelected) {
         // Detected again at once, as a start would: Run and the package manager must not be
         // left without a desktop or an interpreter until the next start.
         config::detectos().writeIni();
+        m_settings.reload();
     }
     done(1);
 }

@@ -45,25 +45,25 @@ int roundedPointSize(double size);
 // The editor settings window: fonts, tab width, the chat assistant, usage and exam
 // logging, the usage data folder and the choice of the Python interpreter.
 //
-// The main window builds one per showing and runs it with exec(). Everything goes
-// through the dialog's own settings store `c`, a copy of the program's settings taken
-// when the dialog is built (the window reads the settings again when it closes).
-// Fonts and the three switches are written the moment they change; the tab width and
-// the interpreter choice only when the learner leaves with "TAMAM" (close()). Leaving by
-// the title bar or Esc rejects the dialog and drops those. Building the dialog writes
-// nothing and throws (config::ConfigError or std::runtime_error) when a setting it shows
-// cannot be read; the handlers catch their own failures. GUI thread only.
+// The main window builds one per showing and runs it with exec(). The dialog reads and
+// writes the program's one settings service: what it shows is read from the service's
+// copy as it stands, and every write goes through Settings::edit(), so the rest of the
+// program sees a change the moment it is stored. Fonts and the three switches are
+// written the moment they change; the tab width and the interpreter choice only when the
+// learner leaves with "TAMAM" (close()). Leaving by the title bar or Esc rejects the
+// dialog and drops those. Building the dialog writes nothing and throws
+// (config::ConfigError or std::runtime_error) when a setting it shows cannot be read;
+// the handlers catch their own failures. GUI thread only.
 class SettingsDialog : public widgets::Dialog
 {
     Q_OBJECT
 
 public:
-    // `settings`: the program's settings service; without one the dialog reads the file.
-    SettingsDialog(QWidget *parent, QObject *textPad, config::Settings *settings = nullptr);
+    // `settings`: the program's settings service; it must outlive the dialog.
+    SettingsDialog(QWidget *parent, QObject *textPad, config::Settings &settings);
 
     // The hint shown before each font chooser.
     const QString mess;
-    config::Configuration c;
     bool autoSelected = true;
     int fontSize = 0;
 
@@ -112,10 +112,12 @@ public:
 
 private:
     void initUI();
-    void fillInterpreters();
+    void fillInterpreters(const config::Configuration &settings);
     void pickFont(bool editor);
     void storeSwitch(QCheckBox *box, const QString &section, const QString &key,
                      const char *handler);
+
+    config::Settings &m_settings;
 };
 
 } // namespace kelva::settings

@@ -55,6 +55,9 @@ W *caption(QWidget *panel, const QString &text, int x, int y, int w, int h, cons
 
 void SettingsDialog::initUI()
 {
+    // One reading for the whole form, through the store's getters that throw on a
+    // missing key.
+    const config::Configuration c = m_settings.snapshot();
     QFont font;
     font.setFamily(c.getEditorFont());
     resize();
@@ -135,7 +138,7 @@ void SettingsDialog::initUI()
     comboPythonVersionList = place(new QComboBox(groupBox), 30, 311, 555, 22, nullptr, nullptr);
     comboPythonVersionList->setStyleSheet(
         QStringLiteral("QComboBox { border : 1px solid gray; selection-background-color: blue;}"));
-    fillInterpreters();
+    fillInterpreters(c);
     comboPythonVersionList->setVisible(!on);
 
     auto *okButton = place(new widgets::PushButton(QStringLiteral("TAMAM"), groupBox), 30, 345, 141, 41, &font, "settingsMenu");
@@ -154,12 +157,12 @@ void SettingsDialog::initUI()
     center();
 }
 
-void SettingsDialog::fillInterpreters()
+void SettingsDialog::fillInterpreters(const config::Configuration &settings)
 {
     // Empty pieces count: an empty list is one empty interpreter.
-    const QStringList exeList = c.getInstalledPythonsExes().split(QLatin1Char(';'));
-    const QStringList versionList = c.getInstalledPythonsVersions().split(QLatin1Char(';'));
-    const QString selected = c.getSelectedPythonVersion();
+    const QStringList exeList = settings.getInstalledPythonsExes().split(QLatin1Char(';'));
+    const QStringList versionList = settings.getInstalledPythonsVersions().split(QLatin1Char(';'));
+    const QString selected = settings.getSelectedPythonVersion();
     if (versionList.size() < exeList.size())
         throw std::runtime_error("installed_pythons_versions has fewer entries than "
                                  "installed_pythons_exes");

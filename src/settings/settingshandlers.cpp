@@ -60,14 +60,16 @@ void SettingsDialog::pickFont(bool editor)
         if (editor) {
             resize();
             startSize = fontSize;
-        } else {
+        }
+        const config::Configuration before = m_settings.snapshot();
+        if (!editor) {
             bool ok = false;
-            startSize = c.getFontSize().trimmed().toInt(&ok, 10);
+            startSize = before.getFontSize().trimmed().toInt(&ok, 10);
             if (!ok)
                 throw std::runtime_error("[Size] size is not a whole number: "
-                                         + c.getFontSize().toStdString());
+                                         + before.getFontSize().toStdString());
         }
-        const QFont start(editor ? c.getEditorFont() : c.getCodeFont(), startSize);
+        const QFont start(editor ? before.getEditorFont() : before.getCodeFont(), startSize);
         widgets::CustomizeMessageBox_Ok(mess, QStringLiteral("information"));
         QFont font;
         if (!chooseFont(start, editor ? QFontDialog::ProportionalFonts : QFontDialog::MonospacedFonts,
@@ -75,18 +77,21 @@ void SettingsDialog::pickFont(bool editor)
             return;
         // Family first, then the size: each is its own rewrite of the settings file, and
         // the boxes change only once both are stored.
-        if (editor)
-            c.setEditorFont(font.family());
-        else
-            c.setCodeFont(font.family());
-        c.updateConfig(QStringLiteral("Size"), sizeKey,
-                       QString::number(roundedPointSize(font.pointSizeF())));
+        m_settings.edit([&](config::Configuration &c) {
+            if (editor)
+                c.setEditorFont(font.family());
+            else
+                c.setCodeFont(font.family());
+            c.updateConfig(QStringLiteral("Size"), sizeKey,
+                           QString::number(roundedPointSize(font.pointSizeF())));
+        });
+        const config::Configuration stored = m_settings.snapshot();
         if (editor) {
-            editorBox->setText(c.getEditorFont());
-            editorSizeBox->setText(QString::number(c.getEditorFontSize()));
+            editorBox->setText(stored.getEditorFont());
+            editorSizeBox->setText(QString::number(stored.getEditorFontSize()));
         } else {
-            codeBox->setText(c.getCodeFont());
-            codeSizeBox->setText(c.getFontSize());
+            codeBox->setText(stored.getCodeFont());
+            codeSizeBox->setText(stored.getFontSize());
         }
     } catch (const std::exception &e) {
         std::cout << handler << ' ' << e.what() << std::endl;
@@ -98,7 +103,9 @@ void SettingsDialog::storeSwitch(QCheckBox *box, const QString &section, const Q
 {
     const bool on = box->checkState() != Qt::Unchecked;
     try {
-        c.updateConfig(section, key, on ? QStringLiteral("True") : QStringLiteral("False"));
+        m_settings.edit([&](config::Configuration &c) {
+            c.updateConfig(section, key, on ? QStringLiteral("True") : QStringLiteral("False"));
+        });
     } catch (const std::exception &e) {
         // The tick goes back, so the box keeps showing what is stored.
         std::cout << handler << ' ' << e.what() << std::endl;
@@ -171,7 +178,7 @@ void SettingsDialog::yesButton()
 void SettingsDialog::openLogFolder()
 {
     try {
-        const QString system = c.getSystem();
+        const QString system = m_settings.snapshot().getSystem();
         QString opener = QStringLiteral("xdg-open");
         QString path = dataFolder();
         if (system == QLatin1String("windows")) {

@@ -3,7 +3,7 @@
 // The settings tests' fixture: a program folder with the shipped settings, a window to
 // open the dialogs from, and small readers of the settings file.
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "settings/restart.h"
 #include "support/testenv.h"
 
@@ -37,12 +37,13 @@ protected:
 // One stored value, read afresh from the settings file.
 inline QString stored(const QString &section, const QString &key)
 {
-    return config::Configuration().getParam(section, key);
+    return config::Settings::fromDisk().getParam(section, key);
 }
 
+// Stores one value the way a hand edit would: beside the service the dialog uses.
 inline void store(const QString &section, const QString &key, const QString &value)
 {
-    config::Configuration().updateConfig(section, key, value);
+    config::Settings::fromDisk().updateConfig(section, key, value);
 }
 
 inline QByteArray settingsFile()

@@ -21,8 +21,9 @@ private slots:
     {
         ProgramFolder folder;
         store("Size", "editorsize", "12");
+        kelva::config::Settings settings;
         QWidget window;
-        SettingsDialog dialog(&window, nullptr);
+        SettingsDialog dialog(&window, nullptr, settings);
         QCOMPARE(dialog.logicalDpiX(), 120);
         QCOMPARE(dialog.fontSize, 10);
         QCOMPARE(dialog.editorSizeBox->text(), QString("12"));

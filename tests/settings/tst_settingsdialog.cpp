@@ -48,23 +48,26 @@ class TestSettingsDialog : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<kelva::config::Settings> m_settings;
     std::unique_ptr<OpenerWindow> m_window;
 
     std::unique_ptr<SettingsDialog> open()
     {
-        return std::make_unique<SettingsDialog>(m_window.get(), nullptr);
+        return std::make_unique<SettingsDialog>(m_window.get(), nullptr, *m_settings);
     }
 
 private slots:
     void init()
     {
         m_folder = std::make_unique<ProgramFolder>();
+        m_settings = std::make_unique<kelva::config::Settings>();
         m_window = std::make_unique<OpenerWindow>();
         m_window->move(10, 20);
     }
     void cleanup()
     {
         m_window.reset();
+        m_settings.reset();
         m_folder.reset();
     }
 

@@ -28,6 +28,7 @@ class TestUsageData : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<kelva::config::Settings> m_settings;
     std::unique_ptr<OpenerWindow> m_window;
     std::unique_ptr<SettingsDialog> m_dialog;
 
@@ -48,13 +49,15 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<ProgramFolder>();
+        m_settings = std::make_unique<kelva::config::Settings>();
         m_window = std::make_unique<OpenerWindow>();
-        m_dialog = std::make_unique<SettingsDialog>(m_window.get(), nullptr);
+        m_dialog = std::make_unique<SettingsDialog>(m_window.get(), nullptr, *m_settings);
     }
     void cleanup()
     {
         m_dialog.reset();
         m_window.reset();
+        m_settings.reset();
         m_folder.reset();
     }
 
@@ -162,7 +165,7 @@ private slots:
         QVERIFY(copyTree(m_folder->path(), program));
         kelva::core::setProgramDirForTests(program.toStdString());
         store("System", "system", system);
-        auto dialog = std::make_unique<SettingsDialog>(m_window.get(), nullptr);
+        auto dialog = std::make_unique<SettingsDialog>(m_window.get(), nullptr, *m_settings);
 
         FakeBin bin;
         const QString record = bin.file("called");
@@ -188,7 +191,7 @@ private slots:
     void missingOpenerIsPrinted()
     {
         store("System", "system", "mate");
-        auto dialog = std::make_unique<SettingsDialog>(m_window.get(), nullptr);
+        auto dialog = std::make_unique<SettingsDialog>(m_window.get(), nullptr, *m_settings);
         QTemporaryDir empty;
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", empty.path().toUtf8());

@@ -17,18 +17,21 @@ class TestViewers : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<kelva::config::Settings> m_settings;
     std::unique_ptr<QWidget> m_window;
 
 private slots:
     void init()
     {
         m_folder = std::make_unique<ProgramFolder>();
+        m_settings = std::make_unique<kelva::config::Settings>();
         m_window = std::make_unique<QWidget>();
         m_window->move(30, 40);
     }
     void cleanup()
     {
         m_window.reset();
+        m_settings.reset();
         m_folder.reset();
     }
 
@@ -71,7 +74,7 @@ private slots:
 
     void aboutViewerWithoutPageShowsOnlyClose()
     {
-        GPLDialog viewer(m_window.get(), nullptr);
+        GPLDialog viewer(m_window.get(), nullptr, *m_settings);
         QCOMPARE(viewer.objectName(), QString("GPLWidget"));
         QCOMPARE(viewer.windowTitle(), QString("Kelva Hakkında"));
         QCOMPARE(viewer.minimumSize(), QSize(800, 570));
@@ -90,7 +93,7 @@ private slots:
 
     void closeActsOnThePressAlone()
     {
-        GPLDialog viewer(m_window.get(), new QLabel("lisans"));
+        GPLDialog viewer(m_window.get(), new QLabel("lisans"), *m_settings);
         QPushButton *close = viewer.findChild<QPushButton *>("closeButton");
         bool stillOpenAfterPress = true;
         QTimer::singleShot(0, &viewer, [&] {
@@ -110,7 +113,7 @@ private slots:
         QByteArray text = settingsFile();
         text.replace("[Font]", "[Unused]");
         m_folder->write("Config/kelva.ini", text);
-        QVERIFY_EXCEPTION_THROWN(GPLDialog(m_window.get(), nullptr), kelva::config::ConfigError);
+        QVERIFY_EXCEPTION_THROWN(GPLDialog(m_window.get(), nullptr, *m_settings), kelva::config::ConfigError);
     }
 
     // Every press is one click, wherever it lands and with any button; releases are none.

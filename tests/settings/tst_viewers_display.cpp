@@ -57,12 +57,14 @@ class TestViewersDisplay : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<kelva::config::Settings> m_settings;
     std::unique_ptr<QWidget> m_window;
 
 private slots:
     void init()
     {
         m_folder = std::make_unique<ProgramFolder>();
+        m_settings = std::make_unique<kelva::config::Settings>();
         m_window = std::make_unique<QWidget>();
         m_window->setGeometry(100, 100, 400, 300);
         qApp->setStyleSheet(readStyleSheet());
@@ -71,6 +73,7 @@ private slots:
     {
         qApp->setStyleSheet({});
         m_window.reset();
+        m_settings.reset();
         m_folder.reset();
     }
 
@@ -87,7 +90,7 @@ private slots:
         store("System", "automatic_selection", mode);
         store("System", "installed_pythons_exes", "/usr/bin/python3;/usr/bin/python3.9");
         store("System", "installed_pythons_versions", "3.11.2;3.9.2");
-        SettingsDialog dialog(m_window.get(), nullptr);
+        SettingsDialog dialog(m_window.get(), nullptr, *m_settings);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QSize screen = dialog.screen()->geometry().size();
@@ -124,7 +127,7 @@ private slots:
     {
         kelva::webview::WebView *view = loadedView(m_folder->file("license.html"),
                                           "<html><body><h2>Lisans</h2><p>GPL</p></body></html>");
-        GPLDialog viewer(m_window.get(), view);
+        GPLDialog viewer(m_window.get(), view, *m_settings);
         QPushButton *close = viewer.findChild<QPushButton *>("closeButton");
         QRect buttonArea;
         QTimer::singleShot(0, &viewer, [&] {
