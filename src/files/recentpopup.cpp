@@ -1,6 +1,6 @@
 #include "files/recentpopup.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "files/recentmanager.h"
 #include "widgets/cardrow.h"
 #include "widgets/messagebox.h"
@@ -43,13 +43,13 @@ QString textMember(const nlohmann::ordered_json &entry, const char *name)
 }
 
 // The family and base point size of the popup's texts from the settings ([Size]
-// historymenusize). A setting that cannot be read is printed as "error: ..." and the
-// usual face at size 9 is used instead.
-widgets::CardFont popupFont()
+// historymenusize) as they stand. A setting that cannot be read is printed as
+// "error: ..." and the usual face at size 9 is used instead.
+widgets::CardFont popupFont(const config::Settings &service)
 {
     widgets::CardFont font;
     try {
-        const config::Configuration settings;
+        const config::Configuration settings = service.snapshot();
         font.family = settings.getEditorFont();
         font.size = settings.getHistoryMenuFontSize();
     } catch (const std::exception &e) {
@@ -71,7 +71,7 @@ RecentPopup::RecentPopup(QWidget *mainWindow, RecentManager &store, config::Sett
     setMinimumSize(415, 218);
     setMaximumSize(415, 218);
 
-    const widgets::CardFont base = popupFont();
+    const widgets::CardFont base = popupFont(m_settings);
     QFont titleFont;
     if (!base.family.isEmpty())
         titleFont.setFamily(base.family);
@@ -146,7 +146,7 @@ void RecentPopup::loadRecents()
             const QString path = textMember(entry, "filepath");
             const QString date = textMember(entry, "opendate");
             auto *row =
-                new widgets::CardRow(widgets::CardKind::RecentPopup, popupFont(), m_mainWindow);
+                new widgets::CardRow(widgets::CardKind::RecentPopup, popupFont(m_settings), m_mainWindow);
             row->setCursor(Qt::PointingHandCursor);
             row->setValue(shortened(name, 28, 25), shortened(path, 75, 75), date);
             auto *item = new QListWidgetItem(lw_recent);

@@ -1,6 +1,6 @@
 #include "mainwindow/examlist.h"
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "core/report.h"
 #include "exam/examwindow.h"
 #include "portal/portalsession.h"
@@ -111,7 +111,7 @@ void ExamList::showExamList()
     m_popup->setAttribute(Qt::WA_DeleteOnClose);
     m_popup->setMinimumSize(315, 260);
     m_popup->setMaximumSize(315, 260);
-    const config::Configuration &c = m_parts.settings();
+    const config::Configuration c = m_parts.settings->snapshot();
     QFont titleFont(c.getEditorFont());
     titleFont.setPointSize(c.getHistoryMenuFontSize() + 6);
     titleFont.setWeight(75);
@@ -166,7 +166,8 @@ void ExamList::loadExams(QListWidget &list)
             const QString shown = letters.size() > 28
                                       ? QString::fromUcs4(letters.constData(), 25) + QStringLiteral("...")
                                       : name;
-            const config::Configuration settings; // read afresh for each row
+            // As the settings stand for each row; a missing font is the row's error.
+            const config::Configuration settings = m_parts.settings->snapshot();
             auto *row = new widgets::CardRow(
                 widgets::CardKind::Exam,
                 {settings.getEditorFont(), settings.getHistoryMenuFontSize()}, m_parts.window);
@@ -193,8 +194,9 @@ void ExamList::loadExams(QListWidget &list)
 
 void ExamList::onClickExamItem(QListWidgetItem *item)
 {
-    // Read afresh, so that a change made in the settings dialog counts at once.
-    if (config::Configuration().getExamLogEnabled() != QLatin1String("True")) {
+    // As the settings stand now, so that a change made in the settings dialog counts at
+    // once. The store's getter: a missing key is an error, not a refusal.
+    if (m_parts.settings->snapshot().getExamLogEnabled() != QLatin1String("True")) {
         widgets::CustomizeMessageBox_Ok(
             QStringLiteral("Sınava Başlayabilmek için Ayarlar penceresi altındaki 'Sınav verilerini "
                            "kaydet' alanını seçmelisiniz"),

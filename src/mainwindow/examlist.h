@@ -14,7 +14,7 @@ class QListWidgetItem;
 class QWidget;
 
 namespace kelva::config {
-class Configuration;
+class Settings;
 }
 namespace kelva::exam {
 class ExamHost;
@@ -43,8 +43,9 @@ public:
         exam::ExamHost *examHost = nullptr;
         // The main window: the pop-up is placed by its frame.
         QWidget *window = nullptr;
-        // The window's settings, for the pop-up's title font.
-        std::function<const config::Configuration &()> settings;
+        // The program's settings: the fonts of the pop-up and its rows and the exam-log
+        // switch, read as they stand at each use.
+        config::Settings *settings = nullptr;
         // Offers the sign-in pop-up.
         std::function<void()> signIn;
     };

@@ -60,8 +60,7 @@ MainWindow::MainWindow(config::Settings *settings)
     m_session = new portal::PortalSession({[this] { return m_settings.text(config::keys::serverAddress); },
                                            [this] { return m_settings.text(config::keys::examsRefresh); }},
                                           this);
-    m_examList = new ExamList({m_session, m_examHost.get(), this,
-                               [this]() -> const config::Configuration & { return *c; },
+    m_examList = new ExamList({m_session, m_examHost.get(), this, &m_settings,
                                [this] { UserLoginClick(); }},
                               this);
     connect(m_session, &portal::PortalSession::refreshDue, this, [this] {

@@ -89,8 +89,9 @@ private:
     void openCommandLineFile(const QStringList &arguments, const QString &launchDir);
     void handOver(const QString &path);
     void showMainWindow();
-    // The fonts of the page's rows: the interface font and size, read afresh for each row.
-    static widgets::CardFont cardFont();
+    // The fonts of the page's rows: the interface font and size as the settings stand
+    // for each row. Throws config::ConfigError when either cannot be read.
+    widgets::CardFont cardFont() const;
 
     // The start menu (left panel).
     void leftPanelUI(QFrame *panel);

@@ -1,7 +1,7 @@
 // The start menu of the start page's left panel: logo, the four entries, the help entry
 // and the close button.
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "startpage/startmenu.h"
 #include "startpage/startpage.h"
 #include "startpage/startpagehost.h"
@@ -20,9 +20,11 @@
 
 namespace kelva::startpage {
 
-widgets::CardFont StartPage::cardFont()
+widgets::CardFont StartPage::cardFont() const
 {
-    const config::Configuration settings;
+    // The store's getters: a missing font or a size that is no whole number is an error
+    // of the row, not the table's default.
+    const config::Configuration settings = mainWindow->settings().snapshot();
     return {settings.getEditorFont(), settings.getEditorFontSize()};
 }
 

@@ -38,7 +38,7 @@ private:
 void TestRecentPopup::init()
 {
     m_folder = std::make_unique<test::ProgramFolder>();
-    config::Configuration().updateConfig("PreferenceRecent", "prefrecent", "second");
+    config::Settings::fromDisk().updateConfig("PreferenceRecent", "prefrecent", "second");
 }
 
 void TestRecentPopup::writeList(const QStringList &paths)
@@ -83,7 +83,7 @@ void TestRecentPopup::shortening()
 // and the date at + 3; the texts are shown as plain text, the path also as its tooltip.
 void TestRecentPopup::rowLooks()
 {
-    config::Configuration().updateConfig("Size", "historymenusize", "9");
+    config::Settings::fromDisk().updateConfig("Size", "historymenusize", "9");
     m_folder->write("Data/recents.json",
                     R"({"files": [{"filename": "<b>a.py", "filepath": "/x/<i>b</i>/a.py", "opendate": "21/12/2026 10:00:00"}]})");
     config::Settings settings;

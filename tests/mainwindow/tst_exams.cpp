@@ -4,10 +4,12 @@
 #include "portal/portalcall.h"
 #include "portal/portaltest.h"
 #include "portal/userlabel.h"
+#include "settings/settingsdialog.h"
 #include "support/modalanswer.h"
 #include "widgets/cardrow.h"
 #include "windowfixture.h"
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,7 +70,7 @@ QStringList popupRows(kelva::mainwindow::MainWindow &w, QStringList *description
             rows << row->lbl_title->text() + QLatin1Char('|')
                         + w.examList().popupList()->item(i)->data(Qt::UserRole).toString();
             // The popup's type: [Size] historymenusize + 5 for the name, + 3 below it.
-            const int base = kelva::config::Configuration().getHistoryMenuFontSize();
+            const int base = w.settings().number(kelva::config::keys::historyMenuFontSize);
             if (row->kind() != kelva::widgets::CardKind::Exam
                 || row->lbl_title->font().pointSize() != base + 5
                 || row->lbl_description->font().pointSize() != base + 3)
@@ -97,6 +99,9 @@ private slots:
     void openNowTable();
     void popupListsOpenExams();
     void choosingAnExam();
+    void rowsTakeTheFontsTheFileHoldsNow_data();
+    void rowsTakeTheFontsTheFileHoldsNow();
+    void examLogSwitchOfTheDialogCountsAtTheNextClick();
 };
 
 void TestExams::refreshCountsOpenExams()
@@ -258,6 +263,82 @@ void TestExams::choosingAnExam()
     w.examList().onClickExamItem(list.item(0));
     QVERIFY(!w.examList().examWindow());
     QVERIFY(!w.examList().openExam());
+}
+
+void TestExams::rowsTakeTheFontsTheFileHoldsNow_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<int>("titleSize"); // 0: the row is left out
+    QTest::newRow("size changed") << QByteArray("historymenusize = 10") << QByteArray("historymenusize = 14") << 19;
+    QTest::newRow("size no whole number") << QByteArray("historymenusize = 10") << QByteArray("historymenusize = on") << 0;
+    QTest::newRow("no interface font") << QByteArray("editor_font = ") << QByteArray("unused_font = ") << 0;
+}
+
+// A change made in the file while the window is open shows in the next list, and a font
+// that cannot be read leaves the row out rather than taking a default.
+void TestExams::rowsTakeTheFontsTheFileHoldsNow()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(int, titleSize);
+    test::WindowFixture fx;
+    auto &w = fx.window();
+    w.portalSession().setExamList(QJsonArray{examRecord("Fizik", moment(-60), moment(600))});
+    QListWidget list;
+    const auto titleFont = [&] {
+        auto *row = qobject_cast<kelva::widgets::CardRow *>(list.itemWidget(list.item(0)));
+        return row ? row->lbl_title->font() : QFont();
+    };
+    w.examList().loadExams(list);
+    QCOMPARE(list.count(), 1);
+    QCOMPARE(titleFont().pointSize(), 15);
+
+    QByteArray text = fx.folder.read("Config/kelva.ini");
+    QVERIFY(text.contains(from));
+    fx.folder.write("Config/kelva.ini", text.replace(from, to));
+    w.examList().loadExams(list);
+    QCOMPARE(list.count(), titleSize ? 1 : 0);
+    if (titleSize)
+        QCOMPARE(titleFont().pointSize(), titleSize);
+}
+
+void TestExams::examLogSwitchOfTheDialogCountsAtTheNextClick()
+{
+    test::WindowFixture fx;
+    auto &w = fx.window();
+    w.portalSession().setToken(QStringLiteral("abc"));
+    w.portalSession().setExamList(QJsonArray{examRecord("Fizik", moment(-60), moment(600))});
+    QListWidget list;
+    w.examList().loadExams(list);
+    const auto flipExamLog = [&w] {
+        kelva::settings::SettingsDialog dialog(&w, nullptr, w.settings());
+        dialog.checkExam->click();
+    };
+
+    // Whatever box a click brings is read and closed, so that a refusal cannot hang.
+    QString said;
+    const auto click = [&] {
+        said.clear();
+        kelva::widgets::testing::onNextModal(
+            [&](QWidget *box) {
+                said = qobject_cast<QMessageBox *>(box)->text();
+                box->close();
+            },
+            2000);
+        w.examList().onClickExamItem(list.item(0));
+    };
+
+    flipExamLog(); // off
+    click();
+    QVERIFY(said.contains(QStringLiteral("Sınav verilerini kaydet")));
+    QVERIFY(!w.examList().examWindow());
+
+    flipExamLog(); // on again
+    click();
+    QCOMPARE(said, QString());
+    QVERIFY(w.examList().examWindow());
+    w.examList().examWindow()->close();
 }
 
 QTEST_MAIN(TestExams)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/configuration.h"
+#include "config/settings.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/usagelog.h"
 #include "support/testenv.h"
@@ -33,7 +33,8 @@ struct WindowFixture
 
     void set(const QString &section, const QString &key, const QString &value)
     {
-        config::Configuration().updateConfig(section, key, value);
+        // Another writer beside the window's service, as a hand edit would be.
+        config::Settings::fromDisk().updateConfig(section, key, value);
     }
 
     ProgramFolder folder;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "config/configuration.h"
 #include "config/settings.h"
 #include "startpage/startpagehost.h"
 #include "support/capturedstdout.h"
@@ -122,7 +121,7 @@ struct FakePython
 
 inline void setSelectedPython(const QString &exe)
 {
-    config::Configuration().setSelectedPythonExe(exe);
+    config::Settings::fromDisk().setSelectedPythonExe(exe);
 }
 
 using StdoutCapture = CapturedStdout;

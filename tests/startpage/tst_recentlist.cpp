@@ -65,7 +65,7 @@ private:
     QString storePath() const { return folder->file("Data/recents.json"); }
     void setFlag(const QString &value)
     {
-        kelva::config::Configuration().updateConfig("PreferenceRecent", "prefrecent", value);
+        kelva::config::Settings::fromDisk().updateConfig("PreferenceRecent", "prefrecent", value);
     }
 
     std::unique_ptr<ProgramFolder> folder;
@@ -143,7 +143,7 @@ void TestRecentList::loadsTheStore()
     if (content.isEmpty() || flag == "first")
         QCOMPARE(folder->read("Data/recents.json"), QByteArray("{\"files\": []}"));
     if (flag == "first")
-        QCOMPARE(kelva::config::Configuration().getParam("PreferenceRecent", "prefrecent"),
+        QCOMPARE(kelva::config::Settings::fromDisk().getParam("PreferenceRecent", "prefrecent"),
                  QStringLiteral("second"));
 }
 
@@ -239,7 +239,7 @@ void TestRecentList::removingTheLastRowKeepsTheTitle()
 // from the settings: the titles bold at its size + 2 (recent files) and + 4 (menu).
 void TestRecentList::rowsShowTextsLiterally()
 {
-    kelva::config::Configuration().setEditorFont(QStringLiteral("DejaVu Sans"));
+    kelva::config::Settings::fromDisk().setEditorFont(QStringLiteral("DejaVu Sans"));
     const QString name = QStringLiteral("<b>x</b><img src=/dev/zero>.py");
     const QString path = QStringLiteral("/home/öğrenci/<i>ders</i>/") + name;
     folder->write("Data/recents.json", store({entry(name, path, "21/12/2026 09:05:00")}));

@@ -112,7 +112,7 @@ void TestStartPage::closeButtonText()
 {
     QFETCH(QString, system);
     QFETCH(QString, text);
-    kelva::config::Configuration().setSystem(system);
+    kelva::config::Settings::fromDisk().setSystem(system);
     FakeHost host;
     StartPage page(&host, {QStringLiteral("kelva")});
     QTRY_VERIFY(page.isBuilt());
