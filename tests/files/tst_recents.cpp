@@ -266,7 +266,7 @@ void TestRecents::firstStartReset()
     if (flag.isEmpty())
         folder.write("Config/kelva.ini", "[JsonFiles]\nrecentjson = Data/recents.json\n");
     else
-        config::Configuration().updateConfig("PreferenceRecent", "prefrecent", flag);
+        config::Settings::fromDisk().updateConfig("PreferenceRecent", "prefrecent", flag);
     // A store built before the flag changed must still see the file's flag.
     // Without writable, the list's folder does not exist.
     files::RecentManager rm(folder.file(writable ? "Data/recents.json" : "Data/gone/recents.json"));
@@ -285,13 +285,13 @@ void TestRecents::firstStartReset()
         QCOMPARE(pathsIn(folder.read("Data/recents.json")).size(), entriesAfter);
     else
         QVERIFY(out.text().startsWith("error: "));
-    QCOMPARE(config::Configuration().getParam("PreferenceRecent", "prefrecent"), flagAfter);
+    QCOMPARE(config::Settings::fromDisk().getParam("PreferenceRecent", "prefrecent"), flagAfter);
 }
 
 void TestRecents::defaultStoreUsesSettingsPath()
 {
     test::ProgramFolder folder;
-    config::Configuration().updateConfig("JsonFiles", "recentjson", "Data/other.json");
+    config::Settings::fromDisk().updateConfig("JsonFiles", "recentjson", "Data/other.json");
     files::RecentManager rm{config::Settings()};
     QCOMPARE(rm.jsonFile, folder.file("Data/other.json"));
     QCOMPARE(rm.limit, 10);

@@ -194,7 +194,7 @@ void TestCommands::fontReset()
     w.fontReset();
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
 
-    const config::Configuration after;
+    const config::Configuration after = config::Settings::fromDisk();
     if (resets) {
         QCOMPARE(after.getCodeFont(), QStringLiteral("Consolas"));
         QCOMPARE(after.getFontSize(), QStringLiteral("16"));
