@@ -126,11 +126,6 @@ void keepOwnSpelling(IniDocument *onDisk, const IniDocument &own)
 
 } // namespace
 
-Configuration::Configuration()
-{
-    readFile(&config);
-}
-
 Configuration::Configuration(IniDocument doc)
     : config(std::move(doc))
 {

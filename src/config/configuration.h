@@ -9,25 +9,18 @@ namespace kelva::config {
 
 // The settings store over Config/kelva.ini in the program folder.
 //
-// The program reads its settings through the one Settings service (config/settings.h),
-// which hands out Configuration copies; a Configuration built without a document takes
-// a copy of the whole file once, at construction (the parse is shared by the process and
-// done again only when the file changed on disk). Getters answer from that copy and
-// throw ConfigError when the section or key is missing. Every setter re-reads the file,
-// sets its one key both there and in this copy, and replaces the file atomically, so a
-// value stored by another instance in the meantime is kept.
+// Only the one Settings service (config/settings.h) makes a store: it hands out copies of
+// the file as it read it (snapshot()), changes the file through one (edit()), and reads
+// the disk strictly for the start-up detection (fromDisk()). Getters answer from the
+// copy and throw ConfigError when the section or key is missing. Every setter re-reads
+// the file, sets its one key both there and in this copy, and replaces the file
+// atomically, so a value stored by another instance in the meantime is kept.
 //
 // Needs only QtCore: usable before QApplication exists and on worker threads (an
 // instance belongs to the thread that built it).
 class Configuration
 {
 public:
-    // Reads the settings file. A missing or unopenable file leaves the copy empty;
-    // a file that breaks the reading rules throws ConfigError(Parse).
-    Configuration();
-    // A store over a copy already read; touches no file until a setter writes.
-    explicit Configuration(IniDocument doc);
-
     // The instance's copy of the file (the recent-files store reads it directly).
     IniDocument config;
 
@@ -100,6 +93,10 @@ public:
     static bool readFile(IniDocument *doc);
 
 private:
+    friend class Settings;
+    // A store over a copy already read; touches no file until a setter writes.
+    explicit Configuration(IniDocument doc);
+
     int toInt(const QString &section, const QString &key) const;
 };
 

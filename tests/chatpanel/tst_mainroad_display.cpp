@@ -4,6 +4,7 @@
 #include "chatbot/startup.h"
 #include "chatpanel/ucchatbotview.h"
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "core/tempdir.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/hoverbutton.h"
@@ -110,7 +111,7 @@ void TestMainRoad::runExplainFixAndRunAgain()
     QDir(folder.file("Bin")).removeRecursively();
     QVERIFY(QFile::link(QStringLiteral(KELVA_PROGRAM_BIN), folder.file("Bin")));
     {
-        kelva::config::Configuration c;
+        kelva::config::Configuration c = kelva::config::Settings::fromDisk();
         c.updateConfig("System", "system", "xterm");
         c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
         // The shipped xterm line holds the window open; here it closes with the program.
