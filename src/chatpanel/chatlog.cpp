@@ -2,6 +2,7 @@
 
 #include "checks/hostedpython.h"
 #include "config/configuration.h"
+#include "core/report.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 
 #include <unicode/uchar.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace kelva::chatpanel {
@@ -52,8 +52,7 @@ QFile *openLog()
     QDir().mkpath(QFileInfo(path).absolutePath());
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
-        std::fprintf(stderr, "chat log: %s: %s\n", qPrintable(path),
-                     qPrintable(file->errorString()));
+        core::reportFailure(lcChat, QStringLiteral("chat log: %1: %2").arg(path, file->errorString()));
         log.reported = true;
         return nullptr;
     }
@@ -65,7 +64,7 @@ void writeRecord(QFile *file, const QString &message)
 {
     const QByteArray line = "DEBUG:root:" + message.toLatin1() + '\n';
     if (file->write(line) != line.size() || !file->flush())
-        std::fprintf(stderr, "chat log: %s\n", qPrintable(file->errorString()));
+        core::reportFailure(lcChat, QStringLiteral("chat log: ") + file->errorString());
 }
 
 // The Unicode 13.0 name of a character, or nothing for one that has none there.

@@ -19,6 +19,10 @@ Q_LOGGING_CATEGORY(lcWidgets, "kelva.widgets")
 Q_LOGGING_CATEGORY(lcStartPage, "kelva.startpage")
 Q_LOGGING_CATEGORY(lcExam, "kelva.exam")
 Q_LOGGING_CATEGORY(lcPackages, "kelva.packages")
+Q_LOGGING_CATEGORY(lcFiles, "kelva.files")
+Q_LOGGING_CATEGORY(lcFlowchart, "kelva.flowchart")
+Q_LOGGING_CATEGORY(lcSettings, "kelva.settings")
+Q_LOGGING_CATEGORY(lcPortal, "kelva.portal")
 
 namespace kelva::core {
 

@@ -31,6 +31,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcWidgets)  // the widget kit's dialogs
 Q_DECLARE_LOGGING_CATEGORY(lcStartPage) // the start page, the recent list and appJar
 Q_DECLARE_LOGGING_CATEGORY(lcExam)     // the exam and send windows
 Q_DECLARE_LOGGING_CATEGORY(lcPackages) // the package manager and pip
+Q_DECLARE_LOGGING_CATEGORY(lcFiles)    // file commands, recent files and the box folder
+Q_DECLARE_LOGGING_CATEGORY(lcFlowchart) // the flowchart window
+Q_DECLARE_LOGGING_CATEGORY(lcSettings) // the settings dialog
+Q_DECLARE_LOGGING_CATEGORY(lcPortal)   // the school portal's calls and windows
 
 namespace kelva::core {
 

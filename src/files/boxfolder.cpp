@@ -2,6 +2,7 @@
 
 #include "config/settings.h"
 #include "core/process.h"
+#include "core/report.h"
 #include "files/fileio.h"
 #include "widgets/messagebox.h"
 
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <iostream>
 
 namespace kelva::files {
 
@@ -114,7 +114,7 @@ void openKelvaBox(const config::Settings &settings)
             startDetached(QStringLiteral("xdg-open"), ensureBoxFolder());
         }
     } catch (const std::exception &e) {
-        std::cout << "openLogFolder " << e.what() << std::endl;
+        core::reportFailure(lcFiles, QStringLiteral("openLogFolder ") + QString::fromUtf8(e.what()));
     }
 }
 

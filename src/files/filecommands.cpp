@@ -1,6 +1,7 @@
 #include "files/filecommands.h"
 
 #include "config/settings.h"
+#include "core/report.h"
 #include "editor/codeeditor.h"
 #include "files/boxfolder.h"
 #include "files/filedialogs.h"
@@ -17,7 +18,6 @@
 #include <QTabWidget>
 
 #include <cerrno>
-#include <iostream>
 
 namespace kelva::files {
 
@@ -35,9 +35,10 @@ Result commandEdge(const char *what, Result failed, Body &&body)
     try {
         return body();
     } catch (const std::exception &e) {
-        std::cout << "error " << what << ": " << e.what() << std::endl;
+        core::reportFailure(lcFiles, QStringLiteral("error %1: %2")
+                                         .arg(QString::fromUtf8(what), QString::fromUtf8(e.what())));
     } catch (...) {
-        std::cout << "error " << what << std::endl;
+        core::reportFailure(lcFiles, QStringLiteral("error ") + QString::fromUtf8(what));
     }
     return failed;
 }
@@ -262,7 +263,7 @@ bool FileCommands::saveAsExample()
             m_host->setFileActionsEnabled(true);
             return true;
         } catch (const std::exception &e) {
-            std::cout << e.what() << std::endl;
+            core::reportFailure(lcFiles, QString::fromUtf8(e.what()));
             return false;
         }
     });

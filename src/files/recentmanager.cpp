@@ -2,6 +2,7 @@
 
 #include "config/settings.h"
 #include "core/jsonwriter.h"
+#include "core/report.h"
 #include "files/fileio.h"
 #include "widgets/messagebox.h"
 
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <iostream>
 #include <optional>
 
 namespace kelva::files {
@@ -86,7 +86,7 @@ bool hasPath(const Json &entry, const std::string &path)
 
 void printError(const char *text)
 {
-    std::cout << "error: " << text << std::endl;
+    core::reportFailure(lcFiles, QStringLiteral("error: ") + QString::fromUtf8(text));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "files/recentpopup.h"
 
 #include "config/settings.h"
+#include "core/report.h"
 #include "files/recentmanager.h"
 #include "widgets/cardrow.h"
 #include "widgets/messagebox.h"
@@ -11,7 +12,6 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include <iostream>
 
 namespace kelva::files {
 
@@ -53,7 +53,7 @@ widgets::CardFont popupFont(const config::Settings &service)
         font.family = settings.getEditorFont();
         font.size = settings.getHistoryMenuFontSize();
     } catch (const std::exception &e) {
-        std::cout << "error: " << e.what() << std::endl;
+        core::reportFailure(lcFiles, QStringLiteral("error: ") + QString::fromUtf8(e.what()));
     }
     return font;
 }
@@ -129,7 +129,7 @@ void RecentPopup::loadRecents()
     try {
         m_store.removeAllItemNotExist(m_settings);
     } catch (const std::exception &e) {
-        std::cout << "error: " << e.what() << std::endl;
+        core::reportFailure(lcFiles, QStringLiteral("error: ") + QString::fromUtf8(e.what()));
     }
     lw_recent->clear();
     try {
@@ -156,7 +156,7 @@ void RecentPopup::loadRecents()
             lw_recent->setItemWidget(item, row);
         }
     } catch (const std::exception &e) {
-        std::cout << "error: " << e.what() << std::endl;
+        core::reportFailure(lcFiles, QStringLiteral("error: ") + QString::fromUtf8(e.what()));
     }
     lw_recent->setCurrentIndex(QModelIndex());
 }

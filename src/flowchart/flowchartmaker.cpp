@@ -1,5 +1,6 @@
 #include "flowchart/flowchartmaker.h"
 
+#include "core/report.h"
 #include "files/boxfolder.h"
 #include "flowchart/codeflow.h"
 #include "flowchart/flowchartpage.h"
@@ -33,7 +34,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <cstdio>
 
 namespace kelva::flowchart {
 
@@ -390,8 +390,7 @@ void FlowchartMaker::htmlOpener(const QString &situation)
         chart = displayFlowchart(source);
         haveChart = true;
     } catch (const std::exception &e) {
-        std::printf("flowchart: %s\n", e.what());
-        std::fflush(stdout);
+        core::reportFailure(lcFlowchart, QStringLiteral("flowchart: ") + QString::fromUtf8(e.what()));
         isExcept = true;
         chartStatus->showMessage(kNotMade, kMessageMs);
     }
@@ -480,12 +479,13 @@ void FlowchartMaker::ready3(const QVariant &)
                     && out.commit()) {
                     printpreview->setEnabled(true);
                 } else {
-                    std::printf("flowchart preview: %s cannot be written\n", qPrintable(scriptPath));
+                    core::reportFailure(lcFlowchart, QStringLiteral("flowchart preview: %1 cannot be written")
+                                                         .arg(scriptPath));
                 }
             } else {
-                std::printf("flowchart preview: %s cannot be read\n", qPrintable(scriptPath));
+                core::reportFailure(
+                    lcFlowchart, QStringLiteral("flowchart preview: %1 cannot be read").arg(scriptPath));
             }
-            std::fflush(stdout);
         }
     }
     emit readBackDone();
@@ -590,8 +590,8 @@ void FlowchartMaker::onPdfFinished(const QString &path, bool ok)
     if (job.save && !ok)
         chartStatus->showMessage(kNotSaved, kMessageMs);
     if (!ok)
-        std::printf("flowchart: the PDF %s was not written\n", qPrintable(path));
-    std::fflush(stdout);
+        core::reportFailure(lcFlowchart,
+                            QStringLiteral("flowchart: the PDF %1 was not written").arg(path));
     startNextPdf();
 }
 

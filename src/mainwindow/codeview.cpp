@@ -1,6 +1,7 @@
 #include "mainwindow/codeview.h"
 
 #include "core/pystr.h"
+#include "core/report.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/tabwidget.h"
@@ -10,7 +11,6 @@
 #include <QScrollBar>
 #include <QStatusBar>
 
-#include <cstdio>
 #include <exception>
 
 namespace kelva::mainwindow {
@@ -129,8 +129,7 @@ void CodeView::onCode()
             checked->setDebugging(true);
             mainWindow->runDeadCodeCheck(checked, this);
         } catch (const std::exception &e) {
-            std::printf("Ölü kod bulunurken hata oluştu: %s\n", e.what());
-            std::fflush(stdout);
+            core::reportFailure(lcWindow, QStringLiteral("Ölü kod bulunurken hata oluştu: ") + QString::fromUtf8(e.what()));
         }
     }
     endCheckMode(checked);
@@ -148,8 +147,7 @@ void CodeView::onCodeCheck()
             checked->setDebugging(true);
             mainWindow->runStyleCheck(checked, this);
         } catch (const std::exception &e) {
-            std::printf("style check: %s\n", e.what());
-            std::fflush(stdout);
+            core::reportFailure(lcWindow, QStringLiteral("style check: ") + QString::fromUtf8(e.what()));
             mainWindow->mainStatusBar()->showMessage(
                 QStringLiteral("Kod stili kontrolü yapılamadı."), 3000);
         }

@@ -1,6 +1,6 @@
 #include "mainwindow/guardedapplication.h"
+#include "core/report.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace kelva::mainwindow {
@@ -15,11 +15,10 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
-        std::printf("error in event handler: %s\n", e.what());
+        core::reportFailure(lcKelva, QStringLiteral("error in event handler: ") + QString::fromUtf8(e.what()));
     } catch (...) {
-        std::printf("error in event handler\n");
+        core::reportFailure(lcKelva, QStringLiteral("error in event handler"));
     }
-    std::fflush(stdout);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/loggingeditor.h"
 
+#include "core/report.h"
 #include "mainwindow/loggingaction.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/tabmenu.h"
@@ -18,7 +19,6 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include <cstdio>
 #include <exception>
 
 namespace kelva::mainwindow {
@@ -38,8 +38,8 @@ bool changesLines(int key)
 
 void printFailure(const char *where, const std::exception &e)
 {
-    std::printf("error %s: %s\n", where, e.what());
-    std::fflush(stdout);
+    core::reportFailure(lcWindow, QStringLiteral("error %1: %2")
+                                      .arg(QString::fromUtf8(where), QString::fromUtf8(e.what())));
 }
 } // namespace
 

@@ -27,7 +27,6 @@
 #include <QScreen>
 #include <QSplitter>
 
-#include <cstdio>
 
 namespace kelva::mainwindow {
 
@@ -49,8 +48,7 @@ void MainWindow::showReleaseInfo()
                // Kelva uses Qt directly: the binding line names the Qt library it runs on.
                + QStringLiteral("\nPyQt version: ") + QString::fromLatin1(qVersion());
     } catch (const std::exception &e) {
-        std::printf("error show releaseInfo: %s\n", e.what());
-        std::fflush(stdout);
+        core::reportFailure(lcWindow, QStringLiteral("error show releaseInfo: ") + QString::fromUtf8(e.what()));
         return;
     }
     widgets::CustomizeMessageBox_Ok(text.toHtmlEscaped().replace('\n', QStringLiteral("<br>")),

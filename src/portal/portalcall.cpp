@@ -1,5 +1,6 @@
 #include "portal/portalcall.h"
 
+#include "core/report.h"
 #include "run/machineid.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -86,8 +86,8 @@ namespace {
 void printDetail(const QString &address, const QString &detail)
 {
     // The address carries no secret: the token travels in a header.
-    std::printf("error portal call %s: %s\n", qPrintable(QUrl(address).path()), qPrintable(detail));
-    std::fflush(stdout);
+    core::reportFailure(lcPortal,
+                        QStringLiteral("error portal call %1: %2").arg(QUrl(address).path(), detail));
 }
 
 // What one transfer brought back: a body and its status, or the learner's sentence.

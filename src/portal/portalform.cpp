@@ -1,6 +1,7 @@
 #include "portal/portalform.h"
 
 #include "config/settings.h"
+#include "core/report.h"
 #include "portal/portalcall.h"
 #include "widgets/messagebox.h"
 
@@ -11,7 +12,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <cstdio>
 #include <exception>
 
 namespace kelva::portal {
@@ -71,8 +71,7 @@ void showPlain(const QString &text, const QString &icon)
 
 void showFailure(const QString &text, const QString &detail)
 {
-    std::printf("error portal: %s\n", qPrintable(detail));
-    std::fflush(stdout);
+    core::reportFailure(lcPortal, QStringLiteral("error portal: ") + detail);
     showPlain(text, QStringLiteral("critical"));
 }
 

@@ -1,5 +1,6 @@
 #include "portal/uploaddialog.h"
 
+#include "core/report.h"
 #include "editor/codeeditor.h"
 #include "files/boxfolder.h"
 #include "portal/portalcall.h"
@@ -17,7 +18,6 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
-#include <cstdio>
 
 namespace kelva::portal {
 
@@ -36,8 +36,8 @@ QString clashText(const QString &name)
 // goes to the printed line.
 QString unreadable(const QFile &file)
 {
-    std::printf("error upload: %s: '%s'\n", qPrintable(file.errorString()), qPrintable(file.fileName()));
-    std::fflush(stdout);
+    core::reportFailure(lcPortal,
+                        QStringLiteral("error upload: %1: '%2'").arg(file.errorString(), file.fileName()));
     return QStringLiteral("Gönderilecek dosya okunamadı: '%1'. Dosyanın yerinde durduğundan emin olup tekrar "
                           "deneyin.")
         .arg(file.fileName());

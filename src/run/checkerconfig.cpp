@@ -1,4 +1,5 @@
 #include "run/checkerconfig.h"
+#include "core/report.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QSaveFile>
 #include <QStringList>
 
-#include <cstdio>
 
 namespace kelva::run {
 
@@ -45,8 +45,7 @@ void writePending(const QStringList &folders)
         if (file.commit())
             return;
     }
-    std::printf("type checker settings: cannot write %s\n", path.toUtf8().constData());
-    std::fflush(stdout);
+    core::reportFailure(lcRun, QStringLiteral("type checker settings: cannot write ") + path);
 }
 
 // Keeps the record in step with what lies aside in `folder`.
@@ -79,8 +78,7 @@ void CheckerConfigSwap::restoreLeftover(const QString &folder)
         // What stands in the learner's place now is the program's copy from that check.
         QFile::remove(in(folder, kName));
         if (!QFile::rename(aside, in(folder, kName))) {
-            std::printf("type checker settings: cannot restore %s\n", aside.toUtf8().constData());
-            std::fflush(stdout);
+            core::reportFailure(lcRun, QStringLiteral("type checker settings: cannot restore ") + aside);
         }
     }
     notePending(folder, QFile::exists(aside));
@@ -123,9 +121,8 @@ CheckerConfigSwap::~CheckerConfigSwap()
     if (QFile::rename(in(m_folder, kAsideName), in(m_folder, kName))) {
         notePending(m_folder, false);
     } else {
-        std::printf("type checker settings: cannot restore the learner's file in %s\n",
-                    m_folder.toUtf8().constData());
-        std::fflush(stdout);
+        core::reportFailure(
+            lcRun, QStringLiteral("type checker settings: cannot restore the learner's file in ") + m_folder);
     }
 }
 

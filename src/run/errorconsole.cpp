@@ -1,5 +1,6 @@
 #include "run/errorconsole.h"
 
+#include "core/report.h"
 #include "run/programfolder.h"
 #include "run/toneplayer.h"
 
@@ -13,7 +14,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
 
 namespace kelva::run {
 
@@ -235,7 +235,7 @@ void ErrorConsole::Indicator(int row, int column)
         editor->SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, kConsoleIndicator);
         editor->SendScintilla(QsciScintilla::SCI_INDICATORFILLRANGE, from, to - from);
     } catch (const std::exception &e) {
-        std::printf("error console: %s\n", e.what());
+        core::reportFailure(lcRun, QStringLiteral("error console: ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "run/errorgridlog.h"
+#include "core/report.h"
 
-#include <cstdio>
 
 namespace kelva::run {
 
@@ -45,8 +45,7 @@ void errorgridlog(const std::vector<ErrorGridEntry> &entries, UsageLog &log)
     try {
         log.logfunc(QStringLiteral("Hata"), QString(), errorGrid(entries), true);
     } catch (const std::exception &e) {
-        std::printf("usage log: %s\n", e.what());
-        std::fflush(stdout);
+        core::reportFailure(lcRun, QStringLiteral("usage log: ") + QString::fromUtf8(e.what()));
     }
 }
 

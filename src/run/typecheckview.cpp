@@ -4,6 +4,7 @@
 #include "run/writelog.h"
 
 #include "config/settings.h"
+#include "core/report.h"
 #include "run/errorgridlog.h"
 #include "run/typecheckreport.h"
 
@@ -11,7 +12,6 @@
 
 #include <QUrl>
 
-#include <cstdio>
 
 namespace kelva::run {
 
@@ -66,8 +66,7 @@ bool showTypeCheckReport(writeLog &log, QsciScintilla *textPad, TypeCheckHost &h
     try {
         log.dataBase.writePyrightError(*list, textPad ? textPad->text() : QString());
     } catch (const std::exception &e) {
-        std::printf("error log: %s\n", e.what());
-        std::fflush(stdout);
+        core::reportFailure(lcRun, QStringLiteral("error log: ") + QString::fromUtf8(e.what()));
     }
     host.activateMainWindow();
     return true;

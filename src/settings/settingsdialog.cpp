@@ -1,6 +1,7 @@
 #include "settings/settingsdialog.h"
 
 #include "config/detectos.h"
+#include "core/report.h"
 #include "settings/restart.h"
 #include "widgets/messagebox.h"
 #include "widgets/splashscreen.h"
@@ -14,7 +15,6 @@
 #include <QSpinBox>
 
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
 
 namespace kelva::settings {
@@ -106,7 +106,7 @@ void SettingsDialog::_okButton()
         close();
     } catch (const std::exception &e) {
         // Nothing was reported as saved: the dialog stays open and no restart happens.
-        std::cout << "_okButton " << e.what() << std::endl;
+        core::reportFailure(lcSettings, QStringLiteral("_okButton ") + QString::fromUtf8(e.what()));
         try {
             // The failure's own words were printed above; the learner reads what to do.
             widgets::CustomizeMessageBox_Ok(

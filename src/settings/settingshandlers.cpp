@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include <iostream>
 #include <stdexcept>
 
 namespace kelva::settings {
@@ -94,7 +93,7 @@ void SettingsDialog::pickFont(bool editor)
             codeSizeBox->setText(stored.getFontSize());
         }
     } catch (const std::exception &e) {
-        std::cout << handler << ' ' << e.what() << std::endl;
+        core::reportFailure(lcSettings, QString::fromUtf8(handler) + QLatin1Char(' ') + QString::fromUtf8(e.what()));
     }
 }
 
@@ -108,7 +107,7 @@ void SettingsDialog::storeSwitch(QCheckBox *box, const QString &section, const Q
         });
     } catch (const std::exception &e) {
         // The tick goes back, so the box keeps showing what is stored.
-        std::cout << handler << ' ' << e.what() << std::endl;
+        core::reportFailure(lcSettings, QString::fromUtf8(handler) + QLatin1Char(' ') + QString::fromUtf8(e.what()));
         const QSignalBlocker quiet(box);
         box->setCheckState(on ? Qt::Unchecked : Qt::Checked);
     }
@@ -139,7 +138,7 @@ void SettingsDialog::deleteAllLogFolder()
                            "&quot;Onaylıyor musunuz ?&quot;"),
             [this] { yesButton(); });
     } catch (const std::exception &e) {
-        std::cout << "deleteAllLogFolder " << e.what() << std::endl;
+        core::reportFailure(lcSettings, QStringLiteral("deleteAllLogFolder ") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -192,7 +191,7 @@ void SettingsDialog::openLogFolder()
         if (!QProcess::startDetached(opener, {path}))
             throw std::runtime_error("cannot start " + opener.toStdString());
     } catch (const std::exception &e) {
-        std::cout << "openLogFolder " << e.what() << std::endl;
+        core::reportFailure(lcSettings, QStringLiteral("openLogFolder ") + QString::fromUtf8(e.what()));
     }
 }
 

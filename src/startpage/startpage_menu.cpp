@@ -2,6 +2,7 @@
 // and the close button.
 
 #include "config/settings.h"
+#include "core/report.h"
 #include "startpage/startmenu.h"
 #include "startpage/startpage.h"
 #include "startpage/startpagehost.h"
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <exception>
 
 namespace kelva::startpage {
@@ -117,8 +117,7 @@ void StartPage::onClickMenuItem(QListWidgetItem *item)
     try {
         runMenuCode(item->data(Qt::UserRole).toString());
     } catch (const std::exception &e) {
-        std::printf("error: %s\n", e.what());
-        std::fflush(stdout);
+        core::reportFailure(lcStartPage, QStringLiteral("error: ") + QString::fromUtf8(e.what()));
     }
 }
 

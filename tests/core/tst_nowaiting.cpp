@@ -5,11 +5,13 @@
 // one fails this test until it is made asynchronous or, when it truly runs off the GUI
 // thread or at the application's exit, added to the list.
 
-#include <QDirIterator>
-#include <QFile>
+#include "support/sourcescan.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtTest>
+
+using kelva::test::codeOf;
 
 namespace {
 
@@ -68,38 +70,12 @@ const QList<Pattern> &patterns()
     return all;
 }
 
-// The line without a trailing comment; "://" inside a text is not one.
-QString code(const QString &line)
-{
-    static const QRegularExpression comment(QStringLiteral("(^|[^:])//.*$"));
-    QString text = line;
-    return text.replace(comment, QStringLiteral("\\1"));
-}
-
 bool isAllowed(const QString &file, const char *what)
 {
     for (const Allowed &a : allowed)
         if (file == QLatin1String(a.file) && qstrcmp(what, a.what) == 0)
             return true;
     return false;
-}
-
-// The sources this test was built from, as the build folder's cache names them.
-QString sourceDir()
-{
-    for (QDir dir(QCoreApplication::applicationDirPath());; ) {
-        QFile cache(dir.filePath(QStringLiteral("CMakeCache.txt")));
-        if (cache.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            while (!cache.atEnd()) {
-                const QByteArray line = cache.readLine().trimmed();
-                if (line.startsWith("CMAKE_HOME_DIRECTORY:INTERNAL="))
-                    return QFile::decodeName(line.mid(line.indexOf('=') + 1))
-                           + QStringLiteral("/src");
-            }
-        }
-        if (!dir.cdUp())
-            return QString();
-    }
 }
 
 } // namespace
@@ -134,28 +110,19 @@ private slots:
         QFETCH(QString, what);
         QString found;
         for (const Pattern &p : patterns())
-            if (p.expression.match(code(line)).hasMatch())
+            if (p.expression.match(codeOf(line)).hasMatch())
                 found = QLatin1String(p.what);
         QCOMPARE(found, what);
     }
 
     void nothingWaitsOutsideTheList()
     {
-        const QString root = sourceDir();
+        const QString root = kelva::test::sourceDir();
         QVERIFY2(QFileInfo(root + QStringLiteral("/core/process.h")).isFile(), qPrintable(root));
         QStringList unlisted;
         QSet<QString> used;
-        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString file = QDir(root).relativeFilePath(path);
-            QFile source(path);
-            QVERIFY(source.open(QIODevice::ReadOnly | QIODevice::Text));
-            int number = 0;
-            while (!source.atEnd()) {
-                const QString line = code(QString::fromUtf8(source.readLine()));
-                ++number;
+        const bool read = kelva::test::forEachSourceLine(
+            root, [&](const QString &file, int number, const QString &line) {
                 for (const Pattern &p : patterns()) {
                     if (!p.expression.match(line).hasMatch())
                         continue;
@@ -167,8 +134,8 @@ private slots:
                                         .arg(number)
                                         .arg(QLatin1String(p.what), line.trimmed());
                 }
-            }
-        }
+            });
+        QVERIFY(read);
         for (const Allowed &a : allowed)
             if (!used.contains(QLatin1String(a.file) + QLatin1Char(' ') + QLatin1String(a.what)))
                 qInfo("no longer needed in the list: %s %s", a.file, a.what);

@@ -3,6 +3,7 @@
 // Small helpers of the file-command tests: captured standard output, a Python oracle,
 // and stand-ins for the desktop's helper programs on a temporary PATH.
 
+#include "support/capturedstdout.h"
 #include "support/modalanswer.h"
 
 #include <QAbstractButton>
@@ -10,28 +11,37 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <iostream>
-#include <sstream>
+#include <optional>
 
 #include <unistd.h>
 
 namespace kelva::test {
 
-// Collects what std::cout receives while it lives.
+// Collects what the program prints on standard output (its reports) while it lives. The
+// first look at it ends the capture, so that the test's own verdicts are not swallowed;
+// the messages QtTest prints there meanwhile (QWARN and the like) are left out.
 class CapturedOutput
 {
 public:
-    CapturedOutput() : m_old(std::cout.rdbuf(m_buffer.rdbuf())) {}
-    ~CapturedOutput() { std::cout.rdbuf(m_old); }
-    QString text() const { return QString::fromStdString(m_buffer.str()); }
+    QString text() const
+    {
+        if (!m_text) {
+            static const QRegularExpression ownLine(
+                QStringLiteral("^(QWARN|QDEBUG|QINFO|QSYSTEM|QFATAL|QCRITICAL) *: [^\n]*\n?"),
+                QRegularExpression::MultilineOption);
+            m_text = m_out.text().remove(ownLine);
+        }
+        return *m_text;
+    }
     QStringList lines() const { return text().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
 private:
-    std::ostringstream m_buffer;
-    std::streambuf *m_old;
+    mutable CapturedStdout m_out;
+    mutable std::optional<QString> m_text;
 };
 
 // Runs /usr/bin/python3 with a script and arguments; its standard output.

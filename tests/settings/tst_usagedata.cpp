@@ -136,11 +136,13 @@ private slots:
         QTest::qWait(400); // a pause: no second box opens
         QVERIFY2(out.text().startsWith("deleteAllLogFolder "), qPrintable(out.text()));
         QVERIFY(!secondBox);
+        // The failure report itself is kept in the program folder's failure log.
         if (folderMissing) {
-            QVERIFY(!QFileInfo::exists(log()));
+            QCOMPARE(entriesOf(log()), QStringList{"kelva.log"});
         } else {
-            QCOMPARE(entriesOf(log()), (QStringList{"chat.log", "m.json", "z.json"}));
+            QCOMPARE(entriesOf(log()), (QStringList{"chat.log", "kelva.log", "m.json", "z.json"}));
         }
+        QVERIFY(m_folder->read("Log/kelva.log").contains("[kelva.settings] deleteAllLogFolder "));
     }
 
     // The opener is started directly with the folder's path as its one argument.
