@@ -148,10 +148,19 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void on_k(const QString &id);
 
 private:
+    // Whether a screen is under the caret and a little to its right and below: where
+    // QScintilla would open the completion list for a character typed now.
+    bool caretOnAScreen();
+    // Hands `event` to QScintilla, without the completion list when no screen is under
+    // the caret: QScintilla places the list on the screen under it and crashes when there
+    // is none (a window taller or wider than the screen, or moved partly off it).
+    template <class Event, class Handler>
+    void typeWhereTheListCanOpen(Event *event, Handler handler);
     void initUi();
     void buildContextMenu();
     void installLexer(PythonLexer *lexer);

@@ -8,14 +8,47 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStatusBar>
 
 namespace kelva::editor {
 
+bool CodeEditor::caretOnAScreen()
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, caret));
+    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, caret));
+    const int height =
+        int(SendScintilla(SCI_TEXTHEIGHT, SendScintilla(SCI_LINEFROMPOSITION, caret)));
+    const QPoint at = viewport()->mapToGlobal(QPoint(x, y));
+    // The caret moves on by the typed character before the list opens.
+    return QGuiApplication::screenAt(at)
+           && QGuiApplication::screenAt(at + QPoint(height, height - 1));
+}
+
+template <class Event, class Handler>
+void CodeEditor::typeWhereTheListCanOpen(Event *event, Handler handler)
+{
+    const AutoCompletionSource source = autoCompletionSource();
+    const bool withoutList = source != AcsNone && !isListActive() && !caretOnAScreen();
+    if (withoutList)
+        setAutoCompletionSource(AcsNone);
+    handler(event);
+    if (withoutList)
+        setAutoCompletionSource(source);
+}
+
+void CodeEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    typeWhereTheListCanOpen(event,
+                            [this](QInputMethodEvent *e) { QsciScintilla::inputMethodEvent(e); });
+}
+
 void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
-    QsciScintilla::keyPressEvent(event);
+    typeWhereTheListCanOpen(event, [this](QKeyEvent *e) { QsciScintilla::keyPressEvent(e); });
     core::guarded(core::editorGuard, "key press", [&] {
         if (event->key() == Qt::Key_K && QApplication::keyboardModifiers() == Qt::ControlModifier)
             toggle_commenting();

@@ -1,5 +1,6 @@
 #include "editortestkit.h"
 
+#include <QScreen>
 #include <QtTest>
 
 using kelva::editor::CodeEditor;
@@ -16,6 +17,8 @@ private slots:
     void positionText_data();
     void positionText();
     void keyRelease();
+    void completionWhereTheCaretIs_data();
+    void completionWhereTheCaretIs();
 };
 
 void EditorKeysTest::autoClose_data()
@@ -151,4 +154,33 @@ void EditorKeysTest::keyRelease()
 }
 
 QTEST_MAIN(EditorKeysTest)
+// The completion list opens under the caret. Where no screen is under it (a window larger
+// than the screen, or moved partly off it) typing goes on without the list.
+void EditorKeysTest::completionWhereTheCaretIs_data()
+{
+    QTest::addColumn<bool>("onScreen");
+    QTest::newRow("caret on the screen") << true;
+    QTest::newRow("caret off every screen") << false;
+}
+
+void EditorKeysTest::completionWhereTheCaretIs()
+{
+    QFETCH(bool, onScreen);
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    // A window taller than the screen, the caret on a line below the screen's bottom.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    e.setGeometry(screen.left(), screen.top(), 500, screen.height() * 3);
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    const int lines = 40;
+    e.setText(QString(QStringLiteral("x = 1\n")).repeated(lines * 3));
+    const int line = onScreen ? 1 : lines * 2;
+    e.setCursorPosition(line, 0);
+    QTest::keyClicks(&e, QStringLiteral("pri"));
+    QCOMPARE(e.text(e.lines() > line ? line : 0).left(3), QStringLiteral("pri"));
+    QCOMPARE(e.isListActive(), onScreen);
+}
+
 #include "tst_editorkeys.moc"
