@@ -156,11 +156,12 @@ private:
     // Whether a screen is under the caret and a little to its right and below: where
     // QScintilla would open the completion list for a character typed now.
     bool caretOnAScreen();
-    // Hands `event` to QScintilla, without the completion list when no screen is under
-    // the caret: QScintilla places the list on the screen under it and crashes when there
-    // is none (a window taller or wider than the screen, or moved partly off it).
+    // Hands `event` to QScintilla, without the completion list when it `typesText` and no
+    // screen is under the caret: QScintilla places the list on the screen under it and
+    // crashes when there is none (a window taller or wider than the screen, or moved
+    // partly off it).
     template <class Event, class Handler>
-    void typeWhereTheListCanOpen(Event *event, Handler handler);
+    void typeWhereTheListCanOpen(Event *event, bool typesText, Handler handler);
     void initUi();
     void buildContextMenu();
     void installLexer(PythonLexer *lexer);

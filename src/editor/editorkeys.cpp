@@ -29,10 +29,10 @@ bool CodeEditor::caretOnAScreen()
 }
 
 template <class Event, class Handler>
-void CodeEditor::typeWhereTheListCanOpen(Event *event, Handler handler)
+void CodeEditor::typeWhereTheListCanOpen(Event *event, bool typesText, Handler handler)
 {
     const AutoCompletionSource source = autoCompletionSource();
-    const bool withoutList = source != AcsNone && !isListActive() && !caretOnAScreen();
+    const bool withoutList = typesText && source != AcsNone && !isListActive() && !caretOnAScreen();
     if (withoutList)
         setAutoCompletionSource(AcsNone);
     handler(event);
@@ -42,13 +42,14 @@ void CodeEditor::typeWhereTheListCanOpen(Event *event, Handler handler)
 
 void CodeEditor::inputMethodEvent(QInputMethodEvent *event)
 {
-    typeWhereTheListCanOpen(event,
+    typeWhereTheListCanOpen(event, !event->commitString().isEmpty(),
                             [this](QInputMethodEvent *e) { QsciScintilla::inputMethodEvent(e); });
 }
 
 void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
-    typeWhereTheListCanOpen(event, [this](QKeyEvent *e) { QsciScintilla::keyPressEvent(e); });
+    typeWhereTheListCanOpen(event, !event->text().isEmpty(),
+                            [this](QKeyEvent *e) { QsciScintilla::keyPressEvent(e); });
     core::guarded(core::editorGuard, "key press", [&] {
         if (event->key() == Qt::Key_K && QApplication::keyboardModifiers() == Qt::ControlModifier)
             toggle_commenting();
