@@ -1,5 +1,8 @@
 #include "editortestkit.h"
 
+#include <Qsci/qsciapis.h>
+#include <Qsci/qscilexer.h>
+
 #include <QScreen>
 #include <QtTest>
 
@@ -173,7 +176,18 @@ void EditorKeysTest::completionWhereTheCaretIs()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     e.setGeometry(screen.left(), screen.top(), 500, screen.height() * 3);
     e.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    // A window that becomes active later would take the focus, and with it the list, away.
+    QApplication::setActiveWindow(&e);
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    e.setFocus();
+    // QScintilla makes the list's words on a thread of its own: wait until "pri" has some.
+    auto *apis = qobject_cast<QsciAPIs *>(e.lexer() ? e.lexer()->apis() : nullptr);
+    QVERIFY(apis);
+    QTRY_VERIFY([apis] {
+        QStringList words;
+        apis->updateAutoCompletionList({QStringLiteral("pri")}, words);
+        return !words.isEmpty();
+    }());
     const int lines = 40;
     e.setText(QString(QStringLiteral("x = 1\n")).repeated(lines * 3));
     const int line = onScreen ? 1 : lines * 2;
