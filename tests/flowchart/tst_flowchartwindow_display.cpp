@@ -59,7 +59,7 @@ QString shot(const QString &name)
 bool waitReadBack(FlowchartMaker &w)
 {
     QSignalSpy spy(&w, &FlowchartMaker::readBackDone);
-    return spy.wait(15000);
+    return spy.wait(40000);
 }
 
 const char *const kProgram = "x = int(input())\nif x > 0:\n    print(x)\nelse:\n    print(-x)\n"

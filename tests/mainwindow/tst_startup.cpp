@@ -170,24 +170,32 @@ void TestStartup::startup()
     QElapsedTimer clock;
     clock.start();
     bool ended = false;
+    QByteArray printed, errors;
     // Without an end or a log line to wait for, the program must still run at the end.
+    // A running program that must print a line is waited for up to the long wait.
     (void)QTest::qWaitFor([&] {
         ended = kelva.state() == QProcess::NotRunning;
-        // A running program is done once its file is open; the log says so.
+        printed += kelva.readAllStandardOutput();
+        errors += kelva.readAllStandardError();
+        // A running program is done once its file is open (the log says so) and it has
+        // printed what it must.
         if (!ended && exitCode == -1 && logHas.startsWith(QLatin1Char('"')) && clock.elapsed() > 2000) {
             bool found = false;
             for (const QFileInfo &f : QDir(folder.file("Log")).entryInfoList({"*.json"}, QDir::Files))
                 found = found || folder.read("Log/" + f.fileName()).contains(logHas.toUtf8());
-            return found;
+            return found && QString::fromUtf8(printed + errors).contains(outputHas);
         }
         return ended;
-    }, wait);
-    QString err = QString::fromUtf8(kelva.readAllStandardError());
+    }, logHas.startsWith(QLatin1Char('"')) && !outputHas.isEmpty() ? 20000 : wait);
+    errors += kelva.readAllStandardError();
+    QString err = QString::fromUtf8(errors);
     if (exitCode == -1) {
         QVERIFY2(!ended, qPrintable(err));
         kelva.kill();
         kelva.waitForFinished();
-        const QString output = QString::fromUtf8(kelva.readAllStandardOutput()) + err;
+        printed += kelva.readAllStandardOutput();
+        errors += kelva.readAllStandardError();
+        const QString output = QString::fromUtf8(printed + errors);
         QVERIFY2(output.contains(outputHas), qPrintable(output));
         if (remove.startsWith(QLatin1String("Config/")))
             QVERIFY2(!QFile::exists(folder.file(remove)), "a missing base is not made anew");
