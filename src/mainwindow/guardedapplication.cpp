@@ -1,5 +1,9 @@
 #include "mainwindow/guardedapplication.h"
+
 #include "core/report.h"
+#include "widgets/messagebox.h"
+
+#include <QTimer>
 
 #include <exception>
 
@@ -8,6 +12,11 @@ namespace kelva::mainwindow {
 GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+}
+
+QString GuardedApplication::failureNotice()
+{
+    return QStringLiteral("Beklenmeyen bir hata oldu; ayrıntısı Log/kelva.log dosyasında.");
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
@@ -19,7 +28,22 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
     } catch (...) {
         core::reportFailure(lcKelva, QStringLiteral("error in event handler"));
     }
+    tellLearnerOnce();
     return false;
+}
+
+void GuardedApplication::tellLearnerOnce()
+{
+    if (m_told)
+        return;
+    m_told = true;
+    // Shown from the event loop, not from inside the delivery that failed: the box runs
+    // a loop of its own, and the failing receiver may be half gone.
+    QTimer::singleShot(0, this, [] {
+        core::guarded(core::windowGuard, "failure notice", [] {
+            widgets::CustomizeMessageBox_Ok(failureNotice(), QStringLiteral("critical"));
+        });
+    });
 }
 
 } // namespace kelva::mainwindow

@@ -5,8 +5,10 @@
 namespace kelva::mainwindow {
 
 // The application object of Kelva: no exception leaves Qt's event delivery. A failure
-// that a handler did not catch itself is printed as one line and the event counts as not
-// handled; the program goes on.
+// that a handler did not catch itself is reported as one line and the event counts as not
+// handled; the program goes on. The first such failure of a session also tells the
+// learner, in one Turkish sentence, that something went wrong and where its details are;
+// later ones are only reported.
 class GuardedApplication : public QApplication
 {
     Q_OBJECT
@@ -15,6 +17,14 @@ public:
     GuardedApplication(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // What the learner reads after the first failure caught here.
+    static QString failureNotice();
+
+private:
+    void tellLearnerOnce();
+
+    bool m_told = false;
 };
 
 } // namespace kelva::mainwindow
