@@ -4,8 +4,10 @@
 //   (tests/run/corpus, when present, at the line its cases.tsv gives):
 //   - the share of offers that are exactly the teacher's line;
 //   - the share of faults with no offer;
-//   - how many offered lines fail the gate when checked again (must be 0), and how many
-//     of the suggester's own lines would have failed it had they been offered unchecked;
+//   - how many programs with the offered line written in do not compile, checked apart
+//     from the gate by the machine's own interpreter in a process of its own (must be 0:
+//     the bench then ends with status 1), and how many of the suggester's own lines would
+//     have failed the gate had they been offered unchecked;
 //   - the time per suggestion, min/median/max, against the suggester alone as the
 //     baseline of the same run.
 // Then Google Benchmark times one gated suggestion and one suggester call. With
@@ -21,6 +23,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -79,6 +83,36 @@ QString spread(std::vector<double> ms)
         .arg(ms.back(), 0, 'f', 2);
 }
 
+// The programs that the machine's interpreter cannot compile, by their index in
+// `programs`; -1 alone when the interpreter could not be run at all.
+std::vector<int> notCompiling(const std::vector<QString> &programs)
+{
+    QTemporaryDir dir;
+    for (size_t i = 0; i < programs.size(); ++i) {
+        QFile file(dir.filePath(QString::number(i) + QStringLiteral(".py")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(programs[i].toUtf8()) < 0)
+            return {-1};
+    }
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-I"), QStringLiteral("-c"),
+                  QStringLiteral("import pathlib, sys\n"
+                                 "for p in sorted(pathlib.Path(sys.argv[1]).glob('*.py')):\n"
+                                 "    try:\n"
+                                 "        compile(p.read_bytes(), str(p), 'exec')\n"
+                                 "    except (SyntaxError, ValueError):\n"
+                                 "        print(p.stem)\n"),
+                  dir.path()});
+    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit
+        || python.exitCode() != 0)
+        return {-1};
+    std::vector<int> failing;
+    for (const QByteArray &line : python.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            failing.push_back(line.toInt());
+    return failing;
+}
+
 double median(std::vector<double> ms)
 {
     if (ms.empty())
@@ -87,20 +121,22 @@ double median(std::vector<double> ms)
     return ms[ms.size() / 2];
 }
 
-void report(const char *title, const std::vector<Fault> &faults, bool verbose)
+// Prints the figures of one set of faults; false when an offered line does not compile.
+bool report(const char *title, const std::vector<Fault> &faults, bool verbose)
 {
     QTextStream out(stdout);
     out << title << ": " << faults.size() << " faults\n";
     if (faults.empty())
-        return;
+        return true;
     auto suggester = checkError::create(QStringLiteral(KELVA_DATA_SOURCE));
     if (!suggester) {
         out << "  no suggester: " << suggester.failure().text << "\n";
-        return;
+        return false;
     }
     // The interpreter and the data files are loaded once, before anything is timed.
     suggestFix(*suggester, faults.front().lines, faults.front().row);
-    int offered = 0, exact = 0, withTeacher = 0, failing = 0, rawOffered = 0, rawFailing = 0;
+    int offered = 0, exact = 0, withTeacher = 0, rawOffered = 0, rawFailing = 0;
+    std::vector<QString> fixedPrograms, offeredLines;
     int rawExact = 0;
     std::vector<double> gated, alone;
     for (const Fault &fault : faults) {
@@ -131,13 +167,17 @@ void report(const char *title, const std::vector<Fault> &faults, bool verbose)
         if (!result.fix)
             continue;
         ++offered;
-        if (!gateFix(fault.lines, result.fix->line, result.fix->text).passed)
-            ++failing;
+        QStringList fixed = fault.lines;
+        fixed[result.fix->line] = result.fix->text;
+        fixedPrograms.push_back(fixed.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        offeredLines.push_back(result.fix->text);
         if (verbose && fault.teacher.isEmpty())
             out << "  offered: " << fault.lines.at(result.fix->line) << "  ->  " << result.fix->text << "\n";
         if (result.fix->line == fault.row && result.fix->text == fault.teacher)
             ++exact;
     }
+    const std::vector<int> failing = notCompiling(fixedPrograms);
+    const bool interpreterRan = failing.size() != 1 || failing.front() != -1;
     const double n = double(faults.size());
     out << "  before the gate: the suggester's own line for " << rawOffered << ", of which "
         << rawFailing << " fail the gate; exact teacher fixes " << rawExact;
@@ -147,12 +187,20 @@ void report(const char *title, const std::vector<Fault> &faults, bool verbose)
     out << "  after:  offered " << offered << ", exact teacher fixes " << exact;
     if (withTeacher > 0)
         out << " (" << QString::number(100.0 * exact / withTeacher, 'f', 1) << "%)";
-    out << ", no offer " << QString::number(100.0 * (n - offered) / n, 'f', 1) << "%, offered lines failing the gate "
-        << failing << "\n";
+    out << ", no offer " << QString::number(100.0 * (n - offered) / n, 'f', 1)
+        << "%, offered lines that do not compile ";
+    if (interpreterRan)
+        out << failing.size() << "\n";
+    else
+        out << "unknown (the interpreter could not be run)\n";
+    if (interpreterRan)
+        for (int i : failing)
+            out << "  does not compile: " << offeredLines[size_t(i)] << "\n";
     out << "  time per suggestion (min / median / max): gated " << spread(gated) << ", suggester alone "
         << spread(alone) << ", median ratio " << QString::number(median(gated) / std::max(median(alone), 1e-9), 'f', 2)
         << "\n";
     out.flush();
+    return interpreterRan && failing.empty();
 }
 
 const Fault &typicalFault()
@@ -195,10 +243,10 @@ int main(int argc, char **argv)
         else if (QByteArray(argv[i]) == "--corpus" && i + 1 < argc)
             corpus = QString::fromLocal8Bit(argv[++i]);
     }
-    report("beginner table", tableFaults(), verbose);
-    report("explanation corpus", corpusFaults(corpus), verbose);
+    bool sound = report("beginner table", tableFaults(), verbose);
+    sound = report("explanation corpus", corpusFaults(corpus), verbose) && sound;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return sound ? 0 : 1;
 }

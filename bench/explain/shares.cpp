@@ -1,7 +1,6 @@
 // Runs every corpus program with the real interpreter and type checker and counts, for
-// the row on the line the learner must look at, where its text comes from. "Findings
-// as they come" is what the learner read when the type checker's rows were shown
-// unchanged whenever it found errors; "shown now" is the merged, rewritten list.
+// the row on the line the learner must look at, where its text comes from, in the list
+// the learner is shown. Every program whose row is not Kelva's own text is named.
 
 #include "corpuskit.h"
 
@@ -42,21 +41,6 @@ Share shareOf(const run::ExplainedRows &rows, int line)
     return Share::Untranslated;
 }
 
-// The rows as they came before the merge: the checker's own list whenever it found an
-// error, the run's explanation only when it found none.
-Share asTheyCame(const corpus::Outcome &o)
-{
-    bool errors = false;
-    for (const run::Diagnostic &d : o.checkerRows)
-        errors = errors || d.severity == QLatin1String("error");
-    if (!errors)
-        return shareOf(o.shown, o.program.line);
-    for (const run::Diagnostic &d : o.checkerRows)
-        if (d.range.start.line == o.program.line - 1)
-            return Share::CheckerWords;
-    return Share::Untranslated;
-}
-
 void print(const char *title, const std::map<Share, int> &counts, int total)
 {
     std::printf("%s\n", title);
@@ -80,9 +64,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "corpus: %s\n", qPrintable(error));
         return 1;
     }
-    std::map<Share, int> before, now;
+    std::map<Share, int> now;
     for (const corpus::Outcome &o : *outcomes) {
-        ++before[asTheyCame(o)];
         const Share s = shareOf(o.shown, o.program.line);
         ++now[s];
         if (s != Share::Own)
@@ -90,7 +73,6 @@ int main(int argc, char **argv)
     }
     const int total = static_cast<int>(outcomes->size());
     std::printf("%d faulty programs\n", total);
-    print("findings as they come (type checker's rows unchanged whenever it found errors):", before, total);
-    print("shown now:", now, total);
+    print("shown:", now, total);
     return 0;
 }

@@ -92,12 +92,13 @@ void BeginnerFixesTest::offeredFixes_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("teacher");
+    QTest::addColumn<bool>("noOffer");
     const QVector<kelva::test::BeginnerCase> cases = kelva::test::readBeginnerCases(
         QStringLiteral(KELVA_CHECKS_TEST_DIR "/beginners/beginner_fixes.txt"));
     QVERIFY(!cases.isEmpty());
     for (const auto &c : cases) {
         QVERIFY2(c.row >= 0 && !c.teacher.isNull(), qPrintable(c.note));
-        QTest::newRow(c.note.toUtf8().constData()) << c.lines << c.row << c.teacher;
+        QTest::newRow(c.note.toUtf8().constData()) << c.lines << c.row << c.teacher << c.noOffer;
     }
 }
 
@@ -106,6 +107,7 @@ void BeginnerFixesTest::offeredFixes()
     QFETCH(QStringList, lines);
     QFETCH(int, row);
     QFETCH(QString, teacher);
+    QFETCH(bool, noOffer);
     // The teacher's program itself must be sound, or the case proves nothing.
     QStringList taught = lines;
     taught[row] = teacher;
@@ -114,7 +116,8 @@ void BeginnerFixesTest::offeredFixes()
     ++m_total;
     const std::optional<FixOffer> offer = offered(lines, row);
     if (!offer) {
-        qInfo("no offer");
+        // Only a case that says so may go without an offer.
+        QVERIFY2(noOffer, "no fix offered");
         return;
     }
     QStringList fixed = lines;

@@ -48,23 +48,33 @@ QString runAll(const QStringList &programs, const QString &folder, QStringList *
 
 } // namespace
 
-std::vector<Case> readCases(const QString &corpusDir)
+std::vector<Case> readCases(const QString &corpusDir, QString *error)
 {
     std::vector<Case> cases;
     QFile f(corpusDir + QStringLiteral("/cases.tsv"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return cases;
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("cannot read ") + f.fileName();
+        return {};
+    }
     QTextStream in(&f);
     in.setCodec("UTF-8");
-    while (!in.atEnd()) {
+    for (int number = 1; !in.atEnd(); ++number) {
         const QString line = in.readLine();
         if (line.startsWith(u'#') || line.trimmed().isEmpty())
             continue;
+        // A row that does not read as file, line and cause is a fault of the corpus, not
+        // a case to pass over.
         const QStringList parts = line.split(u'\t');
-        if (parts.size() != 3)
-            continue;
-        cases.push_back({parts[0], parts[1].toInt(), parts[2]});
+        bool isNumber = false;
+        const int at = parts.size() == 3 ? parts[1].toInt(&isNumber) : 0;
+        if (!isNumber || at < 1 || parts[0].trimmed().isEmpty() || parts[2].trimmed().isEmpty()) {
+            *error = QStringLiteral("malformed row %1 of cases.tsv: %2").arg(number).arg(line);
+            return {};
+        }
+        cases.push_back({parts[0], at, parts[2]});
     }
+    if (cases.empty())
+        *error = QStringLiteral("no cases in ") + corpusDir;
     return cases;
 }
 
@@ -103,11 +113,9 @@ std::optional<std::vector<Outcome>> runCorpus(const QString &corpusDir, const QS
                                               const QString &binDir, const QString &errorTextsDb,
                                               QString *error)
 {
-    const std::vector<Case> cases = readCases(corpusDir);
-    if (cases.empty()) {
-        *error = QStringLiteral("no cases in ") + corpusDir;
+    const std::vector<Case> cases = readCases(corpusDir, error);
+    if (cases.empty())
         return std::nullopt;
-    }
     QStringList programs;
     for (const Case &c : cases) {
         const QString target = workDir + QLatin1Char('/') + c.file;

@@ -28,7 +28,9 @@ struct Outcome
     int row = -1;                      // the shown row on the expected line, -1 when none
 };
 
-std::vector<Case> readCases(const QString &corpusDir);
+// The cases of the corpus's cases.tsv. A row that is not a file, a positive line number
+// and a cause makes the whole reading fail: nothing is returned and *error names the row.
+std::vector<Case> readCases(const QString &corpusDir, QString *error);
 
 // Copies the corpus into `workDir`, runs every program there (in parallel, each with the
 // same typed input on its standard input, error output captured as the Run templates do),

@@ -1,5 +1,9 @@
 #include "core/jsonwriter.h"
+#include "core/report.h"
 #include "run/errorgridlog.h"
+
+#include "support/capturedstdout.h"
+#include "support/testenv.h"
 
 #include <QtTest>
 
@@ -107,10 +111,17 @@ private slots:
         QVERIFY(log.grid && log.grid->is_object() && log.grid->empty());
     }
 
+    // A usage log that fails is reported with its reason and goes no further.
     void loggerFailureStaysHere()
     {
+        const kelva::test::ProgramFolder folder(false);
+        kelva::test::CapturedStdout out;
         FailingLog log;
         errorgridlog(DiagnosticsMap{}, log);
+        QCOMPARE(out.text(), QStringLiteral("usage log: disk full\n"));
+        QFile file(kelva::core::failureLogPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("[kelva.run] usage log: disk full\n"));
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The table of faulty beginner lines in beginner_fixes.txt: "--- note", the program,
-// the faulty line marked "! ", the teacher's line marked "= " right after it.
+// the faulty line marked "! ", the teacher's line marked "= " right after it, and
+// "~ no offer" where no fix is to be offered for the line (a fault only the run shows).
 
 #include <QFile>
 #include <QString>
@@ -16,6 +17,7 @@ struct BeginnerCase
     QStringList lines; // the faulty program
     int row = -1;      // the faulty line
     QString teacher;   // the teacher's line for it
+    bool noOffer = false; // no fix is expected to be offered
 };
 
 inline QVector<BeginnerCase> readBeginnerCases(const QString &path)
@@ -26,7 +28,7 @@ inline QVector<BeginnerCase> readBeginnerCases(const QString &path)
     QVector<BeginnerCase> cases;
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("--- "))) {
-            cases.append(BeginnerCase{line.mid(4), {}, -1, {}});
+            cases.append(BeginnerCase{line.mid(4), {}, -1, {}, false});
         } else if (cases.isEmpty() || line.isEmpty()) {
             continue;
         } else if (line.startsWith(QLatin1String("! "))) {
@@ -34,6 +36,8 @@ inline QVector<BeginnerCase> readBeginnerCases(const QString &path)
             cases.back().lines.append(line.mid(2));
         } else if (line.startsWith(QLatin1String("= "))) {
             cases.back().teacher = line.mid(2);
+        } else if (line == QLatin1String("~ no offer")) {
+            cases.back().noOffer = true;
         } else {
             cases.back().lines.append(line);
         }
