@@ -46,7 +46,7 @@ QString turkishMessage(const hosted::DeadCodeItem &item)
 
 QString reworded(const hosted::DeadCodeItem &item)
 {
-    return QStringLiteral("%1 %2 (%3% olasılıkla)")
+    return QStringLiteral("%1 %2 (%%3 olasılıkla)")
         .arg(item.line)
         .arg(turkishMessage(item))
         .arg(item.confidence);

@@ -24,7 +24,7 @@ public:
     // vulture's report with every ":" removed.
     Outcome<QString> getString() const;
 
-    // One line per finding, "N message (P% olasılıkla)" in vulture's order, and an empty
+    // One line per finding, "N message (%P olasılıkla)" in vulture's order, and an empty
     // text after the last one (a single empty text when nothing was found).
     Outcome<QStringList> getList() const;
 

@@ -23,7 +23,8 @@ public:
     {
         QStringList lineList;   // 1-based line, as the report writes it
         QStringList cursorList; // 1-based column
-        QStringList textList;   // " CODE message", colons in the message kept
+        QStringList textList;   // " CODE message", the message in Turkish where Kelva
+                                // knows pycodestyle's wording, else as pycodestyle wrote it
     };
     // Reads a report against the file name given to the constructor; a line that is not
     // about that file is passed over.

@@ -112,8 +112,8 @@ void CheckDialogsTest::styleRowsAndJump()
     QCOMPARE(heading(dialog), QStringLiteral("stil.py"));
     const QStringList texts = rows(dialog->listWidget());
     QCOMPARE(texts.size(), 6);
-    QCOMPARE(texts.at(0), QStringLiteral("Satır: 2  Pozisyon: 7   E231 missing whitespace after ':'"));
-    QCOMPARE(texts.at(3), QStringLiteral("Satır: 4  Pozisyon: 7   E201 whitespace after '('"));
+    QCOMPARE(texts.at(0), QStringLiteral("Satır: 2  Pozisyon: 7   E231 ':' işaretinden sonra boşluk olmalı"));
+    QCOMPARE(texts.at(3), QStringLiteral("Satır: 4  Pozisyon: 7   E201 '(' işaretinden sonra fazladan boşluk"));
 
     doubleClickRow(dialog->listWidget(), 3);
     int fromLine, fromIndex, toLine, toIndex;
@@ -144,7 +144,7 @@ void CheckDialogsTest::styleRefreshChecksItsOwnFile()
     QCOMPARE(mine.saves, saves + 1);
     QCOMPARE(other.saves, 1);
     QCOMPARE(rows(dialog->listWidget()),
-             QStringList{"Satır: 1  Pozisyon: 2   E225 missing whitespace around operator"});
+             QStringList{"Satır: 1  Pozisyon: 2   E225 Operatörün iki yanında boşluk olmalı"});
     dialog->close();
 }
 
@@ -171,9 +171,9 @@ void CheckDialogsTest::deadCodeRowsAndJump()
     QCOMPARE(heading(dialog), QStringLiteral("olu.py"));
     const QStringList texts = rows(dialog->listWidget());
     QCOMPARE(texts.size(), 15);
-    QCOMPARE(texts.first(), QStringLiteral("Satır: 1\t->  Kullanılmayan içe aktarma 'os' (90% olasılıkla)"));
+    QCOMPARE(texts.first(), QStringLiteral("Satır: 1\t->  Kullanılmayan içe aktarma 'os' (%90 olasılıkla)"));
     const int row = texts.indexOf(
-        QStringLiteral("Satır: 16\t->  Kullanılmayan fonksiyon 'my_function' (60% olasılıkla)"));
+        QStringLiteral("Satır: 16\t->  Kullanılmayan fonksiyon 'my_function' (%60 olasılıkla)"));
     QVERIFY(row >= 0);
 
     // The name is found as written in the code, from its line on.
