@@ -1,6 +1,6 @@
 // Kelva's start-up: settings and detection, Qt's scaling variables, the chat assistant's
-// tables, the application with its style sheet, the splash, the hidden main window,
-// Qt's own translations, the start page and the event loop.
+// tables, the application with Qt's own translations and its style sheet, the splash,
+// the hidden main window, the start page and the event loop.
 
 #include "chatbot/startup.h"
 #include "config/startup.h"
@@ -11,6 +11,8 @@
 #include "startpage/importcheck.h"
 #include "startpage/startpage.h"
 #include "widgets/messagebox.h"
+#include "widgets/qttranslations.h"
+#include "widgets/screenfit.h"
 #include "widgets/splashscreen.h"
 
 #include <QAbstractButton>
@@ -19,10 +21,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QStatusBar>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <exception>
@@ -108,6 +107,10 @@ int start(int &argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     kelva::mainwindow::GuardedApplication app(argc, argv);
+    // Qt's own texts (dialogs, buttons, context menus) in Turkish whatever the system's
+    // language, like the rest of the program; without the file they stay in English.
+    kelva::widgets::installQtTranslations(app);
+    kelva::widgets::keepWindowsOnScreen(app);
     // The program's settings, read once here and handed to every part through the window.
     kelva::config::Settings settings;
     const kelva::widgets::MessageBoxSettings boxSettings(settings);
@@ -125,11 +128,6 @@ int start(int &argc, char **argv)
         main.statusBar()->showMessage(
             QStringLiteral("Ayar dosyası bozuk ya da eksikti; onarıldı. Okunabilen ayarlarınız "
                            "korundu."));
-
-    auto *translator = new QTranslator(&app);
-    translator->load(QStringLiteral("qtbase_%1").arg(QLocale::system().name()),
-                     QLibraryInfo::location(QLibraryInfo::TranslationsPath));
-    app.installTranslator(translator);
 
     kelva::startpage::StartPage sp(&main.startPageHost(), QCoreApplication::arguments(), launchDir);
     return app.exec();
