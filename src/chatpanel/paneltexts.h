@@ -23,7 +23,7 @@ inline QString offerText()
 inline QString closingWords() { return QStringLiteral("Görüşmek Üzere 😊"); }
 inline QString fixedReply()
 {
-    return QStringLiteral("Hatalı satır düzeltildi kodları tekrar çalıştırmayı deneyebilirsin 😊");
+    return QStringLiteral("Hatalı satır düzeltildi. Kodları tekrar çalıştırmayı deneyebilirsiniz. 😊");
 }
 // Said instead of a fix when the program in the editor is no longer the one explained.
 inline QString codeChangedReply()

@@ -81,7 +81,7 @@ SendWindow::SendWindow(ExamWindow *parent, QPushButton *startButton, int seconds
         try {
             widgets::CustomizeMessageBox_Yes_No(
                 QStringLiteral("Sınavınızı tamamlamak istediğinize emin misiniz?<br/>Bu işlem "
-                               "<b>geri alınamaz.</b> <br/>Şuan <b>sınav sürenizin</b> gittiğini unutmayınız"),
+                               "<b>geri alınamaz.</b> <br/>Şu an <b>sınav süreniz</b> işliyor; bunu unutmayın"),
                 options);
         } catch (const std::exception &e) {
             report("send", QString::fromUtf8(e.what()));

@@ -17,7 +17,7 @@ QString &lastStart()
     return start;
 }
 
-const QString PythonFilter = QStringLiteral("Python scripts (*.py)");
+const QString PythonFilter = QStringLiteral("Python programları (*.py)");
 } // namespace
 
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &start)

@@ -12,7 +12,7 @@ class QWidget;
 namespace kelva::files {
 
 // The standard file dialogs of the file commands, with a seam so that tests can give
-// the answer instead of a person. Filters are "Python scripts (*.py)".
+// the answer instead of a person. Filters are "Python programları (*.py)".
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &start);
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &start);
 QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &start);

@@ -389,7 +389,7 @@ void FindReplaceDialog::replaceAll_btnClick()
 void FindReplaceDialog::messageBoxShow(int i, const QString &find_text, const QString &replace_text)
 {
     if (i > 0)
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("%1 Adet \"%2\" İfadesi \"%3\" ile Değiştirildi.")
+        widgets::CustomizeMessageBox_Ok(QStringLiteral("%1 adet \"%2\" ifadesi \"%3\" ile değiştirildi.")
                                             .arg(QString::number(i), find_text.toHtmlEscaped(),
                                                  replace_text.toHtmlEscaped()),
                                         QStringLiteral("information"));

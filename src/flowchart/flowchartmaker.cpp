@@ -528,7 +528,7 @@ void FlowchartMaker::saveFile()
     const QString box = flowchartBoxFolder();
     QString path = saveAnswer() ? saveAnswer()()
                                 : QFileDialog::getSaveFileName(this, QStringLiteral("Kaydet"), box,
-                                                               QStringLiteral("Flowchart Pdf (*.pdf)"));
+                                                               QStringLiteral("Akış şeması PDF (*.pdf)"));
     if (path.isEmpty()) {
         chartStatus->showMessage(kNotSaved, kMessageMs);
         return;

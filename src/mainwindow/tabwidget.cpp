@@ -70,8 +70,11 @@ void TabWidget::closeTab(int closeIndex)
     if (closeIndex >= 0 && closeIndex < count()) {
         if (text.contains(QLatin1Char('*'))) {
             index = closeIndex;
+            QString name = text;
+            name.remove(QLatin1Char('*'));
             auto box = widgets::CustomizeMessageBox_Yes_No_Cancel(
-                QStringLiteral("Dosya Kaydedilmedi<br><br>Şimdi Kaydet ?"));
+                QStringLiteral("Dosya Kaydedilmedi: <b>%1</b><br><br>Şimdi Kaydet?")
+                    .arg(name.toHtmlEscaped()));
             const int answer = box->exec();
             if (answer == QMessageBox::Yes)
                 saveYesClick();

@@ -213,7 +213,7 @@ void FilesWindow::store(const QByteArray &bytes, const QString &local)
             QStringLiteral("Kelvakutunuzda %1 adlı bir dosya zaten var. Buluttan indirebilmeniz için "
                            "KelvaKutunuzdaki dosyayı silmeniz veya farklı adlandırmanız gerekir.  Devam "
                            "ederseniz KelvaKutunuzdaki dosya silinecek ve buluttan indirilen dosya "
-                           "KelvaKutunuza kaydedilecektir. Devam etmek istiyormusunuz?")
+                           "KelvaKutunuza kaydedilecektir. Devam etmek istiyor musunuz?")
                 .arg(local.toHtmlEscaped()),
             options);
         return;
@@ -265,7 +265,7 @@ void FilesWindow::saveToDifferentLocation()
         return fail();
     }
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Kaydet"), start,
-                                                      QStringLiteral("Python scripts (*.py)"));
+                                                      QStringLiteral("Python programları (*.py)"));
     if (path.isEmpty())
         return;
     if (!writeFile(path, res, false))

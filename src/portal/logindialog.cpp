@@ -71,7 +71,7 @@ void Login::setUI()
     const QFont font = m_host ? interfaceFont(m_host->settings()) : QFont();
     QWidget *panel = makePanel(this, font);
 
-    auto *email = new QLabel(QStringLiteral("E-mail: "), panel);
+    auto *email = new QLabel(QStringLiteral("E-posta: "), panel);
     email->setFont(font);
     email->move(30, 30);
     input_email = new QLineEdit(panel);

@@ -41,9 +41,9 @@ void Register::setUI(const QFont &font)
     };
     input_ad = row(30, QStringLiteral("Ad: "), QStringLiteral("Adı"), false);
     input_soyad = row(60, QStringLiteral("Soyad: "), QStringLiteral("Soyadı"), false);
-    input_email = row(90, QStringLiteral("E-mail: "), QStringLiteral("E-mail"), false);
+    input_email = row(90, QStringLiteral("E-posta: "), QStringLiteral("E-posta"), false);
     input_sifre = row(120, QStringLiteral("Şifre: "), QStringLiteral("Şifre"), true);
-    input_sifre_r = row(150, QStringLiteral("Şifre: "), QStringLiteral("Şifre Tekrar"), true);
+    input_sifre_r = row(150, QStringLiteral("Şifre (tekrar): "), QStringLiteral("Şifre Tekrar"), true);
 
     button = new QPushButton(QStringLiteral("Kayıt Ol"), panel);
     button->setFont(font);

@@ -299,7 +299,7 @@ void fileUploadWindow::sendTeacherClick()
     options.clickAccept = [this] { sendTeacherButton(); };
     widgets::CustomizeMessageBox_Yes_No(
         QStringLiteral("<b>") + baseName().toHtmlEscaped()
-            + QStringLiteral("</b> adlı dosya öğretmeninize gönderilecektir, Devam etmek istiyor musunuz?"),
+            + QStringLiteral("</b> adlı dosya öğretmeninize gönderilecek. Devam etmek istiyor musunuz?"),
         options);
 }
 

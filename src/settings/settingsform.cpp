@@ -110,7 +110,7 @@ void SettingsDialog::initUI()
     caption<widgets::WhiteLabel>(groupBox, QStringLiteral("Sınav Verilerini Kaydet:"), 30, 191, 195, 22, font);
     caption<widgets::WhiteLabel>(groupBox, QStringLiteral("Evet"), 317, 162, 70, 22, font);
     caption<widgets::WhiteLabel>(groupBox, QStringLiteral("Evet"), 317, 132, 70, 22, font);
-    caption<widgets::WhiteLabel>(groupBox, QStringLiteral("Evet(Sınav olabilmeniz için zorunludur.)"), 317, 192, 300, 22, font);
+    caption<widgets::WhiteLabel>(groupBox, QStringLiteral("Evet (Sınava girebilmeniz için zorunludur.)"), 317, 192, 300, 22, font);
 
     caption<widgets::WhiteLabel>(groupBox, QStringLiteral("Kullanım Verileri:"), 30, 221, 200, 22, font);
     auto *labelDelete = place(new clickableLabel(groupBox), 295, 221, 140, 22, &font, "settingsMenu");

@@ -20,10 +20,10 @@ namespace kelva::startpage {
 namespace {
 
 const char *const AppJarOffer =
-    "Kullandığınız Python sürümünde appJar paketi bulunmuyor, Kelva Editörde Görsel "
+    "Kullandığınız Python sürümünde appJar paketi bulunmuyor, Kelva Editör'de görsel "
     "programlama yapabilmeniz için appJar paketi gereklidir. Bu paketin otomatik olarak "
-    "kurulmasını ister misiniz? Eğer \"Hayır\" cevabı verirseniz Kelva Editör Açıldıktan "
-    "sonra Paket yöneticisini kullanarak appJar paketini kurabilirsiniz.";
+    "kurulmasını ister misiniz? Eğer \"Hayır\" cevabı verirseniz Kelva Editör açıldıktan "
+    "sonra Paket Yöneticisi'ni kullanarak appJar paketini kurabilirsiniz.";
 
 int boxFontSize(const config::Settings &settings)
 {

@@ -186,29 +186,29 @@ void TestFindReplace::replaceAll_data()
     QTest::addColumn<QString>("report");
 
     QTest::newRow("cursor at the start") << "a b a\nb a" << "0,0" << "a" << "x" << "x b x\nb x"
-                                         << "3 Adet \"a\" İfadesi \"x\" ile Değiştirildi.";
+                                         << "3 adet \"a\" ifadesi \"x\" ile değiştirildi.";
     QTest::newRow("cursor after the last: from the top")
         << "a b a\nb a" << "1,3" << "a" << "x" << "x b x\nb x"
-        << "3 Adet \"a\" İfadesi \"x\" ile Değiştirildi.";
+        << "3 adet \"a\" ifadesi \"x\" ile değiştirildi.";
     QTest::newRow("cursor in the middle") << "a a a a" << "0,3" << "a" << "x" << "x x x x"
-                                          << "4 Adet \"a\" İfadesi \"x\" ile Değiştirildi.";
+                                          << "4 adet \"a\" ifadesi \"x\" ile değiştirildi.";
     QTest::newRow("i to ii ends, cursor in the middle") << "i i i" << "0,2" << "i" << "ii"
                                                         << "ii ii ii"
-                                                        << "3 Adet \"i\" İfadesi \"ii\" ile Değiştirildi.";
+                                                        << "3 adet \"i\" ifadesi \"ii\" ile değiştirildi.";
     QTest::newRow("i to ii ends, cursor at the end") << "i i i" << "0,5" << "i" << "ii"
                                                      << "ii ii ii"
-                                                     << "3 Adet \"i\" İfadesi \"ii\" ile Değiştirildi.";
+                                                     << "3 adet \"i\" ifadesi \"ii\" ile değiştirildi.";
     QTest::newRow("i to ii ends, cursor at the start") << "i\ni" << "0,0" << "i" << "ii" << "ii\nii"
-                                                       << "2 Adet \"i\" İfadesi \"ii\" ile Değiştirildi.";
+                                                       << "2 adet \"i\" ifadesi \"ii\" ile değiştirildi.";
     QTest::newRow("from a selection") << "ab ab ab" << "0,3,0,5" << "ab" << "abab"
                                       << "abab abab abab"
-                                      << "3 Adet \"ab\" İfadesi \"abab\" ile Değiştirildi.";
+                                      << "3 adet \"ab\" ifadesi \"abab\" ile değiştirildi.";
     QTest::newRow("letters of two bytes") << "ğ x ğ" << "0,2" << "ğ" << "ğğ" << "ğğ x ğğ"
-                                          << "2 Adet \"ğ\" İfadesi \"ğğ\" ile Değiştirildi.";
+                                          << "2 adet \"ğ\" ifadesi \"ğğ\" ile değiştirildi.";
     QTest::newRow("shrinking") << "aaaa" << "0,2" << "aa" << "a" << "aa"
-                               << "2 Adet \"aa\" İfadesi \"a\" ile Değiştirildi.";
+                               << "2 adet \"aa\" ifadesi \"a\" ile değiştirildi.";
     QTest::newRow("markup shown as text") << "if a<b:" << "0,0" << "a<b" << "b>a" << "if b>a:"
-                                          << "1 Adet \"a&lt;b\" İfadesi \"b&gt;a\" ile Değiştirildi.";
+                                          << "1 adet \"a&lt;b\" ifadesi \"b&gt;a\" ile değiştirildi.";
     QTest::newRow("nothing to replace") << "abc" << "0,0" << "x" << "y" << "abc"
                                         << "Değiştirilecek kelime bulunamadı.";
 }

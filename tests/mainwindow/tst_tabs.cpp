@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace kelva;
@@ -98,8 +99,13 @@ void TestTabs::closeTab()
     });
     QSignalSpy closing(notebook, &mainwindow::TabWidget::closingTab);
     bool prompted = false;
+    QString prompt;
     if (!answer.isEmpty()) {
-        widgets::testing::onNextModal([&](QWidget *) { prompted = true; });
+        widgets::testing::onNextModal([&](QWidget *box) {
+            prompted = true;
+            if (auto *message = qobject_cast<QMessageBox *>(box))
+                prompt = message->text();
+        });
         widgets::testing::answerNextModal(answer);
     }
 
@@ -107,6 +113,10 @@ void TestTabs::closeTab()
 
     QCOMPARE(closing.count(), 1);
     QCOMPARE(prompted, !answer.isEmpty());
+    // The prompt names the tab's file.
+    if (prompted)
+        QVERIFY2(prompt.contains(QStringLiteral("Dosya Kaydedilmedi: <b>Program</b><br><br>Şimdi Kaydet?")),
+                 qPrintable(prompt));
     QCOMPARE(notebook->count(), countAfter);
     QCOMPARE(notebook->cancelButton, cancelled);
     if (countAfter > 0)

@@ -349,7 +349,7 @@ void TestUpload::teacherOutcomes()
     fx.popup.sendTeacher(fx.editor, &fx.tabs, &fx.recent);
     QVERIFY(test::portalSettled());
 
-    QCOMPARE(fx.hand.texts.value(0), QStringLiteral("<b>odev.py</b> adlı dosya öğretmeninize gönderilecektir, "
+    QCOMPARE(fx.hand.texts.value(0), QStringLiteral("<b>odev.py</b> adlı dosya öğretmeninize gönderilecek. "
                                                     "Devam etmek istiyor musunuz?"));
     QVERIFY2(fx.hand.texts.last().contains(shown), qPrintable(fx.hand.texts.last()));
     QCOMPARE(fx.popup.returnValue, returnValue);

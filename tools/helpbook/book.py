@@ -203,7 +203,7 @@ kodun yazı tipi.</li>
 verince asistan yardım önerir.</li>
 <li><b>Kullanım Verilerini Kaydet</b>: açıksa Kelva neyi ne zaman kullandığını kaydeder.</li>
 <li><b>Sınav Verilerini Kaydet</b>: sınav kaydını açar;
-<b>Evet(Sınav olabilmeniz için zorunludur.)</b> yazdığı gibi sınavlar için gereklidir.</li>
+<b>Evet (Sınava girebilmeniz için zorunludur.)</b> yazdığı gibi sınavlar için gereklidir.</li>
 <li><b>Kullanım Verileri</b>: <b>Tüm Verileri Sil</b> bağlantısı önce onay ister, sonra
 kullanım kayıtlarını ve sohbet kaydını siler.</li>
 <li><b>Kullanım Verileri Konumu</b>: <b>Veri Klasörünü Aç</b> kayıtların durduğu Log
