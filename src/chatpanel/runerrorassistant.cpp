@@ -152,6 +152,12 @@ void UcChatBotView::ErrorButtonsClear(bool chatClear)
 
 void UcChatBotView::showRunErrorMessage()
 {
+    // The row about to be explained is the one whose line is mended: a later row brings
+    // its own line, rule and message.
+    const ErrorIntake explained = takeIntake(runErrors);
+    line = explained.line;
+    rule = explained.rule;
+    message = explained.message;
     if (line >= 0 && line < text.size())
         text[line] = tidyColonLine(text.at(line));
 

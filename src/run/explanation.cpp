@@ -5,6 +5,11 @@
 #include "run/tracebacktranslator.h"
 #include "run/typecheckreport.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
 namespace kelva::run {
 
 namespace pystr = core::pystr;
@@ -38,14 +43,82 @@ int targetRow(const DiagnosticList &rows, int line, bool syntax)
     return best;
 }
 
-// Where a row for `line` joins the list: after every row on or before that line.
-int insertionPoint(const DiagnosticList &rows, int line)
+// The line after the statement that begins on `line` (0-based) and everything it holds:
+// its brackets closed and, for a block, the lines indented under it. The end of the
+// program when a bracket is never closed.
+int statementEnd(const QStringList &lines, int line)
 {
-    int at = 0;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-        if (rows[i].range.start.line <= line)
-            at = i + 1;
-    return at;
+    auto indentOf = [](const QString &text) {
+        int n = 0;
+        while (n < text.size() && (text[n] == u' ' || text[n] == u'\t'))
+            ++n;
+        return n;
+    };
+    if (line < 0 || line >= lines.size())
+        return line + 1;
+    const int indent = indentOf(lines[line]);
+    int depth = 0;
+    QChar quote;
+    for (int i = line; i < lines.size(); ++i) {
+        const QString &text = lines[i];
+        if (i > line && depth == 0 && quote.isNull()) {
+            const QString code = pystr::strip(text);
+            if (!code.isEmpty() && !code.startsWith(u'#') && indentOf(text) <= indent)
+                return i;
+        }
+        for (int k = 0; k < text.size(); ++k) {
+            const QChar c = text[k];
+            if (!quote.isNull()) {
+                if (c == u'\\')
+                    ++k;
+                else if (c == quote)
+                    quote = QChar();
+                continue;
+            }
+            if (c == u'#')
+                break;
+            if (c == u'"' || c == u'\'')
+                quote = c;
+            else if (c == u'(' || c == u'[' || c == u'{')
+                ++depth;
+            else if ((c == u')' || c == u']' || c == u'}') && depth > 0)
+                --depth;
+        }
+        quote = QChar(); // a text left open ends with its line
+    }
+    return std::numeric_limits<int>::max(); // swallowed by a bracket never closed
+}
+
+// The name a "def" or "class" line introduces, empty for another line.
+QString definedHere(const QString &line)
+{
+    static const QRegularExpression header(QStringLiteral("^\\s*(?:def|class)\\s+([^\\W\\d]\\w*)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch m = header.match(line);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Rows the parser's recovery made after a syntax error on `line`: those inside the broken
+// statement (from `from`, where the checker placed the same fault, to its end), and later
+// ones on a line that uses the name a broken "def" or "class" line was to define.
+std::vector<bool> followOnRows(const DiagnosticList &rows, const QString &source, int from, int line)
+{
+    const QStringList lines = pystr::splitLineEnds(source);
+    const int end = statementEnd(lines, line);
+    const QString name = line >= 0 && line < lines.size() ? definedHere(lines[line]) : QString();
+    const QRegularExpression usesName(name.isEmpty() ? QString()
+                                                     : QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)),
+                                      QRegularExpression::UseUnicodePropertiesOption);
+    std::vector<bool> out(rows.size(), false);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int at = rows[i].range.start.line;
+        if (at >= std::min(from, line) && at < std::max(end, line + 1))
+            out[i] = true;
+        else if (!name.isEmpty() && at > line && rows[i].rule && at < lines.size()
+                 && usesName.match(lines[at]).hasMatch())
+            out[i] = true;
+    }
+    return out;
 }
 
 } // namespace
@@ -55,7 +128,12 @@ ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runE
                           const RuntimeErrorTexts &texts)
 {
     ExplainedRows out;
-    out.rows = checkerRows;
+    // Findings that are no fault when the program runs are not shown at all.
+    DiagnosticList raw;
+    for (const Diagnostic &row : checkerRows)
+        if (!harmlessWhenRun(row))
+            raw.push_back(row);
+    out.rows = raw;
     for (Diagnostic &row : out.rows) {
         if (const std::optional<QString> text = learnerCheckerText(row, source)) {
             row.message = *text;
@@ -98,35 +176,58 @@ ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runE
     if (line < 0 && !out.rows.empty())
         return out;
     const int target = line >= 0 ? targetRow(out.rows, line, syntax) : -1;
-    if (target >= 0 && !explained)
-        return out;
+
+    // The row on Python's line comes first: the run's own error is the one the learner
+    // meets, and a finding it caused must not stand before it.
+    Diagnostic first;
+    TextOrigin firstOrigin = TextOrigin::RunUntranslated;
+    int from = line;
     if (target >= 0) {
-        Diagnostic &row = out.rows[target];
-        if (row.range.start.line != line) {
-            row.range.start = {line, -1};
-            row.range.end = {line, -1};
+        first = out.rows[target];
+        firstOrigin = out.origins[target];
+        from = first.range.start.line;
+        if (explained) {
+            if (first.range.start.line != line) {
+                first.range.start = {line, -1};
+                first.range.end = {line, -1};
+            }
+            // The table's general words give way to a checker finding that names the fix.
+            const bool generalOnly = report.hash == QLatin1String("invalid_syntax") && text == report.cmdLog->message;
+            if (generalOnly && firstOrigin == TextOrigin::CheckerRewritten && namesTheFix(raw[target], source))
+                text = first.message;
+            first.message = text;
+            firstOrigin = TextOrigin::RunExplained;
+            first.severity = QStringLiteral("error");
         }
-        row.message = text;
-        row.severity = QStringLiteral("error");
-        out.origins[target] = TextOrigin::RunExplained;
-        out.runRow = target;
-        out.runText = text;
-        return out;
+    } else {
+        first = report.record;
+        first.file = learnerFile;
+        if (explained) {
+            first.message = report.cmdLog->indicatedText.isEmpty()
+                ? text
+                : report.cmdLog->indicatedText + QLatin1Char('\n') + text;
+            firstOrigin = TextOrigin::RunExplained;
+        }
     }
 
-    Diagnostic record = report.record;
-    record.file = learnerFile;
-    if (explained)
-        record.message = report.cmdLog->indicatedText.isEmpty()
-            ? text
-            : report.cmdLog->indicatedText + QLatin1Char('\n') + text;
-    const int at = line >= 0 ? insertionPoint(out.rows, line) : static_cast<int>(out.rows.size());
-    out.rows.insert(out.rows.begin() + at, record);
-    out.origins.insert(out.origins.begin() + at,
-                       explained ? TextOrigin::RunExplained : TextOrigin::RunUntranslated);
-    out.runRow = at;
-    out.runText = text;
-    return out;
+    std::vector<bool> dropped(out.rows.size(), false);
+    if (syntax && line >= 0)
+        dropped = followOnRows(out.rows, source, from, line);
+    if (target >= 0)
+        dropped[target] = true;
+    ExplainedRows ordered;
+    ordered.rows.push_back(first);
+    ordered.origins.push_back(firstOrigin);
+    for (size_t i = 0; i < out.rows.size(); ++i)
+        if (!dropped[i]) {
+            ordered.rows.push_back(out.rows[i]);
+            ordered.origins.push_back(out.origins[i]);
+        }
+    if (target < 0 || explained) {
+        ordered.runRow = 0;
+        ordered.runText = text;
+    }
+    return ordered;
 }
 
 RunErrorReading readRunError(const QString &message, const QString &learnerFile,

@@ -31,12 +31,18 @@ struct ExplainedRows
 // the program stopped without one), `learnerFile` the program's path and `source` its
 // text.
 //
-// When the traceback is explained by the table, the checker's row for Python's line (for
-// a syntax error the one it put on or before that line) shows the explanation on Python's
-// line; without such a row the run's own row joins the list at its line. Every other
-// checker row stays, its text told in learner Turkish where the rewrite table knows it.
-// An unexplained traceback leaves a checker row on its line as it is, else it adds the
-// untranslated row. Rows keep the checker's order. Touches nothing outside its arguments.
+// Findings that are no fault when the program runs are left out. When the traceback is
+// explained by the table, the checker's row for Python's line (for a syntax error the one
+// it put on or before that line) shows the explanation on Python's line; without such a
+// row the run's own row is made. Either way that row comes first: the learner and the
+// assistant meet the run's own error before anything else. Where the table has only its
+// general words for a syntax error and the checker's finding on the line names the fix,
+// the finding's words are shown. After a syntax error, the rows the parser's recovery made
+// (inside the broken statement, or on a later line that uses the name a broken definition
+// was to bring) are left out; rows of other faults keep the checker's order, their texts
+// told in learner Turkish where the rewrite table knows them. An unexplained traceback
+// puts a checker row on its line first as it is, else it adds the untranslated row first.
+// Touches nothing outside its arguments.
 ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runError,
                           const QString &learnerFile, const QString &source,
                           const RuntimeErrorTexts &texts);

@@ -199,6 +199,51 @@ std::optional<QString> unquotedText(const QString &line, const QString &source)
 }
 
 
+// Lines a beginner writes in a shape Python's parser reads no further than "invalid
+// syntax": a prompt pasted from the interactive interpreter, a value or a dotted name
+// where a parameter belongs, "and" between imported modules, a semicolon for the colon.
+std::optional<QString> beginnerShape(const QString &line)
+{
+    const QString code = codeOnly(line);
+    const QString trimmed = pystr::strip(code);
+    if (trimmed.startsWith(QLatin1String(">>>")) || trimmed.startsWith(QLatin1String("... ")))
+        return QStringLiteral("Satırın başındaki %1 işareti Python'un etkileşimli penceresinin işaretidir; "
+                              "programa kopyalanmamalı. Satırın başındaki >>> ve ... işaretlerini silin.")
+            .arg(trimmed.startsWith(QLatin1String(">>>")) ? QStringLiteral(">>>") : QStringLiteral("..."));
+    static const QRegularExpression header(QStringLiteral("^\\s*def\\s+\\w+\\s*\\((.*)\\)\\s*:?\\s*$"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch h = header.match(code);
+    if (h.hasMatch()) {
+        static const QRegularExpression name(QStringLiteral("^[^\\W\\d]\\w*$"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+        for (const QString &part : h.captured(1).split(QLatin1Char(','))) {
+            QString parameter = pystr::strip(part.section(QLatin1Char('='), 0, 0));
+            while (parameter.startsWith(u'*'))
+                parameter.remove(0, 1);
+            parameter = pystr::strip(parameter.section(QLatin1Char(':'), 0, 0));
+            if (parameter.isEmpty() || name.match(parameter).hasMatch() || parameter == QLatin1String("/"))
+                continue;
+            if (parameter.contains(u'.'))
+                return QStringLiteral("Fonksiyonun parantezine noktalı bir ad (%1) yazılamaz; parametreye "
+                                      "yalın bir ad verin, örneğin %2.")
+                    .arg(q(parameter), q(parameter.section(QLatin1Char('.'), -1)));
+            return QStringLiteral("Fonksiyonun parantezine %1 gibi bir değer yazılamaz; orada yalnızca "
+                                  "parametre adları durur. Değeri fonksiyonu çağırırken verin, örneğin "
+                                  "def kare(sayi): ... kare(5)")
+                .arg(q(parameter));
+        }
+    }
+    static const QRegularExpression importAnd(QStringLiteral("^\\s*(import|from)\\b.*\\b(and|&)\\b"));
+    if (importAnd.match(code).hasMatch())
+        return QStringLiteral("Birden çok modül and ile değil virgülle alınır, örneğin: import math, random");
+    static const QRegularExpression blockWithSemicolon(
+        QStringLiteral("^\\s*(if|elif|else|for|while|def|class|try|except|finally|with)\\b.*;\\s*$"));
+    if (blockWithSemicolon.match(code).hasMatch())
+        return QStringLiteral("Satırın sonuna noktalı virgül (;) değil iki nokta (:) konur. if, for, while, "
+                              "def ve else satırları : ile biter.");
+    return std::nullopt;
+}
+
 // Faults that the shape of the line alone shows.
 std::optional<QString> shapeOfLine(const QString &line)
 {
@@ -405,6 +450,8 @@ std::optional<QString> sourceHint(const QString &key, const QString &exceptionLi
             return hint;
     }
     if (key == QLatin1String("invalid_syntax") || key == QLatin1String("perhaps_comma")) {
+        if (auto hint = beginnerShape(line))
+            return hint;
         if (auto hint = otherLanguageOperator(line))
             return hint;
         if (auto hint = shapeOfLine(line))

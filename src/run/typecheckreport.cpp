@@ -212,11 +212,6 @@ const CheckerRow kCheckerRows[] = {
          return QStringLiteral("Açtığınız %1 hiç kapatılmamış. Her açılan parantezin bir kapanışı olmalı.")
              .arg(q(m.captured(1)));
      }},
-    {"^\":\" bekleniyordu$",
-     [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("Bu satırın sonunda iki nokta (:) eksik. if, for, while, def ve "
-                               "else satırları : ile biter.");
-     }},
     {"^\"(.+?)\" bekleniyordu$",
      [](const QRegularExpressionMatch &m, const QString &) {
          return QStringLiteral("Bu satırda %1 işareti eksik.").arg(q(m.captured(1)));
@@ -307,6 +302,113 @@ const CheckerRow kCheckerRows[] = {
                                "fonksiyonun en başına yazılmalı.")
              .arg(q(m.captured(1)));
      }},
+    {"^\"(.+?)\" is assigned before nonlocal declaration$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 değişkenine nonlocal satırından önce değer verilmiş; nonlocal satırı "
+                               "fonksiyonun en başına yazılmalı.")
+             .arg(q(m.captured(1)));
+     }},
+    {"^\"(.+?)\" was already declared (global|nonlocal)$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 için %2 satırı iki kez yazılmış; bir kez yazmanız yeter.")
+             .arg(q(m.captured(1)), m.captured(2));
+     }},
+    {"^No binding for nonlocal \"(.+?)\" found$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("nonlocal %1 satırı dıştaki bir fonksiyonun değişkenini ister, ama dıştaki "
+                               "fonksiyonlarda %1 adında bir değişken yok. Programın ana bölümündeki bir "
+                               "değişken için global yazılır.")
+             .arg(q(m.captured(1)));
+     }},
+    {"^Nonlocal declaration not allowed at module level$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("nonlocal yalnızca iç içe yazılmış bir fonksiyonun içinde kullanılabilir; "
+                               "programın ana bölümünde kullanılamaz.");
+     }},
+    {"^Sublist parameters are not supported in Python 3\\.x$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Fonksiyonun parametreleri parantez içinde gruplanamaz; her parametreye "
+                               "ayrı bir ad verin, örneğin def f(x, a, b):");
+     }},
+    {"^Comprehension cannot be used with other set entries$|^Anlama diğer küme girdileri ile kullanılamaz$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Süslü parantezin içinde bir döngü (for) başka elemanlarla birlikte yazılmış; "
+                               "kapanmamış bir süslü parantez { olabilir.");
+     }},
+    {"^Key/value pairs are not allowed within a set$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Süslü parantezin içinde bazı elemanlar anahtar: değer biçiminde, bazıları "
+                               "değil; bir sözlükte her elemanın bir anahtarı ve değeri olmalı.");
+     }},
+    {"^Set entry must be hashable$|^Küme girdisi karmalanabilir olmalıdır$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Değiştirilebilen bir değer (örneğin liste) kümenin elemanı olamaz.");
+     }},
+    {"^Wildcard import not allowed within a class or function$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("'from modül import *' yalnızca programın en başında, bir fonksiyonun ya da "
+                               "sınıfın dışında yazılabilir.");
+     }},
+    {"^Use of \"async\" not allowed outside of async function$|^\"await\" allowed only within async function$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("await ve async yalnızca 'async def' ile tanımlanmış bir fonksiyonun içinde "
+                               "kullanılabilir.");
+     }},
+    {"^Expected expression in yield statement$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("yield'den sonra bir değer yazılmalı.");
+     }},
+    {"^Only one unpack operation allowed in list$|^Unpack operator not allowed within a set$"
+     "|^Unpack is not allowed in this context$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Yıldız (*) işareti burada kullanılamaz.");
+     }},
+    {"^Second argument to \"(isinstance|issubclass)\" must be a class or tuple of classes$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 fonksiyonunun ikinci değeri bir tür olmalı (örneğin int, str, list); tırnak "
+                               "içinde yazılmamalı.")
+             .arg(q(m.captured(1)));
+     }},
+    {"^Object of type \"None\" cannot be used with \"with\"$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("with satırındaki değer boş değer (None); açılan dosyayı ya da nesneyi veren "
+                               "çağrıyı kontrol edin.");
+     }},
+    {"^Except clause is unreachable because exception is already handled$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Bu except bloğu hiç çalışmaz: üstteki bir except bu hatayı zaten yakalıyor. "
+                               "Özel hataları genel olanlardan önce yazın.");
+     }},
+    {"^Expression with type \"(.+?)\" cannot be assigned to target tuple",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Eşittirin solundaki değişkenlerin sayısı sağdaki değerlerin sayısıyla aynı değil.");
+     }},
+    {"^(List|Tuple) expression not allowed in type expression$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("İki noktadan (:) sonra bir tür beklenir; bir değer atamak istediyseniz : değil = "
+                               "kullanın.");
+     }},
+    {"^Result of async function call is not used",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Bir async fonksiyonun sonucu kullanılmamış; önüne await yazın.");
+     }},
+    {"^\"(.+?)\" is declared as Final and cannot be reassigned$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 değiştirilemez (Final) olarak tanımlanmış; ona yeniden değer verilemez.")
+             .arg(q(m.captured(1)));
+     }},
+    {"^Enum member \"(.+?)\" is already declared$",
+     [](const QRegularExpressionMatch &m, const QString &) {
+         return QStringLiteral("%1 bu sınıfta iki kez tanımlanmış.").arg(q(m.captured(1)));
+     }},
+    {"^Match statements require Python 3\\.10 or newer$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("match deyimi Python 3.10 ve sonrasında vardır; seçili Python sürümünü kontrol edin.");
+     }},
+    {"^Yalnızca konum parametre ayırıcısı ilk parametre olarak kullanılamaz$",
+     [](const QRegularExpressionMatch &, const QString &) {
+         return QStringLiteral("Fonksiyonun parantezinde yalnızca parametre adları virgülle ayrılarak yazılır.");
+     }},
     {"^F dizesi içinde sonlandırılmamış ifade",
      [](const QRegularExpressionMatch &, const QString &) {
          return QStringLiteral("f-string içindeki süslü parantez kapatılmamış.");
@@ -346,8 +448,68 @@ Diagnostic record(const json &object)
 
 } // namespace
 
+namespace {
+
+QString codeOf(const QString &line)
+{
+    static const QRegularExpression texts(QStringLiteral("\"[^\"]*\"|'[^']*'"));
+    QString code = line;
+    code.replace(texts, QStringLiteral("\"\""));
+    return code.section(QLatin1Char('#'), 0, 0).trimmed();
+}
+
+// What the checker's "a colon was expected" means on the line it stands on.
+QString missingColonText(const QString &line)
+{
+    const QString code = codeOf(line);
+    static const QRegularExpression condition(QStringLiteral("^(if|elif|while)\\b"));
+    static const QRegularExpression singleEquals(QStringLiteral("(^|[^=!<>+\\-*/%:])=($|[^=])"));
+    if (condition.match(code).hasMatch() && singleEquals.match(code).hasMatch())
+        return QStringLiteral("Karşılaştırma için = değil == kullanılır; tek = bir değişkene değer verir.");
+    if (code.endsWith(u';'))
+        return QStringLiteral("Satırın sonuna noktalı virgül (;) değil iki nokta (:) konur. if, for, while, "
+                              "def ve else satırları : ile biter.");
+    if (code.endsWith(u':'))
+        return QStringLiteral("Python iki noktayı (:) bu satırda daha önce bekliyordu: koşuldan ya da "
+                              "başlıktan sonra yazılmış fazladan bir şey var.");
+    return QStringLiteral("Bu satırın sonunda iki nokta (:) eksik. if, for, while, def ve else satırları : "
+                          "ile biter.");
+}
+
+// The checker's English, where its Turkish words are missing.
+bool looksEnglish(const QString &text)
+{
+    static const QRegularExpression english(
+        QStringLiteral("\\b(the|is|are|not|be|must|cannot|allowed|expected|found|declared|supported|of|to|"
+                       "with|within|only|used|type|no)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression turkish(QStringLiteral("[çğıöşüÇĞİÖŞÜ]"));
+    return english.match(text).hasMatch() && !turkish.match(text).hasMatch();
+}
+
+} // namespace
+
+bool harmlessWhenRun(const Diagnostic &record)
+{
+    // A star import from a library and a backslash that stands for itself run as written.
+    static const QStringList rules = {QStringLiteral("reportWildcardImportFromLibrary"),
+                                      QStringLiteral("reportInvalidStringEscapeSequence")};
+    return record.rule && rules.contains(*record.rule);
+}
+
+bool namesTheFix(const Diagnostic &record, const QString &source)
+{
+    static const QStringList general = {QStringLiteral("İfade bekleniyor"),
+                                        QStringLiteral("Deyimler yeni satırlarla veya noktalı virgüllerle "
+                                                       "ayrılarak belirtilmelidir")};
+    return !general.contains(record.message) && !looksEnglish(record.message)
+        && learnerCheckerText(record, source).has_value();
+}
+
 std::optional<QString> learnerCheckerText(const Diagnostic &record, const QString &source)
 {
+    if (record.message == QLatin1String("\":\" bekleniyordu"))
+        return missingColonText(sourceLine(source, record.range.start.line));
     static const std::vector<QRegularExpression> patterns = [] {
         std::vector<QRegularExpression> out;
         for (const CheckerRow &row : kCheckerRows)
@@ -361,6 +523,10 @@ std::optional<QString> learnerCheckerText(const Diagnostic &record, const QStrin
         if (m.hasMatch())
             return kCheckerRows[i].rewrite(m, source);
     }
+    // The checker's own words for a fault no row knows, when they are not Turkish.
+    if (looksEnglish(record.message))
+        return QStringLiteral("Tür denetleyicisi bu satırda Python'un kabul etmeyebileceği bir yazım buldu; "
+                              "satırı dikkatle gözden geçirin.");
     return std::nullopt;
 }
 
@@ -385,8 +551,13 @@ DiagnosticsMap parseTypeCheckReport(QString report)
         map.errorCount = parsed.at("summary").at("errorCount").get<int>();
         if (*map.errorCount != 0) {
             DiagnosticList list;
-            for (const json &item : parsed.at("diagnostics"))
-                list.push_back(record(item));
+            for (const json &item : parsed.at("diagnostics")) {
+                Diagnostic d = record(item);
+                if (!harmlessWhenRun(d))
+                    list.push_back(std::move(d));
+                else if (d.severity == QLatin1String("error"))
+                    *map.errorCount -= 1;
+            }
             map.diagnostics = makeDiagnosticList(std::move(list));
         }
         return map;

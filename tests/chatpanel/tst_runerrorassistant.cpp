@@ -45,6 +45,7 @@ private slots:
     void offerOpensTheFoldedPanel();
     void noOnTheOffer();
     void yesStartsThePauseThenExplains();
+    void typedYesWalksToTheNextError_data();
     void typedYesWalksToTheNextError();
     void replies_data();
     void replies();
@@ -168,11 +169,23 @@ void TestRunErrorAssistant::yesStartsThePauseThenExplains()
     QVERIFY(p.runErrors.empty());
 }
 
+void TestRunErrorAssistant::typedYesWalksToTheNextError_data()
+{
+    QTest::addColumn<bool>("mend"); // "Düzelt" on the second explanation, else "evet"
+    QTest::newRow("the second fix") << true;
+    QTest::newRow("walking on past the last") << false;
+}
+
 void TestRunErrorAssistant::typedYesWalksToTheNextError()
 {
-    f->script->replies = {QStringLiteral("print(x)"), QStringLiteral("print(x)")};
-    explain({record(2, "Birinci hata"), record(2, "İkinci hata")});
+    // Two rows on two lines: each explanation asks for the fix of its own row, and
+    // "Düzelt" after the second one writes the second row's line.
+    const QString program = QStringLiteral("x = 1\nprnt(x)\nprnt(x + 1)\n");
+    editor->setText(program);
+    f->script->replies = {QStringLiteral("print(x)"), QStringLiteral("print(x + 1)")};
+    explain({record(1, "Birinci hata"), record(2, "İkinci hata", std::nullopt)});
     QVERIFY(f->transcript().contains(QStringLiteral("1. Hata")));
+    QCOMPARE(f->script->asks.back().line, 1);
     UcChatBotView &p = f->panel();
     f->send(QStringLiteral("EVET"));
     QTRY_VERIFY_WITH_TIMEOUT(p.robottimer->isActive(), 1000);
@@ -181,12 +194,22 @@ void TestRunErrorAssistant::typedYesWalksToTheNextError()
         p.timerTimeout();
     QVERIFY(f->transcript().contains(QStringLiteral("2. Hata")));
     QVERIFY(f->transcript().contains(QStringLiteral("İkinci hata.")));
-    QCOMPARE(f->script->asks.back().line, 2); // the intake's line, asked again
+    QCOMPARE(f->script->asks.back().line, 2);
+    QCOMPARE(f->script->asks.back().rule, QStringLiteral("None"));
     QCOMPARE(f->script->asks.back().pending, 1);
+    QVERIFY(f->transcript().contains(QStringLiteral("print(x + 1)")));
+    QCOMPARE(f->optionTexts(), (QStringList{"Düzelt", "Düzeltme"}));
+    QFETCH(bool, mend);
+    if (mend) {
+        QVERIFY(f->clickOption(QStringLiteral("Düzelt")));
+        QCOMPARE(editor->text(), QStringLiteral("x = 1\nprnt(x)\nprint(x + 1)\n"));
+        return;
+    }
     // Nothing left to explain: "evet" now closes the walk.
     f->send(QStringLiteral("evet"));
     QVERIFY(f->transcript().contains(QStringLiteral("Görüşmek Üzere")));
     QVERIFY(f->optionTexts().isEmpty());
+    QCOMPARE(editor->text(), program);
 }
 
 void TestRunErrorAssistant::replies_data()

@@ -39,6 +39,14 @@ QString fault(const corpus::Outcome &o, const QStringList &generic)
 {
     if (o.row < 0)
         return QStringLiteral("no row on line %1").arg(o.program.line);
+    if (o.row != 0)
+        return QStringLiteral("the row on line %1 is not the first").arg(o.program.line);
+    static const QRegularExpression turkishWord(
+        QStringLiteral("[çğıöşüÇĞİÖŞÜ]|\\b(bir|ve|ile|bu|için|değil|satır|yok|olarak|beklen\\w*|girinti\\w*)\\b"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    for (const run::Diagnostic &d : o.shown.rows)
+        if (!turkishWord.match(d.message.section(QLatin1Char('\n'), -1)).hasMatch())
+            return QStringLiteral("a row without Turkish words on line %1").arg(d.range.start.line + 1);
     const run::TextOrigin origin = o.shown.origins[o.row];
     const QString text = o.shown.rows[o.row].message.section(QLatin1Char('\n'), -1);
     if (origin == run::TextOrigin::RunUntranslated || origin == run::TextOrigin::Checker)
@@ -60,7 +68,8 @@ QString fault(const corpus::Outcome &o, const QStringList &generic)
 } // namespace
 
 // Every program of the corpus, run by the real interpreter and checked by the real type
-// checker, is explained in specific Turkish on the line the learner must look at.
+// checker, is explained in specific Turkish on the line the learner must look at, in the
+// first row, and no row it shows is without Turkish words.
 class TestCorpus : public QObject
 {
     Q_OBJECT

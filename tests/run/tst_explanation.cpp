@@ -72,41 +72,84 @@ private slots:
 
         const QString division = runtime(3, "print(a / b)", "ZeroDivisionError: division by zero");
         const QString divisionSource = "a = 1\nb = 0\nprint(a / b)\n";
+        // Findings no row knows, in Turkish: shown as the checker wrote them.
+        const QString one = QStringLiteral("şu bulgu"), other = QStringLiteral("öteki bulgu"),
+                      third = QStringLiteral("üçüncü bulgu");
         QTest::newRow("no run error: findings only, told in the learner's words")
-            << DiagnosticList{finding(0, "Beklenmeyen girinti"), finding(1, "zzz")} << QString() << QString()
+            << DiagnosticList{finding(0, "Beklenmeyen girinti"), finding(1, one)} << QString() << QString()
             << QStringList{"1: Bu satır gereksiz yere içeri girintili yazılmış; üstündeki satırla aynı hizadan "
                            "başlatın.",
-                           "2: zzz"}
+                           "2: şu bulgu"}
             << -1;
-        QTest::newRow("the finding on the failing line takes the explanation")
-            << DiagnosticList{finding(0, "a"), finding(2, "b"), finding(2, "c")} << division << divisionSource
-            << QStringList{"1: a", "3: Sıfıra bölünmez.", "3: c"} << 1;
-        QTest::newRow("without a finding there the run's row joins at its line")
-            << DiagnosticList{finding(0, "a"), finding(4, "b")} << division << divisionSource
-            << QStringList{"1: a", "3: print(a / b)\nSıfıra bölünmez.", "5: b"} << 1;
+        QTest::newRow("harmless findings are not shown")
+            << DiagnosticList{finding(0, "Wildcard import from a library not allowed", "reportWildcardImportFromLibrary"),
+                              finding(1, "Dize sabit değerinde desteklenmeyen kaçış dizisi",
+                                      "reportInvalidStringEscapeSequence")}
+            << QString() << QString() << QStringList{} << -1;
+        // The run's row comes first, whatever line the checker's findings stand on.
+        QTest::newRow("the finding on the failing line takes the explanation, first")
+            << DiagnosticList{finding(0, one), finding(2, other), finding(2, third)} << division << divisionSource
+            << QStringList{"3: Sıfıra bölünmez.", "1: şu bulgu", "3: üçüncü bulgu"} << 0;
+        QTest::newRow("without a finding there the run's row comes first")
+            << DiagnosticList{finding(0, one), finding(4, other)} << division << divisionSource
+            << QStringList{"3: print(a / b)\nSıfıra bölünmez.", "1: şu bulgu", "5: öteki bulgu"} << 0;
         QTest::newRow("alone")
             << DiagnosticList{} << division << divisionSource << QStringList{"3: print(a / b)\nSıfıra bölünmez."} << 0;
         QTest::newRow("a syntax error takes the syntax finding before its line")
-            << DiagnosticList{finding(0, "x", "reportUndefinedVariable"), finding(1, "İfade bekleniyor"),
-                              finding(5, "y")}
+            << DiagnosticList{finding(0, one, "reportUndefinedVariable"), finding(1, "İfade bekleniyor"),
+                              finding(5, other)}
             << syntax(4, "toplam = (a +", "SyntaxError: '(' was never closed") << QString()
-            << QStringList{"1: x", "4: '(' kapanmamış.", "6: y"} << 1;
+            << QStringList{"4: '(' kapanmamış.", "1: şu bulgu", "6: öteki bulgu"} << 0;
+        // What the parser's recovery found after a bracket never closed follows from it;
+        // a fault before it stands on its own.
+        QTest::newRow("a dictionary over several lines, never closed")
+            << DiagnosticList{finding(0, one, "reportUndefinedVariable"), finding(3, "Sözlük girdileri anahtar/değer "
+                                                                                  "çiftleri içermelidir"),
+                              finding(1, "\"{\" kapatılmadı"),
+                              finding(5, "Deyimler yeni satırlarla veya noktalı virgüllerle ayrılarak belirtilmelidir"),
+                              finding(6, other, "reportUndefinedVariable")}
+            << syntax(2, "notlar = {", "SyntaxError: '{' was never closed")
+            << "x = yok\nnotlar = {\n    \"ali\": 70,\n    \"ayşe\" 85\n\nfor ad in notlar:\n    print(ad)\n"
+            << QStringList{"2: '{' kapanmamış.", "1: şu bulgu"} << 0;
+        QTest::newRow("a conditional expression in a bracket never closed")
+            << DiagnosticList{finding(2, "\"else\" bekleniyordu"), finding(1, "\"(\" ifadesi kapatılmadı"),
+                              finding(3, "Deyimler yeni satırlarla veya noktalı virgüllerle ayrılarak belirtilmelidir")}
+            << syntax(2, "sonuc = (\"genç\" if yas < 18", "SyntaxError: '(' was never closed")
+            << "yas = 15\nsonuc = (\"genç\" if yas < 18\nprint(sonuc)\n" << QStringList{"2: '(' kapanmamış."} << 0;
+        QTest::newRow("a fault after the broken statement stays")
+            << DiagnosticList{finding(0, "\":\" bekleniyordu"), finding(1, third), finding(2, one, "reportUndefinedVariable")}
+            << syntax(1, "if x = 5:", "SyntaxError: invalid syntax") << "if x = 5:\n    print(x)\nprint(yok)\n"
+            << QStringList{"1: Karşılaştırma için = değil == kullanılır; tek = bir değişkene değer verir.",
+                           "3: şu bulgu"}
+            << 0;
+        QTest::newRow("a broken definition takes the calls of its name along")
+            << DiagnosticList{finding(0, "Parametre adı bekleniyordu"), finding(2, other, "reportCallIssue"),
+                              finding(3, one, "reportUndefinedVariable")}
+            << syntax(1, "def alan(class, boy):", "SyntaxError: invalid syntax")
+            << "def alan(class, boy):\n    return 1\nprint(alan(2, 3))\nprint(yok)\n"
+            << QStringList{"1: 'class' Python'un kendine ayırdığı bir sözcük; değişken ya da parametre adı olarak "
+                           "kullanılamaz. Başka bir ad seçin (örneğin 'class_').",
+                           "4: şu bulgu"}
+            << 0;
+        QTest::newRow("the checker's fix wins over the table's general words")
+            << DiagnosticList{finding(0, "\"(\" bekleniyordu")} << syntax(1, "a b c", "SyntaxError: invalid syntax")
+            << "a b c\n" << QStringList{"1: Bu satırda '(' işareti eksik."} << 0;
         QTest::newRow("a run-time error never takes a finding of another line")
             << DiagnosticList{finding(1, "İfade bekleniyor")} << division << divisionSource
-            << QStringList{"2: Burada bir değer ya da ifade bekleniyordu; satırda eksik ya da fazla bir işaret var.",
-                           "3: print(a / b)\nSıfıra bölünmez."}
-            << 1;
+            << QStringList{"3: print(a / b)\nSıfıra bölünmez.",
+                           "2: Burada bir değer ya da ifade bekleniyordu; satırda eksik ya da fazla bir işaret var."}
+            << 0;
         QTest::newRow("an unexplained traceback leaves the finding on its line")
-            << DiagnosticList{finding(2, "zzz")} << runtime(3, "f()", "WeirdError: boom") << QString()
-            << QStringList{"3: zzz"} << -1;
+            << DiagnosticList{finding(2, one)} << runtime(3, "f()", "WeirdError: boom") << QString()
+            << QStringList{"3: şu bulgu"} << -1;
         QTest::newRow("an unexplained traceback alone: its last line on its line")
             << DiagnosticList{} << runtime(3, "f()", "WeirdError: boom") << QString()
             << QStringList{"3: f()\nWeirdError: boom"} << 0;
         QTest::newRow("error output without a line beside findings adds nothing")
-            << DiagnosticList{finding(0, "zzz")} << QStringLiteral("uyarı: bir şey\n") << QString()
-            << QStringList{"1: zzz"} << -1;
+            << DiagnosticList{finding(0, one)} << QStringLiteral("uyarı: bir şey\n") << QString()
+            << QStringList{"1: şu bulgu"} << -1;
         QTest::newRow("an interrupted run explains nothing")
-            << DiagnosticList{finding(2, "zzz")} << division + "^C" << divisionSource << QStringList{"3: zzz"} << -1;
+            << DiagnosticList{finding(2, one)} << division + "^C" << divisionSource << QStringList{"3: şu bulgu"} << -1;
         QTest::newRow("the table's general words give way to the source line")
             << DiagnosticList{} << syntax(2, "whlie x < 3:", "SyntaxError: invalid syntax") << "x = 0\nwhlie x < 3:\n"
             << QStringList{"2: whlie x < 3:\n'whlie' yerine 'while' yazılmalı. Python'un anahtar sözcükleri tam "
@@ -191,8 +234,33 @@ private slots:
         QTest::newRow("unclosed bracket, normalised") << "\"(\" ifadesi kapatılmadı" << QString()
                                                       << "Açtığınız '(' hiç kapatılmamış. Her açılan parantezin bir "
                                                          "kapanışı olmalı.";
+        // The colon the checker asks for, read from the line it stands on.
+        QTest::newRow("colon missing") << "\":\" bekleniyordu" << "if sayı > 5\n"
+                                       << "Bu satırın sonunda iki nokta (:) eksik. if, for, while, def ve else "
+                                          "satırları : ile biter.";
+        QTest::newRow("colon there, = in the condition")
+            << "\":\" bekleniyordu" << "if sayı = 5:\n"
+            << "Karşılaştırma için = değil == kullanılır; tek = bir değişkene değer verir.";
+        QTest::newRow("semicolon for the colon") << "\":\" bekleniyordu" << "while i < 3;\n"
+                                                 << "Satırın sonuna noktalı virgül (;) değil iki nokta (:) konur. if, "
+                                                    "for, while, def ve else satırları : ile biter.";
+        // The checker's words it never put into Turkish.
+        QTest::newRow("sublist parameters")
+            << "Sublist parameters are not supported in Python 3.x" << QString()
+            << "Fonksiyonun parametreleri parantez içinde gruplanamaz; her parametreye ayrı bir ad verin, örneğin "
+               "def f(x, a, b):";
+        QTest::newRow("nonlocal without a binding")
+            << "No binding for nonlocal \"sayac\" found" << QString()
+            << "nonlocal 'sayac' satırı dıştaki bir fonksiyonun değişkenini ister, ama dıştaki fonksiyonlarda "
+               "'sayac' adında bir değişken yok. Programın ana bölümündeki bir değişken için global yazılır.";
+        QTest::newRow("global twice") << "\"x\" was already declared global" << QString()
+                                      << "'x' için global satırı iki kez yazılmış; bir kez yazmanız yeter.";
+        QTest::newRow("English words no row knows")
+            << "Pyright comment must be followed by a directive" << QString()
+            << "Tür denetleyicisi bu satırda Python'un kabul etmeyebileceği bir yazım buldu; satırı dikkatle gözden "
+               "geçirin.";
         QTest::newRow("the assistant's indentation words stay") << "Girintisizlik beklenmiyor" << QString() << QString();
-        QTest::newRow("unknown finding stays") << "Bambaşka bir bulgu" << QString() << QString();
+        QTest::newRow("unknown Turkish finding stays") << "Bambaşka bir bulgu" << QString() << QString();
     }
     void checkerTexts()
     {

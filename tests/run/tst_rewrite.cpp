@@ -83,20 +83,17 @@ private slots:
         QTest::newRow("unclosed parenthesis, first of one")
             << "print(\"Merhaba\"\n" << QStringList{writeLog::unclosedParenthesisMessage()} << QStringList{"0"}
             << QStringList{"1: " + paren};
-        QTest::newRow("the other rows stay, in the learner's words")
+        // What the checker found after a bracket never closed only follows from it.
+        QTest::newRow("the rows after a bracket never closed go")
             << "print(\"Merhaba\"\n"
             << QStringList{writeLog::unclosedParenthesisMessage(), "İfade bekleniyor", "zzz"}
-            << QStringList{"0", "2", "4"}
-            << QStringList{"1: " + paren,
-                           "3: Burada bir değer ya da ifade bekleniyordu; satırda eksik ya da fazla bir işaret var.",
-                           "5: zzz"};
-        QTest::newRow("a run-time error without a finding joins at its line")
+            << QStringList{"0", "2", "4"} << QStringList{"1: " + paren};
+        QTest::newRow("a run-time error without a finding comes first")
             << "x = 1\nsayi = int(\"3,5\")\nprint(sayi)\n" << QStringList{"a", "b"} << QStringList{"0", "3"}
-            << QStringList{"1: a",
-                           "2: sayi = int(\"3,5\")\n'3,5' bir tam sayı değil, ondalıklı bir sayı. int() ondalıklı "
+            << QStringList{"2: sayi = int(\"3,5\")\n'3,5' bir tam sayı değil, ondalıklı bir sayı. int() ondalıklı "
                            "sayıları çeviremez: float() kullanın ve ondalık ayırıcı olarak virgül değil nokta "
                            "yazın (3.5).",
-                           "4: b"};
+                           "1: a", "4: b"};
         QTest::newRow("a run-time error replaces the finding on its line")
             << "yas = 12\nprint(\"Yaş: \" + yas)\n"
             << QStringList{"İşleç \"+\", \"Literal['Yaş: ']\" ve \"Literal[12]\" türleri için desteklenmiyor"}

@@ -153,7 +153,10 @@ private slots:
         QVERIFY(m_commands->styntaxError);
         QTRY_COMPARE_WITH_TIMEOUT(int(m_host.handOffs.size()), 1, 2000);
         QVERIFY(!m_commands->polling());
-        QCOMPARE(m_host.handOffs[0].first->front().message, QString("tip hatası"));
+        // The program's own error is the first the assistant explains.
+        QVERIFY2(m_host.handOffs[0].first->front().message.contains("sıfıra"),
+                 qPrintable(m_host.handOffs[0].first->front().message));
+        QCOMPARE(m_host.handOffs[0].first->back().message, QString("tip hatası"));
     }
 
     void typeErrorsWithTheChatOffStillExplainTheRunError()
@@ -163,12 +166,12 @@ private slots:
                         checkerReport(checkerRecord(file.toUtf8(), "error", "tip hatası", 0), 1));
         m_commands->run();
         QTRY_VERIFY_WITH_TIMEOUT(!m_commands->polling(), 10000);
-        // The finding's row, then the program's own error on its line.
+        // The program's own error on its line first, then the finding's row.
         QCOMPARE(m_console->tableWidget->rowCount(), 2);
-        QCOMPARE(m_console->tableWidget->item(0, 1)->text(), QString("tip hatası"));
-        QCOMPARE(m_console->tableWidget->item(1, 3)->text(), QString("2"));
-        QVERIFY2(m_console->tableWidget->item(1, 1)->text().contains("sıfıra"),
-                 qPrintable(m_console->tableWidget->item(1, 1)->text()));
+        QCOMPARE(m_console->tableWidget->item(1, 1)->text(), QString("tip hatası"));
+        QCOMPARE(m_console->tableWidget->item(0, 3)->text(), QString("2"));
+        QVERIFY2(m_console->tableWidget->item(0, 1)->text().contains("sıfıra"),
+                 qPrintable(m_console->tableWidget->item(0, 1)->text()));
         QVERIFY(m_host.handOffs.empty());
         // The action, the type check's errors and the run-time error.
         QCOMPARE(int(m_host.records.size()), 3);
@@ -360,11 +363,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_commands->checking(), 10000);
         // Handled at once, in the same turn as the findings.
         QVERIFY(!m_commands->polling());
-        // With findings, the program's own error joins them on its line.
+        // With findings, the program's own error comes first, on its line.
         QCOMPARE(m_console->tableWidget->rowCount(), typeErrors ? 2 : 1);
         if (typeErrors)
-            QCOMPARE(m_console->tableWidget->item(0, 1)->text(), QString("tip hatası"));
-        const QString shown = m_console->tableWidget->item(typeErrors ? 1 : 0, 1)->text();
+            QCOMPARE(m_console->tableWidget->item(1, 1)->text(), QString("tip hatası"));
+        const QString shown = m_console->tableWidget->item(0, 1)->text();
         QVERIFY2(shown.contains("sıfıra"), qPrintable(shown));
         // The action, then the errors shown (the findings and the run's error each once).
         QCOMPARE(int(m_host.records.size()), typeErrors ? 3 : 2);
