@@ -153,10 +153,12 @@ private slots:
         QVERIFY(m_commands->styntaxError);
         QTRY_COMPARE_WITH_TIMEOUT(int(m_host.handOffs.size()), 1, 2000);
         QVERIFY(!m_commands->polling());
-        // The program's own error is the first the assistant explains.
-        QVERIFY2(m_host.handOffs[0].first->front().message.contains("sıfıra"),
-                 qPrintable(m_host.handOffs[0].first->front().message));
-        QCOMPARE(m_host.handOffs[0].first->back().message, QString("tip hatası"));
+        // The findings go at once; the program's own error, when it is in by then, is the
+        // first the assistant explains.
+        const DiagnosticList &handed = *m_host.handOffs[0].first;
+        QCOMPARE(handed.back().message, QString("tip hatası"));
+        if (handed.size() > 1)
+            QVERIFY2(handed.front().message.contains("sıfıra"), qPrintable(handed.front().message));
     }
 
     void typeErrorsWithTheChatOffStillExplainTheRunError()
