@@ -28,10 +28,11 @@ public:
 };
 
 // What the chat panel uses from outside and a test may replace. Empty members take the
-// program's own: the shared tone player, a timer for the pauses, the data-set suggester and the
-// snippet help dialog run modally.
+// program's own: a timer for the pauses, the data-set suggester and the snippet help dialog
+// run modally.
 struct PanelServices
 {
+    // The notification sound's player, the window's own; without one the panel is silent.
     run::TonePlayer *tones = nullptr;
     // Runs the step after the pause, without blocking (a test may run it at once).
     std::function<void(QObject *context, int ms, std::function<void()> step)> pause;

@@ -72,8 +72,6 @@ UcChatBotView::UcChatBotView(const config::Settings &settings, QWidget *parent,
     , m_settings(settings)
     , m_services(std::move(services))
 {
-    if (!m_services.tones)
-        m_services.tones = &run::defaultTonePlayer();
     if (!m_services.pause)
         m_services.pause = [](QObject *context, int ms, std::function<void()> step) {
             QTimer::singleShot(ms, context, std::move(step));
@@ -345,7 +343,8 @@ void UcChatBotView::playNotification()
 {
     QString folder = config::Configuration::getHomeDir();
     folder.chop(1);
-    m_services.tones->play(folder + QStringLiteral("/Data/Sounds/notification.mp3"));
+    if (m_services.tones)
+        m_services.tones->play(folder + QStringLiteral("/Data/Sounds/notification.mp3"));
 }
 
 } // namespace kelva::chatpanel

@@ -2,6 +2,7 @@
 
 #include "core/report.h"
 #include "editor/codeeditor.h"
+#include "chatpanel/panelservices.h"
 #include "chatpanel/ucchatbotview.h"
 #include "config/configuration.h"
 #include "config/settings.h"
@@ -21,6 +22,7 @@
 #include "portal/userlabel.h"
 #include "run/errorconsole.h"
 #include "run/errorgridlog.h"
+#include "run/toneplayer.h"
 #include "run/writelog.h"
 #include "widgets/pictures.h"
 
@@ -88,10 +90,14 @@ MainWindow::MainWindow(config::Settings *settings)
         });
     });
     m_session->startCountdown();
+    // Made the window's last child: it is deleted after every panel that plays through it.
+    m_tones->setParent(this);
 }
 
 MainWindow::~MainWindow()
 {
+    // No tone may still be playing while the window and then Qt are taken down.
+    m_tones->stop();
     delete codeView;
 }
 
@@ -196,7 +202,10 @@ void MainWindow::buildPanels()
     codeView = new CodeView(this, m_notebook);
     menus = new LoggingMenus(this, m_notebook);
     menus->solGenislik(menus);
-    chatbotview = new chatpanel::UcChatBotView(m_settings, this);
+    m_tones = new run::MediaTonePlayer;
+    chatpanel::PanelServices panelServices;
+    panelServices.tones = m_tones;
+    chatbotview = new chatpanel::UcChatBotView(m_settings, this, std::move(panelServices));
     chatbotview->setFixedWidth(chatpanel::UcChatBotView::PanelWidth);
 
     connect(m_notebook, &QTabWidget::currentChanged, this, [this] { tabChanged(); });
@@ -207,6 +216,7 @@ void MainWindow::buildPanels()
     consoleFont.setFamily(m_settings.text(config::keys::editorFont));
     consoleFont.setPointSize(m_settings.number(config::keys::editorFontSize));
     m_errorConsole = new run::ErrorConsole(consoleFont);
+    m_errorConsole->setTonePlayer(m_tones);
     splitterV->addWidget(m_notebook);
     splitterV->addWidget(m_errorConsole);
     splitterV->setStyleSheet(QStringLiteral("border:none"));

@@ -41,6 +41,7 @@ class UserLabel;
 namespace kelva::run {
 class DiagnosticsHost;
 class ErrorConsole;
+class MediaTonePlayer;
 class error_outputs_to_db;
 class writeLog;
 }
@@ -231,6 +232,9 @@ private:
     portal::UserLabel *lbl_img_user = nullptr;
     CodeView *codeView = nullptr;
     LoggingMenus *menus = nullptr;
+    // The error and notification sounds. Made before the panels that play through it and
+    // deleted after them; stopped when the window goes.
+    run::MediaTonePlayer *m_tones = nullptr;
     chatpanel::UcChatBotView *chatbotview = nullptr;
     QPointer<editor::CodeEditor> textPad;
     run::ErrorConsole *m_errorConsole = nullptr;

@@ -187,10 +187,8 @@ void ErrorConsole::add(const DiagnosticListPtr &message, QsciScintilla *textPad,
     }
     tableWidget->resizeRowsToContents();
 
-    if (sound) {
-        TonePlayer &player = m_tone ? *m_tone : defaultTonePlayer();
-        player.play(m_programDir + QStringLiteral("/Data/Sounds/error.mp3"));
-    }
+    if (sound && m_tone)
+        m_tone->play(m_programDir + QStringLiteral("/Data/Sounds/error.mp3"));
 }
 
 void ErrorConsole::clear() { tableWidget->setRowCount(0); }

@@ -75,6 +75,7 @@ public:
 
     void setMessageRewriter(MessageRewriter rewriter) { m_rewriter = std::move(rewriter); }
     void setListRewriter(ListRewriter rewriter) { m_listRewriter = std::move(rewriter); }
+    // What sounds the error tone; without one the console is silent.
     void setTonePlayer(TonePlayer *player) { m_tone = player; }
 
     // The longest message a cell shows whole; longer ones show their first and last parts.

@@ -2,7 +2,7 @@
 
 #include "core/report.h"
 
-#include <QCoreApplication>
+#include <QAudioDeviceInfo>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QThread>
@@ -19,8 +19,9 @@ struct MediaTonePlayer::Worker
     EndHandler onEnd;
 };
 
-MediaTonePlayer::MediaTonePlayer(EndHandler onEnd)
-    : m_worker(std::make_unique<Worker>())
+MediaTonePlayer::MediaTonePlayer(EndHandler onEnd, QObject *parent)
+    : QObject(parent)
+    , m_worker(std::make_unique<Worker>())
 {
     m_worker->onEnd = std::move(onEnd);
     m_worker->thread.setObjectName(QStringLiteral("kelva-tone"));
@@ -45,6 +46,13 @@ void MediaTonePlayer::play(const QString &path)
     }
     QObject *context = m_worker->context;
     QMetaObject::invokeMethod(context, [context, path, onEnd] {
+        // Without an output device the media backend has nothing to play on; it is not
+        // even started.
+        if (QAudioDeviceInfo::defaultOutputDevice().isNull()) {
+            if (onEnd)
+                onEnd(path, false);
+            return;
+        }
         auto *player = new QMediaPlayer(context);
         // A failing player may both report its error and stop: the tone ends once.
         auto ended = std::make_shared<bool>(false);
@@ -70,19 +78,6 @@ void MediaTonePlayer::play(const QString &path)
         player->setMedia(QUrl::fromLocalFile(path));
         player->play();
     }, Qt::QueuedConnection);
-}
-
-TonePlayer &defaultTonePlayer()
-{
-    // Made on first use and kept for the life of the process. Its thread stops when the
-    // application quits, so no tone is left playing while Qt is taken down.
-    static auto *player = [] {
-        auto *p = new MediaTonePlayer;
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [p] { p->stop(); });
-        return p;
-    }();
-    return *player;
 }
 
 void MediaTonePlayer::stop()

@@ -56,6 +56,9 @@ private slots:
     void cleanup()
     {
         m_window.reset();
+        // The error tone's player went with the window: a media player left on its
+        // thread while Qt goes down may crash the program at its end.
+        QCOMPARE(threadsNamed("kelva-tone"), 0);
         // The warm type checker ends with the window.
         QTRY_VERIFY_WITH_TIMEOUT(
             kelva::core::runProcess("pgrep", {"-P", QString::number(getpid()), "-f", "langserver"},
@@ -101,6 +104,17 @@ private slots:
     }
 
 private:
+    static int threadsNamed(const QByteArray &name)
+    {
+        int count = 0;
+        for (const QString &task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm("/proc/self/task/" + task + "/comm");
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+                ++count;
+        }
+        return count;
+    }
+
     QString program(const QString &name, const QByteArray &text)
     {
         const QString path = m_work->filePath(name);
