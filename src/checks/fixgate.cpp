@@ -145,14 +145,26 @@ struct Marked
 {
     Lexeme lexeme;
     bool attribute = false; // right after a dot
+    bool called = false;    // right before an opening round bracket
 };
 
 QVector<Marked> marked(const QVector<Lexeme> &lexemes)
 {
     QVector<Marked> out;
     for (int k = 0; k < lexemes.size(); ++k)
-        out.append({lexemes.at(k), k > 0 && lexemes.at(k - 1).text == QLatin1String(".")});
+        out.append({lexemes.at(k), k > 0 && lexemes.at(k - 1).text == QLatin1String("."),
+                    k + 1 < lexemes.size() && lexemes.at(k + 1).text == QLatin1String("(")});
     return out;
+}
+
+// A built-in function that is not called, put where the learner wrote an unknown word:
+// the word was meant as text (a key, an answer), and the built-in changes what the line does.
+bool uncalledBuiltin(const Marked &to, const NameScope &scope)
+{
+    static const QSet<QString> values{"int", "str", "float", "list", "dict", "tuple", "set", "bool",
+                                      "True", "False", "None"};
+    return !to.attribute && !to.called && scope.known.builtins.contains(to.lexeme.text)
+           && !values.contains(to.lexeme.text) && !scope.bound.contains(to.lexeme.text);
 }
 
 bool sameLexeme(const Lexeme &a, const Lexeme &b)
@@ -176,6 +188,11 @@ bool pairAllowed(const Marked &from, const Marked &to, const NameScope &scope, b
         }
         if (!resemblesName(from.lexeme.text, to.lexeme.text)) {
             *why = QStringLiteral("\"%1\" does not resemble \"%2\"").arg(from.lexeme.text, to.lexeme.text);
+            return false;
+        }
+        if (uncalledBuiltin(to, scope)) {
+            *why = QStringLiteral("\"%1\" was meant as text, not as the built-in \"%2\"")
+                       .arg(from.lexeme.text, to.lexeme.text);
             return false;
         }
         return true;

@@ -170,6 +170,8 @@ ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runE
         if (const std::optional<QString> better =
                 sourceHint(report.hash, exceptionLine, sourceLine(source, line), source))
             text = *better;
+        else if (const std::optional<QString> more = remedy(report.hash, exceptionLine, line, source))
+            text += QLatin1Char(' ') + *more;
     }
 
     // Error output that names no line (no traceback) only stands alone.

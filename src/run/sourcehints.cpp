@@ -425,9 +425,180 @@ std::optional<QString> turkishNumber(const QString &exceptionLine)
         .arg(shown, m.captured(1) + QLatin1Char('.') + m.captured(3));
 }
 
+namespace {
+
+int indentOf(const QString &line)
+{
+    int n = 0;
+    while (n < line.size() && (line[n] == u' ' || line[n] == u'\t'))
+        ++n;
+    return n;
+}
+
+// The names the program gives the text input() returns, unconverted: "yas = input(...)".
+QStringList inputTexts(const QString &source)
+{
+    static const QRegularExpression assigned(QStringLiteral("^\\s*([^\\W\\d]\\w*)\\s*=\\s*input\\s*\\("),
+                                             QRegularExpression::MultilineOption
+                                                 | QRegularExpression::UseUnicodePropertiesOption);
+    QStringList names;
+    auto it = assigned.globalMatch(source);
+    while (it.hasNext())
+        names << it.next().captured(1);
+    return names;
+}
+
+// The first name of `line` that holds the text of an input().
+QString inputTextOnLine(const QString &line, const QString &source)
+{
+    static const QRegularExpression word(QStringLiteral("[^\\W\\d]\\w*"), QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList texts = inputTexts(source);
+    auto it = word.globalMatch(codeOnly(line));
+    while (it.hasNext()) {
+        const QString w = it.next().captured(0);
+        if (texts.contains(w))
+            return w;
+    }
+    return QString();
+}
+
+QString inputAdvice(const QString &name)
+{
+    return QStringLiteral("%1 input() ile alındığı için bir metin: onunla hesap yapmak için onu int() ile sayıya "
+                          "çevirin, örneğin %2 = int(input(...)).")
+        .arg(q(name), name);
+}
+
+// Where a name a function changes without a value of its own lives: in the function
+// around it (nonlocal), in the main program (global), or nowhere.
+std::optional<QString> unboundLocal(const QString &exceptionLine, int failing, const QString &source)
+{
+    static const QRegularExpression named(QStringLiteral("local variable '(.+?)'"));
+    const QRegularExpressionMatch m = named.match(exceptionLine);
+    const QStringList lines = pystr::splitLineEnds(source);
+    if (!m.hasMatch() || failing < 0 || failing >= lines.size())
+        return std::nullopt;
+    const QString name = m.captured(1);
+    const QRegularExpression assigns(QStringLiteral("^\\s*%1\\s*(=(?!=)|\\+=|-=|\\*=|/=)").arg(QRegularExpression::escape(name)),
+                                     QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression def(QStringLiteral("^\\s*def\\s"));
+    // The function the line is in, then the one around that.
+    int inner = -1, outer = -1;
+    int indent = indentOf(lines[failing]);
+    for (int i = failing - 1; i >= 0 && outer < 0; --i) {
+        if (pystr::strip(lines[i]).isEmpty() || indentOf(lines[i]) >= indent)
+            continue;
+        indent = indentOf(lines[i]);
+        if (def.match(lines[i]).hasMatch()) {
+            if (inner < 0)
+                inner = i;
+            else
+                outer = i;
+        }
+        if (indent == 0)
+            break;
+    }
+    if (inner < 0)
+        return std::nullopt;
+    if (outer >= 0)
+        for (int i = outer + 1; i < inner; ++i)
+            if (indentOf(lines[i]) > indentOf(lines[outer]) && assigns.match(lines[i]).hasMatch())
+                return QStringLiteral("%1 dıştaki fonksiyonun değişkeni; iç fonksiyon onu değiştirirken kendi değişkeni "
+                                      "sanar. İç fonksiyonun başına 'nonlocal %2' satırını ekleyin.")
+                    .arg(q(name), name);
+    for (const QString &l : lines)
+        if (indentOf(l) == 0 && assigns.match(l).hasMatch())
+            return std::nullopt; // the table's words: a global line
+    return QStringLiteral("%1 değişkeni fonksiyonun içinde değer almadan kullanılmış. Ona önce bir değer verin, "
+                          "örneğin %2 = 0.")
+        .arg(q(name), name);
+}
+
+// An indented block that holds only comments: Python needs a statement there.
+std::optional<QString> commentOnlyBlock(const QString &exceptionLine, int failing, const QString &source)
+{
+    static const QRegularExpression header(QStringLiteral("on line (\\d+)$"));
+    const QRegularExpressionMatch m = header.match(exceptionLine);
+    const QStringList lines = pystr::splitLineEnds(source);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int from = m.captured(1).toInt(); // 0-based: the line after the header
+    bool comment = false;
+    for (int i = from; i < failing && i < lines.size(); ++i) {
+        const QString t = pystr::strip(lines[i]);
+        if (t.startsWith(u'#'))
+            comment = true;
+        else if (!t.isEmpty())
+            return std::nullopt;
+    }
+    if (!comment)
+        return std::nullopt;
+    return QStringLiteral("Bloğun içine yalnızca bir açıklama (#) yazılmış; açıklama kod sayılmaz. İçi henüz "
+                          "yazılmamış bir blok için açıklamanın yerine içeri girintili bir pass satırı yazın.");
+}
+
+} // namespace
+
+bool meantAsText(const QString &name, const QString &guess, const QString &line)
+{
+    static const QStringList types = {"int", "str", "float", "list", "dict", "tuple", "set", "bool"};
+    if (!builtinNames().contains(guess) || types.contains(guess))
+        return false;
+    const QRegularExpression called(QStringLiteral("(^|[^\\w.])%1\\s*\\(").arg(QRegularExpression::escape(name)),
+                                    QRegularExpression::UseUnicodePropertiesOption);
+    return !called.match(codeOnly(line)).hasMatch();
+}
+
+QString quoteInstead(const QString &name)
+{
+    return QStringLiteral("%1 adında bir değişken tanımlanmamış. Bir metin (örneğin bir sözlük anahtarı ya da bir "
+                          "cevap) yazmak istediyseniz tırnak içine alın: \"%2\".")
+        .arg(q(name), name);
+}
+
+std::optional<QString> remedy(const QString &key, const QString &exceptionLine, int failing,
+                              const QString &source)
+{
+    const QString line = sourceLine(source, failing);
+    if (key == QLatin1String("attribute_missing") && exceptionLine.contains(QLatin1String("'NoneType'")))
+        return QStringLiteral("Değer None (boş değer): onu veren fonksiyon ya da metot bir sonuç döndürmüyor; "
+                              "örneğin sort() ve append() listeyi değiştirir ama None verir.");
+    const bool text = exceptionLine.contains(QLatin1String("'str'")) || exceptionLine.contains(QLatin1String("not str"));
+    if ((key == QLatin1String("div_types") || key == QLatin1String("must_be_real")) && text) {
+        const QString name = inputTextOnLine(line, source);
+        return name.isEmpty() ? QStringLiteral("Metni önce int() ya da float() ile sayıya çevirin.") : inputAdvice(name);
+    }
+    if ((key == QLatin1String("must_be_str") || key == QLatin1String("must_be_str_or_none"))
+        && (exceptionLine.endsWith(QLatin1String(" int")) || exceptionLine.endsWith(QLatin1String(" float"))))
+        return QStringLiteral("Sayıyı önce str() ile metne çevirin.");
+    return std::nullopt;
+}
+
 std::optional<QString> sourceHint(const QString &key, const QString &exceptionLine,
                                   const QString &line, const QString &source)
 {
+    if (key == QLatin1String("unbound_local")) {
+        const QStringList lines = pystr::splitLineEnds(source);
+        const int at = lines.indexOf(line);
+        if (auto hint = unboundLocal(exceptionLine, at, source))
+            return hint;
+    }
+    if (key.startsWith(QLatin1String("indent_after_"))) {
+        const QStringList lines = pystr::splitLineEnds(source);
+        if (auto hint = commentOnlyBlock(exceptionLine, lines.indexOf(line), source))
+            return hint;
+    }
+    if (key == QLatin1String("name_did_you_mean")) {
+        static const QRegularExpression guess(QStringLiteral("name '(.+?)' is not defined\\. Did you mean: '(.+?)'\\?$"));
+        const QRegularExpressionMatch m = guess.match(exceptionLine);
+        if (m.hasMatch() && meantAsText(m.captured(1), m.captured(2), line))
+            return quoteInstead(m.captured(1));
+    }
+    if (key == QLatin1String("concat_str") || key == QLatin1String("add_int_str")) {
+        const QString name = inputTextOnLine(line, source);
+        if (!name.isEmpty() && !exceptionLine.contains(QLatin1String("\"str\"")))
+            return QStringLiteral("Metin ile sayı + ile toplanamaz. ") + inputAdvice(name);
+    }
     if (key == QLatin1String("int_literal"))
         return turkishNumber(exceptionLine);
     if (key == QLatin1String("name_not_defined"))

@@ -30,4 +30,17 @@ const QStringList &builtinNames();
 std::optional<QString> sourceHint(const QString &key, const QString &exceptionLine,
                                   const QString &line, const QString &source);
 
+// True when `name`, unknown on `line`, was meant as text rather than as the built-in
+// function `guess` that resembles it: the built-in would not be called there.
+bool meantAsText(const QString &name, const QString &guess, const QString &line);
+
+// The explanation that asks for quotes around a word written as a name.
+QString quoteInstead(const QString &name);
+
+// A sentence the table row `key` leaves out because it fits only some programs, chosen by
+// what the program shows: a None value, a text from input() where a number is needed.
+// `failing` is the 0-based failing line of `source`. Nothing when no sentence fits.
+std::optional<QString> remedy(const QString &key, const QString &exceptionLine, int failing,
+                              const QString &source);
+
 } // namespace kelva::run

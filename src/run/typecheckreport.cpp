@@ -510,6 +510,12 @@ std::optional<QString> learnerCheckerText(const Diagnostic &record, const QStrin
 {
     if (record.message == QLatin1String("\":\" bekleniyordu"))
         return missingColonText(sourceLine(source, record.range.start.line));
+    static const QRegularExpression undefined(QStringLiteral("^\"(.+?)\" tanımlanmadı$"));
+    if (const QRegularExpressionMatch m = undefined.match(record.message); m.hasMatch()) {
+        const std::optional<QString> meant = closestName(m.captured(1), definedNames(source) + builtinNames());
+        if (meant && meantAsText(m.captured(1), *meant, sourceLine(source, record.range.start.line)))
+            return quoteInstead(m.captured(1));
+    }
     static const std::vector<QRegularExpression> patterns = [] {
         std::vector<QRegularExpression> out;
         for (const CheckerRow &row : kCheckerRows)

@@ -32,6 +32,13 @@ void FixGateTest::verdicts_data()
     const QString lastX = QStringLiteral("x = 5\n");
     QTest::newRow("decimal comma: int becomes input") << 0 << "sayi = int(\"3,5\")" << "sayi = input(\"3,5\")" << false;
     QTest::newRow("= in a condition becomes ==") << 1 << lastX + "if x = 5:\n    pass" << "if x == 5:" << true;
+    QTest::newRow("= in a condition becomes ==, Turkish letters in the name")
+        << 1 << "sayı = 5\nif sayı = 5:\n    pass" << "if sayı == 5:" << true;
+    // A word meant as text must not become the built-in it resembles: the line would run
+    // and do something else.
+    QTest::newRow("a dictionary key without quotes becomes a built-in")
+        << 1 << "notlar = {\"ali\": 5}\nprint(notlar[ali])" << "print(notlar[all])" << false;
+    QTest::newRow("a misspelt built-in that is called") << 0 << "prnit(5)" << "print(5)" << true;
     QTest::newRow("= in a condition becomes !=") << 1 << lastX + "if x = 5:\n    pass" << "if x != 5 :" << false;
     QTest::newRow("< turned round") << 1 << "a = b = c = d = 1\nif a > b and c < d\n    pass"
                                     << "if a > b and c > d :" << false;

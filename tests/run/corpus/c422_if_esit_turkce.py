@@ -1,0 +1,3 @@
+sayı = int(input("Bir sayı gir: "))
+if sayı = 5:
+    print("Beş girdin")

@@ -1,0 +1,3 @@
+cevap = ""
+while cevap = "evet":
+    cevap = input("Devam mı? ")

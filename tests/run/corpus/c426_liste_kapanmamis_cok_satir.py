@@ -1,0 +1,6 @@
+meyveler = [
+    "elma",
+    "armut",
+    "kiraz"
+
+print(len(meyveler))

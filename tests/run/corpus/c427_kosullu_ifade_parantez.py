@@ -1,0 +1,3 @@
+puan = 72
+durum = ("geçti" if puan >= 50
+print(durum)

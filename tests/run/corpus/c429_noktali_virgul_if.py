@@ -1,0 +1,3 @@
+x = int(input())
+if x > 10;
+    print("büyük")

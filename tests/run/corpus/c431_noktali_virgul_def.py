@@ -1,0 +1,3 @@
+def selamla(ad);
+    print("Merhaba", ad)
+selamla("Zeynep")

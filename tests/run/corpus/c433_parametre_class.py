@@ -1,0 +1,3 @@
+def bilgi(ad, class):
+    print(ad, class)
+bilgi("Ece", "9-A")

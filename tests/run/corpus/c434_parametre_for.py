@@ -1,0 +1,3 @@
+def tekrar(for):
+    return for * 2
+print(tekrar(3))

@@ -1,0 +1,3 @@
+def kare(4):
+    return 4 * 4
+print(kare())

@@ -1,0 +1,3 @@
+def selam("Ali"):
+    print("Merhaba")
+selam()

@@ -1,0 +1,2 @@
+def yazdir(ogrenci.ad):
+    print(ad)

@@ -1,0 +1,2 @@
+import random and math
+print(random.randint(1, 6))

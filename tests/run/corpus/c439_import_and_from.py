@@ -1,0 +1,2 @@
+from math import sqrt and pi
+print(sqrt(9))

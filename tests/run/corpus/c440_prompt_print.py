@@ -1,0 +1,3 @@
+print("Toplama programı")
+>>> x = 5
+print(x)

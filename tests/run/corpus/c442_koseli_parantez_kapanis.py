@@ -1,0 +1,3 @@
+sayilar = [10, 20,
+    30)
+print(sum(sayilar))

@@ -1,0 +1,4 @@
+renkler = {
+    "kırmızı": 1,
+    "mavi": 2]
+print(renkler)

@@ -1,0 +1,2 @@
+print("Toplam:",
+      5 + 6]

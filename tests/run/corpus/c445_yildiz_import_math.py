@@ -1,0 +1,3 @@
+from math import *
+print(sqrt(25))
+print(karekok(16))

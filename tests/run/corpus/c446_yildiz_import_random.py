@@ -1,0 +1,3 @@
+from random import *
+zar = randint(1, 6)
+print(zar / 0)

@@ -1,0 +1,4 @@
+def puan_ekle():
+    puan += 10
+    return puan
+puan_ekle()

@@ -1,0 +1,3 @@
+def hesapla():
+    # burayı sonra yazacağım
+print("Program başladı")

@@ -1,0 +1,2 @@
+yas = input("Kaç yaşındasın? ")
+print("Seneye", yas + 1, "olacaksın")

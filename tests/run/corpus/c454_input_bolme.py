@@ -1,0 +1,2 @@
+kilo = input("Kilon: ")
+print(kilo / 2)

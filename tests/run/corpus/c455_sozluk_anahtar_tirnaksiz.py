@@ -1,0 +1,2 @@
+notlar = {"ali": 85, "veli": 70}
+print(notlar[ali])

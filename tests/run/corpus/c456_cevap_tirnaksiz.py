@@ -1,0 +1,3 @@
+cevap = input("Başkent neresi? ")
+if cevap == ankara:
+    print("Doğru")

@@ -1,0 +1,3 @@
+import turtle
+t = turtle.Turtle
+t.color(kirmizi)

@@ -1,0 +1,2 @@
+dosya = open("C:\Users\ogrenci\notlar.txt")
+print(dosya.read())

@@ -1,0 +1,2 @@
+yol = "D:\Nilay\odev.txt"
+print(yol)

@@ -1,0 +1,5 @@
+sayi = 0
+def arttir():
+    nonlocal sayi
+    sayi += 1
+arttir()

@@ -1,0 +1,3 @@
+puan = 0
+nonlocal puan
+puan += 5

@@ -1,0 +1,2 @@
+toplam = 0
+toplam.append(5)

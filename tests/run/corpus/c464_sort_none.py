@@ -1,0 +1,3 @@
+sayilar = [5, 3, 8]
+sirali = sayilar.sort()
+sirali.append(1)

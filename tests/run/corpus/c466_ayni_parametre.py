@@ -1,0 +1,3 @@
+def alan(kenar, kenar):
+    return kenar * kenar
+print(alan(3, 3))

@@ -1,0 +1,6 @@
+can = 3
+def vur():
+    print(can)
+    global can
+    can -= 1
+vur()

@@ -1,0 +1,2 @@
+renkler = ["mavi", "yeşil"]
+renkler.pop(4)

@@ -1,0 +1,3 @@
+import random
+ust = 10 / 4
+print(random.randint(1, ust))

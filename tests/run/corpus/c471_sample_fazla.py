@@ -1,0 +1,3 @@
+import random
+sinif = ["Ali", "Ece", "Can"]
+secilenler = random.sample(sinif, 5)

@@ -1,0 +1,3 @@
+import math
+sayi = input("Sayı: ")
+print(math.sqrt(sayi))

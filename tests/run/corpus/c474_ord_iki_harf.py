@@ -1,0 +1,2 @@
+harf = "ab"
+print(ord(harf))

@@ -1,0 +1,2 @@
+kelimeler = ["bir", "iki"]
+print(sum(kelimeler, ""))

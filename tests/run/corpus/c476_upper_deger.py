@@ -1,0 +1,2 @@
+ad = "ayşe"
+print(ad.upper(ad))

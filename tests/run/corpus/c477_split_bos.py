@@ -1,0 +1,2 @@
+cumle = "bugün hava güzel"
+kelimeler = cumle.split("")

@@ -1,0 +1,2 @@
+notlar = [85.5, 90.25]
+print(f"Ortalama: {notlar:.2f}")

@@ -1,0 +1,2 @@
+konum = (3, 4)
+print(konum["x"])

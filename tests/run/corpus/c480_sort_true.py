@@ -1,0 +1,2 @@
+puanlar = [40, 90, 70]
+puanlar.sort(True)
