@@ -89,7 +89,7 @@ endfunction()
 # real windows, terminals, drag and drop) run under xvfb-run. Each test carries the
 # environment it needs, so a plain `ctest` runs it as `scripts/test` does.
 function(kelva_test name)
-  cmake_parse_arguments(K "DISPLAY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(K "DISPLAY" "TIMEOUT;SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE kelva_testsupport ${K_LIBS} Qt5::Test)
   # Web views: the web engine's sandbox cannot start as root (CI), and the test screens
@@ -99,7 +99,11 @@ function(kelva_test name)
   set(env QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
       KELVA_WEBVIEW_MODULE=${KELVA_PROGRAM_DIR}/kelva_webengine.so)
   if(K_DISPLAY)
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}>)
+    # SCREEN: the X screen's size when the test is about a school laptop's (1366x768x24).
+    if(NOT K_SCREEN)
+      set(K_SCREEN 1600x1000x24)
+    endif()
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 ${K_SCREEN}" $<TARGET_FILE:${name}>)
     # On the X screen itself, even when the caller's environment asks for offscreen.
     set_tests_properties(${name} PROPERTIES LABELS display
                          ENVIRONMENT "QT_QPA_PLATFORM=xcb;${env}")

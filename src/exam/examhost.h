@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -27,6 +29,11 @@ public:
     // The current editor's file, nothing for a program that was never saved.
     virtual std::optional<QString> currentEditorFile() = 0;
     virtual void setCurrentEditorFile(const QString &path) = 0;
+    // Opens one new empty editor tab and makes it the current one.
+    virtual void openEmptyEditor() = 0;
+    // Where on the screen a floating box of `size` covers none of the window's buttons
+    // (its top-left corner); nothing when the host knows no such place.
+    virtual std::optional<QPoint> countdownPlace(const QSize &size) { (void)size; return std::nullopt; }
 
     // No exam is open any more (the main window's open exam becomes none).
     virtual void clearOpenExam() = 0;

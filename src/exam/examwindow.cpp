@@ -27,6 +27,7 @@
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QUrl>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -242,11 +243,17 @@ void ExamWindow::setupUi()
         button->setIconSize(QSize(45, 45));
         button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(tip);
+        button->setAccessibleName(tip); // the button shows only its picture
         return button;
     };
     startExamBtn = pageButton("startExamBtn", ":/icon/images/start.png", 5, QStringLiteral("Sınavı Başlat"));
     sendExamBtn = pageButton("sendExamBtn", ":/icon/images/sendexam.png", 56, QStringLiteral("Sınavı Gönder"));
     sendExamBtn->setEnabled(false);
+    // The buttons show only pictures, so their tooltips must show: also while the learner
+    // works in the main window (this window is then not the active one), and for the send
+    // button before the start, which as a disabled button gets no hover of its own.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    examPage->installEventFilter(this);
     timerLabel = new QLabel(examPage);
     timerLabel->setStyleSheet(QStringLiteral("font: 36pt \"MS Shell Dlg 2\";color: #ff1f3d;"));
     timerLabel->setAlignment(Qt::AlignCenter);
@@ -296,6 +303,9 @@ void ExamWindow::createQuestionView()
     textQuestionHtmlView->setHtml(QString());
     textQuestionHtmlView->lower(); // beneath the buttons and the countdown, as the first child
     textQuestionHtmlView->registerObject(QStringLiteral("backend"), backend);
+    // Without the page engine the view shows a notice instead: light, on the dark page.
+    if (auto *notice = textQuestionHtmlView->findChild<QLabel *>(QStringLiteral("missingEngineNotice")))
+        notice->setStyleSheet(QStringLiteral("QLabel{color:#f0f0f0;background:transparent;font-size:16px;}"));
     placeContent();
     textQuestionHtmlView->show();
 }
@@ -341,6 +351,25 @@ void ExamWindow::placeContent()
 void ExamWindow::startExamClick()
 {
     DeletionHold hold(this);
+    if (isStarted)
+        return;
+    // With no editor open Kelva can open the one empty editor the exam needs itself.
+    if (host && recordUsable(questionInfo) && host->editorTabCount() == 0) {
+        bool agreed = false;
+        widgets::CustomizeMessageBox_Yes_No(
+            QStringLiteral("Sınava başlamadan önce sadece 1 adet boş kod editörü açmış olmanız ve sınavınız "
+                           "bitene kadar kapatmamanız gerekmektedir.<br/>Boş bir kod editörü sizin için "
+                           "açılsın mı?"),
+            [&agreed] { agreed = true; });
+        if (!agreed)
+            return;
+        host->openEmptyEditor();
+    }
+    // Every check comes before the question that cannot be taken back.
+    if (const std::optional<QString> refusal = startRefusal()) {
+        showCritical(*refusal);
+        return;
+    }
     widgets::CustomizeMessageBox_Yes_No(
         QStringLiteral("<b>") + lesson.toHtmlEscaped()
             + QStringLiteral("</b> adlı sınavınızı başlatmak istediğinize emin misiniz?<br/>Bu işlem "
@@ -348,33 +377,42 @@ void ExamWindow::startExamClick()
         [this] { safely("start", [this] { startButton(); }); });
 }
 
+std::optional<QString> ExamWindow::startRefusal()
+{
+    if (!recordUsable(questionInfo))
+        return QStringLiteral("Sınavın bilgileri eksik ya da hatalı, sınav başlatılamadı. "
+                              "Öğretmeniniz ile iletişime geçiniz.");
+    if (!host || host->editorTabCount() == 0 || !host->hasCurrentEditor())
+        return QStringLiteral("Sınava başlamadan önce sadece 1 adet boş kod editörü açmış olmanız "
+                              "ve sınavınız bitene kadar kapatmamanız gerekmektedir.");
+    if (host->editorTabCount() > 1)
+        return QStringLiteral("Sadece 1 adet boş kod editörü açmış olmanız ve sınavınız bitene "
+                              "kadar kapatmamanız gerekmektedir.");
+    if (!host->currentEditorText().isEmpty())
+        return QStringLiteral("Kod editörünüz boş olmalıdır ve sınavınız bitene kadar "
+                              "kapatmamanız gerekmektedir.");
+    if (!examLogFolder())
+        return logRefusal();
+    return std::nullopt;
+}
+
+QString ExamWindow::logRefusal()
+{
+    return QStringLiteral("Sınav kayıt dosyası oluşturulamadığı için sınav başlatılamadı. "
+                          "Ayarlar penceresindeki kayıt klasörünü denetleyiniz.");
+}
+
 void ExamWindow::startButton()
 {
     if (isStarted)
         return;
-    if (!recordUsable(questionInfo)) {
-        showCritical(QStringLiteral("Sınavın bilgileri eksik ya da hatalı, sınav başlatılamadı. "
-                                    "Öğretmeniniz ile iletişime geçiniz."));
-        return;
-    }
-    if (!host || host->editorTabCount() == 0 || !host->hasCurrentEditor()) {
-        showCritical(QStringLiteral("Sınava başlamadan önce sadece 1 adet boş kod editörü açmış olmanız "
-                                    "ve sınavınız bitene kadar kapatmamanız gerekmektedir."));
-        return;
-    }
-    if (host->editorTabCount() > 1) {
-        showCritical(QStringLiteral("Sadece 1 adet boş kod editörü açmış olmanız ve sınavınız bitene "
-                                    "kadar kapatmamanız gerekmektedir."));
-        return;
-    }
-    if (!host->currentEditorText().isEmpty()) {
-        showCritical(QStringLiteral("Kod editörünüz boş olmalıdır ve sınavınız bitene kadar "
-                                    "kapatmamanız gerekmektedir."));
+    // The tabs may have changed while the confirmation was open.
+    if (const std::optional<QString> refusal = startRefusal()) {
+        showCritical(*refusal);
         return;
     }
     if (!setExamLogFileName()) {
-        showCritical(QStringLiteral("Sınav kayıt dosyası oluşturulamadığı için sınav başlatılamadı. "
-                                    "Ayarlar penceresindeki kayıt klasörünü denetleyiniz."));
+        showCritical(logRefusal());
         return;
     }
     isStarted = true;
@@ -384,6 +422,9 @@ void ExamWindow::startButton()
     connect(timer, &QTimer::timeout, this, [this] { safely("countdown", [this] { timerTimeout(); }); });
     timerLabel->setStyleSheet(QStringLiteral("font: 36pt \"MS Shell Dlg 2\";color: #202020; border:none;"));
     timerWindow = new TimerWindow(time_left_int, this);
+    // The screen's top right corner holds buttons of both windows when they are large.
+    if (const std::optional<QPoint> place = host->countdownPlace(timerWindow->size()))
+        timerWindow->move(*place);
     timerWindow->timerWidget->timer->start(1000);
     timer->start(1000);
     IsExamStarted = true;
@@ -393,27 +434,35 @@ void ExamWindow::startButton()
     });
 }
 
-bool ExamWindow::setExamLogFileName()
+std::optional<QString> ExamWindow::examLogFolder()
 {
     QString folder;
     try {
         if (!c)
-            return false;
+            return std::nullopt;
         folder = c->getExamLogFolder().trimmed();
     } catch (const std::exception &e) {
         report("log", QString::fromUtf8(e.what()));
-        return false;
+        return std::nullopt;
     }
     if (folder.isEmpty())
-        return false;
+        return std::nullopt;
     if (QDir::isRelativePath(folder))
         folder = config::Configuration::getHomeDir() + folder;
     // The shipped settings name a folder that a fresh installation does not have yet.
     if (!QDir().mkpath(folder)) {
         report("log", QStringLiteral("cannot create the folder ") + folder);
-        return false;
+        return std::nullopt;
     }
-    const QString path = QDir(folder).filePath(examLogFileName(lesson, now()));
+    return folder;
+}
+
+bool ExamWindow::setExamLogFileName()
+{
+    const std::optional<QString> folder = examLogFolder();
+    if (!folder)
+        return false;
+    const QString path = QDir(*folder).filePath(examLogFileName(lesson, now()));
     if (!QFileInfo::exists(path)) {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write("[\n") != 2 || !file.commit()) {
@@ -494,6 +543,18 @@ void ExamWindow::closeEvent(QCloseEvent *event)
     if (host)
         host->examWindowClosed(this);
     event->accept();
+}
+
+bool ExamWindow::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == examPage && e->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(e);
+        if (auto *button = qobject_cast<QPushButton *>(examPage->childAt(help->pos()))) {
+            QToolTip::showText(help->globalPos(), button->toolTip(), button);
+            return true;
+        }
+    }
+    return ShadowWindow::eventFilter(watched, e);
 }
 
 bool ExamWindow::event(QEvent *e)

@@ -141,6 +141,9 @@ public:
 
     // --- operations ---
     void startExamClick();
+    // Why the exam cannot start now (the record, the editor tabs, the log folder), or
+    // nothing when it can.
+    std::optional<QString> startRefusal();
     void startButton();
     bool setExamLogFileName();
     void loadQuestion();
@@ -166,6 +169,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -178,6 +182,9 @@ private:
     void retranslateUi();
     void inicializao();
     void askToSubmit(bool stopTimer);
+    // The exam log's folder, made when missing; nothing when it cannot be.
+    std::optional<QString> examLogFolder();
+    static QString logRefusal();
     void createQuestionView();
     void showQuestionPage();
     void placeContent();

@@ -26,7 +26,9 @@ void Label::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRect(0, 0, width(), height()), p);
+    // The picture keeps its shape: scaled to fit, centred on the black ground.
+    const QSize shown = p.size().scaled(size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown), p);
 }
 
 ImageWidget::ImageWidget(const QString &img_base64)

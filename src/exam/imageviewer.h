@@ -19,7 +19,7 @@ namespace kelva::exam {
 // by the exam window and all its viewers, and a viewer closed from its title bar takes
 // its key out again. A closed viewer is destroyed. GUI thread only.
 
-// Draws its picture stretched over its whole area.
+// Draws its picture as large as its area allows, its shape kept, centred.
 class Label : public QWidget
 {
     Q_OBJECT

@@ -157,7 +157,10 @@ void SendWindow::settle(Outcome outcome)
         // The time is up and the answer did not reach the portal: the learner must know
         // where it is, so that the teacher can still get it.
         showBox(QStringLiteral("Sınav süreniz doldu, ancak sınavınız gönderilemedi. ") + failure.toHtmlEscaped()
-                    + (answerPath.isEmpty()
+                    + (answerPath.isEmpty() && !(exam->host && exam->host->hasCurrentEditor())
+                           ? QStringLiteral("<br>Cevabınız kaydedilemedi. Bu durumu hemen öğretmeninize "
+                                            "bildiriniz.")
+                       : answerPath.isEmpty()
                            ? QStringLiteral("<br>Cevabınız kaydedilemedi ve kod editörünüzde duruyor. Kod "
                                             "editörünüzü kapatmadan bu durumu hemen öğretmeninize bildiriniz.")
                            : QStringLiteral("<br>Cevabınız <b>") + answerPath.toHtmlEscaped()
@@ -239,7 +242,8 @@ void SendWindow::finishExam(std::function<void(Outcome)> done)
                 failure = QStringLiteral("Sunucuya ulaşılamadı ya da sunucudan geçerli bir yanıt gelmedi.");
                 return done(Outcome::Failed);
             }
-            if (ok.isBool() && ok.toBool())
+            // The portal says yes as sign-in reads it: true or 1.
+            if (portal::answerOk(*reply))
                 return done(Outcome::Accepted);
             report("submit", QStringLiteral("refused: ") + reply->value(QStringLiteral("description")).toString());
             done(Outcome::Refused);

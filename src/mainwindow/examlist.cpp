@@ -57,8 +57,14 @@ ExamList::ExamList(Parts parts, QObject *parent)
 {
     m_icon = new portal::UserLabel;
     m_badgeText = new QLabel(m_icon);
-    m_badgeText->setGeometry(25, 0, 25, 20);
+    m_badgeText->setObjectName(QStringLiteral("examBadge"));
+    // On the picture's own disc at the bottom right, in its blue, covering its "#".
+    m_badgeText->setGeometry(29, 29, 23, 23);
     m_badgeText->setAlignment(Qt::AlignCenter);
+    m_badgeText->setStyleSheet(QStringLiteral(
+        "QLabel#examBadge{background-color:rgb(42,139,216);color:#ffffff;border-radius:11px;"
+        "font-size:13px;font-weight:bold;}"));
+    m_badgeText->hide(); // shown with the picture that has the disc
     m_icon->setPixmap(QPixmap(QStringLiteral(":/icon/images/exam.png")));
     m_icon->setStyleSheet(QStringLiteral(
         "QLabel{background-color:transparent; font-size: 20px; color:#ffffff;}\n"
@@ -82,11 +88,13 @@ void ExamList::setExamImage(std::function<void()> then)
     session.fetchExams([this, then](bool fetched) {
         if (fetched) {
             m_badgeText->clear();
+            m_badgeText->hide();
             if (!m_parts.session->signedIn()) {
                 m_icon->setPixmap(QPixmap(QStringLiteral(":/icon/images/exam.png")));
             } else {
                 m_count = m_parts.session->getCount();
                 m_badgeText->setText(QString::number(m_count));
+                m_badgeText->show();
                 m_icon->setPixmap(QPixmap(QStringLiteral(":/icon/images/exam_number.png")));
             }
         }

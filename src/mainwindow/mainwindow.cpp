@@ -12,6 +12,7 @@
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/loggingaction.h"
 #include "mainwindow/loggingeditor.h"
+#include "mainwindow/shortcuttable.h"
 #include "mainwindow/tabmenu.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/toolbar.h"
@@ -75,7 +76,7 @@ MainWindow::MainWindow(config::Settings *settings)
     centerOnScreen();
 
     auto *f1 = new LoggingAction(this);
-    f1->setShortcut(QKeySequence(QStringLiteral("F1")));
+    f1->setShortcut(keyOf(QStringLiteral("help")));
     connect(f1, &QAction::triggered, this, [this] { help(); });
     addAction(f1);
 
@@ -164,7 +165,7 @@ void MainWindow::buildHeader()
     btnRun->setObjectName(QStringLiteral("btnRun"));
     btnRun->setToolTip(QStringLiteral("Çalıştır"));
     // F12 runs at once: a button's own shortcut would first animate a press for 100 ms.
-    connect(new QShortcut(QKeySequence(QStringLiteral("F12")), this), &QShortcut::activated,
+    connect(new QShortcut(keyOf(QStringLiteral("run")), this), &QShortcut::activated,
             btnRun, &QAbstractButton::click);
     connect(btnRun, &QToolButton::clicked, this,
             [this] { core::guarded(core::windowGuard, "run", [this] { run(); }); });
@@ -269,7 +270,7 @@ void MainWindow::buildStatusBar()
         core::guarded(core::windowGuard, "shortcuts", [this] { statusBtnClick(); });
     });
 
-    auto *ctrlG = new QShortcut(QKeySequence(QStringLiteral("Ctrl+G")), this);
+    auto *ctrlG = new QShortcut(keyOf(QStringLiteral("fontReset")), this);
     connect(ctrlG, &QShortcut::activated, this,
             [this] { core::guarded(core::windowGuard, "font reset", [this] { fontReset(); }); });
     m_statusBar->addPermanentWidget(shortcuts);

@@ -140,6 +140,9 @@ public:
     // learner chose "Vazgeç" (or a chosen save did not happen): nothing more may be done.
     bool closeAllTabs();
 
+    // An exam is started and not yet ended: its one editor tab holds the answer.
+    bool examRunning() const;
+
     // --- file commands ---
     void newFile();
     void closeCurrentTab();
@@ -156,6 +159,11 @@ public:
     void onSearch();
     void history();
     void kelvaBox();
+    // A download from the cloud box has written `path`: every tab of that file shows the
+    // new text, a tab with unsaved changes only when the learner agrees.
+    void takeDownloaded(const QString &path);
+    // Makes the tab of `path` current; false when no tab holds it.
+    bool showOpenTab(const QString &path);
 
     // --- run, diagnostics and tools ---
     void run();
@@ -203,7 +211,6 @@ private:
     LoggingEditor *createEditor();
     checks::CheckedEditor checkTarget(editor::CodeEditor *editor, CodeView *view);
     void addEditorTab(LoggingEditor *editor);
-    bool examRunning() const;
     bool writeEditor(editor::CodeEditor *editor, const QString &path, QString *error);
     void showStatus(const QString &text);
     QString helpFolder() const;

@@ -17,7 +17,9 @@
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/windowhosts.h"
 #include "startpage/ucemptyrecent.h"
+#include "widgets/messagebox.h"
 
+#include <QFileInfo>
 #include <QStatusBar>
 
 namespace kelva::mainwindow {
@@ -62,6 +64,58 @@ bool MainWindow::writeEditor(editor::CodeEditor *editor, const QString &path, QS
         *error = e.text();
         return false;
     }
+}
+
+namespace {
+bool sameFile(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() ? ca == QFileInfo(b).canonicalFilePath() : QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+} // namespace
+
+void MainWindow::takeDownloaded(const QString &path)
+{
+    QString text;
+    try {
+        text = files::readProgramText(path);
+    } catch (const files::FileError &e) {
+        showStatus(e.text());
+        return;
+    }
+    for (int i = 0; i < m_notebook->count(); ++i) {
+        auto *editor = qobject_cast<editor::CodeEditor *>(m_notebook->widget(i));
+        if (!editor || !editor->filename() || !sameFile(*editor->filename(), path) || editor->text() == text)
+            continue;
+        const QString name = QFileInfo(path).fileName();
+        if (m_notebook->tabText(i).contains(QLatin1Char('*'))) {
+            bool take = false;
+            widgets::CustomizeMessageBox_Yes_No(
+                QStringLiteral("<b>%1</b> dosyası buluttan indirildi, ancak sekmesinde kaydedilmemiş "
+                               "değişiklikleriniz var.<br>Sekme indirilen dosyayı göstersin mi?<br><br>"
+                               "<b>Hayır</b> derseniz değişiklikleriniz sekmede kalır; kaydederseniz "
+                               "indirilen dosyanın yerine geçer.")
+                    .arg(name.toHtmlEscaped()),
+                [&take] { take = true; });
+            if (!take)
+                continue;
+        }
+        editor->setText(text);
+        // What the tab shows is now what the file holds.
+        m_notebook->setTabText(i, name);
+    }
+}
+
+bool MainWindow::showOpenTab(const QString &path)
+{
+    for (int i = 0; i < m_notebook->count(); ++i) {
+        auto *editor = qobject_cast<editor::CodeEditor *>(m_notebook->widget(i));
+        if (editor && editor->filename() && sameFile(*editor->filename(), path)) {
+            m_notebook->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 void MainWindow::newFile() { fileCommands().newProgram(); }

@@ -62,6 +62,16 @@ void TabWidget::newTab(editor::CodeEditor *editor)
 
 void TabWidget::closeTab(int closeIndex)
 {
+    // While an exam runs, its one editor holds the answer that the send and the time-out
+    // submit: it stays open (and so does the window) until the exam has ended.
+    if (mainWindow->examRunning() && closeIndex >= 0 && closeIndex < count()) {
+        cancelButton = true;
+        widgets::CustomizeMessageBox_Ok(
+            QStringLiteral("Sınavınız sürerken cevabınızın bulunduğu kod editörü kapatılamaz. Sınavınızı "
+                           "bitirmek için sınav penceresindeki <b>Sınavı Gönder</b> düğmesini kullanınız."),
+            QStringLiteral("critical"));
+        return;
+    }
     emit closingTab();
     if (currentIndex() != closeIndex && closeIndex >= 0 && closeIndex < count())
         setCurrentIndex(closeIndex);

@@ -14,7 +14,8 @@ class MainWindow;
 
 // The notebook of editors: one editor per tab. It titles new tabs, asks whether to save
 // a modified tab ("*" anywhere in its title) before closing it, follows the current
-// editor and puts the window into its empty state when the last tab is gone.
+// editor and puts the window into its empty state when the last tab is gone. While an
+// exam runs it closes no tab: the exam's one editor holds the answer.
 //
 // Removed editors are not destroyed: they stay hidden children of the notebook for the
 // window's life, because `textPad` and others may still refer to them. GUI thread only.

@@ -1,6 +1,7 @@
 #include "mainwindow/toolbar.h"
 
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/shortcuttable.h"
 #include "mainwindow/tabmenu.h"
 #include "widgets/pictures.h"
 
@@ -50,14 +51,15 @@ QToolBar *ToolBar::makeToolBar(const char *objectName)
     return bar;
 }
 
-RibbonAction *ToolBar::makeAction(const char *icon, const QString &text, const char *shortcut,
+RibbonAction *ToolBar::makeAction(const char *icon, const QString &text, const char *name,
                                   void (MainWindow::*command)())
 {
     // Twice the bar's icon size, read when the bar is first drawn.
     auto *action = new RibbonAction(
         widgets::pictureIcon(QStringLiteral(":/icon/images/") + QLatin1String(icon), 100), text, this);
-    if (shortcut)
-        action->setShortcut(QKeySequence(QLatin1String(shortcut)));
+    action->setObjectName(QLatin1String(name));
+    // Its keys, if any, are the key table's.
+    action->setShortcut(keyOf(QLatin1String(name)));
     MainWindow *window = parent;
     connect(action, &QAction::triggered, window, [window, command] { (window->*command)(); });
     return action;
@@ -78,33 +80,33 @@ void ToolBar::CreateToolBar()
 
 void ToolBar::CreateFileActions()
 {
-    newAction = makeAction("addfile.png", QStringLiteral("Yeni"), "Ctrl+N", &MainWindow::newFile);
-    closeAction = makeAction("addfile.png", QStringLiteral("Kapat"), "Ctrl+W",
+    newAction = makeAction("addfile.png", QStringLiteral("Yeni"), "newAction", &MainWindow::newFile);
+    closeAction = makeAction("addfile.png", QStringLiteral("Kapat"), "closeAction",
                              &MainWindow::closeCurrentTab);
-    openAction = makeAction("openfile.png", QStringLiteral("Aç"), "Ctrl+O",
+    openAction = makeAction("openfile.png", QStringLiteral("Aç"), "openAction",
                             &MainWindow::openPythonFiles);
-    historyAction = makeAction("history.png", QStringLiteral("Son Kullanılan Dosyalar"), "Ctrl+H",
+    historyAction = makeAction("history.png", QStringLiteral("Son Kullanılan Dosyalar"), "historyAction",
                                &MainWindow::history);
-    saveAction = makeAction("savefile.png", QStringLiteral("Kaydet"), "Ctrl+S",
+    saveAction = makeAction("savefile.png", QStringLiteral("Kaydet"), "saveAction",
                             &MainWindow::saveCommand);
-    saveAsAction = makeAction("save_as.png", QStringLiteral("Farklı Kaydet"), "Ctrl+Shift+S",
+    saveAsAction = makeAction("save_as.png", QStringLiteral("Farklı Kaydet"), "saveAsAction",
                               &MainWindow::saveAsCommand);
-    printAction = makeAction("printicon.png", QStringLiteral("Yazdır"), "Ctrl+P",
+    printAction = makeAction("printicon.png", QStringLiteral("Yazdır"), "printAction",
                              &MainWindow::onPrint);
-    undoAction = makeAction("undo_i.png", QStringLiteral("Geri Al"), "Ctrl+Z", &MainWindow::undo);
-    redoAction = makeAction("redo_i.png", QStringLiteral("İleri Al"), "Ctrl+Shift+Z",
+    undoAction = makeAction("undo_i.png", QStringLiteral("Geri Al"), "undoAction", &MainWindow::undo);
+    redoAction = makeAction("redo_i.png", QStringLiteral("İleri Al"), "redoAction",
                             &MainWindow::redo);
-    zoomInAction = makeAction("zoom_in.png", QStringLiteral("Yakınlaştır"), "Ctrl++",
+    zoomInAction = makeAction("zoom_in.png", QStringLiteral("Yakınlaştır"), "zoomInAction",
                               &MainWindow::zoomIn);
-    zoomOutAction = makeAction("zoom_out.png", QStringLiteral("Uzaklaştır"), "Ctrl+-",
+    zoomOutAction = makeAction("zoom_out.png", QStringLiteral("Uzaklaştır"), "zoomOutAction",
                                &MainWindow::zoomOut);
-    findAction = makeAction("search.png", QStringLiteral("Bul & Değiştir"), "Ctrl+F",
+    findAction = makeAction("search.png", QStringLiteral("Bul & Değiştir"), "findAction",
                             &MainWindow::onSearch);
     interpreterAction = makeAction("pythonstart.png", QStringLiteral("Python Yorumlayıcıyı Başlat"),
-                                   "F10", &MainWindow::interpreter);
-    flowchartAction = makeAction("startflow.png", QStringLiteral("Akış şeması oluştur"), nullptr,
+                                   "interpreterAction", &MainWindow::interpreter);
+    flowchartAction = makeAction("startflow.png", QStringLiteral("Akış şeması oluştur"), "flowchartAction",
                                  &MainWindow::flowchart);
-    debugAction = makeAction("debug-icon.png", QStringLiteral("Debugger"), nullptr,
+    debugAction = makeAction("debug-icon.png", QStringLiteral("Debugger"), "debugAction",
                              &MainWindow::debugger);
 
     toolbarFile->addAction(newAction);
@@ -121,23 +123,26 @@ void ToolBar::CreateFileActions()
 
 void ToolBar::CreateSettingsActions()
 {
-    settingsAction = makeAction("settings_i.png", QStringLiteral("Ayarlar"), "F9",
+    settingsAction = makeAction("settings_i.png", QStringLiteral("Ayarlar"), "settingsAction",
                                 &MainWindow::showSettings);
-    packageAction = makeAction("package.png", QStringLiteral("Paket Yöneticisi"), "F8",
+    packageAction = makeAction("package.png", QStringLiteral("Paket Yöneticisi"), "packageAction",
                                &MainWindow::showPackage);
     toolbarSettings->addAction(settingsAction);
     toolbarSettings->addAction(packageAction);
+    // Their function keys act from every page, as the first page's do through the editor.
+    addAction(settingsAction);
+    addAction(packageAction);
 }
 
 void ToolBar::CreateCloudActions()
 {
-    sendCloud = makeAction("sendCloud.png", QStringLiteral("Buluta Gönder"), nullptr,
+    sendCloud = makeAction("sendCloud.png", QStringLiteral("Buluta Gönder"), "sendCloud",
                            &MainWindow::sendCloud);
-    installCloud = makeAction("installCloud.png", QStringLiteral("Buluttan İndir"), nullptr,
+    installCloud = makeAction("installCloud.png", QStringLiteral("Buluttan İndir"), "installCloud",
                               &MainWindow::installCloud);
-    sendTeacher = makeAction("sendTeacher.png", QStringLiteral("Öğretmene Gönder"), nullptr,
+    sendTeacher = makeAction("sendTeacher.png", QStringLiteral("Öğretmene Gönder"), "sendTeacher",
                              &MainWindow::sendTeacher);
-    kelvaBox = makeAction("kelvaBox.png", QStringLiteral("Kelva Kutu"), nullptr,
+    kelvaBox = makeAction("kelvaBox.png", QStringLiteral("Kelva Kutu"), "kelvaBox",
                           &MainWindow::kelvaBox);
     for (QAction *a : std::initializer_list<QAction *>{sendCloud, installCloud,
                        sendTeacher, kelvaBox})
@@ -146,12 +151,13 @@ void ToolBar::CreateCloudActions()
 
 void ToolBar::CreateHelpActions()
 {
-    licenseAction = makeAction("license.png", QStringLiteral("Kelva Hakkında"), "F2",
+    licenseAction = makeAction("license.png", QStringLiteral("Kelva Hakkında"), "licenseAction",
                                &MainWindow::showLicense);
     // F1 belongs to the window's own help action alone: two live bindings of one key
     // would cancel each other, and neither would answer.
-    helpAction = makeAction("help.png", QStringLiteral("Yardım"), nullptr, &MainWindow::showHelp);
+    helpAction = makeAction("help.png", QStringLiteral("Yardım"), "helpAction", &MainWindow::showHelp);
     toolbarHelp->addAction(licenseAction);
+    addAction(licenseAction);
     toolbarHelp->addAction(helpAction);
 }
 

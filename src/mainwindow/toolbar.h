@@ -27,7 +27,9 @@ private:
 // Builds the ribbon's four tool bars with all 23 actions, wires each to its main-window
 // command and hands the tool bars to the TabMenu. Placed in no layout and drawing
 // nothing; it stays shown with the window so that Ctrl+W ("Kapat", which has no button)
-// acts on every page. A shortcut of a button acts only while its page is current.
+// and the function keys of the other pages (F2, F8, F9) act on every page. Any other key
+// of a button acts only while its page is current. Every action's keys come from the key
+// table, and its object name is the table's name for it.
 class ToolBar : public QWidget
 {
     Q_OBJECT
@@ -77,7 +79,7 @@ private:
     void CreateHelpActions();
 
     QToolBar *makeToolBar(const char *objectName);
-    RibbonAction *makeAction(const char *icon, const QString &text, const char *shortcut,
+    RibbonAction *makeAction(const char *icon, const QString &text, const char *name,
                              void (MainWindow::*command)());
 };
 

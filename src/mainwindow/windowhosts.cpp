@@ -11,6 +11,8 @@
 #include "config/configuration.h"
 #include "portal/portalsession.h"
 
+#include <QTabBar>
+
 namespace kelva::mainwindow {
 
 // --- the editors ---
@@ -53,7 +55,13 @@ void WindowPortalHost::setToken(const QString &token) { w.m_session->setToken(to
 void WindowPortalHost::clearToken() { w.m_session->clearToken(); }
 // Asked for by the sign-in and the sign-out.
 void WindowPortalHost::refreshExams() { w.m_examList->setExamImage(); }
-void WindowPortalHost::openProgram(const QString &path) { w.openFile(path); }
+// A file that is open already is shown in its tab rather than in a second one.
+void WindowPortalHost::openProgram(const QString &path)
+{
+    if (!w.showOpenTab(path))
+        w.openFile(path);
+}
+void WindowPortalHost::programDownloaded(const QString &path) { w.takeDownloaded(path); }
 
 // --- the exam window ---
 
@@ -71,6 +79,18 @@ void WindowExamHost::setCurrentEditorFile(const QString &path)
 {
     if (w.textPad)
         w.textPad->setFilename(path);
+}
+void WindowExamHost::openEmptyEditor() { w.newFile(); }
+// Over the editor's top right corner, below its tab bar and clear of its scroll bar:
+// the ribbon, the header's buttons and the exam window's own title bar and buttons lie
+// above it, the chat panel's robot to its right.
+std::optional<QPoint> WindowExamHost::countdownPlace(const QSize &size)
+{
+    if (!w.m_notebook || !w.isVisible())
+        return std::nullopt;
+    const int gap = 24;
+    const QPoint corner = w.m_notebook->mapToGlobal(QPoint(w.m_notebook->width(), w.m_notebook->tabBar()->height()));
+    return QPoint(corner.x() - size.width() - gap, corner.y() + gap / 2);
 }
 void WindowExamHost::clearOpenExam() { w.m_examList->clearOpenExam(); }
 void WindowExamHost::examWindowClosed(exam::ExamWindow *window) { w.m_examList->examWindowClosed(window); }

@@ -70,6 +70,7 @@ public:
     void clearToken() override;
     void refreshExams() override;
     void openProgram(const QString &path) override;
+    void programDownloaded(const QString &path) override;
     config::Settings &settings() override;
 
 private:
@@ -85,6 +86,8 @@ public:
     QString currentEditorText() override;
     std::optional<QString> currentEditorFile() override;
     void setCurrentEditorFile(const QString &path) override;
+    void openEmptyEditor() override;
+    std::optional<QPoint> countdownPlace(const QSize &size) override;
     void clearOpenExam() override;
     void examWindowClosed(exam::ExamWindow *window) override;
     void refreshExams() override;

@@ -221,6 +221,7 @@ void FilesWindow::store(const QByteArray &bytes, const QString &local)
     if (!writeFile(target, res, true))
         return fail();
     fullpath = target;
+    written(target);
     widgets::YesNoOptions options;
     options.clickAccept = [this] { okBtn(); };
     options.clickCancel = [this] { saveToDifferentLocation(); };
@@ -241,8 +242,15 @@ void FilesWindow::downSuccess()
     const QFileInfo info(target);
     if (info.isSymLink() || (info.exists() && !info.isFile()) || !writeFile(target, res, false))
         return fail();
+    written(target);
     widgets::CustomizeMessageBox_Ok(successText(withoutControls(filename)), QStringLiteral("information"));
     close();
+}
+
+void FilesWindow::written(const QString &path)
+{
+    if (onWritten)
+        onWritten(path);
 }
 
 void FilesWindow::downCancel()
@@ -270,6 +278,7 @@ void FilesWindow::saveToDifferentLocation()
         return;
     if (!writeFile(path, res, false))
         return fail();
+    written(path);
     if (m_openInEditor)
         m_openInEditor(path);
     widgets::CustomizeMessageBox_Ok(

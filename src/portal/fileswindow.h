@@ -40,6 +40,8 @@ public:
     void close();
 
     int timeoutMs = 5000;
+    // Told the path of every file a download wrote, before the learner is told.
+    std::function<void(const QString &)> onWritten;
     QListWidget *list = nullptr;
     QString name;
     QString filename;
@@ -50,6 +52,7 @@ public:
 private:
     // The downloaded file into the box folder, asking before it replaces one.
     void store(const QByteArray &bytes, const QString &local);
+    void written(const QString &path);
     void removed(const std::optional<QJsonObject> &answer, const QString &error);
     void downSuccess();
     void downCancel();

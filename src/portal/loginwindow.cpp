@@ -415,6 +415,10 @@ void LoginWindow::showCloudFiles(const QJsonObject &answer)
         QStringLiteral("Dosyalar"), names, sessionToken().value_or(QString()), m_serverAddress,
         formFont());
     window.timeoutMs = timeoutMs;
+    window.onWritten = [this](const QString &path) {
+        if (m_host)
+            m_host->programDownloaded(path);
+    };
     window.exec();
 }
 

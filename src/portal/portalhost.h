@@ -21,6 +21,8 @@ public:
     virtual void refreshExams() {}
     // A program downloaded from the cloud box is opened in a tab.
     virtual void openProgram(const QString &path) { (void)path; }
+    // A download from the cloud box has written `path`; open tabs of it follow.
+    virtual void programDownloaded(const QString &path) { (void)path; }
     // The program's settings (portal address, fonts).
     virtual config::Settings &settings() = 0;
 };

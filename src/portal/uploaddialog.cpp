@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -44,12 +45,22 @@ QString unreadable(const QFile &file)
 }
 
 // What the learner reads when the program cannot be saved before sending.
-void tellUnsaved(const QFile &file, const QString &detail)
+void tellUnsaved(const QString &path, const QString &detail)
 {
     showFailure(QStringLiteral("Program '%1' dosyasına kaydedilemedi. Klasörün yazılabilir olduğundan ve "
                                "diskte yer bulunduğundan emin olup tekrar deneyin.")
-                    .arg(file.fileName()),
-                detail + QStringLiteral(": '") + file.fileName() + QLatin1Char('\''));
+                    .arg(path),
+                detail + QStringLiteral(": '") + path + QLatin1Char('\''));
+}
+
+// The program written whole or not at all: a failed write leaves the file as it was.
+bool writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    tellUnsaved(path, file.errorString());
+    return false;
 }
 
 // A file read as text: "\r\n" and a lone "\r" become "\n".
@@ -160,11 +171,8 @@ std::optional<QString> fileUploadWindow::saveProgram(const QString &inPlace, con
     }
     const QByteArray text = m_textpad->text().toUtf8();
     if (const auto path = m_textpad->filename()) {
-        QFile file(*path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()
-            || !file.flush()) {
-            tellUnsaved(file, file.errorString());
-        }
+        // A failed save is told, and the file's content on disk is sent all the same.
+        writeWhole(*path, text);
         return inPlace;
     }
 
@@ -185,24 +193,12 @@ std::optional<QString> fileUploadWindow::saveProgram(const QString &inPlace, con
         widgets::CustomizeMessageBox_Ok(clashText(name.toHtmlEscaped()), clashIcon);
         return std::nullopt;
     }
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        tellUnsaved(file, file.errorString());
-        return std::nullopt;
-    }
     QByteArray bytes = text;
 #ifdef Q_OS_WIN
     bytes.replace("\n", "\r\n");
 #endif
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString error = file.errorString();
-        file.close();
-        // Half a program is worse than none: the file was made by this attempt.
-        file.remove();
-        tellUnsaved(file, error);
+    if (!writeWhole(target, bytes))
         return std::nullopt;
-    }
-    file.close();
     m_textpad->setFilename(target);
     returnValue = 1;
     return asNew;
@@ -371,7 +367,7 @@ bool fileUploadWindow::sendToTeacher(const std::optional<QJsonObject> &instituti
     postMultipart(m_serverAddress + QStringLiteral("/api/v1/user/student/assignments"), m_token,
                   {{QStringLiteral("mac_address"), macAddress()},
                    {QStringLiteral("teacher_id"), memberText(ids.value(QStringLiteral("teacher_id")))}},
-                  {{QStringLiteral("file"), path, content, QStringLiteral("text/x-python")}}, timeoutMs, this,
+                  {{QStringLiteral("file"), QFileInfo(path).fileName(), content, QStringLiteral("text/x-python")}}, timeoutMs, this,
                   [this](const std::optional<QJsonObject> &answer, const QString &error) {
                       settle(answer, error, userMess, false);
                       endRoad();

@@ -1,6 +1,6 @@
 #include "config/configuration.h"
 #include "config/settings.h"
-#include "exam/examhost.h"
+#include "fakehost.h"
 #include "exam/examwindow.h"
 #include "exam/imageviewer.h"
 #include "exam/sendwindow.h"
@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QSizeGrip>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTimer>
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -38,30 +39,9 @@
 
 using namespace kelva;
 using exam::ExamWindow;
+using test::FakeHost;
 
 namespace {
-struct FakeHost : exam::ExamHost
-{
-    int tabs = 1;
-    bool current = true;
-    QString text;
-    std::optional<QString> file;
-    int cleared = 0;
-    int refreshed = 0;
-    QList<ExamWindow *> closed;
-
-    int editorTabCount() override { return tabs; }
-    bool hasCurrentEditor() override { return current; }
-    QString currentEditorText() override { return text; }
-    std::optional<QString> currentEditorFile() override { return file; }
-    void setCurrentEditorFile(const QString &path) override { file = path; }
-    void clearOpenExam() override { ++cleared; }
-    void examWindowClosed(ExamWindow *window) override { closed.append(window); }
-    void refreshExams() override { ++refreshed; }
-    config::Settings &settings() override { return *programSettings; }
-    std::shared_ptr<config::Settings> programSettings = std::make_shared<config::Settings>();
-};
-
 // Answers the coming message boxes in turn, pressing `buttons` one after the other, and
 // keeps the text each box showed.
 void answerInTurn(const QStringList &buttons, const std::shared_ptr<QStringList> &texts)
@@ -201,6 +181,7 @@ private slots:
     void dragOnlyFromTitleStrip();
     void startRefused_data();
     void startRefused();
+    void noEditorOfferOpensOne();
     void malformedRecordCannotStart_data();
     void malformedRecordCannotStart();
     void startLoadsQuestionAndClickOpensViewer();
@@ -214,6 +195,7 @@ private slots:
     void boxFolderCannotBeMade_data();
     void boxFolderCannotBeMade();
     void questionShownFormattedAndSafely();
+    void picturesKeepTheirShape();
     void largePicturesStillShowTheQuestion();
     void closeBeforeStartMakesNoCall();
     void outsideCloseCancelledKeepsTheWindow();
@@ -255,6 +237,20 @@ void TestExamWindow::openingShowsWholeTimeAndPlacesWidgets()
     QCOMPARE(w.windowTitle(), QStringLiteral("Sınav Pencereniz"));
     QVERIFY(w.startExamBtn->isEnabled());
     QVERIFY(!w.sendExamBtn->isEnabled());
+    // Both picture buttons say what they do when hovered, the disabled one included, also
+    // while the window is not the active one.
+    QVERIFY(w.testAttribute(Qt::WA_AlwaysShowToolTips));
+    const QList<QPair<QPushButton *, QString>> buttons{{w.startExamBtn, "Sınavı Başlat"}, {w.sendExamBtn, "Sınavı Gönder"}};
+    for (const auto &b : buttons) {
+        QCOMPARE(b.first->accessibleName(), b.second);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        const QPoint at = b.first->geometry().center();
+        QHelpEvent hover(QEvent::ToolTip, at, w.examPage->mapToGlobal(at));
+        // The hover of a disabled button reaches the page beneath it.
+        QApplication::sendEvent(b.first->isEnabled() ? static_cast<QWidget *>(b.first) : w.examPage, &hover);
+        QTRY_COMPARE(QToolTip::text(), b.second);
+    }
     QVERIFY(!w.isStarted);
     QVERIFY(w.file_to_write.isEmpty());
     QVERIFY(!w.timer->isActive());
@@ -298,17 +294,23 @@ void TestExamWindow::dragOnlyFromTitleStrip()
     QTRY_COMPARE(w.pos(), QPoint(130, 120));
 }
 
+// Every refusal comes before the question that cannot be taken back: the learner is
+// never asked to confirm a start that is then refused.
 void TestExamWindow::startRefused_data()
 {
     QTest::addColumn<int>("tabs");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("logFolder");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("no tab") << 0 << "" << "Log" << "Sınava başlamadan önce sadece 1 adet boş kod editörü";
-    QTest::newRow("two tabs") << 2 << "" << "Log" << "Sadece 1 adet boş kod editörü";
-    QTest::newRow("a blank in the editor") << 1 << " " << "Log" << "Kod editörünüz boş olmalıdır";
-    QTest::newRow("log folder cannot be made") << 1 << "" << "/proc/kelva-none" << "kayıt dosyası oluşturulamadığı";
-    QTest::newRow("log folder unset") << 1 << "" << "" << "kayıt dosyası oluşturulamadığı";
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("message"); // in the last box shown
+    QTest::newRow("no tab, the offer of an empty one declined")
+        << 0 << "" << "Log" << QStringList{"Hayır"} << "Boş bir kod editörü sizin için açılsın mı?";
+    QTest::newRow("two tabs") << 2 << "" << "Log" << QStringList{"Tamam"} << "Sadece 1 adet boş kod editörü";
+    QTest::newRow("a blank in the editor") << 1 << " " << "Log" << QStringList{"Tamam"}
+                                           << "Kod editörünüz boş olmalıdır";
+    QTest::newRow("log folder cannot be made") << 1 << "" << "/proc/kelva-none" << QStringList{"Tamam"}
+                                               << "kayıt dosyası oluşturulamadığı";
+    QTest::newRow("log folder unset") << 1 << "" << "" << QStringList{"Tamam"} << "kayıt dosyası oluşturulamadığı";
 }
 
 void TestExamWindow::startRefused()
@@ -316,15 +318,18 @@ void TestExamWindow::startRefused()
     QFETCH(int, tabs);
     QFETCH(QString, text);
     QFETCH(QString, logFolder);
+    QFETCH(QStringList, answers);
     QFETCH(QString, message);
     config::Settings::fromDisk().updateConfig("ExamLogging", "ExamLog_folder", logFolder);
     m_host.tabs = tabs;
     m_host.current = tabs > 0;
     m_host.text = text;
     ExamWindow &w = open();
-    const auto texts = start(w, {QStringLiteral("Tamam")});
-    QTRY_COMPARE(texts->size(), 2);
-    QVERIFY2(texts->at(1).contains(message), qPrintable(texts->at(1)));
+    const auto texts = answering(answers);
+    w.startExamClick();
+    QCOMPARE(texts->size(), 1);
+    QVERIFY2(texts->last().contains(message), qPrintable(texts->last()));
+    QCOMPARE(m_host.tabs, tabs);
     QVERIFY(!w.isStarted);
     QVERIFY(!w.IsExamStarted);
     QVERIFY(w.startExamBtn->isEnabled());
@@ -336,6 +341,24 @@ void TestExamWindow::startRefused()
     QStringList logs = QDir(m_folder->file("Log")).entryList(QDir::Files);
     logs.removeAll(QStringLiteral("kelva.log"));
     QVERIFY2(logs.isEmpty(), qPrintable(logs.join(' ')));
+}
+
+// With no editor open, Kelva opens the empty one itself when the learner agrees, and
+// only then asks to confirm the start.
+void TestExamWindow::noEditorOfferOpensOne()
+{
+    m_host.tabs = 0;
+    m_host.current = false;
+    ExamWindow &w = open();
+    const auto texts = answering({QStringLiteral("Evet"), QStringLiteral("Evet")});
+    w.startExamClick();
+    QVERIFY(test::portalSettled());
+    QCOMPARE(texts->size(), 2);
+    QVERIFY2(texts->at(0).contains("açılsın mı?"), qPrintable(texts->at(0)));
+    QVERIFY2(texts->at(1).contains("geri alınamaz"), qPrintable(texts->at(1)));
+    QCOMPARE(m_host.tabs, 1);
+    QVERIFY(w.isStarted);
+    QVERIFY(w.timer->isActive());
 }
 
 void TestExamWindow::malformedRecordCannotStart_data()
@@ -356,9 +379,10 @@ void TestExamWindow::malformedRecordCannotStart()
                                                                        QJsonDocument::fromJson(record).object());
     w->show();
     QCOMPARE(w->timerLabel->text(), QStringLiteral("00:00:00"));
-    const auto texts = start(*w, {QStringLiteral("Tamam")});
-    QTRY_COMPARE(texts->size(), 2);
-    QVERIFY2(texts->at(1).contains("bilgileri eksik"), qPrintable(texts->at(1)));
+    const auto texts = answering({QStringLiteral("Tamam")});
+    w->startExamClick();
+    QCOMPARE(texts->size(), 1);
+    QVERIFY2(texts->at(0).contains("bilgileri eksik"), qPrintable(texts->at(0)));
     QVERIFY(!w->isStarted);
     QVERIFY(!w->timer->isActive());
     QVERIFY(m_portal->requests().isEmpty());
@@ -532,6 +556,8 @@ void TestExamWindow::timeOutSubmitsWithoutAsking_data()
     QTest::newRow("slow but in time") << QJsonObject{{"slow", 0.2}} << QStringList{"başarıyla"} << 1 << 1;
     QTest::newRow("refused") << QJsonObject{{"refusing", "Süre doldu."}}
                              << QStringList{"Bir Hata ile karşılaşıldı"} << 0 << 0;
+    QTest::newRow("ok as 1, as sign-in takes it") << QJsonObject{{"body", R"({"ok": 1})"}}
+                                                 << QStringList{"başarıyla"} << 1 << 0;
     QTest::newRow("ok as text is not true") << QJsonObject{{"body", R"({"ok": "true"})"}}
                                             << QStringList{"Bir Hata ile karşılaşıldı"} << 0 << 0;
     QTest::newRow("failing: a page that is not JSON") << QJsonObject{{"failing", true}} << lost << 0 << 0;
@@ -679,6 +705,29 @@ void TestExamWindow::boxFolderCannotBeMade()
     QCOMPARE(m_host.cleared, timeOut ? 1 : 0);
 }
 
+// Pictures of different heights side by side: each is shown at its own shape, none is
+// stretched to the tallest of its row.
+void TestExamWindow::picturesKeepTheirShape()
+{
+    serveExam(QStringLiteral("Resimlere bakınız"),
+              QJsonArray{QJsonObject{{"file_name", "a.png"}}, QJsonObject{{"file_name", "b.png"}}},
+              QJsonObject{{"a.png", QString::fromLatin1(pngDataUrl(Qt::red, QSize(120, 80)))},
+                          {"b.png", QString::fromLatin1(pngDataUrl(Qt::blue, QSize(100, 200)))}});
+    ExamWindow &w = open();
+    start(w);
+    kelva::webview::WebView *view = w.textQuestionHtmlView;
+    QTRY_VERIFY_WITH_TIMEOUT(pageValue(view, "document.readyState").toString() == "complete"
+                                 && pageValue(view, "document.getElementById('img1') !== null "
+                                                    "&& document.getElementById('img1').complete").toBool(),
+                             15000);
+    const QString size = QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                                        "var s=getComputedStyle(document.getElementById('%1'));"
+                                        "return (r.width-parseFloat(s.borderLeftWidth)-parseFloat(s.borderRightWidth))+'x'+"
+                                        "(r.height-parseFloat(s.borderTopWidth)-parseFloat(s.borderBottomWidth));})()");
+    QCOMPARE(pageValue(view, size.arg("img0")).toString(), QStringLiteral("120x80"));
+    QCOMPARE(pageValue(view, size.arg("img1")).toString(), QStringLiteral("100x200"));
+}
+
 void TestExamWindow::questionShownFormattedAndSafely()
 {
     // What a careless or hostile question could hold: each of these must do nothing.
@@ -788,13 +837,16 @@ void TestExamWindow::imageViewersOnePerKey()
     QTRY_COMPARE(first->grips[2]->pos(), QPoint(783, 583));
     QVERIFY(first->minimumSize() == QSize(500, 500));
 
-    // The picture is stretched over the whole label, corner to corner.
+    // The picture fills the label as far as its shape allows, centred: 100 x 50 in
+    // 400 x 400 is 400 x 200, with the black ground above and below.
     auto *label = first->findChild<exam::Label *>();
     QVERIFY(label);
     label->setFixedSize(400, 400);
     const QImage shot = label->grab().toImage();
-    QCOMPARE(shot.pixelColor(1, 1), QColor(Qt::red));
-    QCOMPARE(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(Qt::red));
+    QCOMPARE(shot.pixelColor(1, 200), QColor(Qt::red));
+    QCOMPARE(shot.pixelColor(shot.width() - 2, 200), QColor(Qt::red));
+    QVERIFY(shot.pixelColor(1, 1) != QColor(Qt::red));
+    QVERIFY(shot.pixelColor(200, shot.height() - 2) != QColor(Qt::red));
 
     first->m_titleBar->btnClose->click();
     QCOMPARE(*w.openImage, QStringList{"2"});

@@ -1,10 +1,12 @@
 // The help book tells the truth about the window: every command, button and menu text it
-// quotes (in bold or between double quotes) is one the window shows, and every command
-// of the ribbon, the editor's menu and the start page is named in it.
+// quotes (in bold or between double quotes) is one the window shows, every command of the
+// ribbon, the editor's menu and the start page is named in it, and its keys are the key
+// table's, the one the window binds its keys from and the "Kısayollar" box shows.
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -154,6 +156,28 @@ QString bookFolder()
     return QStringLiteral(KELVA_DATA_SOURCE "/Data/HtmlHelpFiles/KelvaKilavuz/");
 }
 
+// The program's key table: the keys as Qt writes them and the task, in order.
+QList<QPair<QString, QString>> keyTable()
+{
+    QList<QPair<QString, QString>> rows;
+    const QJsonArray table =
+        QJsonDocument::fromJson(readText(QStringLiteral(KELVA_SOURCE_DIR "/resources/keys.json")).toUtf8()).array();
+    for (const QJsonValue &row : table)
+        rows.append({row["keys"].toString(), row["task"].toString()});
+    return rows;
+}
+
+// "<kbd>Ctrl</kbd>+<kbd>+</kbd>" as Qt writes it: "Ctrl++".
+QString keysOf(const QString &kbdGroup)
+{
+    static const QRegularExpression kbd(QStringLiteral("<kbd>(.*?)</kbd>"));
+    QStringList names;
+    auto it = kbd.globalMatch(kbdGroup);
+    while (it.hasNext())
+        names << entitiesDecoded(it.next().captured(1));
+    return names.join(QLatin1Char('+'));
+}
+
 struct Quote
 {
     QString page;
@@ -220,6 +244,8 @@ private slots:
     void quotedTextsAreTheWindows();
     void everyCommandIsInTheBook();
     void pagesAndAnchorsTheWindowOpens();
+    void keyPageIsTheKeyTable();
+    void everyKeyTheBookNamesIsBound();
 };
 
 void TestHelpBook::quotedTextsAreTheWindows()
@@ -288,6 +314,40 @@ void TestHelpBook::pagesAndAnchorsTheWindowOpens()
         }
     }
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join("\n")));
+}
+
+void TestHelpBook::keyPageIsTheKeyTable()
+{
+    const auto table = keyTable();
+    QVERIFY(table.size() >= 20);
+    const QString page = readText(bookFolder() + "Yardim_Bolum2.html");
+    static const QRegularExpression row(QStringLiteral("<tr><td>((?:<kbd>[^<]*</kbd>\\+?)+)</td><td>([^<]*)</td></tr>"));
+    QList<QPair<QString, QString>> shown;
+    auto it = row.globalMatch(page);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        shown.append({keysOf(m.captured(1)), entitiesDecoded(m.captured(2))});
+    }
+    QCOMPARE(shown, table);
+}
+
+void TestHelpBook::everyKeyTheBookNamesIsBound()
+{
+    QSet<QString> bound;
+    for (const auto &row : keyTable())
+        bound.insert(row.first);
+    static const QRegularExpression group(QStringLiteral("(?:<kbd>[^<]*</kbd>\\+)*<kbd>[^<]*</kbd>"));
+    QStringList unknown;
+    for (const QString &page : QDir(bookFolder()).entryList({"*.html"}, QDir::Files)) {
+        auto it = group.globalMatch(readText(bookFolder() + page));
+        while (it.hasNext()) {
+            const QString keys = keysOf(it.next().captured(0));
+            // A lone modifier stands for the keys it starts ("Ctrl ile basılan").
+            if (!bound.contains(keys) && keys != QLatin1String("Ctrl"))
+                unknown << page + ": " + keys;
+        }
+    }
+    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join("\n")));
 }
 
 QTEST_APPLESS_MAIN(TestHelpBook)

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -52,6 +53,9 @@ private slots:
     void ribbonPages();
     void documentActionsFollowTabs();
     void ribbonRecords();
+    // Before the font-reset rows, whose answer of a later box may still wait for one.
+    void downloadReachesItsOpenTab_data();
+    void downloadReachesItsOpenTab();
     void fontReset_data();
     void fontReset();
     void versionBox();
@@ -89,8 +93,10 @@ void TestCommands::ribbonPages()
     QCOMPARE(w.ribbonActions()->toolbarSettings->actions().size(), 2);
     QCOMPARE(w.ribbonActions()->toolbarCloud->actions().size(), 4);
     QCOMPARE(w.ribbonActions()->toolbarHelp->actions().size(), 2);
-    // Ctrl+W has no button: it hangs on the always shown ToolBar widget.
-    QCOMPARE(actionTexts(w.ribbonActions()->actions()), QStringList{"Kapat"});
+    // Ctrl+W has no button: it hangs on the always shown ToolBar widget, and so do the
+    // actions of the other pages whose function keys act from every page.
+    QCOMPARE(actionTexts(w.ribbonActions()->actions()),
+             (QStringList{"Kapat", "Ayarlar", "Paket Yöneticisi", "Kelva Hakkında"}));
     QCOMPARE(w.ribbonActions()->closeAction->shortcut(), QKeySequence("Ctrl+W"));
     QCOMPARE(w.ribbonActions()->settingsAction->shortcut(), QKeySequence("F9"));
     QVERIFY(w.ribbonActions()->flowchartAction->shortcut().isEmpty());
@@ -247,6 +253,60 @@ void TestCommands::shortcutTable()
     QFile golden(QStringLiteral(KELVA_TEST_DATA "/shortcuts.html"));
     QVERIFY(golden.open(QIODevice::ReadOnly));
     QCOMPARE(mainwindow::shortcutTableHtml(), QString::fromUtf8(golden.readAll()));
+}
+
+// A download that wrote over a file open in a tab: the tab shows what the file now holds,
+// so that its next save does not silently put the old text back; unsaved changes in the
+// tab are only dropped when the learner says so.
+void TestCommands::downloadReachesItsOpenTab_data()
+{
+    QTest::addColumn<bool>("changed"); // the learner typed in the tab since its last save
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("text");  // the tab's text afterwards
+    QTest::addColumn<QString>("title");
+    QTest::newRow("saved tab follows at once") << false << "" << "bulut = 2\n" << "odev.py";
+    QTest::newRow("changes kept when the learner says no") << true << "Hayır" << "yerel = 3\neski = 1\n" << "odev.py*";
+    QTest::newRow("changes dropped when the learner says yes") << true << "Evet" << "bulut = 2\n" << "odev.py";
+}
+
+void TestCommands::downloadReachesItsOpenTab()
+{
+    QFETCH(bool, changed);
+    QFETCH(QString, answer);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    test::WindowFixture fx;
+    auto &w = fx.window();
+    const QString path = fx.folder.file("odev.py");
+    fx.folder.write("odev.py", "eski = 1\n");
+    QVERIFY(w.openFile(path));
+    if (changed) {
+        w.currentEditor()->setCursorPosition(0, 0);
+        w.currentEditor()->insert(QStringLiteral("yerel = 3\n"));
+    }
+    QCOMPARE(w.tabs()->tabText(0).endsWith('*'), changed);
+    fx.folder.write("odev.py", "bulut = 2\n"); // what the download wrote
+    // The question, answered as the row says (a poll of its own: it must see this box).
+    auto asked = std::make_shared<int>(0);
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [asked, answer] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->text().contains(QStringLiteral("buluttan indirildi")))
+            return;
+        ++*asked;
+        for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
+            if (b->text() == answer)
+                QTimer::singleShot(0, b, &QAbstractButton::click);
+    });
+    poll.start();
+    w.takeDownloaded(path);
+    poll.stop();
+    QCOMPARE(*asked > 0, !answer.isEmpty());
+    QCOMPARE(w.currentEditor()->text(), text);
+    QCOMPARE(w.tabs()->tabText(0), title);
+    QCOMPARE(fx.folder.read("odev.py"), QByteArray("bulut = 2\n")); // nothing written back
+    QCOMPARE(w.tabs()->count(), 1);
 }
 
 void TestCommands::robotTogglesChatPanel()

@@ -3,14 +3,20 @@
 
 #include "editor/codeeditor.h"
 #include "exam/examwindow.h"
+#include "exam/timerwindow.h"
 #include "mainwindow/examlist.h"
+#include "mainwindow/tabwidget.h"
 #include "portal/portalsession.h"
 #include "files/boxfolder.h"
 #include "mainwindow/usagelog.h"
 #include "portal/portaltest.h"
+#include "portal/userlabel.h"
 #include "windowfixture.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +36,25 @@ const QString Learner = QStringLiteral("ogr@okul.tr");
 QString moment(qint64 offsetSeconds)
 {
     return QDateTime::currentDateTime().addSecs(offsetSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The buttons of a window that the learner can see, and its clickable labels.
+QStringList coveredBy(QWidget *window, const QRect &box)
+{
+    QStringList covered;
+    const auto consider = [&](QWidget *w, const QString &name) {
+        if (!w->isVisible() || w->window() != window)
+            return;
+        const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
+        // Only what lies on the screen counts; a window's part beyond it is none of the box's.
+        if (global.intersects(box) && global.intersects(window->screen()->geometry()))
+            covered << name;
+    };
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        consider(b, b->objectName() + ":" + b->toolTip() + b->text());
+    for (portal::UserLabel *l : window->findChildren<portal::UserLabel *>())
+        consider(l, l->toolTip());
+    return covered;
 }
 
 QJsonObject portalState(const test::PortalService &portal)
@@ -90,20 +115,59 @@ void TestExamRoad::listOpenAnswerSubmit()
     w.examList().loadExams(list);
     QCOMPARE(list.count(), 1);
 
-    // Open it from the list and start it with one empty editor.
+    // Open it from the list and start it with one empty editor, both windows as large as
+    // a school laptop's screen.
+    QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
+    // (No window manager maximises them on the test's X screen: each is given the
+    // screen's area as a maximised one would be.)
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    w.showMaximized();
+    w.setGeometry(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.newFile();
     w.examList().onClickExamItem(list.item(0));
     QPointer<exam::ExamWindow> window = w.examList().examWindow();
     QVERIFY(window);
+    window->showMaximized();
+    window->setGeometry(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(w.examList().openExam().value_or(QString()), QStringLiteral("Döngüler"));
     window->startExamClick();
     QVERIFY(window->isStarted);
+
+    // The countdown box covers no button of either window. Pictures are kept for a look.
+    QTRY_VERIFY(window->timerWindow && window->timerWindow->isVisible());
+    QTest::qWait(200);
+    const QRect box = window->timerWindow->frameGeometry();
+    QVERIFY(QGuiApplication::primaryScreen()->geometry().contains(box));
+    QVERIFY2(coveredBy(&w, box).isEmpty(), qPrintable(coveredBy(&w, box).join(", ")));
+    QVERIFY2(coveredBy(window, box).isEmpty(), qPrintable(coveredBy(window, box).join(", ")));
+    QVERIFY(QDir(KELVA_SCREENSHOT_DIR).mkpath("."));
+    window->raise();
+    window->timerWindow->raise();
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(KELVA_SCREENSHOT_DIR "/exam-1366-exam-window.png");
+    w.raise();
+    w.activateWindow();
+    window->timerWindow->raise();
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(KELVA_SCREENSHOT_DIR "/exam-1366-main-window.png");
     QTRY_VERIFY_WITH_TIMEOUT(window->html.contains("<b>Topla</b> iki sayıyı"), 10000);
 
     // Answer in the editor; the errors met on the way reach the exam log too.
     w.currentEditor()->setText(QStringLiteral("print(1 + 2)\n"));
     w.usageLog().logfunc(QStringLiteral("Hata"), QString(),
                         nlohmann::ordered_json{{"hata_1", {{"mesaj", "x"}, {"dosya", "a.py"}, {"satir", 1}}}}, true);
+
+    // The answer's one tab cannot be closed while the exam runs, neither by itself nor
+    // with the window: the learner is told, and the answer stays where the send finds it.
+    w.closeCurrentTab();
+    QTRY_VERIFY(hand.texts.size() >= 1);
+    QVERIFY2(hand.texts.last().contains("kod editörü kapatılamaz"), qPrintable(hand.texts.last()));
+    QCOMPARE(w.tabs()->count(), 1);
+    QVERIFY(!w.close());
+    QCOMPARE(w.tabs()->count(), 1);
+    QCOMPARE(w.currentEditor()->text(), QStringLiteral("print(1 + 2)\n"));
 
     // Submit.
     const int boxesBefore = hand.texts.size();

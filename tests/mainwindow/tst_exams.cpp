@@ -133,6 +133,21 @@ void TestExams::refreshCountsOpenExams()
     QCOMPARE(w.examList().badgeText()->text(), QStringLiteral("1"));
     const QImage badge = picture();
     QVERIFY(badge != plain);
+    // The number sits on the picture's own disc, bottom right, and reads: white on the
+    // disc's blue, which hides the "#" beneath it.
+    QLabel *number = w.examList().badgeText();
+    QVERIFY(number->isVisibleTo(w.examList().icon()));
+    const QRect disc(29, 29, 23, 23); // where the 55 px picture has its disc
+    QVERIFY2(disc.contains(number->geometry().center()), qPrintable(QString("%1,%2").arg(number->x()).arg(number->y())));
+    const QImage shown = w.examList().icon()->grab().toImage();
+    int white = 0, blue = 0;
+    for (int y = number->y(); y <= number->geometry().bottom(); ++y)
+        for (int x = number->x(); x <= number->geometry().right(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            white += c.lightness() > 230;
+            blue += qAbs(c.red() - 42) < 30 && qAbs(c.green() - 139) < 30 && qAbs(c.blue() - 216) < 30;
+        }
+    QVERIFY2(white > 10 && blue > number->width() * number->height() / 3, qPrintable(QString("%1 %2").arg(white).arg(blue)));
 
     // A failed refresh keeps the last good list, count, picture and text, even when the
     // old list would count differently by now.

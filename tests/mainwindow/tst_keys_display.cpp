@@ -1,11 +1,16 @@
 #include "editor/codeeditor.h"
 #include "files/filedialogs.h"
+#include "mainwindow/shortcuttable.h"
 #include "mainwindow/tabmenu.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/toolbar.h"
+#include "support/modalanswer.h"
 #include "windowfixture.h"
 
+#include <Qsci/qscicommandset.h>
+
 #include <QClipboard>
+#include <QShortcut>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,6 +47,9 @@ private slots:
     void keyRecords();
     void ctrlSOnAnotherPageReachesTheEditor();
     void releaseRefreshesUndo();
+    void f9OpensTheSettingsFromEveryPage_data();
+    void f9OpensTheSettingsFromEveryPage();
+    void keyTableIsWhatTheWindowBinds();
 
 private:
     std::unique_ptr<test::WindowFixture> fx;
@@ -161,6 +169,69 @@ void TestKeys::releaseRefreshesUndo()
     QTest::keyRelease(w.currentEditor(), Qt::Key_B);
     QVERIFY(w.ribbonActions()->undoAction->isEnabled());
     QVERIFY(!w.ribbonActions()->redoAction->isEnabled());
+}
+
+void TestKeys::f9OpensTheSettingsFromEveryPage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("Dosya") << 0;
+    QTest::newRow("Ayarlar") << 1;
+    QTest::newRow("Bulut") << 2;
+    QTest::newRow("Yardım") << 3;
+}
+
+void TestKeys::f9OpensTheSettingsFromEveryPage()
+{
+    QFETCH(int, page);
+    auto &w = fx->window();
+    w.ribbon()->KelvaTabs->setCurrentIndex(page);
+    QString opened;
+    widgets::testing::onNextModal([&opened](QWidget *dialog) {
+        opened = QString::fromLatin1(dialog->metaObject()->className());
+        dialog->close();
+    });
+    pressKey(w.currentEditor(), Qt::Key_F9, Qt::NoModifier, QString());
+    QCOMPARE(opened, QStringLiteral("kelva::settings::SettingsDialog"));
+}
+
+// The window binds exactly the keys of the table that the "Kısayollar" box and the help
+// book show: every row is answered by what it names, and no key is bound beside it.
+void TestKeys::keyTableIsWhatTheWindowBinds()
+{
+    auto &w = fx->window();
+    QSet<QKeySequence> listed;
+    QStringList unbound;
+    for (const mainwindow::KeyRow &row : mainwindow::keyTable()) {
+        const QKeySequence key(row.keys, QKeySequence::PortableText);
+        QVERIFY2(!key.isEmpty(), qPrintable(row.keys));
+        listed.insert(key);
+        bool bound = false;
+        if (row.command == QLatin1String("editor")) {
+            bound = w.currentEditor()->standardCommands()->boundTo(key[0]) != nullptr;
+        } else if (row.command == QLatin1String("comment")) {
+            w.currentEditor()->setText(QStringLiteral("x = 1"));
+            pressKey(w.currentEditor(), Qt::Key_K, Qt::ControlModifier, QStringLiteral("\x0b"));
+            bound = w.currentEditor()->text().startsWith(QLatin1Char('#'));
+        } else if (auto *action = w.findChild<QAction *>(row.command)) {
+            bound = action->shortcut() == key;
+        } else {
+            for (const QAction *a : w.findChildren<QAction *>())
+                bound = bound || a->shortcut() == key;
+            for (const QShortcut *s : w.findChildren<QShortcut *>())
+                bound = bound || s->key() == key;
+        }
+        if (!bound)
+            unbound << row.keys + " " + row.command;
+    }
+    QVERIFY2(unbound.isEmpty(), qPrintable(unbound.join(", ")));
+    QStringList unlisted;
+    for (const QAction *a : w.findChildren<QAction *>())
+        if (!a->shortcut().isEmpty() && !listed.contains(a->shortcut()))
+            unlisted << a->shortcut().toString();
+    for (const QShortcut *s : w.findChildren<QShortcut *>())
+        if (!listed.contains(s->key()))
+            unlisted << s->key().toString();
+    QVERIFY2(unlisted.isEmpty(), qPrintable(unlisted.join(", ")));
 }
 
 QTEST_MAIN(TestKeys)

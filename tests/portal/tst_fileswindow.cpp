@@ -44,6 +44,7 @@ struct Fixture
         window = std::make_unique<portal::FilesWindow>(
             [this](const QString &path) { opened << path; }, QStringLiteral("Dosyalar"), rows, Signed,
             service.address());
+        window->onWritten = [this](const QString &path) { written << path; };
         window->timeoutMs = 800;
         closed = std::make_unique<QSignalSpy>(window.get(), &QDialog::accepted);
     }
@@ -60,6 +61,7 @@ struct Fixture
     test::ModalHand hand;
     QString box;
     QStringList opened;
+    QStringList written; // the paths the window said it wrote
     std::unique_ptr<portal::FilesWindow> window;
     std::unique_ptr<QSignalSpy> closed;
 };
@@ -103,6 +105,7 @@ void TestFilesWindow::downloadIntoBox()
     QCOMPARE(readAll(fx.box + name), QByteArray("print('bulut')\n"));
     QCOMPARE(fx.hand.texts, QStringList{downloaded(name)});
     QCOMPARE(fx.opened, QStringList{fx.box + name}); // "Tamam" opens the box file
+    QCOMPARE(fx.written, QStringList{fx.box + name});
     QCOMPARE(fx.closed->count(), 1);
     const QJsonArray calls = fx.service.requestsTo("/api/v1/user/file/download/" + quoted);
     QCOMPARE(calls.size(), 1);
@@ -164,6 +167,7 @@ void TestFilesWindow::existingBoxFile()
     QCOMPARE(fx.hand.texts.at(1), QStringLiteral("İndirme iptal edildi."));
     QCOMPARE(fx.hand.icons.at(1), QStringLiteral("critical"));
     QCOMPARE(fx.closed->count(), 0);
+    QVERIFY(fx.written.isEmpty());
 
     fx.hand.answers = QStringList{"Evet"};
     fx.window->open();
@@ -172,6 +176,8 @@ void TestFilesWindow::existingBoxFile()
     QCOMPARE(fx.hand.icons.last(), QStringLiteral("information"));
     QCOMPARE(fx.closed->count(), 1);
     QCOMPARE(fx.opened, QStringList{}); // an overwrite opens nothing
+    // ... but says what it wrote over, so that an open tab of the file follows.
+    QCOMPARE(fx.written, QStringList{fx.box + "odev.py"});
 }
 
 void TestFilesWindow::refusedDownloadIsNeverWritten_data()

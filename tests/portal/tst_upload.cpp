@@ -88,6 +88,7 @@ private slots:
     void refusedNewFileIsRemovedAgain();
     void refusedThenAcceptedKeepsFile();
     void ownFileIsNeverRemoved();
+    void ownFileIsReplacedWhole();
     void directUploadFailureIsPrintedNotThrown();
     void nameClashAndEmptyName();
     void teacherOutcomes_data();
@@ -258,6 +259,25 @@ void TestUpload::ownFileIsNeverRemoved()
              QStringLiteral("x = 1\n"));
 }
 
+// The save before an upload replaces the learner's file in one step: a reader that
+// opened it before still reads the old text whole, never a cut or mixed one.
+void TestUpload::ownFileIsReplacedWhole()
+{
+    Fixture fx;
+    const QString own = fx.folder.file("benim.py");
+    fx.folder.write("benim.py", "eski = 1\n");
+    QFile reader(own);
+    QVERIFY(reader.open(QIODevice::ReadOnly));
+    fx.editor->setFilename(own);
+    fx.editor->setText(QStringLiteral("yeni = 2\n"));
+    fx.popup.sendCloud(fx.editor, QString(), &fx.tabs, &fx.recent);
+    QVERIFY(test::portalSettled());
+    QCOMPARE(reader.readAll(), QByteArray("eski = 1\n"));
+    QCOMPARE(fx.folder.read("benim.py"), QByteArray("yeni = 2\n"));
+    QCOMPARE(fx.service.requestsTo("/api/v1/user/file/upload").at(0)["files"][0]["content"].toString(),
+             QStringLiteral("yeni = 2\n"));
+}
+
 void TestUpload::directUploadFailureIsPrintedNotThrown()
 {
     Fixture fx;
@@ -360,7 +380,8 @@ void TestUpload::teacherOutcomes()
         const QJsonObject call = calls.at(0).toObject();
         QCOMPARE(test::PortalService::fieldNames(call), (QStringList{"mac_address", "teacher_id"}));
         QCOMPARE(test::PortalService::field(call, "teacher_id"), QStringLiteral("0"));
-        QCOMPARE(call["files"][0]["filename"].toString(), fx.box() + "odev.py");
+        // The plain name: the learner's folders and account name stay on the machine.
+        QCOMPARE(call["files"][0]["filename"].toString(), QStringLiteral("odev.py"));
         QCOMPARE(call.value("authorization").toString(), "Bearer " + Signed);
     }
 }

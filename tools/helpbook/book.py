@@ -7,10 +7,26 @@ resources, so they open in a classroom without internet.
 """
 
 import html
+import json
 import os
 import sys
 
 CHAPTERS = []
+
+
+def key_table():
+    """The key page's table, from the list the window binds its keys from."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "keys.json")
+    with open(path, encoding="utf-8") as f:
+        rows = json.load(f)
+    out = ["<table>", "<tr><th>Tuş</th><th>Görevi</th></tr>"]
+    for row in rows:
+        keys = row["keys"]
+        names = keys[:-2].split("+") + ["+"] if keys.endswith("++") else keys.split("+")
+        shown = "+".join("<kbd>" + html.escape(n) + "</kbd>" for n in names)
+        out.append("<tr><td>" + shown + "</td><td>" + html.escape(row["task"]) + "</td></tr>")
+    out.append("</table>")
+    return "\n".join(out)
 
 
 def chapter(filename, title, sections):
@@ -31,7 +47,7 @@ programla editörü açar.</li>
 </ul>
 <p>Sağda son kullandığın dosyalar listelenir; birine tıklamak onu açar. Hiç dosya yoksa
 <b>Açık Dosya Bulunamadı!</b> yazar. Listedeki bir dosya yerinde yoksa Kelva onu listeden
-çıkarmak isteyip istemediğini sorar. Sağ üstteki <b>X</b> başlangıç sayfasını kapatır.</p>
+çıkarmak isteyip istemediğini sorar. Sol üstteki <b>X</b> başlangıç sayfasını kapatır.</p>
 <p>Kelva açılırken seçili Python'da görsel programlama için gereken appJar paketi yoksa
 onu kurmayı önerir. <b>Evet</b> dersen paket kurulur ve sonuç bir kutuda söylenir;
 <b>Hayır</b> dersen paketi daha sonra <b>Paket Yöneticisi</b> ile kurabilirsin.</p>"""),
@@ -40,9 +56,10 @@ onu kurmayı önerir. <b>Evet</b> dersen paket kurulur ve sonuç bir kutuda söy
 <b>Yardım</b>. Her sekmenin düğmeleri sonraki bölümlerde anlatılır. Şeridin sağındaki
 yuvarlak <b>Çalıştır</b> düğmesi programını çalıştırır (<kbd>F12</kbd>).</p>
 <p>Solda kod parçacıklarının menüsü, ortada editörün sekmeleri, altta hata listesi,
-sağda sohbet asistanı bulunur. Sağ üstte Kelva logosu (<b>Sürüm Bilgisi</b>) sürüm
-numarasını gösterir; yanındaki kişi simgesi (<b>Kullanıcı Girişi</b>) okul portalına
-giriş içindir; <b>Sınavlarınız</b> simgesi açık sınavları listeler.</p>
+sağda sohbet asistanı bulunur. Sol üstteki Kelva logosu (<b>Sürüm Bilgisi</b>) sürüm
+numarasını gösterir. Sağ üstte, <b>Çalıştır</b> düğmesinin yanındaki <b>Sınavlarınız</b>
+simgesi açık sınavları listeler; en sağdaki kişi simgesi (<b>Kullanıcı Girişi</b>) okul
+portalına giriş içindir.</p>
 <p>En alttaki durum çubuğu imlecin satırını ve sütununu, kısa bildirimleri ve kırmızı
 uyarıları gösterir. Oradaki <b>Kısayollar</b> düğmesi klavye kısayollarının tablosunu
 açar; tablodaki <b>Detaylı Bilgi</b> bu kılavuzun kısayollar bölümüne gider,
@@ -55,35 +72,15 @@ bileşenleri gösterir; pencere <b>KAPAT</b> düğmesiyle kapanır. <b>Yardım</
 
 chapter("Yardim_Bolum2.html", "2. Klavye Kısayolları", [
     ("klavye-kısayolları", "Klavye kısayolları", """
-<table>
-<tr><th>Tuş</th><th>Görevi</th></tr>
-<tr><td><kbd>F1</kbd></td><td>Bu kılavuzu açar (Yardım)</td></tr>
-<tr><td><kbd>F2</kbd></td><td>Kelva Hakkında</td></tr>
-<tr><td><kbd>F8</kbd></td><td>Paket Yöneticisi</td></tr>
-<tr><td><kbd>F9</kbd></td><td>Ayarlar</td></tr>
-<tr><td><kbd>F10</kbd></td><td>Python Yorumlayıcıyı Başlat</td></tr>
-<tr><td><kbd>F12</kbd></td><td>Programı çalıştırır (Çalıştır)</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>N</kbd></td><td>Yeni sekme oluşturur</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>O</kbd></td><td>Python kodu açar</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>H</kbd></td><td>Son Kullanılan Dosyalar</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>S</kbd></td><td>Kaydet</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>S</kbd></td><td>Farklı Kaydet</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>W</kbd></td><td>Sekmeyi kapatır</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>P</kbd></td><td>Yazdır</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>Z</kbd></td><td>Geri Al</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>Shift</kbd>+<kbd>Z</kbd></td><td>İleri Al</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>X</kbd></td><td>Kes</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>C</kbd></td><td>Kopyala</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>V</kbd></td><td>Yapıştır</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>A</kbd></td><td>Tümünü Seç</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>F</kbd></td><td>Bul &amp; Değiştir</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>K</kbd></td><td>Seçili satırlara yorum işareti ekler ya da siler</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>+</kbd> / <kbd>Ctrl</kbd>+<kbd>-</kbd></td><td>Yakınlaştır / Uzaklaştır</td></tr>
-<tr><td><kbd>Ctrl</kbd>+<kbd>G</kbd></td><td>Yazı tipi ayarlarını varsayılana döndürmeyi önerir</td></tr>
-</table>
+""" + key_table() + """
 <p>Bir düğme o an kullanılamıyorsa (örneğin hiç sekme açık değilken <b>Kaydet</b>) kısayolu
-da çalışmaz. <kbd>Ctrl</kbd>+<kbd>G</kbd> önce sorar: <b>Tamam</b> yazı tiplerini
-varsayılana döndürüp Kelva'yı yeniden başlatır, <b>Vazgeç</b> bir şey yapmaz.</p>"""),
+da çalışmaz. <kbd>F1</kbd>, <kbd>F2</kbd>, <kbd>F8</kbd>, <kbd>F9</kbd> ve <kbd>F12</kbd>
+şeridin hangi sekmesi açık olursa olsun çalışır. <b>Dosya</b> sekmesindeki düğmelerin
+<kbd>Ctrl</kbd> kısayolları (örneğin <kbd>Ctrl</kbd>+<kbd>S</kbd>) başka bir sekme açıkken
+editördeki ilk basışta yalnızca <b>Dosya</b> sekmesini öne getirir, ikinci basışta
+çalışır; <kbd>F10</kbd> ise yorumlayıcıyı hemen başlatır.
+<kbd>Ctrl</kbd>+<kbd>G</kbd> önce sorar: <b>Evet</b> yazı tiplerini varsayılana döndürüp
+Kelva'yı yeniden başlatır, <b>Hayır</b> bir şey yapmaz.</p>"""),
 ])
 
 chapter("Yardim_Bolum3.html", "3. Dosyalar ve Düzenleme", [
@@ -106,7 +103,8 @@ sonunda <code>*</code> görünür.</li>
 <b>Debugger</b> düğmeleri 4. bölümde anlatılır.</p>"""),
     ("bul-degistir", "Bul ve Değiştir", """
 <p><b>Bul ve Değiştir</b> penceresinin iki sekmesi vardır. <b>Bul</b> sekmesinde
-<b>Aranacak Kelime</b> kutusuna yazdığını <b>Sonrakini Bul</b> ile arar; <b>Arama Yönü</b>
+<b>Aranacak Kelime</b> kutusuna yazdığını <b>Bul</b> ile arar (ilk aramadan sonra düğme
+<b>Sonrakini Bul</b> olur); <b>Arama Yönü</b>
 (<b>Yukarı</b> ya da <b>Aşağı</b>) ve <b>Büyük-Küçük Harf Duyarlılığı</b> seçilebilir.
 <b>Değiştir</b> sekmesinde ayrıca <b>Yeni Kelime</b> kutusu vardır: <b>Değiştir</b>
 bulunan ilk yeri, <b>Tümünü Değiştir</b> hepsini değiştirir ve kaç yerin değiştiğini
@@ -129,8 +127,9 @@ chapter("Yardim_Bolum4.html", "4. Çalıştırma, Hata Ayıklama ve Kontroller",
 <p>Yuvarlak <b>Çalıştır</b> düğmesi ya da <kbd>F12</kbd> programı kaydeder ve bir
 terminal penceresinde, <b>Ayarlar</b>'da seçili Python yorumlayıcısıyla çalıştırır.
 Program <code>input()</code> ile bir şey sorarsa cevabını o terminale yazarsın. Hiç
-kaydedilmemiş bir program önce bir ad ister. Aynı program hâlâ çalışırken yeniden
-çalıştırılamaz: önce onun penceresini kapat.</p>"""),
+kaydedilmemiş bir program önce bir ad ister. Program hâlâ çalışırken yeniden
+çalıştırırsan ikinci bir terminal penceresi açılır ve program orada bir kez daha çalışır;
+öncekini kendi penceresini kapatarak bitirirsin.</p>"""),
     ("hata-listesi", "Hata listesi", """
 <p>Program bir hatayla durursa editörün altındaki hata listesinde Türkçe bir açıklama
 görünür: hatanın türü, açıklaması ve satırı. Satıra tıklayınca editör o satıra gider ve
@@ -205,7 +204,8 @@ verince asistan yardım önerir.</li>
 <li><b>Sınav Verilerini Kaydet</b>: sınav kaydını açar;
 <b>Evet (Sınava girebilmeniz için zorunludur.)</b> yazdığı gibi sınavlar için gereklidir.</li>
 <li><b>Kullanım Verileri</b>: <b>Tüm Verileri Sil</b> bağlantısı önce onay ister, sonra
-kullanım kayıtlarını ve sohbet kaydını siler.</li>
+Log klasöründeki bütün kayıt dosyalarını siler: kullanım kayıtlarını ve sınav kayıtlarını
+(gönderilmiş sınavlarınkiler de). Sohbet kaydını ve Kelva'nın hata kaydını da boşaltır.</li>
 <li><b>Kullanım Verileri Konumu</b>: <b>Veri Klasörünü Aç</b> kayıtların durduğu Log
 klasörünü açar.</li>
 <li><b>Python Yorumlayıcı</b>: <b>Otomatik Seç</b> Kelva'nın bulduğu Python'u kullanır,
@@ -218,7 +218,9 @@ istemediğini sorar; bazı ayarlar ancak yeniden başlatınca geçerli olur.</p>
 <p>Kullanım kaydı açıksa Kelva çalıştırmaları, komutları ve hataları program klasöründeki
 Log klasörüne yazar; öğretmenin dersi bu kayıtlarla izleyebilir. Sınav kaydı açıksa her
 sınavın kayıt dosyası da oraya yazılır ve cevapla birlikte gönderilir. Sohbet de aynı
-klasörde kaydedilir. <b>Tüm Verileri Sil</b> bu kayıtları temizler.</p>"""),
+klasörde kaydedilir, Kelva'nın kendi hata kaydı da. <b>Tüm Verileri Sil</b> bu
+kayıtların hepsini temizler: kullanım ve sınav kayıtlarını siler, sohbet ve hata
+kayıtlarını boşaltır.</p>"""),
     ("paketler", "Paket yöneticisi", """
 <p><b>Paket Yöneticisi</b> (<kbd>F8</kbd>) seçili Python yorumlayıcısına ek paketler
 kurar, günceller ya da kaldırır. Soldaki <b>Paket Listesi</b> kurulu paketleri, sağdaki
@@ -248,14 +250,17 @@ aynı simge adının baş harflerini gösterir; açılan pencerede <b>Şifremi D
 <b>Çıkış Yap</b> vardır. Çıkış yapmadıkça oturumun bir sonraki açılışta da sürer.</p>"""),
     ("bulut", "Bulut sekmesi", """
 <ul>
-<li><b>Buluta Gönder</b> açık programı kaydeder ve bulut kutuna yükler; önce dosyanın
-adını sorar.</li>
-<li><b>Buluttan İndir</b> ve <b>Kelva Kutu</b> bulut dosyalarını
-<b>Bulut Yöneticisi</b> penceresinde listeler. Bir dosya seçip <b>Dosyayı Aç</b> onu
-indirip editörde açar, <b>Dosyayı Sil</b> buluttan siler, <b>Çıkış</b> pencereyi
-kapatır. İndirilen dosyalar Belgeler klasöründeki KelvaKutu klasörüne kaydedilir.</li>
-<li><b>Öğretmene Gönder</b> açık programı öğretmenine iletir. Bunun için portalda okulunu
-ve öğretmenini seçmiş olmalısın.</li>
+<li><b>Buluta Gönder</b> açık programı kaydeder ve bulut kutuna yükler. Program hiç
+kaydedilmemişse önce bir ad sorar ve onu KelvaKutu klasörüne kaydeder; kaydedilmiş bir
+program kendi dosyasına kaydedilir ve ad sorulmadan gönderilir.</li>
+<li><b>Buluttan İndir</b> bulut dosyalarını <b>Bulut Yöneticisi</b> penceresinde
+listeler. Bir dosya seçip <b>Dosyayı Aç</b> onu indirip editörde açar, <b>Dosyayı Sil</b>
+buluttan siler, <b>Çıkış</b> pencereyi kapatır. İndirilen dosyalar Belgeler klasöründeki
+KelvaKutu klasörüne kaydedilir. O dosya bir sekmede açıksa sekme indirilen metni
+gösterir; sekmede kaydedilmemiş değişiklikler varsa Kelva önce sorar.</li>
+<li><b>Kelva Kutu</b> bilgisayarındaki KelvaKutu klasörünü dosya yöneticisinde açar.</li>
+<li><b>Öğretmene Gönder</b> açık programı öğretmenine iletir; dosya yalnızca adıyla
+gider. Bunun için portalda okulunu ve öğretmenini seçmiş olmalısın.</li>
 </ul>
 <p>Bu komutlar için önce giriş yapmış olmalısın.</p>"""),
 ])
@@ -267,11 +272,12 @@ görünür. Listeyi görmek için giriş yapmış olmalısın. Listede her sına
 başlangıç ve bitiş tarihi yazar. Sınava girebilmek için <b>Ayarlar</b>'da
 <b>Sınav Verilerini Kaydet</b> açık olmalıdır.</p>"""),
     ("sinav-penceresi", "Sınav penceresi", """
-<p>Bir sınav seçince sınav penceresi açılır. <b>Sınavı Başlat</b> önce onay ister; sınav
-başladıktan sonra geri alınamaz. Başlamadan önce yalnızca bir boş editör sekmesi açık
-olmalı ve sınav bitene kadar kapatılmamalıdır. Soru pencerede görünür, resimli soruların
-resmi büyütülerek açılabilir; kalan süre ekranda, sürüklenebilen küçük bir sayaçta
-yazar. Cevabını editöre yazdıktan sonra <b>Sınavı Gönder</b> cevabını ve sınav kaydını
+<p>Bir sınav seçince sınav penceresi açılır. <b>Sınavı Başlat</b> önce editör
+sekmelerine bakar: yalnızca bir boş editör sekmesi açık olmalıdır. Hiç sekme açık
+değilse Kelva boş bir sekmeyi senin için açmayı önerir. Sekmeler uygunsa onay ister;
+sınav başladıktan sonra geri alınamaz. Sınav sürerken cevabın bulunduğu sekme (ve
+Kelva'nın penceresi) kapatılamaz. Soru pencerede görünür, resimli soruların resmi
+büyütülerek açılabilir; kalan süre ekranda, sürüklenebilen küçük bir sayaçta yazar. Cevabını editöre yazdıktan sonra <b>Sınavı Gönder</b> cevabını ve sınav kaydını
 gönderir. Süre dolarsa cevabın kendiliğinden gönderilir. Gönderme başarısız olursa sınav
 açık kalır ve cevabın KelvaKutu klasörüne kaydedilir; sorunu giderip yeniden
 gönderebilirsin. Sınav süresince dosya açma gibi bazı komutlar kapalıdır.</p>"""),
