@@ -422,9 +422,13 @@ void ExamWindow::startButton()
     connect(timer, &QTimer::timeout, this, [this] { safely("countdown", [this] { timerTimeout(); }); });
     timerLabel->setStyleSheet(QStringLiteral("font: 36pt \"MS Shell Dlg 2\";color: #202020; border:none;"));
     timerWindow = new TimerWindow(time_left_int, this);
-    // The screen's top right corner holds buttons of both windows when they are large.
+    // The screen's top right corner holds buttons of both windows when they are large:
+    // the box goes where the main window has none, or else over this window's own count,
+    // which from now on has the page's colour.
     if (const std::optional<QPoint> place = host->countdownPlace(timerWindow->size()))
         timerWindow->move(*place);
+    else if (isVisible())
+        timerWindow->move(timerLabel->mapToGlobal(QPoint(0, 0)));
     timerWindow->timerWidget->timer->start(1000);
     timer->start(1000);
     IsExamStarted = true;

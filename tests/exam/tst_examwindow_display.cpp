@@ -409,6 +409,10 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
     QCOMPARE(w.timer->interval(), 1000);
     QVERIFY(w.timerLabel->styleSheet().contains("color: #202020"));
     QVERIFY(w.timerWindow && w.timerWindow->isVisible());
+    // A main window that names no free place: the box lies over this window's own count,
+    // away from its title bar's buttons.
+    QTRY_COMPARE(w.timerWindow->pos(), w.timerLabel->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(!w.timerWindow->frameGeometry().intersects(QRect(w.closeBtn->mapToGlobal(QPoint(0, 0)), w.closeBtn->size())));
     QVERIFY(w.timerWindow->timerWidget->timer->isActive());
     QCOMPARE(w.timerWindow->timerWidget->timerLabel->text(), QStringLiteral("00:40:00"));
 
