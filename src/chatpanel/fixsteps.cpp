@@ -147,6 +147,30 @@ std::optional<QString> indentationFix(const QStringList &lines, int line, const 
     return std::nullopt;
 }
 
+std::optional<std::pair<int, QString>> passForCommentBlock(const QStringList &lines, int line)
+{
+    if (line <= 0 || line > lines.size())
+        return std::nullopt;
+    int comment = -1;
+    int header = line - 1;
+    for (; header >= 0; --header) {
+        const QString code = lines.at(header).trimmed();
+        if (code.isEmpty())
+            continue;
+        if (!code.startsWith(QLatin1Char('#')))
+            break;
+        if (comment < 0)
+            comment = header;
+    }
+    if (header < 0 || comment < 0 || !lines.at(header).trimmed().endsWith(QLatin1Char(':')))
+        return std::nullopt;
+    const QString &text = lines.at(comment);
+    const int headerIndent = leadingWhitespace(lines.at(header));
+    const QString indent = leadingWhitespace(text) > headerIndent ? text.left(leadingWhitespace(text))
+                                                                  : lines.at(header).left(headerIndent) + QStringLiteral("    ");
+    return std::make_pair(comment, indent + QStringLiteral("pass  ") + text.trimmed());
+}
+
 QString dedentOnce(const QString &line)
 {
     if (line.startsWith(QLatin1Char('\t')))

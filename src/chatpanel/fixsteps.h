@@ -71,6 +71,12 @@ std::optional<QString> fixedProgram(const QStringList &lines, const FixRequest &
 // message or a line outside `lines`.
 std::optional<QString> indentationFix(const QStringList &lines, int line, const QString &message);
 
+// For a block whose body holds only comments, Python reports the line after them: the
+// fix gives the block's last comment line a "pass" before its comment, where indenting the
+// reported line would pull the rest of the program into the block. None when the lines
+// above `line` up to the block's header are not comments only.
+std::optional<std::pair<int, QString>> passForCommentBlock(const QStringList &lines, int line);
+
 // The line without one indentation step: up to four leading blanks, or one leading tab.
 QString dedentOnce(const QString &line);
 

@@ -192,6 +192,8 @@ void UcChatBotView::showRunErrorMessage()
     // An answer in words still leaves the rule-based repairs: only when none of them
     // passes either is the answer shown as it is.
     QVector<checks::FixOffer> offers;
+    if (const auto pass = passForCommentBlock(text, line))
+        offers.append(checks::FixOffer{pass->first, pass->second, true});
     if (kind == Explanation::Indentation) {
         if (const auto indented = indentationFix(text, line, message))
             offers.append(checks::FixOffer{line, checks::styledLine(*indented), false});

@@ -273,8 +273,20 @@ std::vector<std::pair<int, int>> matches(const QVector<Lexeme> &a, const QVector
     return out;
 }
 
+// A line of a block that holds only comments, given "pass" before its comment.
+bool passBeforeComment(const QString &before, const QString &after)
+{
+    const QVector<Lexeme> a = lexLine(before);
+    const QVector<Lexeme> b = lexLine(after);
+    return a.size() == 1 && a.first().kind == LexKind::Comment && b.size() == 2
+           && b.first().text == QLatin1String("pass") && b.last().kind == LexKind::Comment
+           && b.last().text == a.first().text;
+}
+
 bool meaningKept(const QString &before, const QString &after, const NameScope &scope, QString *why)
 {
+    if (passBeforeComment(before, after))
+        return true;
     QVector<Lexeme> a = lexLine(before);
     QVector<Lexeme> b = lexLine(after);
     // A comment is the learner's own text: it stays as it is.
@@ -560,8 +572,11 @@ GateVerdict gateFix(const QStringList &lines, int index, const QString &newLine)
         return refuse(QStringLiteral("meaning changed: ") + why);
 
     const int lineNo = index + 1;
+    // The block the comment stands in has no statement: Python reports the line after it.
+    const bool emptyBlock = before->syntax && before->syntax->type == QLatin1String("IndentationError")
+                            && before->syntax->line == lineNo + 1 && passBeforeComment(oldLine, newLine);
     if (before->syntax) {
-        if (before->syntax->line > lineNo)
+        if (before->syntax->line > lineNo && !emptyBlock)
             return refuse(QStringLiteral("the syntax error lies after the line"));
         if (after->syntax) {
             if (after->syntax->line == 0 || after->syntax->line <= lineNo)

@@ -121,6 +121,28 @@ std::vector<bool> followOnRows(const DiagnosticList &rows, const QString &source
     return out;
 }
 
+// An assert with the learner's own message: no table row can hold every text a learner
+// writes, so the failed check is told here, the message quoted as the learner wrote it.
+TracebackReport withOwnMessage(TracebackReport report, const QString &runError, const QString &learnerFile)
+{
+    if (report.kind != TracebackReport::Kind::Untranslated)
+        return report;
+    const QStringList lines = pystr::splitLineEnds(runError);
+    const QString last = lines.isEmpty() ? QString() : pystr::strip(lines.last());
+    static const QString prefix = QStringLiteral("AssertionError: ");
+    const std::optional<TracebackPlace> place = failingPlace(runError, learnerFile);
+    if (!last.startsWith(prefix) || !place)
+        return report;
+    const QString text = QStringLiteral("assert ile kontrol ettiğiniz koşul doğru çıkmadı; programın iletisi: %1")
+                             .arg(last.mid(prefix.size()));
+    report.kind = TracebackReport::Kind::Translated;
+    report.hash = QStringLiteral("assertion");
+    report.record.message = place->source.isEmpty() ? text : place->source + QLatin1Char('\n') + text;
+    report.shownText = report.record.message;
+    report.cmdLog = CmdErrorLogArgs{text, place->line, QStringLiteral("AssertionError"), place->source};
+    return report;
+}
+
 } // namespace
 
 ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runError,
@@ -145,7 +167,7 @@ ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runE
 
     if (pystr::strip(runError).isEmpty() || isInterrupted(runError))
         return out;
-    TracebackReport report = translateTraceback(
+    TracebackReport report = withOwnMessage(translateTraceback(
         runError, texts,
         [&texts](const QString &hash) -> std::optional<QString> {
             for (const RuntimeErrorText &row : texts)
@@ -153,7 +175,7 @@ ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runE
                     return row.english;
             return std::nullopt;
         },
-        learnerFile);
+        learnerFile), runError, learnerFile);
     if (report.kind == TracebackReport::Kind::TurtleClosed)
         return out;
 
@@ -239,7 +261,7 @@ RunErrorReading readRunError(const QString &message, const QString &learnerFile,
 {
     RunErrorReading out;
     TracebackReport &report = out.report;
-    report = translateTraceback(message, texts, englishTemplate, learnerFile);
+    report = withOwnMessage(translateTraceback(message, texts, englishTemplate, learnerFile), message, learnerFile);
     report.record.file = learnerFile;
     if (report.kind == TracebackReport::Kind::TurtleClosed) {
         out.rows = makeDiagnosticList({report.record});

@@ -1,5 +1,6 @@
 #include "chatpanel/fixsteps.h"
 #include "chatpanel/paneltexts.h"
+#include "run/typecheckreport.h"
 #include "panelfixture.h"
 
 #include <QFrame>
@@ -51,6 +52,9 @@ private slots:
     void replies();
     void indentationFixIsChecked_data();
     void indentationFixIsChecked();
+    void rowAndFixAgree();
+    void commentOnlyBlockGetsPass_data();
+    void commentOnlyBlockGetsPass();
     void offerWaitsWithoutBlocking();
     void descriptionIsShownNotRendered();
     void typedAnswers_data();
@@ -322,6 +326,53 @@ void TestRunErrorAssistant::indentationFixIsChecked()
         return;
     }
     QVERIFY(f->transcript().contains(QStringLiteral("Girinti Hatası Tespit Edildi")));
+    QVERIFY(f->clickOption(QStringLiteral("Düzelt")));
+    QCOMPARE(editor->text(), fixed);
+}
+
+void TestRunErrorAssistant::rowAndFixAgree()
+{
+    // The checker asks for a colon where the learner wrote "=" in a condition: the row
+    // explains the comparison, the very change the fix makes, names with Turkish letters
+    // and all.
+    const QString program = QStringLiteral("sayı = 5\nif sayı = 5:\n    print(sayı)\n");
+    editor->setText(program);
+    Diagnostic finding = record(1, QStringLiteral("\":\" bekleniyordu"), std::nullopt);
+    finding.message = kelva::run::learnerCheckerText(finding, program).value_or(QString());
+    QVERIFY2(finding.message.contains(QStringLiteral("= değil == kullanılır")), qPrintable(finding.message));
+    f->script->replies = {QStringLiteral("if sayı == 5:")};
+    explain({finding});
+    QVERIFY(f->transcript().contains(QStringLiteral("= değil == kullanılır")));
+    QVERIFY(!f->transcript().contains(QStringLiteral("iki nokta (:) eksik")));
+    QVERIFY(f->clickOption(QStringLiteral("Düzelt")));
+    QCOMPARE(editor->text(), QStringLiteral("sayı = 5\nif sayı == 5:\n    print(sayı)\n"));
+}
+
+void TestRunErrorAssistant::commentOnlyBlockGetsPass_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("fixed");
+    // Python reports the line after the comments; indenting it would pull the rest of the
+    // program into the function.
+    QTest::newRow("the checker's words")
+        << "def selam():\n    # sonra yazacağım\nprint(\"Merhaba\")\n" << indentMessage()
+        << "def selam():\n    pass  # sonra yazacağım\nprint(\"Merhaba\")\n";
+    QTest::newRow("the run's explanation, a comment at the header's left")
+        << "for i in range(3):\n# her tur\nprint(\"bitti\")\n"
+        << "Bloğun içine yalnızca bir açıklama (#) yazılmış; açıklama kod sayılmaz."
+        << "for i in range(3):\n    pass  # her tur\nprint(\"bitti\")\n";
+}
+
+void TestRunErrorAssistant::commentOnlyBlockGetsPass()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, message);
+    QFETCH(QString, fixed);
+    editor->setText(program);
+    f->script->replies = {std::nullopt};
+    explain({record(2, message)});
+    QVERIFY2(f->transcript().contains(QStringLiteral("pass")), qPrintable(f->transcript()));
     QVERIFY(f->clickOption(QStringLiteral("Düzelt")));
     QCOMPARE(editor->text(), fixed);
 }

@@ -39,6 +39,10 @@ void FixGateTest::verdicts_data()
     QTest::newRow("a dictionary key without quotes becomes a built-in")
         << 1 << "notlar = {\"ali\": 5}\nprint(notlar[ali])" << "print(notlar[all])" << false;
     QTest::newRow("a misspelt built-in that is called") << 0 << "prnit(5)" << "print(5)" << true;
+    QTest::newRow("pass in a block of comments only")
+        << 1 << "def f():\n    # yapılacak\nprint(1)" << "    pass  # yapılacak" << true;
+    QTest::newRow("pass before a comment that stands in no empty block")
+        << 1 << "x = 1\n# not\nprint(x)" << "pass  # not" << false;
     QTest::newRow("= in a condition becomes !=") << 1 << lastX + "if x = 5:\n    pass" << "if x != 5 :" << false;
     QTest::newRow("< turned round") << 1 << "a = b = c = d = 1\nif a > b and c < d\n    pass"
                                     << "if a > b and c > d :" << false;

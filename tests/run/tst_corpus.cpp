@@ -1,7 +1,10 @@
 #include "corpuskit.h"
 #include "run/tracebacktranslator.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -126,6 +129,43 @@ private slots:
                 QCOMPARE((*alone)[0][i].message, it->checkerRows[i].message);
                 QCOMPARE((*alone)[0][i].range.start.line, it->checkerRows[i].range.start.line);
             }
+        }
+    }
+
+    // Programs that run as written get no row: the star imports beginners write every day
+    // and every program of the snippet menu (those of a library the machine may lack aside).
+    void validProgramsGiveNoRow()
+    {
+        QStringList programs = {"from math import *\nprint(sqrt(16), pi)\n",
+                                "from turtle import *\nspeed(0)\n",
+                                "from random import *\nprint(randint(1, 6), choice([1, 2]))\n",
+                                "from tkinter import *\npencere = Tk\n"};
+        for (const QFileInfo &menu : QDir(QStringLiteral(KELVA_DATA_SOURCE) + QStringLiteral("/Data/TreeMenuFiles"))
+                                         .entryInfoList({QStringLiteral("*.json")})) {
+            QFile f(menu.filePath());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QJsonObject pieces = QJsonDocument::fromJson(f.readAll()).object();
+            for (const QJsonValue &code : pieces)
+                if (code.isString() && !code.toString().contains(QLatin1String("appJar")))
+                    programs << code.toString() + QLatin1Char('\n');
+        }
+        QVERIFY(programs.size() > 10);
+        QTemporaryDir dir;
+        QFile::copy(kBin + QStringLiteral("/pyrightconfig.json"), dir.filePath(QStringLiteral("pyrightconfig.json")));
+        QStringList files;
+        for (int i = 0; i < programs.size(); ++i) {
+            files << QDir::cleanPath(dir.filePath(QStringLiteral("gecerli_%1.py").arg(i)));
+            QFile f(files.back());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(programs[i].toUtf8());
+        }
+        QString error;
+        const auto checked = corpus::checkFiles(kBin, dir.path(), files, &error);
+        QVERIFY2(checked, qPrintable(error));
+        for (int i = 0; i < programs.size(); ++i) {
+            const run::ExplainedRows shown = run::explainRows((*checked)[i], QString(), files[i], programs[i], {});
+            if (!shown.rows.empty())
+                QFAIL(qPrintable(programs[i] + QStringLiteral(" -> ") + shown.rows.front().message));
         }
     }
 

@@ -136,6 +136,64 @@ private slots:
         }
     }
 
+    // The interpreter's own messages a school program meets, walked by calling the
+    // built-ins, the operators and the methods beginners use with values of every kind
+    // they write: each one is told by a row of its own, not by a general one.
+    void interpreterMessagesAreTold()
+    {
+        static const char walk[] = R"PY(
+import itertools, math, operator, random, traceback
+values = [None, "abc", "12", 3, -1, 2.5, [1, 2], (1,), {"a": 1}, 0, ""]
+seen = set()
+def attempt(f, count):
+    for args in itertools.product(values, repeat=count):
+        try:
+            f(*args)
+        except Exception as e:
+            seen.add(traceback.format_exception_only(type(e), e)[-1].strip())
+for f in [abs, chr, ord, int, float, str, len, round, sum, max, min, range, sorted, divmod, pow,
+          list, tuple, dict, set, enumerate, zip, reversed, bin, hex, any, all]:
+    for count in range(3):
+        attempt(f, count)
+for op in [operator.add, operator.sub, operator.mul, operator.truediv, operator.floordiv,
+           operator.mod, operator.pow, operator.lt, operator.getitem, operator.contains]:
+    attempt(op, 2)
+attempt(operator.neg, 1)
+for f in [math.sqrt, math.floor, math.ceil, math.log, random.randint, random.choice,
+          random.randrange, random.shuffle]:
+    for count in (1, 2):
+        attempt(f, count)
+for value in ["abc", [1, 2], {"a": 1}]:
+    for name in ["index", "remove", "pop", "split", "join", "append", "insert", "count", "find",
+                 "replace", "upper", "lower", "get", "sort", "extend"]:
+        if hasattr(value, name):
+            for count in range(3):
+                attempt(lambda *a: getattr(type(value)(value), name)(*a), count)
+print("\n".join(sorted(seen)))
+)PY";
+        QString error;
+        const auto rows = loadRuntimeErrorTexts(kDb, &error);
+        QVERIFY2(rows, qPrintable(error));
+        const QStringList messages =
+            QString::fromUtf8(kelva::runtest::pythonOutput(QString::fromLatin1(walk))).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(messages.size() > 300);
+        // Beyond what a school program writes: a number base, an encoding, a dictionary
+        // built from pairs, a dictionary looked for in a list, no start for index().
+        static const QRegularExpression beyond(
+            QStringLiteral("^ValueError: int\\(\\) base|encoding|dictionary update sequence|^ValueError: \\{"
+                           "|^TypeError: slice indices must be integers or have"));
+        QStringList untold;
+        for (const QString &message : messages) {
+            if (beyond.match(message).hasMatch())
+                continue;
+            const auto row = std::find_if(rows->begin(), rows->end(),
+                                          [&](const RuntimeErrorText &r) { return kelva::run::fits(r, message); });
+            if (row == rows->end() || row->hash == QLatin1String("invalid_syntax"))
+                untold << message;
+        }
+        QVERIFY2(untold.isEmpty(), qPrintable(untold.join('\n')));
+    }
+
     // Each row's program, run by the learner's interpreter, ends in a traceback that the
     // row itself translates.
     void realTracebacks_data()

@@ -180,6 +180,13 @@ private slots:
                            "yazdığınızdan ve kullanmadan önce ona bir değer verdiğinizden emin olun; bir metin yazmak "
                            "istediyseniz onu tırnak içine alın: \"kırmızı\"."}
             << 0;
+        QTest::newRow("an assert with the learner's own message")
+            << DiagnosticList{} << runtime(2, "assert yas > 18, \"Yaş 18'den büyük olmalı\"",
+                                           "AssertionError: Yaş 18'den büyük olmalı")
+            << "yas = 10\nassert yas > 18, \"Yaş 18'den büyük olmalı\"\n"
+            << QStringList{"2: assert yas > 18, \"Yaş 18'den büyük olmalı\"\nassert ile kontrol ettiğiniz koşul doğru "
+                           "çıkmadı; programın iletisi: Yaş 18'den büyük olmalı"}
+            << 0;
         QTest::newRow("other text keeps the table's words")
             << DiagnosticList{} << runtime(1, "n = int(\"on\")", "ValueError: invalid literal for int() with base 10: 'on'")
             << QString() << QStringList{"1: n = int(\"on\")\n'on' sayı değil."} << 0;
