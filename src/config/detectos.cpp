@@ -5,6 +5,7 @@
 #include "core/process.h"
 #include "core/pystr.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -58,6 +59,10 @@ QString labelFromDesktopName(const QString &name)
     return QString();
 }
 
+// What every update writes as the choice: the interpreter that PATH finds.
+const char *const kFoundVersion = " 3";
+const char *const kFoundExe = "python3";
+
 bool readDocument(const QString &path, IniDocument *doc)
 {
     QFile file(path);
@@ -98,6 +103,20 @@ QString detectos::getVersionFromString(const QString &str)
     return version.match(str).captured(0);
 }
 
+QString detectos::ownEnvironmentDir()
+{
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString base = !data.isEmpty() && QDir::isAbsolutePath(data)
+                             ? data
+                             : QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(base + QStringLiteral("/kelva/python"));
+}
+
+QString detectos::ownEnvironmentPython()
+{
+    return ownEnvironmentDir() + QStringLiteral("/bin/python3");
+}
+
 std::pair<QString, QString> detectos::findPythonVersion()
 {
     c = std::make_unique<Configuration>(Settings::fromDisk());
@@ -110,22 +129,28 @@ std::pair<QString, QString> detectos::findPythonVersion()
 
     QStringList versions;
     QStringList paths;
-    for (const QString &candidate : out.split(';')) {
-        if (candidate.isEmpty())
-            continue;
+    auto probe = [&](const QString &candidate) {
         const core::ProcessResult run =
             core::runProcess(candidate, {QStringLiteral("-V")}, processTimeoutMs);
         if (!run.succeeded())
-            continue;
+            return;
         // Older interpreters print their version on the error output.
         QString v = getVersionFromString(run.outText());
         if (v.isEmpty())
             v = getVersionFromString(run.errText());
         if (v.isEmpty())
-            continue;
+            return;
         versions << v;
         paths << candidate;
+    };
+    for (const QString &candidate : out.split(';')) {
+        if (!candidate.isEmpty())
+            probe(candidate);
     }
+    // Kelva's own environment, unless PATH found it already (an activated environment).
+    const QString own = ownEnvironmentPython();
+    if (!paths.contains(own) && QFileInfo(own).isExecutable())
+        probe(own);
     return {versions.join(';'), paths.join(';')};
 }
 
@@ -136,13 +161,24 @@ void detectos::writeIni()
     std::tie(installed_pythons_versions, installed_python_exes) = findPythonVersion();
 
     bool unreadableRecord = false;
+    bool same = false;
     try {
-        if (c->getSystem() == systemName
-            && c->getInstalledPythonsVersions() == installed_pythons_versions
-            && c->getInstalledPythonsExes() == installed_python_exes)
-            return;
+        same = c->getSystem() == systemName
+               && c->getInstalledPythonsVersions() == installed_pythons_versions
+               && c->getInstalledPythonsExes() == installed_python_exes;
     } catch (const ConfigError &) {
         unreadableRecord = true;
+    }
+    if (same) {
+        // An empty choice (a file written without one) runs nothing: fill it now.
+        if (choiceIsEmptyUnderAutomatic()) {
+            const QString system = QStringLiteral("System");
+            c->updateConfig(system, QStringLiteral("selected_python_version"),
+                            QString::fromLatin1(kFoundVersion));
+            c->updateConfig(system, QStringLiteral("selected_python_exe"),
+                            QString::fromLatin1(kFoundExe));
+        }
+        return;
     }
 
     if (unreadableRecord && c->config.isEmpty()) {
@@ -166,13 +202,39 @@ void detectos::writeIni()
 void detectos::updateSystem()
 {
     const QString system = QStringLiteral("System");
+    // Kelva's own environment, once the learner's choice ("Ben Seçeceğim", as making it
+    // records), stays chosen while it is found: the learner's packages live there.
+    const int own = installed_python_exes.split(';').indexOf(ownEnvironmentPython());
+    bool keepOwn = false;
+    try {
+        keepOwn = own >= 0 && c->getAutoSelectState() == QLatin1String("False")
+                  && c->getSelectedPythonExe() == ownEnvironmentPython();
+    } catch (const ConfigError &) {
+        keepOwn = false;
+    }
     c->updateConfig(system, QStringLiteral("system"), Configuration::escapePercent(systemName));
     c->updateConfig(system, QStringLiteral("installed_pythons_versions"),
                     Configuration::escapePercent(installed_pythons_versions));
     c->updateConfig(system, QStringLiteral("installed_pythons_exes"),
                     Configuration::escapePercent(installed_python_exes));
-    c->updateConfig(system, QStringLiteral("selected_python_version"), QStringLiteral(" 3"));
-    c->updateConfig(system, QStringLiteral("selected_python_exe"), QStringLiteral("python3"));
+    if (keepOwn) {
+        c->updateConfig(system, QStringLiteral("selected_python_version"),
+                        installed_pythons_versions.split(';').value(own));
+        return;
+    }
+    c->updateConfig(system, QStringLiteral("selected_python_version"),
+                    QString::fromLatin1(kFoundVersion));
+    c->updateConfig(system, QStringLiteral("selected_python_exe"), QString::fromLatin1(kFoundExe));
+}
+
+bool detectos::choiceIsEmptyUnderAutomatic() const
+{
+    try {
+        return c->getAutoSelectState() == QLatin1String("True")
+               && c->getSelectedPythonExe().trimmed().isEmpty();
+    } catch (const ConfigError &) {
+        return false; // a missing key is the mending's, not the choice's
+    }
 }
 
 // A readable file with a damaged System section keeps every other setting: the section
@@ -208,6 +270,14 @@ void detectos::standartWrite()
             Configuration::escapePercent(installed_pythons_versions));
     doc.set(system, QStringLiteral("installed_pythons_exes"),
             Configuration::escapePercent(installed_python_exes));
+    // "Otomatik Seç" (the default) means the found interpreter, from the first start on:
+    // the defaults' empty choice would leave every Run without one.
+    const IniSection *sys = doc.section(system);
+    if (!sys->contains(QStringLiteral("automatic_selection"))
+        || doc.get(system, QStringLiteral("automatic_selection")) == QLatin1String("True")) {
+        doc.set(system, QStringLiteral("selected_python_version"), QString::fromLatin1(kFoundVersion));
+        doc.set(system, QStringLiteral("selected_python_exe"), QString::fromLatin1(kFoundExe));
+    }
 
     // The defaults alone cannot run the program: carry the keys without a default over.
     IniDocument shipped;

@@ -186,4 +186,43 @@ bool isProjectName(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
+QString pipLineInTurkish(const QString &line)
+{
+    struct Told
+    {
+        const char *pip;     // how pip begins the line
+        const char *turkish; // what the pane says instead, before the rest of the line
+    };
+    static const Told told[] = {
+        {"Looking in indexes:", "Paket dizini:"},
+        {"Collecting ", "Paket aranıyor: "},
+        {"Downloading ", "İndiriliyor: "},
+        {"Using cached ", "Önbellekten alınıyor: "},
+        {"Processing ", "İşleniyor: "},
+        {"Building wheels for collected packages:", "Paket hazırlanıyor:"},
+        {"Successfully built ", "Hazırlandı: "},
+        {"Installing collected packages:", "Kuruluyor:"},
+        {"Found existing installation:", "Kurulu sürüm bulundu:"},
+        {"Uninstalling ", "Kaldırılıyor: "},
+        {"Successfully uninstalled ", "Kaldırıldı: "},
+        {"Successfully installed ", "Kuruldu: "},
+        {"Requirement already satisfied:", "Zaten kurulu:"},
+    };
+    const QString text = line.trimmed();
+    for (const Told &entry : told) {
+        const QLatin1String pip(entry.pip);
+        if (!text.startsWith(pip))
+            continue;
+        QString rest = text.mid(pip.size());
+        // "Uninstalling demo-1.0:" ends in a colon; "... in /usr/lib/python3" is where.
+        if (rest.endsWith(QLatin1Char(':')))
+            rest.chop(1);
+        const int where = rest.indexOf(QLatin1String(" in /"));
+        if (where > 0)
+            rest.truncate(where);
+        return QString::fromUtf8(entry.turkish) + rest;
+    }
+    return {};
+}
+
 } // namespace kelva::packages

@@ -52,4 +52,9 @@ QString encodedName(const QString &name);
 // beginning and ending with a letter or digit.
 bool isProjectName(const QString &name);
 
+// One line of pip's output told in Turkish for the info pane ("Successfully installed
+// demo-1.0" as "Kuruldu: demo-1.0"), or an empty text for a line the learner need not
+// read: pip's notes, hints, warnings and progress details stay out of the pane.
+QString pipLineInTurkish(const QString &line);
+
 } // namespace kelva::packages

@@ -2,8 +2,11 @@
 
 #include "core/report.h"
 #include "packages/packagedata.h"
+#include "config/ownenvironment.h"
 #include "packages/packagelookup.h"
 #include "packages/piprun.h"
+#include "startpage/loadingmessagebox.h"
+#include "startpage/ownenvironmentbox.h"
 #include "startpage/packageindex.h"
 #include "startpage/pipfailure.h"
 #include "widgets/messagebox.h"
@@ -20,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -319,11 +323,12 @@ void PMDialog::_listItemClicked()
         return;
     }
     const QString packageName = item->text();
+    // The index knows a project under its normalised name, whatever pip lists.
     dPackageDict.insert(QStringLiteral("Json page"),
-                        baseUrl + encodedName(packageName) + QStringLiteral("/json"));
+                        baseUrl + encodedName(normalised(packageName)) + QStringLiteral("/json"));
     dPackageDict.insert(QStringLiteral("PyPI page"),
-                        indexBase.toString() + QStringLiteral("/project/") + packageName
-                            + QLatin1Char('/'));
+                        indexBase.toString() + QStringLiteral("/project/")
+                            + normalised(packageName) + QLatin1Char('/'));
     dPackageDict.insert(IsInstalled, true);
     m_lookupName = packageName;
     _fetchPackageData(std::move(then));
@@ -576,11 +581,13 @@ void PMDialog::_searchQuery(QLineEdit *query)
         }
     }
 
+    // Asked under the normalised name ("appJar" as "appjar", "Typing_Extensions" as
+    // "typing-extensions"), which the index answers for every spelling.
     dPackageDict.insert(QStringLiteral("PyPI page"),
-                        indexBase.toString() + QStringLiteral("/project/") + name
+                        indexBase.toString() + QStringLiteral("/project/") + normalised(name)
                             + QLatin1Char('/'));
     dPackageDict.insert(QStringLiteral("Json page"),
-                        baseUrl + encodedName(name) + QStringLiteral("/json"));
+                        baseUrl + encodedName(normalised(name)) + QStringLiteral("/json"));
     dPackageDict.insert(IsInstalled, !rows.isEmpty());
     m_lookupName = rows.isEmpty() ? name : rows.first()->text();
     // The row is found again by its text when the answer comes: the list may have been
@@ -662,11 +669,78 @@ void PMDialog::startRun(RunKind kind, const QString &name, const QString &versio
         failLater(QStringLiteral("pip not run: no interpreter"), NoInterpreter());
         return;
     }
+    if (kind == RunKind::Removal) {
+        runPip(kind, name, version, *python);
+        return;
+    }
+    // An interpreter of the operating system refuses every install: the learner may have
+    // Kelva's own environment made for it, and the package goes there.
+    config::checkExternallyManaged(*python, this, [this, kind, name, version, python = *python](bool managed) {
+        if (managed)
+            ownEnvironmentThenPip(kind, name, version, python);
+        else
+            runPip(kind, name, version, python);
+    });
+}
 
+void PMDialog::ownEnvironmentThenPip(RunKind kind, const QString &name, const QString &version,
+                                     const QString &python)
+{
+    config::OwnEnvironment::Outcome made;
+    try {
+        if (!startpage::askForOwnEnvironment()) {
+            leaveRun();
+            return;
+        }
+        _setDescText(QStringLiteral("Kelva'nın Python ortamı hazırlanıyor...\n"));
+        startpage::LoadingMessageBox box;
+        box.applyLook(QFont(m_settings.text(config::keys::editorFont),
+                            m_settings.number(config::keys::editorFontSize) + 6));
+        config::OwnEnvironment own(python);
+        box.execute([&own, &box](std::function<void()> done) {
+            connect(&own, &config::OwnEnvironment::finished, &box, done);
+            own.start();
+        });
+        made = own.outcome();
+    } catch (const std::exception &error) {
+        say(QStringLiteral("own environment: ") + QString::fromUtf8(error.what()));
+        endRun(kind, name, 1, config::OwnEnvironment::failureHeading());
+        return;
+    }
+    if (!made.ready) {
+        endRun(kind, name, 1, config::OwnEnvironment::failureHeading() + QStringLiteral("<br>") + made.reason);
+        return;
+    }
+    try {
+        config::OwnEnvironment::select(m_settings, made);
+    } catch (const std::exception &error) {
+        say(QStringLiteral("own environment not selected: ") + QString::fromUtf8(error.what()));
+        endRun(kind, name, 1, QStringLiteral("Ayarlar dosyasına yazılamadı."));
+        return;
+    }
+    _setDescText(QStringLiteral("Python ortamı hazır: %1\n").arg(made.python));
+    runPip(kind, name, version, made.python);
+}
+
+void PMDialog::leaveRun()
+{
+    // Refused: the page and its buttons as they were before the click.
+    const QString chosen = Version_list->currentText();
+    m_running = false;
+    noneBlock();
+    _writeData(dPackageDict.value(IsInstalled).toBool());
+    Version_list->setCurrentText(chosen);
+    _btnVersion();
+}
+
+void PMDialog::runPip(RunKind kind, const QString &name, const QString &version,
+                      const QString &python)
+{
     QStringList arguments{QStringLiteral("-m"), QStringLiteral("pip")};
     if (kind == RunKind::Removal) {
         arguments << QStringLiteral("uninstall") << QStringLiteral("-y") << name
                   << QStringLiteral("--disable-pip-version-check");
+        _setDescText(QStringLiteral("%1 paketi kaldırılıyor...\n").arg(name));
     } else {
         arguments << QStringLiteral("install") << name + QStringLiteral("==") + version
                   << QStringLiteral("--disable-pip-version-check");
@@ -674,9 +748,18 @@ void PMDialog::startRun(RunKind kind, const QString &name, const QString &versio
         if (indexBase != QUrl(QStringLiteral("https://pypi.org")))
             arguments << QStringLiteral("--index-url")
                       << indexBase.toString() + QStringLiteral("/simple/");
+        _setDescText((kind == RunKind::Install ? QStringLiteral("%1 paketinin %2 sürümü kuruluyor...\n")
+                                               : QStringLiteral("%1 paketi %2 sürümüne güncelleniyor...\n"))
+                         .arg(name, version));
     }
-    auto *run = new PipRun(*python, arguments, packageTimeouts().pipMs);
-    connect(run, &PipRun::line, this, [this](const QString &text) { emit outSignal(text); });
+    auto *run = new PipRun(python, arguments, packageTimeouts().pipMs);
+    // The pane tells in Turkish what pip does; pip's own words go to the failure log
+    // when the run fails.
+    connect(run, &PipRun::line, this, [this](const QString &text) {
+        const QString told = pipLineInTurkish(text);
+        if (!told.isEmpty())
+            emit outSignal(told + QLatin1Char('\n'));
+    });
     connect(run, &PipRun::ended, this, [this, kind, name, run](int exitCode) {
         QString told;
         if (run->notStarted()) {
@@ -684,8 +767,9 @@ void PMDialog::startRun(RunKind kind, const QString &name, const QString &versio
         } else if (run->timedOut()) {
             told = QStringLiteral("pip belirlenen sürede bitmediği için durduruldu.");
         } else if (exitCode != 0) {
-            const startpage::PipFailure failure =
-                startpage::readPipFailure(QString::fromUtf8(run->output()));
+            const QString output = QString::fromUtf8(run->output());
+            say(QStringLiteral("pip ended with code %1:\n%2").arg(exitCode).arg(output.trimmed()));
+            const startpage::PipFailure failure = startpage::readPipFailure(output);
             told = failure.sentence();
             if (failure.kind == startpage::PipFailure::Other && !failure.lastLine.isEmpty())
                 told += QStringLiteral("<br>pip'in son iletisi: ") + failure.lastLine.toHtmlEscaped();
@@ -699,8 +783,10 @@ void PMDialog::endRun(RunKind kind, const QString &name, int exitCode, const QSt
     if (exitCode != 0 && exitCode != 1)
         say(QStringLiteral("pip ended with code %1").arg(exitCode));
     auto failed = [this, &failure](const QString &sentence) {
-        emit _messagesSignal(1, failure.isEmpty() ? sentence
-                                                  : sentence + QStringLiteral("<br>") + failure);
+        const QString text = failure.isEmpty() ? sentence : sentence + QStringLiteral("<br>") + failure;
+        // The pane says what the box says, in plain lines.
+        _setDescText(QTextDocumentFragment::fromHtml(text).toPlainText() + QLatin1Char('\n'));
+        emit _messagesSignal(1, text);
     };
     if (kind == RunKind::Removal) {
         if (exitCode == 0) {

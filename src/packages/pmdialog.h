@@ -40,8 +40,14 @@ struct PackageDocument;
 // event loop within a bound, and a newer lookup replaces the one under way. A pip run
 // outlives the window if the learner closes it early; its results are then dropped.
 //
-// A failed run tells why in its box, read from pip's output (see startpage::PipFailure);
-// pip's whole output, standard error included, stays in the info pane.
+// An install or update for an interpreter that the operating system manages (whose pip
+// refuses installs) asks first whether Kelva may make its own Python environment
+// (packages::OwnEnvironment); on "Evet" it is made under the waiting box, chosen in the
+// settings, and pip runs there; on "Hayır" nothing runs and nothing changes.
+//
+// The info pane tells in Turkish what happens (pipLineInTurkish); a failed run tells why
+// in its box and in the pane, read from pip's output (see startpage::PipFailure), and
+// pip's own output goes to the failure log.
 class PMDialog : public widgets::Dialog
 {
     Q_OBJECT
@@ -146,6 +152,10 @@ private:
     std::optional<QVariantMap> fillList(const QByteArray &pipOutput);
     void startFirstList();
     void startRun(RunKind kind, const QString &name, const QString &version);
+    void ownEnvironmentThenPip(RunKind kind, const QString &name, const QString &version,
+                               const QString &python);
+    void runPip(RunKind kind, const QString &name, const QString &version, const QString &python);
+    void leaveRun();
     void endRun(RunKind kind, const QString &name, int exitCode, const QString &failure);
     void selectRowOf(const QString &text);
     void showDocument(const PackageDocument &document);

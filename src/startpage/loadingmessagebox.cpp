@@ -80,6 +80,15 @@ int LoadingMessageBox::execute(AppJarInstaller *installer)
     return exec();
 }
 
+int LoadingMessageBox::execute(Work work)
+{
+    QTimer::singleShot(0, this, [this, work = std::move(work)] {
+        emit started();
+        work([this] { emit finished(); });
+    });
+    return exec();
+}
+
 void LoadingMessageBox::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {

@@ -4,6 +4,8 @@
 
 #include <QMessageBox>
 
+#include <functional>
+
 namespace kelva::startpage {
 
 // The waiting box of the appJar installation: frameless, without buttons, with the
@@ -20,6 +22,11 @@ public:
     // Runs `installer` while the box is shown modally; returns when both have ended. An
     // installer that has already finished only closes the box.
     int execute(AppJarInstaller *installer);
+    // Runs `work` from the box's loop while the box is shown modally; the work calls the
+    // `done` it is given once it has ended (also at once), which closes the box. Returns
+    // when the box has closed.
+    using Work = std::function<void(std::function<void()> done)>;
+    int execute(Work work);
 
     // The look the start page gives the box: `font` for its texts, a pale green face with
     // a light blue band on top, no frame and no button.

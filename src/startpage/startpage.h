@@ -109,6 +109,7 @@ private:
     // The appJar check before the page is built.
     void checkAppJar();
     void appJarChecked(const ImportOutcome &outcome);
+    void offerAppJar();
     void yesAppjarInstall();
     void buildPage();
 
@@ -118,6 +119,10 @@ private:
     QStringList m_arguments;
     QString m_launchDir;
     std::unique_ptr<ImportCheck> m_check;
+    // Whether the checked interpreter is managed by the operating system (asked when
+    // appJar is missing, before the offer): then the install goes to Kelva's own
+    // environment, after a question.
+    bool m_managed = false;
     // Until the page stands, closing the boxes before it must not end the program.
     std::unique_ptr<QEventLoopLocker> m_holdOpen;
     bool m_built = false;

@@ -7,6 +7,8 @@
 #include "startpage/appjarinstaller.h"
 #include "startpage/importcheck.h"
 #include "startpage/loadingmessagebox.h"
+#include "startpage/ownenvironmentbox.h"
+#include "config/ownenvironment.h"
 #include "startpage/packageindex.h"
 #include "startpage/startpage.h"
 #include "widgets/messagebox.h"
@@ -33,25 +35,39 @@ int boxFontSize(const config::Settings &settings)
     return settings.number(config::keys::editorFontSize);
 }
 
+// The check's failure box: the fixed heading and why, so that the learner knows what to
+// mend in the settings.
+void showCheckFailure(const QString &python)
+{
+    const QString why = python.trimmed().isEmpty()
+        ? QStringLiteral("Ayarlarda bir Python yorumlayıcısı seçili değil. Ayarlar penceresinden "
+                         "bir Python yorumlayıcısı seçin.")
+        : QStringLiteral("Seçili Python yorumlayıcısı (%1) çalıştırılamadı. Ayarlar penceresinden "
+                         "yorumlayıcının doğru seçildiğini kontrol edin.")
+              .arg(python.toHtmlEscaped());
+    try {
+        widgets::CustomizeMessageBox_Ok(QStringLiteral("Bir Hata ile karşılaşıldı<br>") + why,
+                                        QStringLiteral("critical"));
+    } catch (const std::exception &) {
+        // No box can be shown either; the page is built all the same.
+    }
+}
+
 } // namespace
 
 void StartPage::checkAppJar()
 {
     m_holdOpen = std::make_unique<QEventLoopLocker>();
+    QString python;
     try {
-        m_check = ImportCheck::takeStarted(
-            mainWindow->settings().text(config::keys::selectedPythonExe));
+        python = mainWindow->settings().text(config::keys::selectedPythonExe);
+        m_check = ImportCheck::takeStarted(python);
     } catch (const std::exception &e) {
         core::reportFailure(lcStartPage, QStringLiteral("error appJar: ") + QString::fromUtf8(e.what()));
         m_check.reset();
     }
     if (!m_check) {
-        try {
-            widgets::CustomizeMessageBox_Ok(QStringLiteral("Bir Hata ile karşılaşıldı"),
-                                            QStringLiteral("critical"));
-        } catch (const std::exception &) {
-            // No box can be shown either; the page is built all the same.
-        }
+        showCheckFailure(python);
         buildPage();
         return;
     }
@@ -65,16 +81,26 @@ void StartPage::checkAppJar()
 
 void StartPage::appJarChecked(const ImportOutcome &outcome)
 {
+    if (outcome.result == ImportOutcome::Missing && m_check) {
+        // Asked before the offer, so that its "Evet" knows where the package can go.
+        config::checkExternallyManaged(m_check->python(), this, [this](bool managed) {
+            m_managed = managed;
+            offerAppJar();
+        });
+        return;
+    }
+    if (outcome.result == ImportOutcome::Failed)
+        showCheckFailure(m_check ? m_check->python() : QString());
+    buildPage();
+}
+
+void StartPage::offerAppJar()
+{
     try {
-        if (outcome.result == ImportOutcome::Failed) {
-            widgets::CustomizeMessageBox_Ok(QStringLiteral("Bir Hata ile karşılaşıldı"),
-                                            QStringLiteral("critical"));
-        } else if (outcome.result == ImportOutcome::Missing) {
-            widgets::YesNoOptions options;
-            options.clickAccept = [this] { yesAppjarInstall(); };
-            options.icon = QStringLiteral("warning");
-            widgets::CustomizeMessageBox_Yes_No(QString::fromUtf8(AppJarOffer), options);
-        }
+        widgets::YesNoOptions options;
+        options.clickAccept = [this] { yesAppjarInstall(); };
+        options.icon = QStringLiteral("warning");
+        widgets::CustomizeMessageBox_Yes_No(QString::fromUtf8(AppJarOffer), options);
     } catch (const std::exception &e) {
         core::reportFailure(lcStartPage, QStringLiteral("error appJar: ") + QString::fromUtf8(e.what()));
         try {
@@ -89,18 +115,65 @@ void StartPage::appJarChecked(const ImportOutcome &outcome)
 
 void StartPage::yesAppjarInstall()
 {
+    config::Settings &settings = mainWindow->settings();
+    // "Hayır" leaves everything as it was; the offer comes again at the next start.
+    if (m_managed && !askForOwnEnvironment())
+        return;
+
     LoadingMessageBox box;
     QFont font;
-    const config::Settings &settings = mainWindow->settings();
     font.setFamily(settings.text(config::keys::editorFont));
     font.setPointSize(boxFontSize(settings) + 6);
     box.applyLook(font);
 
-    AppJarInstaller installer({settings.text(config::keys::selectedPythonExe),
-                               config::Configuration::getHomeDir(), packageIndexBase(settings),
-                               appJarTimeouts()});
-    box.execute(&installer);
-    const InstallOutcome outcome = installer.outcome();
+    const QString python = settings.text(config::keys::selectedPythonExe);
+    std::unique_ptr<config::OwnEnvironment> own;
+    std::unique_ptr<AppJarInstaller> installer;
+    QString notSelected;
+    box.execute([&](std::function<void()> done) {
+        auto install = [&, done](const QString &interpreter) {
+            installer = std::make_unique<AppJarInstaller>(AppJarInstaller::Settings{
+                interpreter, config::Configuration::getHomeDir(), packageIndexBase(settings),
+                appJarTimeouts()});
+            connect(installer.get(), &AppJarInstaller::finished, &box, done);
+            installer->start();
+        };
+        if (!m_managed) {
+            install(python);
+            return;
+        }
+        // The system's interpreter refuses installs: Kelva's own environment first, then
+        // the package goes there.
+        own = std::make_unique<config::OwnEnvironment>(python);
+        connect(own.get(), &config::OwnEnvironment::finished, &box, [&, done, install] {
+            const config::OwnEnvironment::Outcome made = own->outcome();
+            if (!made.ready) {
+                done();
+                return;
+            }
+            try {
+                config::OwnEnvironment::select(settings, made);
+            } catch (const std::exception &e) {
+                core::reportFailure(lcStartPage, QStringLiteral("own environment not selected: ")
+                                                     + QString::fromUtf8(e.what()));
+                notSelected = QStringLiteral("Ayarlar dosyasına yazılamadı.");
+                done();
+                return;
+            }
+            install(made.python);
+        });
+        own->start();
+    });
+
+    if (own && !own->outcome().ready) {
+        tellOwnEnvironmentFailed(own->outcome().reason);
+        return;
+    }
+    if (!notSelected.isEmpty() || !installer) {
+        tellOwnEnvironmentFailed(notSelected);
+        return;
+    }
+    const InstallOutcome outcome = installer->outcome();
     widgets::CustomizeMessageBox_Ok(outcome.message, outcome.installed
                                                          ? QStringLiteral("information")
                                                          : QStringLiteral("critical"));

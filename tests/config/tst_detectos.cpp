@@ -179,6 +179,9 @@ private slots:
         expected.set("System", "system", "xterm");
         expected.set("System", "installed_pythons_versions", "3.10.12");
         expected.set("System", "installed_pythons_exes", python);
+        // "Otomatik Seç" from the first start on: the found interpreter, as an update writes it.
+        expected.set("System", "selected_python_version", " 3");
+        expected.set("System", "selected_python_exe", "python3");
         QCOMPARE(folder.read(kIni), expected.toUtf8());
     }
 
@@ -191,7 +194,7 @@ private slots:
         detect();
         Configuration c = Settings::fromDisk();
         QCOMPARE(c.getSystem(), QString("xterm"));
-        QCOMPARE(c.getSelectedPythonExe(), QString());
+        QCOMPARE(c.getSelectedPythonExe(), QString("python3"));
         QVERIFY(c.getServerAddress().startsWith("https://"));
         QVERIFY(c.getHistoryMenuFontSize() > 0);
         QVERIFY(!c.getReleaseInfo().isEmpty());
@@ -219,6 +222,126 @@ private slots:
         detect();
         QCOMPARE(folder.read(kIni), before);
         QCOMPARE(QFileInfo(folder.file(kIni)).lastModified(), old);
+    }
+
+    // A file that holds no interpreter choice (one written by an older start) gets the
+    // found one at the next start under "Otomatik Seç", with unchanged findings; the
+    // learner's own mode keeps what it holds.
+    void emptyChoiceIsFilledUnderAutomatic_data()
+    {
+        QTest::addColumn<QString>("automatic");
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("Otomatik Seç") << "True" << "python3" << "3"; // " 3" as read back
+        QTest::newRow("Ben Seçeceğim") << "False" << "" << "";
+    }
+    void emptyChoiceIsFilledUnderAutomatic()
+    {
+        QFETCH(QString, automatic);
+        QFETCH(QString, exe);
+        QFETCH(QString, version);
+        ProgramFolder folder;
+        FakeBin bin;
+        const QString python = bin.add("python3", kGoodPython);
+        detect();
+        {
+            Configuration c = Settings::fromDisk();
+            c.updateConfig("System", "automatic_selection", automatic);
+            c.updateConfig("System", "selected_python_exe", "");
+            c.updateConfig("System", "selected_python_version", "");
+        }
+        detect();
+        const Configuration c = Settings::fromDisk();
+        QCOMPARE(c.getSelectedPythonExe(), exe);
+        QCOMPARE(c.getSelectedPythonVersion(), version);
+        QCOMPARE(c.getInstalledPythonsExes(), python);
+        QCOMPARE(c.getAutoSelectState(), automatic);
+    }
+
+    // Kelva's own environment is listed after PATH's interpreters while it answers, once
+    // also when PATH leads to it; a relative XDG_DATA_HOME counts as unset.
+    void ownEnvironmentIsListed_data()
+    {
+        QTest::addColumn<bool>("relativeDataHome");
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<bool>("onPath");
+        QTest::newRow("listed") << false << true << false;
+        QTest::newRow("relative XDG_DATA_HOME") << true << true << false;
+        QTest::newRow("broken environment") << false << false << false;
+        QTest::newRow("activated environment") << false << true << true;
+    }
+    void ownEnvironmentIsListed()
+    {
+        QFETCH(bool, relativeDataHome);
+        QFETCH(bool, answers);
+        QFETCH(bool, onPath);
+        ProgramFolder folder(false);
+        FakeBin bin;
+        const QString python = bin.add("python3", kGoodPython);
+        const QString data = relativeDataHome ? folder.home() + "/.local/share" : folder.home() + "/data";
+        qputenv("XDG_DATA_HOME", relativeDataHome ? QByteArray("data") : data.toUtf8());
+        const QString own = data + "/kelva/python/bin/python3";
+        QCOMPARE(detectos::ownEnvironmentDir(), data + "/kelva/python");
+        QCOMPARE(detectos::ownEnvironmentPython(), own);
+        QVERIFY(QDir().mkpath(data + "/kelva/python/bin"));
+        QFile script(own);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(answers ? "#!/bin/sh\necho 'Python 3.11.2'\n" : "#!/bin/sh\nexit 1\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (onPath)
+            qputenv("PATH", (data + "/kelva/python/bin:" + qEnvironmentVariable("PATH")).toUtf8());
+
+        detectos d;
+        d.processTimeoutMs = 2000;
+        const auto [versions, exes] = d.findPythonVersion();
+        if (onPath) {
+            QCOMPARE(exes, own);
+            QCOMPARE(versions, QString("3.11.2"));
+        } else {
+            QCOMPARE(exes, answers ? python + ";" + own : python);
+            QCOMPARE(versions, answers ? QString("3.10.12;3.11.2") : QString("3.10.12"));
+        }
+    }
+
+    // An update of the findings keeps the learner's choice of Kelva's own environment
+    // while it is found; any other choice becomes "python3" as before.
+    void ownEnvironmentChoiceSurvivesAnUpdate_data()
+    {
+        QTest::addColumn<QString>("automatic");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("Ben Seçeceğim") << "False" << true << true;
+        QTest::newRow("Otomatik Seç") << "True" << true << false;
+        QTest::newRow("environment removed") << "False" << false << false;
+    }
+    void ownEnvironmentChoiceSurvivesAnUpdate()
+    {
+        QFETCH(QString, automatic);
+        QFETCH(bool, present);
+        QFETCH(bool, kept);
+        ProgramFolder folder(false);
+        FakeBin bin;
+        const QString python = bin.add("python3", kGoodPython);
+        const QString own = detectos::ownEnvironmentPython();
+        if (present) {
+            QVERIFY(QDir().mkpath(QFileInfo(own).absolutePath()));
+            QFile script(own);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\necho 'Python 3.11.2'\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        folder.write(kIni, ("[System]\nsystem = mate\ninstalled_pythons_versions = 3.9.2\n"
+                            "installed_pythons_exes = /old/python3\nselected_python_version = 3.11.1\n"
+                            "selected_python_exe = " + own + "\nautomatic_selection = " + automatic + "\n")
+                               .toUtf8());
+        detect();
+        const Configuration c = Settings::fromDisk();
+        QCOMPARE(c.getInstalledPythonsExes(), present ? python + ";" + own : python);
+        QCOMPARE(c.getSelectedPythonExe(), kept ? own : QString("python3"));
+        QCOMPARE(c.getSelectedPythonVersion(), kept ? QString("3.11.2") : QString("3"));
+        QCOMPARE(c.getAutoSelectState(), automatic);
     }
 
     void changedFindingsUpdateFiveKeys()

@@ -13,7 +13,8 @@
 
 namespace kelva::test {
 
-// A stand-in interpreter for pip: `-m pip list ...` prints <dir>/list.json; any other
+// A stand-in interpreter for pip: `-m pip list ...` prints <dir>/list.json; `-c` (a
+// question to the interpreter itself) fails silently, as for no real Python; any other
 // call records its arguments, one a line, in <dir>/argv, prints <dir>/out and ends with
 // the number in <dir>/exit.
 struct FakePip
@@ -28,6 +29,7 @@ struct FakePip
         writeScript(dir + "/python",
                     QStringLiteral("d='%1'\n"
                                    "if [ \"$3\" = \"list\" ]; then cat \"$d/list.json\"; exit 0; fi\n"
+                                   "if [ \"$1\" = \"-c\" ]; then exit 1; fi\n"
                                    "printf '%s\\n' \"$@\" > \"$d/argv\"\n"
                                    "cat \"$d/out\"\n"
                                    "exit $(cat \"$d/exit\")\n")

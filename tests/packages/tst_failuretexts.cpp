@@ -1,7 +1,7 @@
 // Every failure the package manager and the appJar installer can meet is told in Turkish:
 // each path is walked with the stand-ins (a scripted interpreter, the local package index)
-// and the shown texts are checked word by word. pip's own words reach the learner only
-// where they belong: in the info pane, and as the quoted last line of an unknown failure.
+// and the shown texts are checked word by word. pip's own words reach the learner only as
+// the quoted last line of an unknown failure; the rest goes to the failure log.
 
 #include "config/settings.h"
 #include "packagestest.h"
@@ -246,7 +246,8 @@ void TestFailureTexts::packageManagerRuns()
         setSelectedPython(folder->home() + "/no-such-python");
     if (exitCode == -2) {
         packageTimeouts().pipMs = 500;
-        writeScript(pip->python(), "[ \"$3\" = \"list\" ] && { echo '[]'; exit 0; }\nexec sleep 20\n");
+        writeScript(pip->python(), "[ \"$3\" = \"list\" ] && { echo '[]'; exit 0; }\n"
+                                   "[ \"$1\" = \"-c\" ] && exit 1\nexec sleep 20\n");
     }
     BoxScript boxes({"Tamam"}, 15000);
     QTest::mouseClick(button == "update" ? dialog.Update_button : dialog.Download_button,
@@ -266,9 +267,15 @@ void TestFailureTexts::packageManagerRuns()
     const QString lastLine = lastNonEmptyLine(QString::fromUtf8(output));
     QCOMPARE(quoted, readPipFailure(QString::fromUtf8(output)).kind == PipFailure::Other
                          ? lastLine : QString());
-    // pip's whole output, the lines it writes on standard error too, stays in the pane.
-    if (exitCode >= 0 && !output.isEmpty())
-        QVERIFY(dialog.Description_line->toPlainText().contains(lastLine));
+    // The pane says it in Turkish as the box does; pip's own output, the lines it writes
+    // on standard error too, goes to the failure log.
+    const QString pane = dialog.Description_line->toPlainText();
+    QVERIFY2(pane.contains(first.trimmed()) && pane.contains(says), qPrintable(pane));
+    if (!lastLine.isEmpty() && quoted.isEmpty())
+        QVERIFY2(!pane.contains(lastLine), qPrintable(pane));
+    if (exitCode >= 0 && !output.isEmpty()) {
+        QVERIFY(failureLog().contains(lastLine));
+    }
 }
 
 void TestFailureTexts::packageManagerRefusalsAndLookups()

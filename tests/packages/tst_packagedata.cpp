@@ -20,6 +20,8 @@ private slots:
     void onlyPlainNamesReachPip_data();
     void onlyPlainNamesReachPip();
     void documentWithoutReleasesIsRefused();
+    void pipLinesInTurkish_data();
+    void pipLinesInTurkish();
 };
 
 void TestPackageData::versionsNewestFirst_data()
@@ -126,6 +128,41 @@ void TestPackageData::documentWithoutReleasesIsRefused()
     QCOMPARE(document->releases, (QStringList{"2", "1"}));
     QVERIFY(document->summary.isNull());
     QCOMPARE(document->requiresDist.toStringList(), QStringList{"a"});
+}
+
+// What pip 23 writes on standard output and error, and what the info pane shows of it.
+void TestPackageData::pipLinesInTurkish_data()
+{
+    QTest::addColumn<QString>("pip");
+    QTest::addColumn<QString>("pane"); // empty: not shown
+    QTest::newRow("index") << "Looking in indexes: http://127.0.0.1:8000/simple/"
+                           << "Paket dizini: http://127.0.0.1:8000/simple/";
+    QTest::newRow("collecting") << "Collecting kelvademo==1.0" << "Paket aranıyor: kelvademo==1.0";
+    QTest::newRow("downloading, indented")
+        << "  Downloading http://127.0.0.1:8000/packages/kelvademo-1.0.tar.gz (1.0 kB)"
+        << "İndiriliyor: http://127.0.0.1:8000/packages/kelvademo-1.0.tar.gz (1.0 kB)";
+    QTest::newRow("installing") << "Installing collected packages: kelvademo"
+                                << "Kuruluyor: kelvademo";
+    QTest::newRow("installed") << "Successfully installed kelvademo-1.0" << "Kuruldu: kelvademo-1.0";
+    QTest::newRow("uninstalling") << "  Uninstalling kelvademo-1.0:" << "Kaldırılıyor: kelvademo-1.0";
+    QTest::newRow("uninstalled") << "    Successfully uninstalled kelvademo-1.0"
+                                 << "Kaldırıldı: kelvademo-1.0";
+    QTest::newRow("already there, where left out")
+        << "Requirement already satisfied: six in /usr/lib/python3/dist-packages (1.16.0)"
+        << "Zaten kurulu: six";
+    QTest::newRow("pip's note") << "note: If you believe this is a mistake, please contact your "
+                                   "Python installation or OS distribution provider." << "";
+    QTest::newRow("pip's hint") << "hint: See PEP 668 for the detailed specification." << "";
+    QTest::newRow("error") << "error: externally-managed-environment" << "";
+    QTest::newRow("warning") << "WARNING: Retrying (Retry(total=0))" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestPackageData::pipLinesInTurkish()
+{
+    QFETCH(QString, pip);
+    QFETCH(QString, pane);
+    QCOMPARE(pipLineInTurkish(pip), pane);
 }
 
 QTEST_MAIN(TestPackageData)

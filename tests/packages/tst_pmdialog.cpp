@@ -30,6 +30,8 @@ private slots:
     void lookupOfAPackageNotInstalled();
     void lookupOfAnInstalledPackage();
     void pipSpellingOfAnInstalledName();
+    void lookupUnderTheNormalisedName_data();
+    void lookupUnderTheNormalisedName();
     void failedLookupKeepsThePage();
     void blankSearchAsksNothing();
     void installAsksForTheShownPackage();
@@ -297,6 +299,38 @@ void TestPMDialog::pipSpellingOfAnInstalledName()
     QVERIFY(dialog->Description_line->toPlainText().endsWith("Gerekli olanlar : []"));
 }
 
+// The index is asked under the normalised name whatever the learner typed or pip listed;
+// the index here has the document under "typing-extensions" only.
+void TestPMDialog::lookupUnderTheNormalisedName_data()
+{
+    QTest::addColumn<QString>("search"); // empty: a click on pip's row "typing_extensions"
+    QTest::newRow("capitals and underscore") << "Typing_Extensions";
+    QTest::newRow("a run of dots") << "typing..extensions";
+    QTest::newRow("pip's row") << "";
+}
+
+void TestPMDialog::lookupUnderTheNormalisedName()
+{
+    QFETCH(QString, search);
+    auto dialog = openDialog();
+    if (search.isEmpty()) {
+        QListWidgetItem *row = dialog->List_line->findItems("typing_extensions", Qt::MatchExactly).first();
+        dialog->List_line->setCurrentItem(row);
+        QTest::mouseClick(dialog->List_line->viewport(), Qt::LeftButton, {},
+                          dialog->List_line->visualItemRect(row).center());
+    } else {
+        dialog->Search_line->setText(search);
+        QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
+    }
+    QVERIFY(answered(*dialog));
+    QCOMPARE(dialog->dPackageDict.value("Json page").toString(),
+             index->url() + "/pypi/typing-extensions/json");
+    QCOMPARE(dialog->dPackageDict.value("PyPI page").toString(),
+             index->url() + "/project/typing-extensions/");
+    QCOMPARE(dialog->Download_button->text(), QString("Kaldır"));
+    QCOMPARE(dialog->dwnVersion, QString("4.0"));
+}
+
 void TestPMDialog::failedLookupKeepsThePage()
 {
     auto dialog = openDialog();
@@ -391,9 +425,13 @@ void TestPMDialog::installFailures()
                                           "pip işlemi bir hatayla sonlandı.\n"
                                           "pip'in son iletisi: last line without end"));
     QVERIFY(out.text().contains(printed));
-    // Every line of pip's output is kept, trimmed, the last one too.
+    // The pane tells what was done and why it failed, as the box does; every line of
+    // pip's output, the last one too, is in the failure log.
     QCOMPARE(dialog->Description_line->toPlainText(),
-             QString("line one\ntwo\n\nlast line without end\n"));
+             QString("fresh paketinin 3.1 sürümü kuruluyor...\n"
+                     "Kurulum yapılırken bir hata oluştu.\npip işlemi bir hatayla sonlandı.\n"
+                     "pip'in son iletisi: last line without end\n"));
+    QVERIFY(failureLog().contains("line one\n  two\n\nlast line without end"));
     QVERIFY(!dialog->Download_button->isEnabled() && !dialog->Update_button->isEnabled());
     QVERIFY(dialog->Search_line->isEnabled());
     QCOMPARE(rows(*dialog).size(), 6);
@@ -454,7 +492,9 @@ void TestPMDialog::removalAndItsButtonReset()
     QCOMPARE(dialog->Version_list->count(), 0);
     QCOMPARE(dialog->Download_button->text(), QString("Kur"));
     QVERIFY(!dialog->btnIsUninstall);
-    QCOMPARE(dialog->Description_line->toPlainText(), QString("Successfully uninstalled demo-1.10\n"));
+    // What pip did, in Turkish.
+    QCOMPARE(dialog->Description_line->toPlainText(),
+             QString("demo paketi kaldırılıyor...\nKaldırıldı: demo-1.10\n"));
 }
 
 void TestPMDialog::runOutlivesItsWindow()
@@ -463,9 +503,10 @@ void TestPMDialog::runOutlivesItsWindow()
     dialog->Search_line->setText("fresh");
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
     QVERIFY(answered(*dialog));
-    writeScript(pip->python(), QString("sleep 1; echo done > '%1/finished'\n").arg(pip->dir));
+    writeScript(pip->python(), QString("[ \"$1\" = \"-c\" ] && exit 1\n"
+                                       "sleep 1; echo done > '%1/finished'\n").arg(pip->dir));
     QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
-    QCOMPARE(PipRun::running(), 1);
+    QTRY_COMPARE(PipRun::running(), 1); // after the question whether the system manages it
     dialog.reset();
     // Quitting waits for pip to end.
     PipRun::waitForAll();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/settings.h"
+#include "core/report.h"
 #include "startpage/startpagehost.h"
 #include "support/capturedstdout.h"
 #include "support/testenv.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -124,6 +126,22 @@ inline void setSelectedPython(const QString &exe)
     config::Settings::fromDisk().setSelectedPythonExe(exe);
 }
 
+// What the failure log of the program folder holds.
+inline QString failureLog()
+{
+    QFile log(core::failureLogPath());
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+// The interpreter keys of the settings file as they stand: the choice, its mode and the
+// found interpreters.
+inline QStringList interpreterSettings()
+{
+    const config::Configuration c = config::Settings::fromDisk();
+    return {c.getSelectedPythonExe(), c.getSelectedPythonVersion(), c.getAutoSelectState(),
+            c.getInstalledPythonsExes(), c.getInstalledPythonsVersions()};
+}
+
 using StdoutCapture = CapturedStdout;
 
 // Answers, one after the other, the next message boxes (not other modal windows): each
@@ -208,6 +226,56 @@ inline bool runIndexTool(const QStringList &arguments)
     tool.start(QStringLiteral("/usr/bin/python3"),
                QStringList{QStringLiteral(KELVA_PYPI_TOOL)} + arguments);
     return tool.waitForFinished(60000) && tool.exitCode() == 0;
+}
+
+// The machine's own interpreter, which the operating system manages on Debian 12.
+inline const QString SystemPython = QStringLiteral("/usr/bin/python3");
+
+// Whether SystemPython carries the operating system's EXTERNALLY-MANAGED marker.
+inline bool systemPythonIsManaged()
+{
+    QProcess managed;
+    managed.start(SystemPython, {QStringLiteral("-c"),
+                                 QStringLiteral("import sys, sysconfig, os; sys.exit(0 if os.path.exists("
+                                                "os.path.join(sysconfig.get_path('stdlib'), "
+                                                "'EXTERNALLY-MANAGED')) else 1)")});
+    return managed.waitForFinished(30000) && managed.exitCode() == 0;
+}
+
+// The interpreter's answer to `code`, trimmed, or a null text when it failed.
+inline QString askPython(const QString &python, const QString &code)
+{
+    QProcess run;
+    run.start(python, {QStringLiteral("-c"), code});
+    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
+}
+
+// Debian's own interpreter as on a machine without python3-venv: the same program in a
+// copy of its prefix below `folder` whose standard library lacks ensurepip (the part of
+// the standard library that python3-venv brings), marker of the system included. Its
+// path, or an empty text when it could not be laid out.
+inline QString systemPythonWithoutEnsurepip(const QString &folder)
+{
+    const QString stdlib = askPython(SystemPython, QStringLiteral("import sysconfig; print(sysconfig.get_path('stdlib'))"));
+    const QString program = QFileInfo(SystemPython).canonicalFilePath();
+    if (stdlib.isEmpty() || program.isEmpty() || !stdlib.startsWith(QStringLiteral("/usr/lib/")))
+        return QString();
+    const QString prefix = folder + QStringLiteral("/usr");
+    const QString copy = prefix + stdlib.mid(4);
+    QDir().mkpath(prefix + QStringLiteral("/bin"));
+    QDir().mkpath(copy);
+    const QString python = prefix + QStringLiteral("/bin/python3");
+    // A copy, not a link: the interpreter finds its prefix from where its program lies.
+    if (!QFile::copy(program, python))
+        return QString();
+    const QDir source(stdlib);
+    for (const QString &entry : source.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        if (entry != QLatin1String("ensurepip") && !QFile::link(source.filePath(entry), copy + '/' + entry))
+            return QString();
+    }
+    return python;
 }
 
 // The address of a loopback port that nobody listens on: every connection is refused.

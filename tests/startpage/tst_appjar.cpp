@@ -168,9 +168,13 @@ void TestAppJar::check_data()
     QTest::newRow("missing") << QStringLiteral("printf \"%1\" >&2; exit 1").arg(NoAppJar)
                              << QStringList{"offer"};
     QTest::newRow("missing without a word") << "exit 1" << QStringList{"offer"};
-    QTest::newRow("no interpreter set") << "" << QStringList{"Bir Hata ile karşılaşıldı"};
-    QTest::newRow("no such interpreter") << "?" << QStringList{"Bir Hata ile karşılaşıldı"};
-    QTest::newRow("hangs") << "sleep 30" << QStringList{"Bir Hata ile karşılaşıldı"};
+    // The failure box says why, never the heading alone.
+    const QString unset = QStringLiteral("Bir Hata ile karşılaşıldı\nAyarlarda bir Python "
+                                         "yorumlayıcısı seçili değil.");
+    const QString broken = QStringLiteral("Bir Hata ile karşılaşıldı\nSeçili Python yorumlayıcısı (");
+    QTest::newRow("no interpreter set") << "" << QStringList{unset};
+    QTest::newRow("no such interpreter") << "?" << QStringList{broken};
+    QTest::newRow("hangs") << "sleep 30" << QStringList{broken};
 }
 
 void TestAppJar::check()
@@ -205,8 +209,8 @@ void TestAppJar::check()
     QCOMPARE(script_.texts.size(), boxes.size());
     if (!boxes.isEmpty() && boxes.first() == "offer")
         QVERIFY(script_.texts.first().contains(QStringLiteral("appJar paketi bulunmuyor")));
-    else
-        QCOMPARE(script_.texts, boxes);
+    else if (!boxes.isEmpty())
+        QVERIFY2(script_.texts.first().startsWith(boxes.first()), qPrintable(script_.texts.first()));
     QVERIFY(page.isVisible()); // the page follows whatever the check said
 }
 

@@ -1,8 +1,11 @@
 // The whole appJar offer with real pip: a throw-away virtual environment as the selected
-// interpreter, a stand-in appJar archive made here, and the local package index.
+// interpreter, or Debian's own interpreter, for which Kelva makes its own environment; a
+// stand-in appJar archive made here, and the local package index.
 
 #include "startpagetest.h"
 
+#include "config/detectos.h"
+#include "config/settings.h"
 #include "startpage/appjarinstaller.h"
 #include "startpage/loadingmessagebox.h"
 #include "startpage/startpage.h"
@@ -23,6 +26,8 @@ private slots:
     void cleanup();
     void installsFromTheIndex();
     void installsTheShippedArchiveOffline();
+    void systemInterpreterGetsKelvasOwnEnvironment_data();
+    void systemInterpreterGetsKelvasOwnEnvironment();
 
 private:
     void acceptOfferAndExpectInstalled();
@@ -108,6 +113,82 @@ void TestAppJarVenv::installsTheShippedArchiveOffline()
         return file.readAll();
     }());
     acceptOfferAndExpectInstalled();
+}
+
+// Debian's own interpreter refuses installs: after the offer comes one question; "Evet"
+// makes Kelva's own environment of it, chooses it and installs appJar there, and the next
+// start offers nothing. "Hayır", or an environment that cannot be made (no ensurepip, as
+// without python3-venv), leaves the settings as they were.
+void TestAppJarVenv::systemInterpreterGetsKelvasOwnEnvironment_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("ensurepip");
+    QTest::addColumn<QString>("told"); // the box after the question; empty: none
+    QTest::newRow("Evet") << "Evet" << true << "appJar paketi kuruldu.";
+    QTest::newRow("Hayır") << "Hayır" << true << "";
+    QTest::newRow("no ensurepip") << "Evet" << false
+                                  << "Kelva'nın Python ortamı oluşturulamadı.\nBilgisayarda "
+                                     "Python'un sanal ortam desteği (python3-venv paketi) eksik.";
+}
+
+void TestAppJarVenv::systemInterpreterGetsKelvasOwnEnvironment()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, ensurepip);
+    QFETCH(QString, told);
+    if (!systemPythonIsManaged())
+        QSKIP("the system interpreter is not managed by the system here");
+    if (!askPython(SystemPython, "import appJar; print('ok')").isEmpty())
+        QSKIP("the system interpreter has appJar already");
+    // Without ensurepip, as on a machine without python3-venv.
+    const QString python = ensurepip ? SystemPython
+                                     : systemPythonWithoutEnsurepip(folder->home() + "/nopip");
+    QVERIFY(!python.isEmpty());
+    qputenv("KELVA_PACKAGE_INDEX", index->url().toUtf8());
+    setSelectedPython(python);
+    const QStringList settingsBefore = interpreterSettings();
+    const QString own = kelva::config::detectos::ownEnvironmentPython();
+
+    QStringList answers{"Evet", answer};
+    if (!told.isEmpty())
+        answers << "Tamam";
+    {
+        FakeHost host;
+        BoxScript boxes(answers, 280000);
+        boxes.ignore = [](QWidget *w) { return qobject_cast<LoadingMessageBox *>(w) != nullptr; };
+        StartPage page(&host, {QStringLiteral("kelva")});
+        QTRY_VERIFY_WITH_TIMEOUT(page.isBuilt(), 280000);
+        QCOMPARE(boxes.texts.size(), answers.size());
+        QVERIFY(boxes.texts.at(0).contains("appJar paketi bulunmuyor"));
+        QVERIFY2(boxes.texts.at(1).contains("kendi Python ortamını")
+                     && boxes.texts.at(1).contains(kelva::config::detectos::ownEnvironmentDir()),
+                 qPrintable(boxes.texts.at(1)));
+        if (!told.isEmpty())
+            QVERIFY2(boxes.texts.at(2).startsWith(told), qPrintable(boxes.texts.at(2)));
+        QVERIFY(page.isVisible());
+        if (answer == "Evet" && ensurepip)
+            QCOMPARE(host.settings().text(kelva::config::keys::selectedPythonExe), own);
+    }
+
+    if (answer == "Evet" && ensurepip) {
+        const kelva::config::Configuration c = kelva::config::Settings::fromDisk();
+        QCOMPARE(c.getSelectedPythonExe(), own);
+        QCOMPARE(c.getAutoSelectState(), QString("False"));
+        QCOMPARE(askPython(own, "import appJar, sys; print(sys.prefix)"),
+                 kelva::config::detectos::ownEnvironmentDir());
+        // The next start: the check passes in the environment, nothing is offered.
+        FakeHost host;
+        BoxScript boxes({"Hayır"}, 5000);
+        StartPage page(&host, {QStringLiteral("kelva")});
+        QTRY_VERIFY_WITH_TIMEOUT(page.isBuilt(), 30000);
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
+    } else {
+        QCOMPARE(interpreterSettings(), settingsBefore);
+        QVERIFY(!QFileInfo::exists(kelva::config::detectos::ownEnvironmentDir()));
+    }
+    if (!ensurepip) {
+        QVERIFY(failureLog().contains("ensurepip"));
+    }
 }
 
 QTEST_MAIN(TestAppJarVenv)

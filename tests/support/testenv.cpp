@@ -35,12 +35,15 @@ bool copyTree(const QString &from, const QString &to)
 
 ProgramFolder::ProgramFolder(bool withData)
     : m_oldHome(qgetenv("HOME"))
+    , m_oldDataHome(qgetenv("XDG_DATA_HOME"))
+    , m_hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
 {
     if (withData)
         copyTree(QStringLiteral(KELVA_DATA_SOURCE), m_dir.path());
     for (const char *d : {"Config", "Data", "qssfiles", "Bin", "images", "Log"})
         QDir().mkpath(m_dir.path() + "/" + d);
     qputenv("HOME", m_home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/.local/share")).toUtf8());
     core::setProgramDirForTests(m_dir.path().toStdString());
 }
 
@@ -48,6 +51,10 @@ ProgramFolder::~ProgramFolder()
 {
     core::setProgramDirForTests({});
     qputenv("HOME", m_oldHome);
+    if (m_hadDataHome)
+        qputenv("XDG_DATA_HOME", m_oldDataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
 QString ProgramFolder::path() const { return m_dir.path() + "/"; }

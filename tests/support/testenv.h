@@ -6,7 +6,8 @@
 namespace kelva::test {
 
 // A throw-away program folder for one test: a copy of the shipped data tree in a
-// temporary folder, with HOME pointed at a second temporary folder. programDir()
+// temporary folder, with HOME pointed at a second temporary folder and XDG_DATA_HOME at
+// its .local/share (so nothing reaches the user's own data folder). programDir()
 // answers the copy while the object lives.
 class ProgramFolder
 {
@@ -29,6 +30,8 @@ private:
     QTemporaryDir m_dir;
     QTemporaryDir m_home;
     QByteArray m_oldHome;
+    QByteArray m_oldDataHome;
+    bool m_hadDataHome = false;
 };
 
 // Copies a folder tree; returns false when anything could not be copied.

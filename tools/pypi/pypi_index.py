@@ -2,8 +2,9 @@
 """A local stand-in for the Python package index, for tests and offline work.
 
 It answers the two interfaces the program uses: the JSON interface
-(/pypi/<name>/json, with "info", "releases" and "urls") and the simple
-repository pip reads (/simple/<normalised name>/ with links carrying the
+(/pypi/<name>/json, with "info", "releases" and "urls"; as on the real index,
+under the project's own name and under its normalised one, lower case with
+every run of "-", "_" and "." as one "-") and the simple repository pip reads (/simple/<normalised name>/ with links carrying the
 sha256 of each file). The index is a plain folder of static files, served on
 127.0.0.1 only; pip accepts plain http to a loopback address.
 
@@ -28,6 +29,7 @@ import shutil
 import sys
 import tarfile
 import time
+import urllib.parse
 
 
 def normalise(name):
@@ -85,7 +87,8 @@ def build(root, archives):
         answer = {"info": {"name": name, "version": latest, "summary": "",
                            "author": None, "home_page": None, "requires_dist": None},
                   "releases": releases, "urls": releases[latest]}
-        write(os.path.join(root, "pypi", name, "json"), json.dumps(answer))
+        for form in {name, normalise(name)}:
+            write(os.path.join(root, "pypi", form, "json"), json.dumps(answer))
         links = "\n".join(
             f'<a href="../../packages/{html.escape(filename)}#sha256={digest}">'
             f"{html.escape(filename)}</a><br>"
@@ -106,6 +109,12 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def send_head(self):
+        # Any other spelling of a project's name finds its JSON page by the normalised
+        # name, as the real index does.
+        match = re.fullmatch(r"/pypi/([^/]+)/json/?", urllib.parse.urlsplit(self.path).path)
+        if match and not os.path.isfile(self.translate_path(self.path)):
+            name = normalise(urllib.parse.unquote(match.group(1)))
+            self.path = "/pypi/" + urllib.parse.quote(name) + "/json"
         delay = self.translate_path(self.path) + ".delay"
         if os.path.isfile(delay):
             with open(delay, encoding="utf-8") as f:
