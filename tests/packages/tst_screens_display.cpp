@@ -95,12 +95,12 @@ void TestScreens::dialogOnScreen()
     QCOMPARE(QColor(shown.pixel(update.center())).blue() > 150, true);
     QCOMPARE(QColor(shown.pixel(main.center())).blue() > 150, true);
 
-    // pip's lines in the pane while a removal runs.
+    // pip's lines in the pane, in Turkish, while a removal runs.
     writeScript(pip.python(), "echo 'Found existing installation: requests 2.30.0'\n"
                               "echo 'Uninstalling requests-2.30.0:'\nsleep 2\nexit 0\n");
     BoxScript boxes({"Tamam"}, 20000);
     QTest::mouseClick(dialog.Download_button, Qt::LeftButton);
-    QTRY_VERIFY(dialog.Description_line->toPlainText().contains("Uninstalling"));
+    QTRY_VERIFY(dialog.Description_line->toPlainText().contains("Kaldırılıyor: requests-2.30.0"));
     shoot(&dialog, "running");
     QVERIFY(!dialog.Search_line->isEnabled() && !dialog.Download_button->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isRunning(), 20000);
