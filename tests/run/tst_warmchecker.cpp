@@ -25,7 +25,9 @@ namespace {
 json findings(const QByteArray &report)
 {
     json out = json::array();
-    for (const json &d : json::parse(report.toStdString()).at("generalDiagnostics")) {
+    // Kept in a variable: a range over a member of the parse's temporary would outlive it.
+    const json parsed = json::parse(report.toStdString());
+    for (const json &d : parsed.at("generalDiagnostics")) {
         json r = {{"file", d.at("file")}, {"severity", d.at("severity")},
                   {"message", d.at("message")}, {"range", d.at("range")}};
         if (d.contains("rule"))
