@@ -14,6 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <utility>
+
 #include <unistd.h>
 
 namespace kelva::run {
@@ -69,6 +72,14 @@ QByteArray reportFromServerFindings(const QString &file, const QByteArray &items
         out.push_back(std::move(record));
         (severity == 1 ? errors : severity == 2 ? warnings : infos) += 1;
     }
+    // The server sends the import findings before the rest; the one-shot checker lists a
+    // file's findings in the order of their places, and so do we.
+    std::stable_sort(out.begin(), out.end(), [](const json &a, const json &b) {
+        const json &from = a.at("range").at("start");
+        const json &to = b.at("range").at("start");
+        return std::make_pair(from.value("line", 0), from.value("character", 0))
+               < std::make_pair(to.value("line", 0), to.value("character", 0));
+    });
     const json report = {{"generalDiagnostics", out},
                          {"summary",
                           {{"filesAnalyzed", 1},
