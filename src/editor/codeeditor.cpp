@@ -67,6 +67,16 @@ CodeEditor::CodeEditor(EditorHost *host, QWidget *parent)
     connect(this, &QsciScintilla::indicatorReleased, this, &CodeEditor::onIndicatorReleased);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length) { noteChange(position, type, length); });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char *, int length) {
+        if (type & SC_MOD_INSERTTEXT)
+            m_partners.inserted(std::size_t(position), std::size_t(length));
+        else if (type & SC_MOD_DELETETEXT)
+            m_partners.deleted(std::size_t(position), std::size_t(length));
+    });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SC_UPDATE_SELECTION)
+            m_partners.caretAt(std::size_t(SendScintilla(SCI_GETCURRENTPOS)));
+    });
     m_valueList = HelpKeywords::load(m_settings.helpFolder + QStringLiteral("HelpKeyValueList.json"));
     for (int i = 0; i < m_valueList.size(); ++i) {
         const QString keyword = m_valueList.keyword(i);

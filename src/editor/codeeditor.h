@@ -8,6 +8,7 @@
 #include "editor/markranges.h"
 #include "editor/outline.h"
 #include "editor/pythonlexer.h"
+#include "editor/typedpartners.h"
 
 #include <Qsci/qsciapis.h>
 #include <Qsci/qsciscintilla.h>
@@ -162,6 +163,13 @@ private:
     // partly off it).
     template <class Event, class Handler>
     void typeWhereTheListCanOpen(Event *event, bool typesText, Handler handler);
+    // Steps the caret over the partner put in for the opener it is in, when `event` types
+    // that partner's character right before it. Whether it did.
+    bool stepOverPartner(QKeyEvent *event);
+    // Return and Enter make a new line unless the learner has moved in the open
+    // completion list with the arrow keys; then they take the chosen word.
+    void keepReturnForTheText(QKeyEvent *event);
+    void showCursorPosition();
     void initUi();
     void buildContextMenu();
     void installLexer(PythonLexer *lexer);
@@ -204,6 +212,8 @@ private:
     ChangedBytes m_checkChanges;
     TrackedMarks m_problemMarks;
     OutlineTracker m_outline;
+    TypedPartners m_partners;
+    bool m_listChosen = false; // the learner moved in the open completion list
 };
 
 // Prints the whole document in the print look and then puts the normal look back, also

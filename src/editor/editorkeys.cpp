@@ -46,14 +46,70 @@ void CodeEditor::inputMethodEvent(QInputMethodEvent *event)
                             [this](QInputMethodEvent *e) { QsciScintilla::inputMethodEvent(e); });
 }
 
+bool CodeEditor::stepOverPartner(QKeyEvent *event)
+{
+    static const QString partners = QStringLiteral(")]}'\"");
+    const QString typed = event->text();
+    if (typed.size() != 1 || !partners.contains(typed[0]) || isReadOnly() || hasSelectedText()
+        || SendScintilla(SCI_GETSELECTIONS) != 1)
+        return false;
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const char partner = typed[0].toLatin1();
+    if (SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret)) != partner
+        || !m_partners.closes(std::size_t(caret), partner))
+        return false;
+    if (isListActive())
+        cancelList();
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(caret + 1));
+    return true;
+}
+
+void CodeEditor::keepReturnForTheText(QKeyEvent *event)
+{
+    if (!isListActive()) {
+        m_listChosen = false;
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        m_listChosen = true;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!m_listChosen)
+            cancelList();
+        m_listChosen = false;
+        break;
+    default:
+        // Typing filters the list anew, and its choice with it.
+        if (!event->text().isEmpty() || event->key() == Qt::Key_Backspace)
+            m_listChosen = false;
+        break;
+    }
+}
+
 void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
-    typeWhereTheListCanOpen(event, !event->text().isEmpty(),
-                            [this](QKeyEvent *e) { QsciScintilla::keyPressEvent(e); });
+    bool steppedOver = false;
+    core::guarded(core::editorGuard, "key press", [&] {
+        keepReturnForTheText(event);
+        steppedOver = stepOverPartner(event);
+    });
+    if (!steppedOver)
+        typeWhereTheListCanOpen(event, !event->text().isEmpty(),
+                                [this](QKeyEvent *e) { QsciScintilla::keyPressEvent(e); });
     core::guarded(core::editorGuard, "key press", [&] {
         if (event->key() == Qt::Key_K && QApplication::keyboardModifiers() == Qt::ControlModifier)
             toggle_commenting();
-        on_k(event->text());
+        // A key that moved the caret out of a pair ends it before painting would.
+        m_partners.caretAt(std::size_t(SendScintilla(SCI_GETCURRENTPOS)));
+        if (!steppedOver)
+            on_k(event->text());
+        else if (!isReadOnly() && KeySwitches::current(programSettings()).statusBar)
+            showCursorPosition();
     });
 }
 
@@ -66,17 +122,27 @@ void CodeEditor::on_k(const QString &id)
         static const QString openers = QStringLiteral("('\"[{");
         static const QString closers = QStringLiteral(")'\"]}");
         const int which = openers.indexOf(id[0]);
-        if (which >= 0)
+        const long caret = SendScintilla(SCI_GETCURRENTPOS);
+        if (which >= 0) {
             insert(QString(closers[which]));
-    }
-    if (switches.statusBar) {
-        QStatusBar *bar = m_host ? m_host->editorStatusBar() : nullptr;
-        if (bar && bar->currentMessage().isEmpty()) {
-            int line = 0;
-            int index = 0;
-            getCursorPosition(&line, &index);
-            bar->showMessage(QStringLiteral("Satır: %1 Sütun: %2").arg(line + 1).arg(index));
+            // Only a partner that sits right after its opener is followed.
+            if (caret > 0 && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret - 1)) == id[0].toLatin1()
+                && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret)) == closers[which].toLatin1())
+                m_partners.added(std::size_t(caret - 1), std::size_t(caret), closers[which].toLatin1());
         }
+    }
+    if (switches.statusBar)
+        showCursorPosition();
+}
+
+void CodeEditor::showCursorPosition()
+{
+    QStatusBar *bar = m_host ? m_host->editorStatusBar() : nullptr;
+    if (bar && bar->currentMessage().isEmpty()) {
+        int line = 0;
+        int index = 0;
+        getCursorPosition(&line, &index);
+        bar->showMessage(QStringLiteral("Satır: %1 Sütun: %2").arg(line + 1).arg(index));
     }
 }
 

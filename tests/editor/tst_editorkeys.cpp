@@ -8,6 +8,47 @@
 
 using kelva::editor::CodeEditor;
 
+namespace {
+
+// Types `keys` one by one; ← → ↑ ↓ ⏎ ⇥ ⌫ ⌦ stand for the arrow keys, Return, Tab,
+// Backspace and Delete.
+void typeKeys(QWidget *w, const QString &keys)
+{
+    static const QHash<QChar, Qt::Key> named = {
+        {QChar(0x2190), Qt::Key_Left},   {QChar(0x2192), Qt::Key_Right}, {QChar(0x2191), Qt::Key_Up},
+        {QChar(0x2193), Qt::Key_Down},   {QChar(0x23CE), Qt::Key_Return}, {QChar(0x21E5), Qt::Key_Tab},
+        {QChar(0x232B), Qt::Key_Backspace}, {QChar(0x2326), Qt::Key_Delete},
+    };
+    for (const QChar c : keys) {
+        if (named.contains(c))
+            QTest::keyClick(w, named.value(c));
+        else if (c.unicode() < 0x80)
+            QTest::keyClicks(w, QString(c));
+        else // a letter of the Turkish keyboard: its key, as the window system names it
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
+// Shows the editor as the active window with the focus (a window that becomes active
+// later would take the focus, and with it the list, away), and waits until the list has
+// `count` words for `prefix`: QScintilla makes them on a thread of its own.
+bool activeWithWords(CodeEditor &e, const QString &prefix, int count)
+{
+    e.show();
+    QApplication::setActiveWindow(&e);
+    if (!QTest::qWaitForWindowActive(&e))
+        return false;
+    e.setFocus();
+    auto *apis = qobject_cast<QsciAPIs *>(e.lexer() ? e.lexer()->apis() : nullptr);
+    return apis && QTest::qWaitFor([apis, prefix, count] {
+        QStringList words;
+        apis->updateAutoCompletionList({prefix}, words);
+        return words.size() >= count;
+    });
+}
+
+} // namespace
+
 class EditorKeysTest : public QObject
 {
     Q_OBJECT
@@ -22,6 +63,8 @@ private slots:
     void keyRelease();
     void completionWhereTheCaretIs_data();
     void completionWhereTheCaretIs();
+    void completionKeys_data();
+    void completionKeys();
 };
 
 void EditorKeysTest::autoClose_data()
@@ -40,7 +83,18 @@ void EditorKeysTest::autoClose_data()
     QTest::newRow("single quote") << "" << 0 << "True" << false << "'" << "''" << 1;
     QTest::newRow("double quote") << "" << 0 << "True" << false << "\"" << "\"\"" << 1;
     QTest::newRow("no look at the neighbour") << ")" << 0 << "True" << false << "(" << "())" << 1;
-    QTest::newRow("closers are not skipped") << "" << 0 << "True" << false << "()" << "())" << 2;
+    // Typing the partner the editor put in steps over it, also across nesting and text
+    // typed in between; a closer it did not put in, or one the caret has left, is typed.
+    QTest::newRow("closer steps over its partner") << "" << 0 << "True" << false << "()" << "()" << 2;
+    QTest::newRow("a whole call") << "" << 0 << "True" << false << "print(\"ab\")" << "print(\"ab\")" << 11;
+    QTest::newRow("nested") << "" << 0 << "True" << false << "f(g([1], {2}))" << "f(g([1], {2}))" << 14;
+    QTest::newRow("single quotes") << "" << 0 << "True" << false << "x = 'çğış'" << "x = 'çğış'" << 10;
+    QTest::newRow("over a line break") << "" << 0 << "True" << false << "{\u23CE}" << "{\n}" << 1;
+    QTest::newRow("a closer that was there") << ")" << 0 << "True" << false << ")" << "))" << 1;
+    QTest::newRow("another closer") << "" << 0 << "True" << false << "(]" << "(])" << 2;
+    QTest::newRow("caret left and came back") << "" << 0 << "True" << false << "(\u2190\u2192)" << "())" << 2;
+    QTest::newRow("caret moved past it") << "" << 0 << "True" << false << "(a\u2192)" << "(a))" << 4;
+    QTest::newRow("partner deleted") << ")" << 0 << "True" << false << "(\u2326)" << "())" << 2;
     QTest::newRow("selection replaced, not wrapped") << "abc" << -1 << "True" << false << "(" << "()" << 1;
     QTest::newRow("quote inside a string") << "s = ''" << 5 << "True" << false << "'" << "s = ''''" << 6;
     QTest::newRow("switched off") << "" << 0 << "False" << false << "(" << "(" << 1;
@@ -68,7 +122,7 @@ void EditorKeysTest::autoClose()
         e.setCursorPosition(0, cursor);
     e.setReadOnly(readOnly);
 
-    QTest::keyClicks(&e, typed);
+    typeKeys(&e, typed);
 
     QCOMPARE(e.text(), expected);
     int line = 0;
@@ -175,19 +229,7 @@ void EditorKeysTest::completionWhereTheCaretIs()
     // A window taller than the screen, the caret on a line below the screen's bottom.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     e.setGeometry(screen.left(), screen.top(), 500, screen.height() * 3);
-    e.show();
-    // A window that becomes active later would take the focus, and with it the list, away.
-    QApplication::setActiveWindow(&e);
-    QVERIFY(QTest::qWaitForWindowActive(&e));
-    e.setFocus();
-    // QScintilla makes the list's words on a thread of its own: wait until "pri" has some.
-    auto *apis = qobject_cast<QsciAPIs *>(e.lexer() ? e.lexer()->apis() : nullptr);
-    QVERIFY(apis);
-    QTRY_VERIFY([apis] {
-        QStringList words;
-        apis->updateAutoCompletionList({QStringLiteral("pri")}, words);
-        return !words.isEmpty();
-    }());
+    QVERIFY(activeWithWords(e, QStringLiteral("pri"), 1));
     const int lines = 40;
     e.setText(QString(QStringLiteral("x = 1\n")).repeated(lines * 3));
     const int line = onScreen ? 1 : lines * 2;
@@ -195,6 +237,45 @@ void EditorKeysTest::completionWhereTheCaretIs()
     QTest::keyClicks(&e, QStringLiteral("pri"));
     QCOMPARE(e.text(e.lines() > line ? line : 0).left(3), QStringLiteral("pri"));
     QCOMPARE(e.isListActive(), onScreen);
+}
+
+// Return makes a new line while the list is open, unless the learner chose a word in it
+// with the arrow keys; Tab takes the highlighted word. The keys go to the widget that has
+// the focus in an active window, as the keyboard's do.
+void EditorKeysTest::completionKeys_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("newLine");
+
+    QTest::newRow("Return after a word start") << "say\u23CE" << "say" << true;
+    QTest::newRow("Tab takes the highlighted word") << "say\u21E5" << "sayilar" << false;
+    QTest::newRow("arrow, then Return") << "say\u2193\u23CE" << "sayim" << false;
+    QTest::newRow("arrow down and up, then Return") << "say\u2193\u2191\u23CE" << "sayilar" << false;
+    QTest::newRow("arrow, more letters, then Return") << "say\u2193i\u23CE" << "sayi" << true;
+}
+
+void EditorKeysTest::completionKeys()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, line);
+    QFETCH(bool, newLine);
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    e.resize(500, 400);
+    e.setText(QStringLiteral("sayilar = 1\nsayim = 2\n"));
+    e.updateAutoComplete();
+    QVERIFY(activeWithWords(e, QStringLiteral("say"), 2));
+    e.setCursorPosition(2, 0);
+
+    typeKeys(QApplication::focusWidget(), typed.chopped(1));
+    QVERIFY(e.isListActive());
+    typeKeys(QApplication::focusWidget(), typed.right(1));
+
+    QCOMPARE(e.text(2), newLine ? line + QLatin1Char('\n') : line);
+    QCOMPARE(e.lines(), newLine ? 4 : 3);
+    QVERIFY(!e.isListActive());
 }
 
 #include "tst_editorkeys.moc"
