@@ -48,20 +48,22 @@ bool UcChatBotView::errorButtonsOnShow() const
 
 void UcChatBotView::enterSendAndReceive()
 {
-    inTurn([this] {
-        const QString typed = lineEdit_sendMessage->text();
+    // What is sent leaves the input line at once; what the learner types while the robot
+    // answers stays there for the next message.
+    const QString typed = lineEdit_sendMessage->text();
+    lineEdit_sendMessage->clear();
+    inTurn([this, typed] {
         const QString lowered = typed.toLower();
         if (errorButtonsOnShow()
             && (lowered == QStringLiteral("evet") || lowered == QStringLiteral("hayır"))) {
             errorButtonClicked(typed);
             finishExchange();
-        } else if (const auto balloon = userBalloonMessage(); balloon && !balloon->isEmpty()) {
+        } else if (const auto balloon = userBalloonMessage(typed); balloon && !balloon->isEmpty()) {
             showUserMessage(*balloon);
             // The robot answers after a short pause, to what was typed.
             pauseThen(200, [this, typed] {
                 textEdit_message->append(QStringLiteral("\n"));
-                lineEdit_sendMessage->setText(typed);
-                if (const auto answer = robotBalloonMessage())
+                if (const auto answer = answerTo(typed))
                     textEdit_message->append(*answer);
                 textEdit_message->append(QStringLiteral("\n"));
                 finishExchange();
@@ -72,10 +74,22 @@ void UcChatBotView::enterSendAndReceive()
     });
 }
 
+std::optional<QString> UcChatBotView::answerTo(const QString &typed)
+{
+    // The answer is chosen for the input line's text: it holds the sent text while the
+    // answer is made, and then what the learner has typed since, where it was.
+    const QString since = lineEdit_sendMessage->text();
+    const int cursor = lineEdit_sendMessage->cursorPosition();
+    lineEdit_sendMessage->setText(typed);
+    const auto answer = robotBalloonMessage();
+    lineEdit_sendMessage->setText(since);
+    lineEdit_sendMessage->setCursorPosition(cursor);
+    return answer;
+}
+
 void UcChatBotView::finishExchange()
 {
     textEdit_message->setReadOnly(true);
-    lineEdit_sendMessage->clear();
     textEdit_message->viewport()->setCursor(Qt::PointingHandCursor);
     scrollToEnd();
     log_mesaj_ekle(user_message, robot_message);

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -62,13 +63,17 @@ void UcChatBotView::createUserButton(const QStringList &buttonTextList, bool err
             QPushButton *button = optionButton(this, text, layout.longButton.at(i), font);
             buttons.insert(i, button);
             rowLayout->addWidget(button);
+            // The learner answers in the chat: the keys go back to the input line before
+            // the button goes away with the answer.
             if (errorButtonsFlag) {
                 connect(button, &QPushButton::clicked, this, [this, text] {
+                    lineEdit_sendMessage->setFocus();
                     core::guarded(core::chatPanelGuard, "answer button",
                                   [this, text] { errorButtonClicked(text); });
                 });
             } else {
                 connect(button, &QPushButton::clicked, this, [this, text] {
+                    lineEdit_sendMessage->setFocus();
                     core::guarded(core::chatPanelGuard, "option button",
                                   [this, text] { chatButtonClicked(text); });
                 });
@@ -76,8 +81,13 @@ void UcChatBotView::createUserButton(const QStringList &buttonTextList, bool err
         }
     }
     resizeObjects(layout.inputAreaHeight());
+    // Hiding the input area would send the keys on to the next widget of the window.
+    QWidget *focused = window()->focusWidget();
+    const bool typing = focused && (focused == frame_lineEdit || frame_lineEdit->isAncestorOf(focused));
     frame_lineEdit->hide();
     frame_lineEdit->show();
+    if (typing)
+        lineEdit_sendMessage->setFocus();
     textEdit_message->viewport()->setCursor(Qt::PointingHandCursor);
     scrollToEnd();
 }

@@ -52,8 +52,8 @@ std::optional<bool> UcChatBotView::RunErrorMessage(const run::DiagnosticList &re
     pauseThen(200, [this] {
         if (const auto offer = robotBalloonMessage(offerText(), std::nullopt, true))
             textEdit_message->append(*offer);
+        // What the learner is typing in the input line meanwhile stays there.
         textEdit_message->setReadOnly(true);
-        lineEdit_sendMessage->clear();
         log_mesaj_ekle(QString(), robot_message);
         textEdit_message->viewport()->setCursor(Qt::PointingHandCursor);
         scrollToEnd();

@@ -162,7 +162,9 @@ private:
     void scrollToEnd();
     void playNotification();
     QString answerFor(const QString &typed, std::optional<int> buttonIndex);
-    // The end of one exchange typed by the learner: input emptied, chat log written.
+    // The robot's balloon for a sent text, chosen as for that text in the input line.
+    std::optional<QString> answerTo(const QString &typed);
+    // The end of one exchange typed by the learner: transcript at its end, chat log written.
     void finishExchange();
     bool errorButtonsOnShow() const;
     QString writeFixBack(); // the robot's reply
