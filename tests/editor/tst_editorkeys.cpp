@@ -95,6 +95,8 @@ void EditorKeysTest::autoClose_data()
     QTest::newRow("caret left and came back") << "" << 0 << "True" << false << "(\u2190\u2192)" << "())" << 2;
     QTest::newRow("caret moved past it") << "" << 0 << "True" << false << "(a\u2192)" << "(a))" << 4;
     QTest::newRow("partner deleted") << ")" << 0 << "True" << false << "(\u2326)" << "())" << 2;
+    QTest::newRow("apostrophe's partner deleted") << "" << 0 << "True" << false << "\"Ali'\u2326nin\""
+                                                  << "\"Ali'nin\"" << 9;
     QTest::newRow("selection replaced, not wrapped") << "abc" << -1 << "True" << false << "(" << "()" << 1;
     QTest::newRow("quote inside a string") << "s = ''" << 5 << "True" << false << "'" << "s = ''''" << 6;
     QTest::newRow("switched off") << "" << 0 << "False" << false << "(" << "(" << 1;
