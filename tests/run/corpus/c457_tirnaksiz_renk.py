@@ -1,3 +1,4 @@
-import turtle
-t = turtle.Turtle
-t.color(kirmizi)
+renk = input("Renk: ")
+# kalemin rengi
+kalem_rengi = kirmizi
+print(kalem_rengi)

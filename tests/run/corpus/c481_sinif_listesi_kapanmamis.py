@@ -1,0 +1,8 @@
+sinif = [
+    "Ahmet",
+    "Büşra",
+    "Cemre",
+    "Deniz"
+
+for ogrenci in sinif:
+    print("Merhaba", ogrenci)

@@ -1,0 +1,2 @@
+renk = (255, 0, 0
+print(renk)

@@ -1,0 +1,3 @@
+def isaret(x):
+    return ("pozitif" if x > 0 else "negatif"
+print(isaret(5))

@@ -1,0 +1,3 @@
+isim = input("İsmin: ")
+if len(isim > 5:
+    print("Uzun isim")

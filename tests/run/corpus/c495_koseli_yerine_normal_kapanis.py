@@ -1,0 +1,4 @@
+notlar = [
+    80, 95,
+    70)
+print(max(notlar))

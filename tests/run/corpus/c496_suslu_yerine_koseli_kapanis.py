@@ -1,0 +1,3 @@
+sehirler = {"Ankara": 6,
+            "İzmir": 35]
+print(sehirler)

@@ -1,0 +1,3 @@
+>>> def kare(n):
+...     return n * n
+print(kare(3))

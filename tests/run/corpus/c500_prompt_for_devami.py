@@ -1,0 +1,2 @@
+>>> for harf in "kedi":
+...     print(harf)

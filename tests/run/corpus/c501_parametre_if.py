@@ -1,0 +1,3 @@
+def kontrol(if):
+    return if > 0
+print(kontrol(3))

@@ -1,0 +1,2 @@
+def hesapla(return):
+    print(return)

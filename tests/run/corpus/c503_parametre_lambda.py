@@ -1,0 +1,2 @@
+def uygula(lambda, x):
+    return lambda(x)

@@ -1,0 +1,3 @@
+class Ogrenci:
+    def __init__(self, self.isim):
+        pass

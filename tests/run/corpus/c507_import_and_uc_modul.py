@@ -1,0 +1,2 @@
+import math and random and time
+print(math.pi)

@@ -1,0 +1,2 @@
+import turtle and random
+t = turtle.Turtle()

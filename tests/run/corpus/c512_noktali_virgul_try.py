@@ -1,0 +1,4 @@
+try;
+    x = int(input())
+except ValueError:
+    print("Sayı gir")

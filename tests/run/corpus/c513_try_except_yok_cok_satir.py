@@ -1,0 +1,4 @@
+try:
+    sayi = int(input("Sayı: "))
+    print(100 / sayi)
+print("Bitti")

@@ -1,0 +1,4 @@
+try:
+    dosya = open("notlar.txt")
+else:
+    print("açılamadı")

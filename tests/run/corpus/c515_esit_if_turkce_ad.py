@@ -1,0 +1,3 @@
+öğrenci_sayısı = 30
+if öğrenci_sayısı = 30:
+    print("Sınıf dolu")

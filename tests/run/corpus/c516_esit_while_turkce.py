@@ -1,0 +1,3 @@
+devam_mı = "e"
+while devam_mı = "e":
+    devam_mı = input("Devam? ")

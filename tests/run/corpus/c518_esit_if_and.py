@@ -1,0 +1,3 @@
+a = 5
+if a > 0 and a = 5:
+    print("beş")

@@ -1,0 +1,5 @@
+can = 3
+def hasar():
+    can -= 1
+hasar()
+print(can)

@@ -1,0 +1,4 @@
+def say():
+    adim += 1
+    return adim
+print(say())

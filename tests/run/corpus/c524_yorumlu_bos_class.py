@@ -1,0 +1,3 @@
+class Hayvan:
+    # özellikler sonra
+kedi = Hayvan()

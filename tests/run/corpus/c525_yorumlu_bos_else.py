@@ -1,0 +1,6 @@
+x = int(input())
+if x > 0:
+    print("pozitif")
+else:
+    # negatifler için mesaj
+print("son")

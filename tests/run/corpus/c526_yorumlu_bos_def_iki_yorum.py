@@ -1,0 +1,4 @@
+def alan_hesapla(kenar):
+    # önce kenarı al
+    # sonra alanı bul
+print("Alan programı")

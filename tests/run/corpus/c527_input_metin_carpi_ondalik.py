@@ -1,0 +1,3 @@
+fiyat = input("Fiyat: ")
+kdvli = fiyat * 1.2
+print(kdvli)

@@ -1,0 +1,3 @@
+dogum = input("Doğum yılın: ")
+yas = 2024 - dogum
+print(yas)

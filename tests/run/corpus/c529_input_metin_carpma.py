@@ -1,0 +1,4 @@
+kisa = input("Kısa kenar: ")
+uzun = input("Uzun kenar: ")
+alan = kisa * uzun
+print(alan)

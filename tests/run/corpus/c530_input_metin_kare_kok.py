@@ -1,0 +1,4 @@
+import math
+alan = input("Karenin alanı: ")
+kenar = math.sqrt(alan)
+print(kenar)

@@ -1,0 +1,2 @@
+kisaltmalar = {"abd": "Amerika", "ab": "Avrupa Birliği"}
+print(kisaltmalar[abd])

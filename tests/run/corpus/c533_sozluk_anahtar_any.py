@@ -1,0 +1,2 @@
+hayvanlar = {"ant": "karınca", "ari": "arı"}
+print(hayvanlar[ant])

@@ -1,0 +1,3 @@
+secim = input("Oynamak ister misin? ")
+if secim == hayir:
+    print("Görüşürüz")

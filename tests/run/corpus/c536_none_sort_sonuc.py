@@ -1,0 +1,3 @@
+isimler = ["Zeynep", "Ali", "Mert"]
+sirali = isimler.sort()
+print(sirali[0])

@@ -1,0 +1,3 @@
+liste = [1, 2]
+liste = liste.append(3)
+liste.append(4)

@@ -1,0 +1,2 @@
+stok = [10, 20, 30]
+kalan = stok - 5

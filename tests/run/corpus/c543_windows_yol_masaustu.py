@@ -1,0 +1,3 @@
+print("Dosya açılıyor")
+f = open("C:\Users\Emre\Desktop\odev.txt", "w")
+f.write("merhaba")

@@ -1,0 +1,3 @@
+import turtle
+resim = "C:\Users\Selin\Resimler\kedi.gif"
+turtle.bgpic(resim)

@@ -1,0 +1,4 @@
+def artir():
+    nonlocal sayac
+    sayac += 1
+artir()

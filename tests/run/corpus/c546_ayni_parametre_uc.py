@@ -1,0 +1,2 @@
+def dikdortgen(en, boy, en):
+    return en * boy

@@ -1,0 +1,3 @@
+def guncelle(puan):
+    global puan
+    puan = 100

@@ -1,0 +1,3 @@
+kuyruk = ["Ali", "Veli"]
+kuyruk.pop(0)
+kuyruk.pop(3)

@@ -1,0 +1,3 @@
+import random
+sinir = 100 / 3
+sayi = random.randint(1, sinir)

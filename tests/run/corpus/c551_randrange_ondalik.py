@@ -1,0 +1,2 @@
+import random
+print(random.randrange(2.5))

@@ -1,0 +1,3 @@
+import random
+takim = ["Ece", "Mert", "Can", "Ada"]
+secilen = random.sample(takim, 6)

@@ -1,0 +1,3 @@
+import random
+renkler = {"kırmızı", "mavi", "sarı"}
+secim = random.sample(renkler, 2)

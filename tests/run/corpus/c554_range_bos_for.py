@@ -1,0 +1,3 @@
+print("Sayılar:")
+for sayi in range():
+    print(sayi)

@@ -1,0 +1,2 @@
+dakika = 135
+saat, kalan = divmod(dakika)

@@ -1,0 +1,2 @@
+notlar = [40, 70]
+en_yuksek = max()

@@ -1,0 +1,3 @@
+from math import sqrt
+sayi = input("Sayı: ")
+print(sqrt(sayi))

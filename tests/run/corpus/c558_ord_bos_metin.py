@@ -1,0 +1,2 @@
+kelime = "merhaba"
+kod = ord(kelime)

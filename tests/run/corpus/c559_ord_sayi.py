@@ -1,0 +1,2 @@
+rakam = 7
+print(ord(rakam))

@@ -1,0 +1,2 @@
+yas = 13
+mesaj = str("Yaşım", yas)

@@ -1,0 +1,2 @@
+ad = "Ayşe"
+tam = str(ad, "Yılmaz")

@@ -1,0 +1,2 @@
+harfler = ["k", "e", "d", "i"]
+kelime = sum(harfler, "")

@@ -1,0 +1,2 @@
+puanlar = [5, 6]
+toplam = sum()

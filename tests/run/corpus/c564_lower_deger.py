@@ -1,0 +1,2 @@
+sehir = "İSTANBUL"
+print(sehir.lower(sehir))

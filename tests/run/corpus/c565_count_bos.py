@@ -1,0 +1,2 @@
+cumle = "ali ata bak"
+print(cumle.count())

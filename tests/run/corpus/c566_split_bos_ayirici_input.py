@@ -1,0 +1,2 @@
+kelimeler = input("Cümle: ")
+liste = kelimeler.split("")

@@ -1,0 +1,2 @@
+ad = "Kerem"
+print(f"{ad:.2f}")

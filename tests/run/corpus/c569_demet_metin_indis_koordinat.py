@@ -1,0 +1,2 @@
+nokta = (5, 12)
+print(nokta["y"])

@@ -1,0 +1,2 @@
+yaslar = [12, 15, 11]
+yaslar.sort(True)

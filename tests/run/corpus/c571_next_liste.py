@@ -1,0 +1,2 @@
+gunler = ["Pzt", "Sal"]
+print(next(gunler))

@@ -1,0 +1,2 @@
+girdi = input().split()
+sayilar = list(map(int))

@@ -1,0 +1,2 @@
+ikili = 1011
+onluk = int(ikili, 2)

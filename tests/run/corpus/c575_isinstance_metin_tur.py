@@ -1,0 +1,3 @@
+x = 5
+if isinstance(x, "int"):
+    print("tam sayı")

@@ -1,0 +1,2 @@
+taban = 0.0
+print(taban ** -2)

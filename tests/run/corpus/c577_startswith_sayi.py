@@ -1,0 +1,3 @@
+telefon = "05551234567"
+if telefon.startswith(0):
+    print("Türkiye")

@@ -1,0 +1,2 @@
+metin = "a1b1c"
+yeni = metin.replace(1, "-")

@@ -1,0 +1,2 @@
+baslik = "MENÜ"
+print(baslik.center(20, "*-"))

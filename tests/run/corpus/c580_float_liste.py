@@ -1,0 +1,2 @@
+boylar = [1.60, 1.72]
+ortalama = float(boylar)

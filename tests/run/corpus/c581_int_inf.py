@@ -1,0 +1,3 @@
+import math
+buyuk = math.inf
+print(int(buyuk))

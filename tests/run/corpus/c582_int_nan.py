@@ -1,0 +1,2 @@
+deger = float("nan")
+print(int(deger))

@@ -1,0 +1,3 @@
+stok = {"kalem": 5}
+urun = None
+print(stok[urun])

@@ -1,0 +1,2 @@
+uzunluk = 7.5
+print(divmod(uzunluk, 0))

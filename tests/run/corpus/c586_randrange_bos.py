@@ -1,0 +1,2 @@
+import random
+sayi = random.randrange(0)

@@ -1,0 +1,4 @@
+from random import *
+from math import *
+secenekler = []
+print(choice(secenekler))
