@@ -5,7 +5,7 @@
 #include "core/report.h"
 #include "editor/codeeditor.h"
 #include "exam/examwindow.h"
-#include "run/machineid.h"
+#include "core/machineid.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,7 @@ namespace {
 void printLine(const QString &text) { core::reportFailure(lcWindow, text); }
 } // namespace
 
-qint64 generate_system_id() { return run::machineId(); }
+qint64 generate_system_id() { return core::machineId(); }
 
 UsageLog::UsageLog(const config::Settings &settings, Sources sources)
     : m_settings(settings)

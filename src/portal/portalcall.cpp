@@ -1,7 +1,7 @@
 #include "portal/portalcall.h"
 
 #include "core/report.h"
-#include "run/machineid.h"
+#include "core/machineid.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -390,7 +390,7 @@ void postMultipart(const QString &address, const QString &token,
 QString macAddress()
 {
     // The same node number as the logs' machine id.
-    return run::macAddressText();
+    return core::macAddressText();
 }
 
 bool answerOk(const QJsonObject &answer)

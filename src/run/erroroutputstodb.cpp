@@ -1,7 +1,7 @@
 #include "run/erroroutputstodb.h"
 
 #include "run/programfolder.h"
-#include "run/machineid.h"
+#include "core/machineid.h"
 
 #include <QStringList>
 
@@ -148,7 +148,7 @@ QString error_outputs_to_db::databasePath() const
     return m_parentdir + QStringLiteral("/Config/errors.db");
 }
 
-qint64 error_outputs_to_db::generate_system_id() { return machineId(); }
+qint64 error_outputs_to_db::generate_system_id() { return core::machineId(); }
 
 void error_outputs_to_db::writeNewLog(const std::optional<QString> &file,
                                       const std::optional<QString> &errorMessage) const

@@ -1,5 +1,5 @@
 #include "run/erroroutputstodb.h"
-#include "run/machineid.h"
+#include "core/machineid.h"
 #include "runtestkit.h"
 #include "support/testenv.h"
 
@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(rows.size(), size_t(1));
         const QVariantList &r = rows[0];
         QVERIFY(QRegularExpression("^\\d+$").match(r[0].toString()).hasMatch());
-        QCOMPARE(r[0].toString(), QString::number(machineId()));
+        QCOMPARE(r[0].toString(), QString::number(kelva::core::machineId()));
         QVERIFY(!r[2].isValid());
         QCOMPARE(r[3].toString(), QStringLiteral("runtime error"));
         QCOMPARE(r[4].toString(), QStringLiteral("Traceback ...\nKeyError: 'a'\n"));
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(parts.size(), 2);
         if (parts[1] == "1")
             QSKIP("no network hardware address on this machine");
-        QCOMPARE(machineId(), parts[0].toLongLong());
+        QCOMPARE(kelva::core::machineId(), parts[0].toLongLong());
     }
 };
 

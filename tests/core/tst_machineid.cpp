@@ -1,16 +1,16 @@
 #include "portal/portalcall.h"
-#include "run/machineid.h"
+#include "core/machineid.h"
 
 #include <QtTest>
 
 using namespace kelva;
 
-Q_DECLARE_METATYPE(QList<run::NetworkInterface>)
+Q_DECLARE_METATYPE(QList<core::NetworkInterface>)
 
 namespace {
-run::NetworkInterface nic(const char *name, bool up, bool loopback, const QByteArray &hardware)
+core::NetworkInterface nic(const char *name, bool up, bool loopback, const QByteArray &hardware)
 {
-    return run::NetworkInterface{QString::fromLatin1(name), up, loopback, hardware};
+    return core::NetworkInterface{QString::fromLatin1(name), up, loopback, hardware};
 }
 
 const QByteArray A = QByteArray::fromHex("52bb752a60ca");
@@ -29,32 +29,32 @@ private slots:
 
 void TestMachineId::chooseNode_data()
 {
-    QTest::addColumn<QList<run::NetworkInterface>>("interfaces");
+    QTest::addColumn<QList<core::NetworkInterface>>("interfaces");
     QTest::addColumn<qint64>("node"); // -1: none qualifies
 
     QTest::newRow("a down interface before the one that is up")
-        << QList<run::NetworkInterface>{nic("lo", true, true, QByteArray(6, '\0')), nic("ifb0", false, false, A),
+        << QList<core::NetworkInterface>{nic("lo", true, true, QByteArray(6, '\0')), nic("ifb0", false, false, A),
                                         nic("eth0", true, false, B)}
         << qint64(0x02fc00000001);
     QTest::newRow("loopback with an address is passed over")
-        << QList<run::NetworkInterface>{nic("lo", true, true, A), nic("eth0", true, false, B)}
+        << QList<core::NetworkInterface>{nic("lo", true, true, A), nic("eth0", true, false, B)}
         << qint64(0x02fc00000001);
     QTest::newRow("all-zero or odd-sized addresses do not count")
-        << QList<run::NetworkInterface>{nic("tun0", true, false, QByteArray()), nic("ip6tnl0", true, false, QByteArray(16, 'x')),
+        << QList<core::NetworkInterface>{nic("tun0", true, false, QByteArray()), nic("ip6tnl0", true, false, QByteArray(16, 'x')),
                                         nic("dummy", true, false, QByteArray(6, '\0')), nic("wlan0", true, false, A)}
         << qint64(0x52bb752a60ca);
     QTest::newRow("first byte most significant, kernel order kept")
-        << QList<run::NetworkInterface>{nic("eth0", true, false, A), nic("eth1", true, false, B)}
+        << QList<core::NetworkInterface>{nic("eth0", true, false, A), nic("eth1", true, false, B)}
         << qint64(0x52bb752a60ca);
-    QTest::newRow("nothing up") << QList<run::NetworkInterface>{nic("ifb0", false, false, A)} << qint64(-1);
-    QTest::newRow("no interfaces") << QList<run::NetworkInterface>{} << qint64(-1);
+    QTest::newRow("nothing up") << QList<core::NetworkInterface>{nic("ifb0", false, false, A)} << qint64(-1);
+    QTest::newRow("no interfaces") << QList<core::NetworkInterface>{} << qint64(-1);
 }
 
 void TestMachineId::chooseNode()
 {
-    QFETCH(QList<run::NetworkInterface>, interfaces);
+    QFETCH(QList<core::NetworkInterface>, interfaces);
     QFETCH(qint64, node);
-    const std::optional<quint64> chosen = run::chooseNode(interfaces);
+    const std::optional<quint64> chosen = core::chooseNode(interfaces);
     QCOMPARE(chosen.has_value(), node >= 0);
     if (chosen)
         QCOMPARE(*chosen, quint64(node));
@@ -69,8 +69,8 @@ void TestMachineId::portalAndLogsShareTheNumber()
     bool ok = false;
     const quint64 node = mac.mid(2).toULongLong(&ok, 16);
     QVERIFY(ok);
-    QCOMPARE(node, run::machineNode());
-    QCOMPARE(run::machineId(), qint64(node & 0xFFFFFFFFFFULL));
+    QCOMPARE(node, core::machineNode());
+    QCOMPARE(core::machineId(), qint64(node & 0xFFFFFFFFFFULL));
     QCOMPARE(portal::macAddress(), mac); // fixed for the run
 }
 

@@ -1,4 +1,4 @@
-#include "run/machineid.h"
+#include "core/machineid.h"
 
 #include <QRandomGenerator>
 
@@ -11,7 +11,7 @@
 
 #include <mutex>
 
-namespace kelva::run {
+namespace kelva::core {
 
 namespace {
 
@@ -79,4 +79,4 @@ QString macAddressText()
     return QStringLiteral("0x") + QString::number(machineNode(), 16);
 }
 
-} // namespace kelva::run
+} // namespace kelva::core

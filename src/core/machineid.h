@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace kelva::run {
+namespace kelva::core {
 
 // One network interface as the machine number is chosen from it.
 struct NetworkInterface
@@ -36,4 +36,4 @@ qint64 machineId();
 // leading zeros.
 QString macAddressText();
 
-} // namespace kelva::run
+} // namespace kelva::core
