@@ -1,6 +1,14 @@
 #include "checks/checkdialog.h"
 
+#include "widgets/screenfit.h"
 #include "widgets/widgets.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -42,6 +50,40 @@ void CheckDialog::update()
     const Outcome<bool> filled = fillList();
     if (!filled)
         m_listWidget->addItem(QStringLiteral("Kontrol yapılamadı: ") + filled.failure().text);
+    fitRows();
+}
+
+void CheckDialog::fitRows()
+{
+    const QScreen *screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = this->screen();
+    const QSize room = screen ? screen->availableGeometry().size() - QSize(40, 80) : QSize(1000, 700);
+    ensurePolished();
+    const int rows = m_listWidget->count();
+    // What the window's margins, the list's frame and its scroll bar take beside the rows,
+    // and the heading and buttons above and below it.
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int frame = 2 * m_listWidget->frameWidth() + 4;
+    const int besideWidth = margins.left() + margins.right() + frame
+                            + m_listWidget->verticalScrollBar()->sizeHint().width();
+    const int besideHeight = (layout() ? layout()->sizeHint().height() : 0)
+                             - m_listWidget->sizeHint().height() + frame;
+    const int rowsWidth = rows > 0 ? m_listWidget->sizeHintForColumn(0) : 0;
+    const int rowsHeight = rows > 0 ? rows * m_listWidget->sizeHintForRow(0) + 4 : 0;
+    const QSize wanted(std::min(room.width(), std::max(width(), rowsWidth + besideWidth)),
+                       std::min(room.height(), std::max(height(), rowsHeight + besideHeight)));
+    if (wanted != size())
+        resize(wanted);
+    const int shown = wanted.width() - besideWidth;
+    for (int row = 0; row < rows; ++row) {
+        QListWidgetItem *item = m_listWidget->item(row);
+        item->setToolTip(m_listWidget->sizeHintForIndex(m_listWidget->model()->index(row, 0)).width() > shown
+                             ? item->text()
+                             : QString());
+    }
+    if (isVisible())
+        widgets::fitToScreen(this);
 }
 
 void CheckDialog::onClose()

@@ -50,9 +50,14 @@ protected:
             return filled.failure();
         }
         connectRows(dialog);
+        static_cast<CheckDialog *>(dialog)->fitRows();
         dialog->show();
         return dialog;
     }
+
+    // Widens the window to its widest row and heightens it to its rows, as far as its
+    // screen allows; a row still wider than the list shows its whole text as its tooltip.
+    void fitRows();
 
     QPointer<QsciScintilla> m_textPad;
     CheckedEditor m_target;

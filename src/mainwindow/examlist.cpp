@@ -16,9 +16,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -117,8 +119,6 @@ void ExamList::showExamList()
     delete m_popup;
     m_popup = new QDialog(nullptr, Qt::FramelessWindowHint | Qt::Popup);
     m_popup->setAttribute(Qt::WA_DeleteOnClose);
-    m_popup->setMinimumSize(315, 260);
-    m_popup->setMaximumSize(315, 260);
     const config::Configuration c = m_parts.settings->snapshot();
     QFont titleFont(c.getEditorFont());
     titleFont.setPointSize(c.getHistoryMenuFontSize() + 6);
@@ -154,9 +154,47 @@ void ExamList::showExamList()
     layout->addWidget(m_popupList);
     layout->setStretch(1, 2);
     layout->setSpacing(10);
+    fitPopup(*title);
+    // Its right edge where the 315 px wide list always had it.
     const QRect frame = m_parts.window->geometry();
-    m_popup->move(frame.x() + frame.width() - 385, frame.y() + 107);
+    m_popup->move(frame.x() + frame.width() - 70 - m_popup->width(), frame.y() + 107);
     m_popup->exec();
+}
+
+void ExamList::fitPopup(const QLabel &title)
+{
+    // 315 x 260 at least; wider for the rows' whole names and times, up to three fifths
+    // of the screen, and higher for more rows, up to two thirds of it. A name still too long
+    // for that elides, the whole name as its tooltip.
+    const QScreen *screen = m_parts.window->screen();
+    const QSize area = screen ? screen->availableGeometry().size() : QSize(1366, 768);
+    const QMargins margins = m_popup->layout()->contentsMargins();
+    const int scrollBar = m_popupList->verticalScrollBar()->sizeHint().width();
+    int rowsWidth = 0;
+    int rowsHeight = 0;
+    for (int i = 0; i < m_popupList->count(); ++i) {
+        QListWidgetItem *item = m_popupList->item(i);
+        // Measured again with the style sheet's look, which the rows have only now.
+        if (QWidget *row = m_popupList->itemWidget(item)) {
+            row->ensurePolished();
+            if (row->layout())
+                row->layout()->invalidate();
+            item->setSizeHint(row->sizeHint());
+        }
+        rowsWidth = std::max(rowsWidth, item->sizeHint().width());
+        rowsHeight += item->sizeHint().height();
+    }
+    const int width = std::clamp(rowsWidth + scrollBar + margins.left() + margins.right(), 315,
+                                 std::max(315, area.width() * 3 / 5));
+    const int height = std::clamp(title.sizeHint().height() + rowsHeight + 10 + margins.top()
+                                      + margins.bottom(),
+                                  260, std::max(260, area.height() * 2 / 3));
+    m_popup->setFixedSize(width, height);
+    const int listWidth = width - margins.left() - margins.right() - scrollBar;
+    for (int i = 0; i < m_popupList->count(); ++i) {
+        QListWidgetItem *item = m_popupList->item(i);
+        item->setSizeHint({std::min(item->sizeHint().width(), listWidth), item->sizeHint().height()});
+    }
 }
 
 void ExamList::loadExams(QListWidget &list)
@@ -169,11 +207,9 @@ void ExamList::loadExams(QListWidget &list)
             const QJsonObject exam = value.toObject();
             if (!portal::examOpenNow(exam, now))
                 continue;
+            // Shown whole; the row elides it where the list cannot be wide enough.
             const QString name = exam.value(QStringLiteral("exam_name")).toString();
-            const QVector<uint> letters = name.toUcs4();
-            const QString shown = letters.size() > 28
-                                      ? QString::fromUcs4(letters.constData(), 25) + QStringLiteral("...")
-                                      : name;
+            const QString &shown = name;
             // As the settings stand for each row; a missing font is the row's error.
             const config::Configuration settings = m_parts.settings->snapshot();
             auto *row = new widgets::CardRow(

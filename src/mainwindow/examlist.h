@@ -83,6 +83,8 @@ public:
     void examWindowClosed(exam::ExamWindow *window);
 
 private:
+    // Sizes the open pop-up to its rows within the screen.
+    void fitPopup(const QLabel &title);
     void control();
 
     Parts m_parts;

@@ -5,6 +5,7 @@
 #include "portal/portalhost.h"
 #include "portal/tokenfile.h"
 #include "widgets/messagebox.h"
+#include "widgets/textfit.h"
 
 #include <QJsonObject>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <sys/utsname.h>
 
@@ -72,6 +74,7 @@ void Login::setUI()
     QWidget *panel = makePanel(this, font);
 
     auto *email = new QLabel(QStringLiteral("E-posta: "), panel);
+    QList<QWidget *> captions{email};
     email->setFont(font);
     email->move(30, 30);
     input_email = new QLineEdit(panel);
@@ -80,6 +83,7 @@ void Login::setUI()
 
     if (!m_passReset) {
         auto *sifre = new QLabel(QStringLiteral("Şifre: "), panel);
+        captions << sifre;
         sifre->setFont(font);
         sifre->move(30, 60);
         input_sifre = new QLineEdit(panel);
@@ -111,7 +115,31 @@ void Login::setUI()
     buttonChangePass->setStyleSheet(amberButtonStyle());
     connect(buttonChangePass, &QPushButton::clicked, this, &Login::changePassClick);
 
+    fitToTexts(captions);
     centerOnScreen(this);
+}
+
+void Login::fitToTexts(const QList<QWidget *> &captions)
+{
+    QList<QWidget *> fields{input_email};
+    if (!m_passReset)
+        fields << input_sifre << labelPass;
+    const int shift = widgets::fitCaptionColumn(captions, fields);
+    const int oldWidth = buttonChangePass->width();
+    widgets::widenToText(buttonChangePass);
+    if (m_passReset) {
+        // Under the field's right end, as the field moved.
+        buttonChangePass->move(buttonChangePass->x() + shift - (buttonChangePass->width() - oldWidth),
+                               buttonChangePass->y());
+    } else {
+        widgets::widenToText(button);
+        button->move(buttonChangePass->x() + buttonChangePass->width(), button->y());
+    }
+    // The dialog keeps its margin right of the rightmost part.
+    const int right = widgets::rightEdge(input_email->parentWidget()->findChildren<QWidget *>(
+        QString(), Qt::FindDirectChildrenOnly));
+    const int margin = width() - (m_passReset ? 287 : 288);
+    setFixedSize(std::max(width(), right + margin), height());
 }
 
 void Login::storeToken(const QString &value)

@@ -74,6 +74,9 @@ public:
 
 private:
     void setUI();
+    // Captions, fields and buttons fit their texts in the form's font; the dialog widens
+    // as far as they need.
+    void fitToTexts(const QList<QWidget *> &captions);
     // The sign-in answer taken in, in the order of the sign-in.
     void signIn(const QJsonObject &answer);
 

@@ -3,6 +3,7 @@
 #include "portal/portalcall.h"
 #include "portal/portalform.h"
 #include "widgets/messagebox.h"
+#include "widgets/textfit.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 
 namespace kelva::portal {
@@ -27,16 +30,20 @@ void Register::setUI(const QFont &font)
 {
     QWidget *panel = makePanel(this, font);
 
+    QList<QWidget *> captions;
+    QList<QWidget *> fields;
     auto row = [&](int y, const QString &caption, const QString &placeholder, bool hidden) {
         auto *label = new QLabel(caption, panel);
         label->setFont(font);
         label->move(30, y);
+        captions << label;
         auto *field = new QLineEdit(panel);
         field->setFont(font);
         field->setGeometry(100, y, 170, 25);
         field->setPlaceholderText(placeholder);
         if (hidden)
             field->setEchoMode(QLineEdit::Password);
+        fields << field;
         return field;
     };
     input_ad = row(30, QStringLiteral("Ad: "), QStringLiteral("Adı"), false);
@@ -51,6 +58,11 @@ void Register::setUI(const QFont &font)
     button->setStyleSheet(blueButtonStyle());
     connect(button, &QPushButton::clicked, this, &Register::registerUser);
 
+    // The fields stand right of the widest caption in the form's font; the dialog keeps
+    // its margin right of them.
+    widgets::fitCaptionColumn(captions, fields);
+    widgets::widenToText(button);
+    setFixedSize(std::max(width(), widgets::rightEdge(fields) + width() - 270), height());
     centerOnScreen(this);
 }
 

@@ -1,14 +1,18 @@
 #include "settings/clickablelabel.h"
 #include "settings/settingsdialog.h"
+#include "widgets/textfit.h"
 #include "widgets/widgets.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -49,6 +53,26 @@ template <typename W>
 W *caption(QWidget *panel, const QString &text, int x, int y, int w, int h, const QFont &font)
 {
     return place(new W(text, panel), x, y, w, h, &font, "settingsMenu");
+}
+
+// Every caption and button fits its text; the column of controls stands right of the
+// widest caption. The panel's width that all of it needs is returned.
+int fitToTexts(QWidget *panel, int controlsColumn)
+{
+    QList<QWidget *> captions;
+    QList<QWidget *> controls;
+    for (QWidget *w : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const bool captioned = qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w);
+        if (w->x() >= controlsColumn) {
+            if (captioned)
+                widgets::widenToText(w);
+            controls << w;
+        } else if (captioned) {
+            captions << w;
+        }
+    }
+    widgets::fitCaptionColumn(captions, controls, 10);
+    return std::max(widgets::rightEdge(captions), widgets::rightEdge(controls));
 }
 
 } // namespace
@@ -151,9 +175,15 @@ void SettingsDialog::initUI()
     connect(checkExam, &QCheckBox::stateChanged, this, &SettingsDialog::examDataPermitControl);
     connect(chatbotStatus, &QCheckBox::stateChanged, this, &SettingsDialog::chatbotControl);
 
+    // The widest interpreter row is not a caption: the list scrolls sideways.
+    const int formWidth = fitToTexts(groupBox, 295) + 30;
     auto *layout = new QVBoxLayout;
     layout->addWidget(panelGuard.release());
     setLayout(layout);
+    const QMargins margins = layout->contentsMargins();
+    const int width = std::max(minimumWidth(), formWidth + margins.left() + margins.right());
+    setMinimumWidth(width);
+    setMaximumWidth(width);
     center();
 }
 

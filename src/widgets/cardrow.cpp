@@ -25,6 +25,7 @@ struct Look
     QSize pictureMax{35, 35};
     bool pictureTopLeft = true;
     const char *titleName = "lblTitleRecent";
+    bool titleElides = false; // elided at the room it gets, else cut off
     int titleStep = 2; // added to the base size; the title is bold
     const char *titleColour = nullptr;
     const char *descriptionName = "lblDescriptionRecent";
@@ -85,6 +86,8 @@ Look recentPopupLook()
     return look;
 }
 
+// The exams' rows show the name whole, eliding it (the whole name as its tooltip) only
+// where the list cannot be as wide as the name; the times stand one to a line.
 Look examLook()
 {
     Look look = popupLook();
@@ -93,7 +96,10 @@ Look examLook()
     look.picture = ":/icon/images/quiz.png";
     look.pictureMax = {60, 65};
     look.titleName = "lblTitleExam";
+    look.titleElides = true;
     look.descriptionName = "lblDescriptionExam";
+    look.descriptionWidth = 0;
+    look.descriptionFixed = false;
     look.dateName = nullptr;
     return look;
 }
@@ -153,6 +159,54 @@ public:
     }
 };
 
+// A one-line label that shows as much of its text as its width allows, ending in "…",
+// with the whole text as its tooltip then. It asks for the whole text's width.
+class ElidingLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    void setWholeText(const QString &text)
+    {
+        m_whole = text;
+        updateGeometry();
+        // Elided once the label has the width its row gives it.
+        if (isVisible())
+            elide();
+        else
+            QLabel::setText(text);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize usual = QLabel::sizeHint();
+        const int frame = usual.width() - fontMetrics().horizontalAdvance(text());
+        return {fontMetrics().horizontalAdvance(m_whole) + frame, usual.height()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("Abc…")), QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide()
+    {
+        const QString shown = fontMetrics().elidedText(m_whole, Qt::ElideRight, contentsRect().width());
+        if (shown != text())
+            QLabel::setText(shown);
+        setToolTip(shown == m_whole ? QString() : m_whole);
+    }
+
+    QString m_whole;
+};
+
 // A tooltip that shows `text` literally, its spaces and line breaks kept (tooltips are
 // read as rich text when they look like markup); none for an empty text.
 QString plainToolTip(const QString &text)
@@ -205,7 +259,8 @@ CardRow::CardRow(CardKind kind, const CardFont &font, QWidget *parent)
 
     verticalLayout = new QVBoxLayout;
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    lbl_title = plainLabel(frame, look.titleName, look.titleColour);
+    lbl_title = look.titleElides ? plainLabel<ElidingLabel>(frame, look.titleName, look.titleColour)
+                                 : plainLabel(frame, look.titleName, look.titleColour);
     lbl_title->setFont(fontOf(font, look.titleStep, true));
     verticalLayout->addWidget(lbl_title);
 
@@ -240,7 +295,11 @@ CardRow::CardRow(CardKind kind, const CardFont &font, QWidget *parent)
     setWindowTitle(QCoreApplication::translate(look.context, "Form"));
     if (!look.picture)
         lbl_icon->setText(QCoreApplication::translate(look.context, "icon"));
-    lbl_title->setText(QCoreApplication::translate(look.context, "Title"));
+    const QString titlePlaceholder = QCoreApplication::translate(look.context, "Title");
+    if (look.titleElides)
+        static_cast<ElidingLabel *>(lbl_title)->setWholeText(titlePlaceholder);
+    else
+        lbl_title->setText(titlePlaceholder);
     lbl_description->setText(QCoreApplication::translate(look.context, "Desc"));
     if (lbl_date)
         lbl_date->setText(QCoreApplication::translate(look.context, "09.09.9999 00:00:00"));
@@ -253,7 +312,10 @@ void CardRow::setValue(const QString &title, const QString &description, const Q
         lbl_icon->setPixmap(QPixmap(third));
         lbl_icon->setScaledContents(true);
     }
-    lbl_title->setText(title);
+    if (look.titleElides)
+        static_cast<ElidingLabel *>(lbl_title)->setWholeText(title);
+    else
+        lbl_title->setText(title);
     lbl_description->setText(description);
     if (look.toolTip)
         lbl_description->setToolTip(plainToolTip(description));

@@ -67,7 +67,10 @@ QStringList popupRows(kelva::mainwindow::MainWindow &w, QStringList *description
         for (int i = 0; i < w.examList().popupList()->count(); ++i) {
             auto *row = qobject_cast<kelva::widgets::CardRow *>(
                 w.examList().popupList()->itemWidget(w.examList().popupList()->item(i)));
-            rows << row->lbl_title->text() + QLatin1Char('|')
+            // The name as the learner can read it: in the row, or in its tooltip where
+            // the row is too narrow for it.
+            const QString &toolTip = row->lbl_title->toolTip();
+            rows << (toolTip.isEmpty() ? row->lbl_title->text() : toolTip) + QLatin1Char('|')
                         + w.examList().popupList()->item(i)->data(Qt::UserRole).toString();
             // The popup's type: [Size] historymenusize + 5 for the name, + 3 below it.
             const int base = w.settings().number(kelva::config::keys::historyMenuFontSize);
@@ -213,8 +216,8 @@ void TestExams::popupListsOpenExams()
     // still count.
     QStringList descriptions;
     const QStringList rows = popupRows(w, &descriptions);
-    QCOMPARE(rows, (QStringList{name28 + '|' + name28,
-                                name29.left(25) + QStringLiteral("...|") + name29}));
+    // Names are shown whole (they were cut after 25 letters once).
+    QCOMPARE(rows, (QStringList{name28 + '|' + name28, name29 + '|' + name29}));
     // The three lines of a row, the end date's caption spelt out.
     const QStringList lines = descriptions.value(0).split('\n');
     QCOMPARE(lines.size(), 3);

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace kelva;
 
 namespace {
@@ -51,13 +53,26 @@ void TestDialogsDisplay::signInDialog()
     test::Host host;
     portal::Login login(&host, QStringLiteral("http://127.0.0.1:9"));
     showAndShoot(&login, "signin");
-    QCOMPARE(login.size(), QSize(330, 200));
+    // Placed as drawn for the usual fonts, but every caption and button fits its text in
+    // the font this machine has: the fields move right of the widest caption, the
+    // buttons widen, and so does the dialog (never below 330 x 200).
+    QCOMPARE(login.height(), 200);
+    QVERIFY(login.width() >= 330);
     QCOMPARE(login.windowTitle(), QStringLiteral("Giriş Yap"));
-    QCOMPARE(inPanel(login.input_email), QRect(95, 30, 190, 25));
-    QCOMPARE(inPanel(login.input_sifre), QRect(95, 60, 190, 25));
-    QCOMPARE(login.labelPass->pos(), QPoint(95, 88));
-    QCOMPARE(inPanel(login.button), QRect(210, 110, 78, 40));
-    QCOMPARE(inPanel(login.buttonChangePass), QRect(90, 110, 120, 40));
+    const int column = inPanel(login.input_email).x();
+    QVERIFY(column >= 95);
+    QCOMPARE(inPanel(login.input_email), QRect(column, 30, 190, 25));
+    QCOMPARE(inPanel(login.input_sifre), QRect(column, 60, 190, 25));
+    QCOMPARE(login.labelPass->pos(), QPoint(column, 88));
+    for (QLabel *caption : login.findChildren<QLabel *>())
+        if (caption->y() < 88)
+            QVERIFY2(caption->geometry().right() < column, qPrintable(caption->text()));
+    const QRect change = inPanel(login.buttonChangePass);
+    QCOMPARE(change.topLeft(), QPoint(90, 110));
+    QVERIFY(change.width() >= std::max(120, login.buttonChangePass->sizeHint().width()));
+    QCOMPARE(inPanel(login.button).topLeft(), QPoint(change.right() + 1, 110));
+    QVERIFY(login.button->width() >= std::max(78, login.button->sizeHint().width()));
+    QVERIFY(login.rect().contains(login.button->mapTo(&login, login.button->rect().bottomRight())));
     QCOMPARE(login.input_sifre->echoMode(), QLineEdit::Password);
     // The password shows only while the link is held down.
     QTest::mousePress(login.labelPass, Qt::LeftButton);
@@ -72,7 +87,11 @@ void TestDialogsDisplay::resetDialog()
     test::Host host;
     portal::Login reset(&host, QStringLiteral("http://127.0.0.1:9"), true);
     showAndShoot(&reset, "reset");
-    QCOMPARE(reset.size(), QSize(330, 130));
+    QCOMPARE(reset.height(), 130);
+    QVERIFY(reset.width() >= 330);
+    QVERIFY(reset.buttonChangePass->width() >= reset.buttonChangePass->sizeHint().width());
+    // Its right end under the field's right end.
+    QCOMPARE(inPanel(reset.buttonChangePass).right(), inPanel(reset.input_email).right() + 2);
     QCOMPARE(reset.windowTitle(), QStringLiteral("Şifremi Değiştir"));
 }
 
@@ -81,11 +100,18 @@ void TestDialogsDisplay::registrationDialog()
     test::ProgramFolder folder;
     portal::Register dialog(QStringLiteral("http://127.0.0.1:9"));
     showAndShoot(&dialog, "register");
-    QCOMPARE(dialog.size(), QSize(330, 290));
+    QCOMPARE(dialog.height(), 290);
+    QVERIFY(dialog.width() >= 330);
     const QList<QLineEdit *> fields{dialog.input_ad, dialog.input_soyad, dialog.input_email,
                                     dialog.input_sifre, dialog.input_sifre_r};
+    // One column right of the widest caption ("Şifre (tekrar): "), 100 at least.
+    const int column = inPanel(fields[0]).x();
+    QVERIFY(column >= 100);
     for (int i = 0; i < fields.size(); ++i)
-        QCOMPARE(inPanel(fields[i]), QRect(100, 30 + 30 * i, 170, 25));
+        QCOMPARE(inPanel(fields[i]), QRect(column, 30 + 30 * i, 170, 25));
+    for (QLabel *caption : dialog.findChildren<QLabel *>())
+        QVERIFY2(caption->geometry().right() < column, qPrintable(caption->text()));
+    QVERIFY(dialog.rect().contains(fields[0]->mapTo(&dialog, fields[0]->rect().bottomRight())));
     QCOMPARE(dialog.input_sifre_r->placeholderText(), QStringLiteral("Şifre Tekrar"));
     QCOMPARE(inPanel(dialog.button), QRect(90, 200, 100, 40));
 }

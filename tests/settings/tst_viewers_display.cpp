@@ -95,7 +95,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QSize screen = dialog.screen()->geometry().size();
         QTRY_COMPARE(dialog.geometry().topLeft(),
-                     QPoint((screen.width() - 640) / 2, (screen.height() - 420) / 2));
+                     QPoint((screen.width() - dialog.width()) / 2, (screen.height() - 420) / 2));
         shotOf(&dialog, mode == "True" ? "settings-automatic" : "settings-by-hand");
 
         QWidget *panel = dialog.findChild<QWidget *>("settingsTab");

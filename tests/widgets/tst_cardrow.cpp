@@ -23,6 +23,7 @@ private slots:
     void looks();
     void texts_data();
     void texts();
+    void examNameElides();
     void menuPicture();
 };
 
@@ -53,9 +54,10 @@ void TestCardRow::looks_data()
     QTest::newRow("recent-files popup")
         << CardKind::RecentPopup << "ucSpRecentItem" << "Recent" << QSize(430, 110) << QSize(35, 35)
         << QList<int>{15, 13, 13} << "color:#0070ba;" << 205 << 205 << 110 << true;
+    // The times one to a line, never wrapped: the list widens to them.
     QTest::newRow("exam list") << CardKind::Exam << "ucSpExamItem" << "Exam" << QSize(430, 110)
-                               << QSize(60, 65) << QList<int>{15, 13, 0} << "color:#0070ba;" << 205
-                               << 205 << 0 << false;
+                               << QSize(60, 65) << QList<int>{15, 13, 0} << "color:#0070ba;" << 0
+                               << 0 << 0 << false;
 }
 
 void TestCardRow::looks()
@@ -167,6 +169,26 @@ void TestCardRow::texts()
     row.setValue({}, {}, {});
     QVERIFY(row.lbl_title->text().isEmpty());
     QVERIFY(row.lbl_description->toolTip().isEmpty());
+}
+
+// An exam's name is shown whole where the row is wide enough; where it is not, it ends in
+// "…" and the whole name is its tooltip.
+void TestCardRow::examNameElides()
+{
+    const QString name = QStringLiteral("Döngüler ve Koşullar: Dönem Sonu Uygulama Sınavı");
+    CardRow row(CardKind::Exam, kFont);
+    row.setValue(name, QStringLiteral("Sınav Süresi     :40 dk"), QString());
+    row.resize(row.sizeHint());
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QTRY_COMPARE(row.lbl_title->text(), name);
+    QVERIFY(row.lbl_title->toolTip().isEmpty());
+
+    row.resize(row.sizeHint().width() / 2, row.height());
+    QTRY_VERIFY(row.lbl_title->text().endsWith(QChar(0x2026)));
+    QVERIFY(name.startsWith(row.lbl_title->text().chopped(1)));
+    QCOMPARE(row.lbl_title->toolTip(), name);
+    QVERIFY(row.lbl_title->fontMetrics().horizontalAdvance(row.lbl_title->text()) <= row.lbl_title->width());
 }
 
 // The menu's picture comes with its texts: a resource path, shown scaled into its cell;
