@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace kelva;
 
 namespace {
@@ -378,8 +380,13 @@ void TestSignIn::passwordReset()
     test::Host host;
     portal::Login reset(&host, service.address(), true);
     QVERIFY(!reset.input_sifre && !reset.button);
-    QCOMPARE(reset.buttonChangePass->pos(), QPoint(167, 70));
-    QCOMPARE(reset.size(), QSize(330, 130));
+    // Its right end at 287 as drawn, further right only when the caption needs room; as
+    // wide as its text needs (120 at least).
+    QCOMPARE(reset.buttonChangePass->y(), 70);
+    QCOMPARE(reset.buttonChangePass->geometry().right() + 1, reset.input_email->geometry().right() + 3);
+    QVERIFY(reset.buttonChangePass->width() >= std::max(120, reset.buttonChangePass->sizeHint().width()));
+    QCOMPARE(reset.height(), 130);
+    QVERIFY(reset.width() >= 330);
     reset.show();
     test::ModalHand hand;
     reset.buttonChangePass->click();
