@@ -1,5 +1,6 @@
 #include "core/report.h"
 #include "settings/settingsdialog.h"
+#include "widgets/dialog.h"
 #include "widgets/messagebox.h"
 
 #include <QCheckBox>
@@ -21,9 +22,7 @@ namespace {
 bool chooseFont(const QFont &start, QFontDialog::FontDialogOptions filter, QFont *chosen)
 {
     widgets::fontDialog carrier;
-    bool ok = false;
-    *chosen = QFontDialog::getFont(&ok, start, &carrier, QStringLiteral("Font Ayarları"), filter);
-    return ok;
+    return widgets::chooseFont(start, filter, QStringLiteral("Font Ayarları"), &carrier, chosen);
 }
 
 } // namespace

@@ -1,6 +1,12 @@
 #include "widgets/dialog.h"
 
+#include "core/fontstyle.h"
+
 #include <QIcon>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 namespace kelva::widgets {
 
@@ -18,6 +24,52 @@ fontDialog::fontDialog(QWidget *parent)
     : QWidget(parent)
 {
     setWindowIcon(QIcon(QStringLiteral(":/icon/images/headerLogo1.png")));
+}
+
+namespace {
+
+// Shows a style list's names in Turkish; the list itself keeps the fonts' own names, by
+// which the chooser finds the font.
+class TurkishStyleNames : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        return core::turkishFontStyle(QStyledItemDelegate::displayText(value, locale));
+    }
+};
+
+} // namespace
+
+bool chooseFont(const QFont &start, QFontDialog::FontDialogOptions options, const QString &title,
+                QWidget *parent, QFont *chosen)
+{
+    QFontDialog dialog(start, parent);
+    dialog.setWindowTitle(title);
+    dialog.setOptions(options);
+    // Qt's own chooser lays out, in this order, the family, style and size lists, each
+    // under a read-only line that repeats the choice (the size's can be typed in).
+    const auto lists = dialog.findChildren<QListView *>(QString(), Qt::FindDirectChildrenOnly);
+    const auto lines = dialog.findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    if (lists.size() == 3 && lines.size() == 3) {
+        lists.at(1)->setItemDelegate(new TurkishStyleNames(lists.at(1)));
+        QLineEdit *styleLine = lines.at(1);
+        const auto translate = [styleLine] {
+            const QString shown = core::turkishFontStyle(styleLine->text());
+            if (shown != styleLine->text()) {
+                const QSignalBlocker quiet(styleLine);
+                styleLine->setText(shown);
+            }
+        };
+        QObject::connect(styleLine, &QLineEdit::textChanged, styleLine, translate);
+        translate();
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *chosen = dialog.selectedFont();
+    return true;
 }
 
 } // namespace kelva::widgets

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFontDialog>
 #include <QWidget>
 
 namespace kelva::widgets {
@@ -30,5 +31,11 @@ class fontDialog : public QWidget
 public:
     explicit fontDialog(QWidget *parent = nullptr);
 };
+
+// Qt's font chooser, run modally over `parent`, with the fonts' style names ("Bold
+// Oblique") shown in Turkish; its other texts are Qt's own, Turkish once Qt's
+// translations are installed. False when cancelled; `chosen` is then left as it was.
+bool chooseFont(const QFont &start, QFontDialog::FontDialogOptions options, const QString &title,
+                QWidget *parent, QFont *chosen);
 
 } // namespace kelva::widgets

@@ -19,6 +19,7 @@
 #include "settings/settingsdialog.h"
 #include "support/modalanswer.h"
 #include "support/painted.h"
+#include "widgets/dialog.h"
 #include "widgets/qttranslations.h"
 #include "widgets/screenfit.h"
 #include "windowfixture.h"
@@ -29,7 +30,11 @@
 #include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGroupBox>
+#include <QListView>
+#include <QRegularExpression>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
@@ -176,6 +181,7 @@ private slots:
     void mainWindow();
     void checkWindows();
     void settings();
+    void fontChooser();
     void signIn();
     void examListAndWindow();
 
@@ -247,6 +253,59 @@ void TestSmallScreen::settings()
     settings::SettingsDialog dialog(&w, nullptr, w.settings());
     dialog.show();
     CHECK_WINDOW(&dialog, QStringLiteral("settings"));
+}
+
+// Qt's font chooser, as the settings open it: its texts and the fonts' style names in
+// Turkish, and a style chosen by its Turkish name is the font's own style.
+void TestSmallScreen::fontChooser()
+{
+    QStringList english;
+    bool shown = false;
+    QString out;
+    QStringList cut;
+    widgets::testing::onNextModal([&](QWidget *chooser) {
+        shown = test::painted(chooser);
+        shoot(chooser, QStringLiteral("font-chooser"));
+        out = offScreen(chooser);
+        cut = cutTexts(chooser);
+        // Qt's English words for the chooser's parts.
+        static const QRegularExpression qtEnglish(
+            QStringLiteral("\\b(Style|Size|Effects|Strikeout|Underline|Sample|Writing|System|"
+                           "OK|Cancel|Bold|Oblique|Italic|Regular|Book)\\b"));
+        const auto look = [&](const QString &text) {
+            const QString plain = QString(text).remove(QLatin1Char('&'));
+            if (plain.contains(qtEnglish))
+                english << plain;
+        };
+        for (QLabel *label : chooser->findChildren<QLabel *>())
+            look(label->text());
+        for (QAbstractButton *button : chooser->findChildren<QAbstractButton *>())
+            look(button->text());
+        for (QGroupBox *group : chooser->findChildren<QGroupBox *>())
+            look(group->title());
+        look(chooser->windowTitle());
+        const auto lists = chooser->findChildren<QListView *>();
+        QListView *styles = lists.value(1);
+        for (int row = 0; styles && row < styles->model()->rowCount(); ++row) {
+            const QModelIndex index = styles->model()->index(row, 0);
+            look(static_cast<QStyledItemDelegate *>(styles->itemDelegate())->displayText(index.data(), QLocale()));
+            if (index.data().toString() == QLatin1String("Bold Oblique"))
+                styles->setCurrentIndex(index);
+        }
+        for (QLineEdit *line : chooser->findChildren<QLineEdit *>())
+            if (line->isReadOnly())
+                look(line->text());
+        static_cast<QDialog *>(chooser)->accept();
+    });
+    QFont chosen;
+    widgets::fontDialog carrier;
+    QVERIFY(widgets::chooseFont(QFont(QStringLiteral("DejaVu Sans"), 12), QFontDialog::ProportionalFonts,
+                                QStringLiteral("Font Ayarları"), &carrier, &chosen));
+    QVERIFY(shown);
+    QVERIFY2(out.isEmpty(), qPrintable(out));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(", "))));
+    QCOMPARE(chosen.styleName(), QStringLiteral("Bold Oblique"));
 }
 
 void TestSmallScreen::signIn()

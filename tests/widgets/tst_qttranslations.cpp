@@ -1,3 +1,4 @@
+#include "core/fontstyle.h"
 #include "widgets/qttranslations.h"
 
 #include <QApplication>
@@ -35,6 +36,25 @@ private slots:
         QFETCH(QString, english);
         const QString shown = QCoreApplication::translate(qPrintable(context), qPrintable(english));
         QVERIFY2(shown != english, qPrintable(shown));
+    }
+
+    // The fonts name their styles in English; the chooser shows them in Turkish.
+    void fontStyles_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("bold oblique") << "Bold Oblique" << "Kalın Eğik";
+        QTest::newRow("condensed bold oblique") << "Condensed Bold Oblique" << "Dar Kalın Eğik";
+        QTest::newRow("book") << "Book" << "Normal";
+        QTest::newRow("extra light") << "ExtraLight" << "Çok İnce";
+        QTest::newRow("italic") << "Italic" << "İtalik";
+        QTest::newRow("unknown word kept") << "Bold Retina" << "Kalın Retina";
+        QTest::newRow("none") << "" << "";
+    }
+    void fontStyles()
+    {
+        QFETCH(QString, style);
+        QTEST(kelva::core::turkishFontStyle(style), "shown");
     }
 
     void standardButtons()
