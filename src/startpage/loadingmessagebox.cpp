@@ -7,6 +7,8 @@
 #include <QMovie>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kelva::startpage {
 
 namespace {
@@ -36,6 +38,7 @@ LoadingMessageBox::LoadingMessageBox(QWidget *parent)
             Qt::QueuedConnection);
     auto *movie = new QMovie(QStringLiteral(":/icon/images/loading.gif"), QByteArray(), this);
     auto *animation = new QLabel(this);
+    animation->setObjectName(QStringLiteral("loadingAnimation"));
     animation->setMovie(movie);
     animation->setAlignment(Qt::AlignCenter);
     animation->setGeometry(18, 0, 205, 20);
@@ -96,6 +99,26 @@ void LoadingMessageBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     QMessageBox::keyPressEvent(event);
+}
+
+void LoadingMessageBox::showEvent(QShowEvent *event)
+{
+    QMessageBox::showEvent(event);
+    const QList<QLineEdit *> lines = findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    int width = size().width();
+    int height = size().height();
+    for (const QLineEdit *line : lines) {
+        // The text, the line's own margins and a blank on each side.
+        width = std::max(width, line->fontMetrics().horizontalAdvance(line->text())
+                                    + 2 * line->fontMetrics().averageCharWidth() + 8);
+        height = std::max(height, line->y() + std::max(line->height(), line->sizeHint().height()) + 8);
+    }
+    if (width != this->width() || height != this->height())
+        setFixedSize(width, height);
+    for (QLineEdit *line : lines)
+        line->setGeometry(0, line->y(), width, std::max(line->height(), line->sizeHint().height()));
+    if (QLabel *animation = findChild<QLabel *>(QStringLiteral("loadingAnimation")))
+        animation->move((width - animation->width()) / 2, animation->y());
 }
 
 void LoadingMessageBox::closeEvent(QCloseEvent *event)

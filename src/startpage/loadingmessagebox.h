@@ -40,6 +40,9 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // The message box sizes itself as it shows; then it grows to its lines in their
+    // font, which stand centred across it under the centred animation.
+    void showEvent(QShowEvent *event) override;
 
 public slots:
     void reject() override;

@@ -131,9 +131,16 @@ void TestScreens::installerBoxOnScreen()
     kelva::startpage::LoadingMessageBox box;
     box.applyLook(QFont(QStringLiteral("DejaVu Sans"), 16));
     QImage shot;
+    QStringList cut;
     kelva::widgets::testing::onNextModal([&](QWidget *modal) {
         QVERIFY(kelva::test::painted(modal));
         shot = modal->grab().toImage();
+        // Each line whole inside the box, in the font it was given.
+        for (const QLineEdit *line : modal->findChildren<QLineEdit *>())
+            if (!modal->rect().contains(line->geometry())
+                || line->fontMetrics().horizontalAdvance(line->text()) > line->width() - 6
+                || line->fontMetrics().height() > line->height())
+                cut << line->text();
     });
     box.execute(&installer);
 
@@ -145,6 +152,7 @@ void TestScreens::installerBoxOnScreen()
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0)->text(), QStringLiteral("Kurulum yapılıyor"));
     QCOMPARE(lines.at(1)->text(), QStringLiteral("Lütfen bekleyiniz..."));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     // The light blue band along the top.
     QCOMPARE(QColor(shot.pixel(shot.width() / 2, 3)), QColor(QStringLiteral("#00ccff")));
 }
