@@ -184,6 +184,10 @@ void error_outputs_to_db::writePyrightError(const DiagnosticList &diagnostics,
     Connection db(databasePath());
     const QStringList lines = editorText.split(QLatin1Char('\n'));
     for (const Diagnostic &d : diagnostics) {
+        // The program's own error may stand among the findings on show; it is stored once,
+        // by the run that met it.
+        if (d.severity == QLatin1String("runtime error"))
+            continue;
         const int startLine = d.range.start.line + 1;
         const int endLine = d.range.end.line + 1;
         if (startLine < 1 || (endLine >= startLine && endLine > lines.size()))

@@ -59,7 +59,8 @@ public:
     void writeCmdError(const std::optional<QString> &file, const QString &message, int startLine,
                        const QString &rule, const QString &indicatedText) const;
     // One row per type-checker finding, lines stored 1-based, with the source text of the
-    // lines it covers taken from `editorText`. Each row is committed by itself.
+    // lines it covers taken from `editorText`. Each row is committed by itself. A run-time
+    // error among them is left out: the run stores it.
     void writePyrightError(const DiagnosticList &diagnostics, const QString &editorText) const;
 
     // A whole report in one transaction, every row carrying `systemId` and the report's

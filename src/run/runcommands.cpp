@@ -145,6 +145,8 @@ void RunCommands::runUnguarded()
             line.replace(QLatin1String("cmd.exe"), QLatin1String("/min cmd.exe"));
     }
 
+    // The shipped templates mark the run's end: their error file is taken then, whole.
+    m_marksEnd = templateMarksEnd(templ);
     // The program starts first; the rest follows while it runs.
     command(line, runErrorFile);
     m_logAndInd.clearIndıcator(editor);
@@ -237,8 +239,10 @@ void RunCommands::command(const QString &command, const QString &directory)
 {
     isRun = true;
     m_ignored.reset();
-    if (!directory.isEmpty())
+    if (!directory.isEmpty()) {
         QFile::remove(runEndMarkerFor(directory));
+        QFile::remove(runStatusFileFor(directory));
+    }
     struct stat st;
     if (!directory.isEmpty() && ::lstat(QFile::encodeName(directory).constData(), &st) == 0) {
         try {
@@ -266,6 +270,7 @@ void RunCommands::startPoll()
         m_timer->deleteLater();
     }
     m_lastStamp.reset();
+    m_shapeSeen.reset();
     m_buttonsCleared = false;
     m_timer = new QTimer(this);
     m_timer->setInterval(kPollIntervalMs);
@@ -314,7 +319,12 @@ std::optional<FileStamp> RunCommands::finishedErrorFile(const QString &directory
     // The template marks the end once the output is closed: the file is whole.
     if (runEndMarked(directory))
         return stamp;
-    // Without the mark, a file that has not changed for a while is taken.
+    // Until then the program may be asking the learner something: its prompts are in the
+    // file too.
+    if (m_marksEnd)
+        return std::nullopt;
+    // A template without the mark: a file that has not changed for a while is taken, once
+    // it holds an error report at all.
     if (!m_lastStamp || *m_lastStamp != *stamp) {
         m_lastStamp = std::make_unique<FileStamp>(*stamp);
         m_stableFor.start();
@@ -322,7 +332,12 @@ std::optional<FileStamp> RunCommands::finishedErrorFile(const QString &directory
     }
     if (m_stableFor.elapsed() < kStableMs)
         return std::nullopt;
-    return stamp;
+    if (!m_shapeSeen || m_shapeSeen->first != *stamp) {
+        const std::optional<QString> text = readRunErrorFile(directory);
+        m_shapeSeen = std::make_unique<std::pair<FileStamp, bool>>(
+            *stamp, text && hasTracebackShape(*text));
+    }
+    return m_shapeSeen->second ? stamp : std::nullopt;
 }
 
 bool RunCommands::errorFileSettled() { return finishedErrorFile(runErrorFile).has_value(); }
@@ -333,11 +348,15 @@ std::optional<QString> RunCommands::takeErrorText(const QString &directory)
     if (!stamp)
         return std::nullopt;
     m_lastStamp.reset();
-    std::optional<QString> text = readRunErrorFile(directory);
+    const std::optional<QString> text = readRunErrorFile(directory);
     if (text && !QFile::remove(directory))
         m_ignored = std::make_unique<FileStamp>(*stamp);
+    const std::optional<int> status = runExitStatus(directory);
     QFile::remove(runEndMarkerFor(directory));
-    return text;
+    QFile::remove(runStatusFileFor(directory));
+    if (!text || isInterruptedRun(*text))
+        return std::nullopt;
+    return finishedRunError(*text, status);
 }
 
 void RunCommands::showMessage(QsciScintilla *textpad, const QString &directory)
@@ -348,10 +367,8 @@ void RunCommands::showMessage(QsciScintilla *textpad, const QString &directory)
         return;
     }
     const std::optional<QString> file = m_host.editorFileName(textpad);
-    if (const std::optional<QString> text = takeErrorText(directory)) {
-        if (!isInterruptedRun(*text))
-            consume(*text, textpad, file);
-    }
+    if (const std::optional<QString> error = takeErrorText(directory))
+        consume(*error, textpad, file);
     if (!styntaxError)
         currentErrorsChange();
     const DiagnosticListPtr shown = m_logAndInd.errorConsole->message();
@@ -368,20 +385,25 @@ void RunCommands::showMessage(QsciScintilla *textpad, const QString &directory)
 void RunCommands::consume(const QString &text, QsciScintilla *textpad,
                           const std::optional<QString> &file)
 {
-    // A log that cannot be written must not keep the error from the learner.
-    try {
-        m_errorToDb.writeNewLog(file, text);
-    } catch (const std::exception &e) {
-        printLine("error log", QString::fromUtf8(e.what()));
-    }
     // Neither a failed check nor its findings hide the program's own error: it is
-    // explained, beside the findings when there are some.
+    // explained, beside the findings when there are some, and the explanation stores it in
+    // the error log. Otherwise it is stored as it stands. Either way once.
+    bool stored = false;
     if (m_logAndInd.cmdControl != writeLog::NoResult || m_checkFailed) {
         if (const std::optional<QString> shown = m_logAndInd.showCmdMessage(text, textpad)) {
+            stored = true;
             if (UsageLog *log = m_host.usageLog()) {
                 const QString current = m_host.editorFileName(textpad).value_or(QString());
                 errorgridlog({ErrorGridEntry{*shown, current, lineText(text)}}, *log);
             }
+        }
+    }
+    if (!stored) {
+        // A log that cannot be written must not keep the error from the learner.
+        try {
+            m_errorToDb.writeNewLog(file, text);
+        } catch (const std::exception &e) {
+            printLine("error log", QString::fromUtf8(e.what()));
         }
     }
     stopPoll();

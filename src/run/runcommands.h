@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QFileSystemWatcher;
 class QTimer;
@@ -107,7 +108,8 @@ private:
     // by the template, or unchanged for kStableMs; nothing while it still may change.
     std::optional<FileStamp> finishedErrorFile(const QString &directory);
     bool errorFileSettled();
-    // Takes the error file once it is finished; nothing while it still may change.
+    // Takes the error file once it is finished: the run's error out of it, nothing while
+    // it still may change or when it holds no error (prompts, warnings, an interrupted run).
     std::optional<QString> takeErrorText(const QString &directory);
     void consume(const QString &text, QsciScintilla *textpad,
                  const std::optional<QString> &file);
@@ -120,6 +122,9 @@ private:
     std::unique_ptr<FileStamp> m_lastStamp;
     QElapsedTimer m_stableFor;
     std::unique_ptr<FileStamp> m_ignored; // a leftover that could not be deleted
+    // Whether the file, as last seen unchanged, had an error report's shape.
+    std::unique_ptr<std::pair<FileStamp, bool>> m_shapeSeen;
+    bool m_marksEnd = false; // this Run's template marks the end of the run
     bool m_buttonsCleared = false;
     QPointer<TypeCheckJob> m_check;
     QFileSystemWatcher *m_watcher = nullptr;

@@ -1,6 +1,7 @@
 #include "run/runerrorfile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -103,6 +104,126 @@ QString runEndMarkerFor(const QString &errorFile)
 bool runEndMarked(const QString &errorFile)
 {
     return !errorFile.isEmpty() && runErrorFileStamp(runEndMarkerFor(errorFile)).has_value();
+}
+
+bool templateMarksEnd(const QString &runTemplate)
+{
+    return runTemplate.contains(QLatin1String("hata.bitti"));
+}
+
+QString runStatusFileFor(const QString &errorFile)
+{
+    const int slash = errorFile.lastIndexOf(QLatin1Char('/'));
+    return errorFile.left(slash + 1) + QStringLiteral("hata.durum");
+}
+
+std::optional<int> runExitStatus(const QString &errorFile)
+{
+    if (errorFile.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> text = readRunErrorFile(runStatusFileFor(errorFile));
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const int status = text->trimmed().toInt(&ok);
+    return ok ? std::optional<int>(status) : std::nullopt;
+}
+
+namespace {
+
+const QString kHeader = QStringLiteral("Traceback (most recent call last):");
+
+// A frame line of a traceback, and a syntax error's place line.
+const QRegularExpression &frameLine()
+{
+    static const QRegularExpression re(QStringLiteral("^[ \\t]*File \"[^\"\\n]*\", line \\d+"),
+                                       QRegularExpression::MultilineOption);
+    return re;
+}
+
+// An exception line: a class name (dotted) that ends as exception classes do, then nothing
+// or ": " and its message. A bare "Error" only with a module before it ("csv.Error"), so a
+// line such as "Error: sayı girin" is not taken for one.
+bool isExceptionLine(const QString &line)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^(?:[\\p{L}_][\\p{L}\\p{N}_]*\\.)*(?:[\\p{L}_][\\p{L}\\p{N}_]*(?:Error|Exception|Exit|"
+        "Interrupt|Warning)|StopIteration|(?<=\\.)Error)(?::(?: .*)?)?$"));
+    return re.match(line).hasMatch();
+}
+
+// Where the line that starts at `from` ends (its line end, or the text's end).
+int lineEnd(const QString &text, int from)
+{
+    const int nl = text.indexOf(QLatin1Char('\n'), from);
+    return nl < 0 ? text.size() : nl;
+}
+
+// The whole lines of a text: the last one counts only when a line end closes it.
+QStringList wholeLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    lines.removeLast(); // after the last line end: empty, or a line still being written
+    return lines;
+}
+
+// The traceback in `text`, from `start` on: the frames, the last traceback of a chain, and
+// the exception line that closes it; nothing after.
+QString tracebackFrom(const QString &text, int start)
+{
+    // After the last header of a chain come its frames (indented) and then the exception
+    // line; lines of other writers are passed over.
+    int from = text.lastIndexOf(kHeader);
+    from = from < start ? start : lineEnd(text, from) + 1;
+    int end = -1;
+    for (int at = from; at < text.size();) {
+        const int stop = lineEnd(text, at);
+        const QString line = text.mid(at, stop - at);
+        if (!line.isEmpty() && !line.front().isSpace() && isExceptionLine(line)) {
+            end = stop;
+            break;
+        }
+        at = stop + 1;
+    }
+    QString out = end < 0 ? text.mid(start) : text.mid(start, end - start);
+    if (!out.endsWith(QLatin1Char('\n')))
+        out += QLatin1Char('\n');
+    return out;
+}
+
+} // namespace
+
+bool hasTracebackShape(const QString &text)
+{
+    if (text.contains(kHeader) || frameLine().match(text).hasMatch())
+        return true;
+    QStringList lines = wholeLines(text);
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    return !lines.isEmpty() && isExceptionLine(lines.last());
+}
+
+std::optional<QString> finishedRunError(const QString &text, std::optional<int> exitStatus)
+{
+    if (exitStatus && *exitStatus == 0)
+        return std::nullopt;
+    // Prompts before the header share its line: the traceback starts at the header itself.
+    const int header = text.indexOf(kHeader);
+    if (header >= 0)
+        return tracebackFrom(text, header);
+    // A syntax error has no header: it starts at its place line.
+    const QRegularExpressionMatch frame = frameLine().match(text);
+    if (frame.hasMatch())
+        return tracebackFrom(text, frame.capturedStart());
+    if (hasTracebackShape(text)) {
+        QStringList lines = wholeLines(text);
+        while (lines.last().trimmed().isEmpty())
+            lines.removeLast();
+        return lines.last() + QLatin1Char('\n');
+    }
+    if (exitStatus && !text.trimmed().isEmpty())
+        return text;
+    return std::nullopt;
 }
 
 bool isInterruptedRun(const QString &text)

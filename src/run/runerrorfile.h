@@ -37,6 +37,28 @@ constexpr qint64 kErrorTailBytes = 256 * 1024;
 QString runEndMarkerFor(const QString &errorFile);
 // True when the marker stands beside the file as a plain file of this user.
 bool runEndMarked(const QString &errorFile);
+// True when a Run template marks the end of the run (it names the marker's file): its
+// error file is then taken at the marker only.
+bool templateMarksEnd(const QString &runTemplate);
+
+// The program's exit status beside a run error file, which the shipped Run templates write
+// before the end marker. Nothing when there is none (an older or a user's own template).
+QString runStatusFileFor(const QString &errorFile);
+std::optional<int> runExitStatus(const QString &errorFile);
+
+// True when the text has the shape of a Python error report: the header "Traceback (most
+// recent call last):", a frame line `File "...", line N`, or a whole last line that names
+// an exception ("ValueError: ..."). A prompt of input(), which ends without a line end,
+// has none of them, whatever words it holds.
+bool hasTracebackShape(const QString &text);
+
+// The error of a finished run, out of all it wrote to its error output: with a traceback,
+// the traceback alone, from its header (or first frame) to its exception line; the prompts
+// of input() before it (on its own line too), warnings and any other output around it are
+// left out. With the exit status known: nothing for a program that ended with 0, and the
+// whole text for a failing one without a traceback (a shell that could not start it).
+// With the status unknown: nothing for a text without a traceback's shape.
+std::optional<QString> finishedRunError(const QString &text, std::optional<int> exitStatus);
 
 // True when the text is an interrupted run (Ctrl+C): it ends in "^C", or its last line is
 // Python's KeyboardInterrupt.

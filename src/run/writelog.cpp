@@ -52,7 +52,10 @@ void writeLog::explainFirstFill(const DiagnosticListPtr &holder, DiagnosticList 
     if (!holder || m_store.isExplained(holder))
         return;
     m_store.markExplained(holder);
-    const std::optional<QString> runError = readRunErrorFile(runErrorPath);
+    // Only an error report counts: a program still running may have left prompts there.
+    const std::optional<QString> output = readRunErrorFile(runErrorPath);
+    const std::optional<QString> runError =
+        output ? finishedRunError(*output, std::nullopt) : std::nullopt;
     list = explainedRows(list, runError.value_or(QString()), textPad).rows;
 }
 

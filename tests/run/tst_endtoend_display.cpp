@@ -80,11 +80,11 @@ private slots:
         QCOMPARE(table->item(0, 2)->text(), QString("bolme hatasi.py"));
         QCOMPARE(table->item(0, 3)->text(), QString("2"));
         QVERIFY(m_window->consoleSplitter()->sizes().at(1) > 0);
+        // The run's error once, with its line and class.
         const auto rows = queryRows(m_folder->file("Config/errors.db"),
-                                    "SELECT file, message FROM error");
-        QVERIFY(!rows.empty());
-        QCOMPARE(rows.front().at(0).toString(), file);
-        QVERIFY(rows.front().at(1).toString().contains("ZeroDivisionError"));
+                                    "SELECT file, severity, startLine, rule FROM error");
+        const std::vector<QVariantList> expected{{file, "runtime error", 2, "ZeroDivisionError"}};
+        QCOMPARE(rows, expected);
     }
 
     void typeCheckerDiagnosticInTheConsole()

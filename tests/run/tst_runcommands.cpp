@@ -180,32 +180,43 @@ private slots:
         QCOMPARE(QString::fromStdString(
                      (*m_host.records[1].grid)["hata_1"]["mesaj"].get<std::string>()),
                  QString("tip hatası"));
+        // One row for the finding and one for the run's error, each once.
         const auto rows = queryRows(m_folder->file("Config/errors.db"),
-                                    "SELECT severity, message FROM error ORDER BY id");
-        QVERIFY(rows.size() >= 2);
-        bool raw = false;
-        for (const auto &row : rows)
-            raw = raw || row.at(1).toString().contains("ZeroDivisionError");
-        QVERIFY(raw);
+                                    "SELECT file, severity, startLine, rule, IndicatedText, message "
+                                    "FROM error ORDER BY id");
+        const std::vector<QVariantList> expected{
+            {file, "error", 1, QVariant(), "x = 1", "tip hatası"},
+            {file, "runtime error", 2, "ZeroDivisionError", "print(x / 0)",
+             m_console->message()->front().message.section('\n', -1)}};
+        QCOMPARE(rows, expected);
     }
 
+    // A template without the end marker: the file is taken once it has stopped changing,
+    // and only when it holds an error report; a program's prompts are none.
     void whatThePollPassesBy_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("empty") << QByteArray() << false;
-        QTest::newRow("caret C") << QByteArray("Traceback\n^C") << false;
-        QTest::newRow("caret C and a line end") << QByteArray("Traceback\n^C\n") << true;
+        QTest::addColumn<bool>("stays");
+        const QByteArray header("Traceback (most recent call last):\n");
+        QTest::newRow("empty") << QByteArray() << false << true;
+        QTest::newRow("caret C") << header + "^C" << false << false;
+        QTest::newRow("caret C and a line end") << header + "^C\n" << true << false;
         QTest::newRow("keyboard interrupt")
-            << QByteArray("Traceback (most recent call last):\n  File \"p.py\", line 1, in "
-                          "<module>\nKeyboardInterrupt\n")
+            << header + "  File \"p.py\", line 1, in <module>\nKeyboardInterrupt\n" << false
             << false;
-        QTest::newRow("not UTF-8") << QByteArray("Traceback\n\xff\xfe bozuk\n") << true;
+        QTest::newRow("not UTF-8") << header + "\xff\xfe bozuk\n" << true << false;
+        QTest::newRow("a prompt") << QByteArray("Adın ne? ") << false << true;
+        QTest::newRow("a prompt with Error and colons")
+            << QByteArray("Error: 1 ile 10 arasında bir sayı girin: ") << false << true;
+        QTest::newRow("prompts that end their lines")
+            << QByteArray("Hata: bir sayı girin:\nKaç yaşındasın?\n") << false << true;
     }
     void whatThePollPassesBy()
     {
         QFETCH(QByteArray, text);
         QFETCH(bool, taken);
+        QFETCH(bool, stays);
         program("prog.py", "pass\n");
         m_commands->run();
         // The program's own redirection has made its error file before the test writes it.
@@ -221,8 +232,7 @@ private slots:
             QTest::qWait(4 * RunCommands::kStableMs); // a pause: a text passed by ends nothing
         QCOMPARE(!m_commands->polling(), taken);
         QCOMPARE(m_console->tableWidget->rowCount(), taken ? 1 : 0);
-        // Only an empty file stays; an interrupted run's text is removed.
-        QCOMPARE(QFile::exists(m_commands->runErrorFile), text.isEmpty());
+        QCOMPARE(QFile::exists(m_commands->runErrorFile), stays);
         if (text.contains('\xff'))
             QVERIFY(m_console->tableWidget->item(0, 1)->text().contains(QChar(0xFFFD)));
     }
@@ -426,6 +436,65 @@ private slots:
         QVERIFY(m_console->tableWidget->item(0, 1)->text().contains("sıfıra"));
         QCOMPARE(int(m_host.boxes.size()), 1);
         QVERIFY(!QFile::exists(m_work->filePath("pyrightconfig.json")));
+    }
+
+    // The shipped templates' own shell line, without the terminal around it: the error
+    // file is taken at the run's end only, and holds the run's error alone, or none.
+    void theShippedLineTakesTheErrorAtTheEnd_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("interpreter");
+        QTest::addColumn<QString>("line");  // the error row's line, empty for no row
+        QTest::addColumn<QString>("shown"); // a part of the row's text
+        QTest::newRow("a warning long before the error")
+            << "import time, warnings\nwarnings.warn('dikkat')\ntime.sleep(0.5)\nx = 1 / 0\n"
+            << "/usr/bin/python3" << "4" << "sıfıra";
+        QTest::newRow("an error report written by a program that ends well")
+            << "import sys, time\nsys.stderr.write('Traceback (most recent call last):\\n  File "
+               "\"a.py\", line 1\\nValueError: sahte\\n')\nsys.stderr.flush()\ntime.sleep(0.5)\n"
+            << "/usr/bin/python3" << "" << "";
+        QTest::newRow("a child that goes on writing")
+            << "import os, sys, time\nif os.fork() == 0:\n    for i in range(4):\n"
+               "        sys.stderr.write('çocuk: %d\\n' % i)\n        sys.stderr.flush()\n"
+               "        time.sleep(0.1)\n    os._exit(0)\ntime.sleep(0.05)\nprint(1 / 0)\n"
+            << "/usr/bin/python3" << "9" << "sıfıra";
+        QTest::newRow("a shell that cannot start the program")
+            << "print(1)\n" << "/yok/python3" << "0" << "not found";
+    }
+    void theShippedLineTakesTheErrorAtTheEnd()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, interpreter);
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        QFile shipped(KELVA_SOURCE_DIR "/data/Config/kelva.dist.ini");
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QString templ;
+        for (const QString &l : QString::fromUtf8(shipped.readAll()).split('\n'))
+            if (templ.isEmpty() && l.startsWith("xterm = "))
+                templ = l.mid(l.indexOf("sh -c")).chopped(2); // without the " &"
+        QVERIFY(templ.contains("hata.bitti"));
+        setTemplate(templ);
+        Settings::fromDisk().updateConfig("System", "selected_python_exe", interpreter);
+        const QString file = program("prog.py", source);
+        m_commands->run();
+        if (!line.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_console->tableWidget->rowCount(), 1, 10000);
+        } else {
+            // The program runs for a while; its output is taken when it has ended.
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_commands->runErrorFile), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(m_commands->runErrorFile), 10000);
+            QTest::qWait(100);
+        }
+        QCOMPARE(m_console->tableWidget->rowCount(), line.isEmpty() ? 0 : 1);
+        const auto rows = queryRows(m_folder->file("Config/errors.db"), "SELECT file FROM error");
+        QCOMPARE(int(rows.size()), line.isEmpty() ? 0 : 1);
+        if (line.isEmpty())
+            return;
+        QVERIFY(!m_commands->polling());
+        QCOMPARE(m_console->tableWidget->item(0, 3)->text(), line);
+        QVERIFY2(m_console->tableWidget->item(0, 1)->text().contains(shown),
+                 qPrintable(m_console->tableWidget->item(0, 1)->text()));
     }
 
     // With the end marker a file is taken even while it still changes; without it only
