@@ -39,8 +39,9 @@ bool holdsAny(const QString &text, std::initializer_list<const char *> marks)
     return false;
 }
 
-// Why `python -m venv` failed, in the learner's words.
-QString venvFailure(const QString &output, const QString &dir)
+} // namespace
+
+QString OwnEnvironment::failureReason(const QString &output, const QString &dir)
 {
     if (holdsAny(output, {"ensurepip", "python3-venv", "No module named venv"}))
         return QStringLiteral("Bilgisayarda Python'un sanal ortam desteği (python3-venv paketi) "
@@ -55,8 +56,6 @@ QString venvFailure(const QString &output, const QString &dir)
             .arg(dir.toHtmlEscaped());
     return QStringLiteral("Python sanal ortamı oluşturulurken bir hata oluştu.");
 }
-
-} // namespace
 
 void checkExternallyManaged(const QString &python, QObject *context,
                             std::function<void(bool managed)> done)
@@ -171,7 +170,7 @@ void OwnEnvironment::make(bool clear)
             return;
         }
         if (!result.succeeded()) {
-            fail(venvFailure(output, m_dir),
+            fail(failureReason(output, m_dir),
                  QStringLiteral("python -m venv ended with code %1: %2")
                      .arg(result.exitCode)
                      .arg(output.trimmed()),

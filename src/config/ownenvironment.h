@@ -57,6 +57,9 @@ public:
     // How long making the environment may take (ensurepip installs pip into it).
     static int &makeTimeoutMs();
 
+    // Why `python -m venv` failed, for the learner, read from what it wrote.
+    static QString failureReason(const QString &venvOutput, const QString &dir);
+
     // The question asked before the environment is made, and the failure's heading.
     static QString question();
     static QString failureHeading();
