@@ -502,8 +502,18 @@ bool namesTheFix(const Diagnostic &record, const QString &source)
     static const QStringList general = {QStringLiteral("İfade bekleniyor"),
                                         QStringLiteral("Deyimler yeni satırlarla veya noktalı virgüllerle "
                                                        "ayrılarak belirtilmelidir")};
-    return !general.contains(record.message) && !looksEnglish(record.message)
-        && learnerCheckerText(record, source).has_value();
+    if (general.contains(record.message) || looksEnglish(record.message))
+        return false;
+    // A bracket the checker calls unclosed after its recovery, closed on the line itself.
+    static const QRegularExpression unclosed(QStringLiteral("^\"([(\\[{])\" (ifadesi )?kapatılmadı$"));
+    if (const QRegularExpressionMatch m = unclosed.match(record.message); m.hasMatch()) {
+        const QString code = codeOf(sourceLine(source, record.range.start.line));
+        const QChar open = m.captured(1).at(0);
+        const QChar close = open == u'(' ? u')' : open == u'[' ? u']' : u'}';
+        if (code.count(open) <= code.count(close))
+            return false;
+    }
+    return learnerCheckerText(record, source).has_value();
 }
 
 std::optional<QString> learnerCheckerText(const Diagnostic &record, const QString &source)

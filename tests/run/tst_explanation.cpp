@@ -134,6 +134,9 @@ private slots:
         QTest::newRow("the checker's fix wins over the table's general words")
             << DiagnosticList{finding(0, "\"(\" bekleniyordu")} << syntax(1, "a b c", "SyntaxError: invalid syntax")
             << "a b c\n" << QStringList{"1: Bu satırda '(' işareti eksik."} << 0;
+        QTest::newRow("a bracket the checker calls open, closed on the line: the table's words")
+            << DiagnosticList{finding(0, "\"(\" ifadesi kapatılmadı")} << syntax(1, "a b (c)", "SyntaxError: invalid syntax")
+            << "a b (c)\n" << QStringList{"1: Genel yazım hatası."} << 0;
         QTest::newRow("a run-time error never takes a finding of another line")
             << DiagnosticList{finding(1, "İfade bekleniyor")} << division << divisionSource
             << QStringList{"3: print(a / b)\nSıfıra bölünmez.",
