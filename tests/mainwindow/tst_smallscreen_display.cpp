@@ -319,6 +319,14 @@ void TestSmallScreen::signIn()
     portal::Register form(QStringLiteral("http://127.0.0.1:9"), nullptr, QFont());
     form.show();
     CHECK_WINDOW(&form, QStringLiteral("sign-up"));
+    // The pop-up under the header's user picture that leads to them.
+    auto &w = m_fx->window();
+    QLabel icon;
+    icon.setFixedSize(55, 55);
+    portal::LoginWindow popup(&host, &icon, QStringLiteral("http://127.0.0.1:9"));
+    popup.showUnder(&w, &icon);
+    CHECK_WINDOW(&popup, QStringLiteral("sign-in-popup"));
+    popup.hide();
 }
 
 void TestSmallScreen::examListAndWindow()
