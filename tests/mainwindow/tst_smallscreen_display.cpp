@@ -6,16 +6,20 @@
 #include "checks/finddeadcodedialog.h"
 #include "checks/pycodecheckerdialog.h"
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "exam/examwindow.h"
+#include "files/findreplacedialog.h"
 #include "mainwindow/codeview.h"
 #include "mainwindow/examlist.h"
 #include "mainwindow/tabmenu.h"
+#include "mainwindow/tabwidget.h"
 #include "portal/logindialog.h"
 #include "portal/loginwindow.h"
 #include "portal/portalsession.h"
 #include "portal/portaltest.h"
 #include "portal/registerdialog.h"
+#include "portal/uploaddialog.h"
 #include "settings/settingsdialog.h"
 #include "support/modalanswer.h"
 #include "support/painted.h"
@@ -183,6 +187,7 @@ private slots:
     void settings();
     void fontChooser();
     void signIn();
+    void otherDialogs();
     void examListAndWindow();
 
 private:
@@ -327,6 +332,22 @@ void TestSmallScreen::signIn()
     popup.showUnder(&w, &icon);
     CHECK_WINDOW(&popup, QStringLiteral("sign-in-popup"));
     popup.hide();
+}
+
+// Two more dialogs the learner meets often: find and replace, and the cloud's upload.
+void TestSmallScreen::otherDialogs()
+{
+    auto &w = m_fx->window();
+    const QFont font(w.settings().text(config::keys::editorFont), w.settings().number(config::keys::editorFontSize));
+    files::FindReplaceDialog find(&w, w.currentEditor(), w.tabs(), font);
+    find.show();
+    CHECK_WINDOW(&find, QStringLiteral("find-replace"));
+    find.close();
+    portal::fileUploadWindow upload(w.currentEditor(), QStringLiteral("t"), std::nullopt, true,
+                                    QStringLiteral("http://127.0.0.1:9"), nullptr, font);
+    upload.show();
+    CHECK_WINDOW(&upload, QStringLiteral("upload"));
+    upload.close();
 }
 
 void TestSmallScreen::examListAndWindow()
