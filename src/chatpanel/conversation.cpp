@@ -2,8 +2,6 @@
 // answer, the balloons and the help links of the transcript.
 #include "chatpanel/ucchatbotview.h"
 
-#include "chatbot/chatbot_engine.h"
-#include "chatbot/chatbotanswer.h"
 #include "chatbot/replace_emoji.h"
 #include "chatpanel/balloontext.h"
 #include "chatpanel/chatlog.h"
@@ -97,27 +95,9 @@ void UcChatBotView::finishExchange()
 
 QString UcChatBotView::answerFor(const QString &typed, std::optional<int> buttonIndex)
 {
-    if (!buttonIndex && typed.isEmpty())
-        return chatbot::userMessage(QStringLiteral("startMessage"));
-    const int letters = letterCount(typed);
-    if (letters > 0 && letters <= 3 && !chatbot::isKnownShortText(typed))
-        return shortInputReply();
-    if (buttonIndex) {
-        auto *cursor = dynamic_cast<chatbot::ChatbotAnswer *>(robot_answer.get());
-        const auto answer = cursor ? cursor->buttonAnswer(*buttonIndex) : std::nullopt;
-        if (cursor)
-            answerButton = cursor->robotButtonOptions();
-        return answer.value_or(chatbot::userMessage(QStringLiteral("dialogEndMessage")));
-    }
-    auto cursor = std::make_unique<chatbot::ChatbotAnswer>(typed);
-    if (!cursor->error().isEmpty())
-        core::reportFailure(lcChat, QStringLiteral("Load Dialog Error: %1").arg(cursor->error()));
-    if (cursor->robotBalloonMessage())
-        robot_answer = std::move(cursor);
-    else
-        robot_answer = std::make_unique<chatbot::ChatbotEngine>(typed);
-    answerButton = robot_answer->robotButtonOptions();
-    return robot_answer->robotBalloonMessage().value_or(QString());
+    chatbot::RoadAnswer answer = answerRoad.answerFor(typed, buttonIndex);
+    answerButton = std::move(answer.buttons);
+    return answer.text;
 }
 
 std::optional<QString> UcChatBotView::robotBalloonMessage(const std::optional<QString> &message,

@@ -10,10 +10,6 @@ inline QString noFixedBtnTxt() { return QStringLiteral("Düzeltme"); }
 inline QString yesText() { return QStringLiteral("Evet"); }
 inline QString noText() { return QStringLiteral("Hayır"); }
 inline QString silentStartText() { return QStringLiteral("Nasıl yardımcı olabilirim?"); }
-inline QString shortInputReply()
-{
-    return QStringLiteral("Öğrenmek istediğiniz konuyu daha detaylı yazabilir misiniz?");
-}
 inline QString placeholderText() { return QStringLiteral("Bir mesaj giriniz..."); }
 inline QString offerText()
 {

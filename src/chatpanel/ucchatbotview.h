@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chatbot/answerer.h"
+#include "chatbot/answerroad.h"
 #include "chatpanel/panelservices.h"
 #include "run/diagnostic.h"
 
@@ -134,7 +134,7 @@ public:
     int parentHeight = BaseInputHeight;
     QString user_message;
     QString robot_message;
-    std::unique_ptr<chatbot::Answerer> robot_answer;
+    chatbot::AnswerRoad answerRoad;
     std::optional<chatbot::ButtonOptions> answerButton;
     // Buttons of the current set by position. Entries go when their rows go, and a
     // deleted button reads as null, so a removed button is never acted on.

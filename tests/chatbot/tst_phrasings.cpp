@@ -2,6 +2,7 @@
 // capitals, question marks), and the answer each must reach through the whole road of
 // the panel: the short-input rule, the dialogs, then the patterns.
 
+#include "chatbot/answerroad.h"
 #include "chatbot/chatbot_engine.h"
 #include "chatbot/chatbotanswer.h"
 #include "chatbot/dialogselection.h"
@@ -20,21 +21,16 @@ using namespace kelva::chatbot;
 
 namespace {
 
+// The reach of a row that the short-input reply answers.
 const QString ShortReply = QStringLiteral("SHORT");
 
-// The panel's choice of answer for a typed text.
+// The panel's answer for a typed text, through the chat's own answer road.
 QString reply(const QString &typed, bool *fromDialog)
 {
-    *fromDialog = false;
-    const int letters = int(typed.toUcs4().size());
-    if (letters > 0 && letters <= 3 && !isKnownShortText(typed))
-        return ShortReply;
-    ChatbotAnswer cursor(typed);
-    if (const auto text = cursor.robotBalloonMessage()) {
-        *fromDialog = true;
-        return *text;
-    }
-    return ChatbotEngine(typed).robotBalloonMessage().value_or(QString());
+    AnswerRoad road;
+    const QString text = road.answerFor(typed).text;
+    *fromDialog = road.inDialog();
+    return text;
 }
 
 // The opening text of a dialog, as the panel shows it.
@@ -363,7 +359,7 @@ void TestPhrasings::reaches()
     const QString got = reply(typed, &fromDialog).left(60) + trace(typed);
     const QString full = reply(typed, &fromDialog);
     if (reach == ShortReply) {
-        QVERIFY2(full == ShortReply, qPrintable(got));
+        QVERIFY2(full == shortInputReply(), qPrintable(got));
     } else if (reach.startsWith('?')) {
         QVERIFY2(!fromDialog && answersPattern(reach.mid(1), full), qPrintable(got));
     } else if (reach.startsWith('>')) {
