@@ -663,6 +663,16 @@ QString rewriteViewerScript(const QString &script, const QString &pdfPath)
     return out;
 }
 
+bool openFlowchartWindow(const config::Settings &settings, const QString &source)
+{
+    auto window = std::make_unique<FlowchartMaker>(settings, source);
+    if (window->isExcept)
+        return false;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window.release()->show();
+    return true;
+}
+
 namespace testing {
 void setSaveFileAnswer(std::function<QString()> answer) { saveAnswer() = std::move(answer); }
 } // namespace testing

@@ -203,6 +203,10 @@ QString flowchartBoxFolder();
 // one-line script gets only the first line, an empty one stays empty.
 QString rewriteViewerScript(const QString &script, const QString &pdfPath);
 
+// Opens the flowchart window of a program text as a window of its own, deleted when it is
+// closed. False, and nothing shown, when no chart can be made of the text.
+bool openFlowchartWindow(const config::Settings &settings, const QString &source);
+
 namespace testing {
 // While set, the PDF save asks this instead of the file dialog ("" = cancelled).
 void setSaveFileAnswer(std::function<QString()> answer);

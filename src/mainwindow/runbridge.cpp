@@ -4,6 +4,7 @@
 #include "config/configuration.h"
 #include "config/settings.h"
 #include "editor/codeeditor.h"
+#include "flowchart/flowchartmaker.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/usagelog.h"
 #include "mainwindow/windowhosts.h"
@@ -68,6 +69,10 @@ public:
     run::ChatPanelPort &chatPanel() override { return *this; }
     void hideRobotLabel() override { w.label_robot->hide(); }
     void enableConsoleHandle() override { w.splitterV->handle(1)->setEnabled(true); }
+    bool openFlowchart(const QString &source) override
+    {
+        return flowchart::openFlowchartWindow(w.settings(), source);
+    }
     run::UsageLog *usageLog() override { return &w.usageLog(); }
     config::Settings &settings() override { return w.settings(); }
     void activateMainWindow() override

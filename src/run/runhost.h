@@ -51,6 +51,9 @@ public:
     virtual void hideRobotLabel() = 0;
     // Enables the splitter handle between the editor tabs and the error console.
     virtual void enableConsoleHandle() = 0;
+    // Opens the flowchart window of a program text; false, and nothing shown, when no
+    // chart can be made of it.
+    virtual bool openFlowchart(const QString &source) = 0;
 };
 
 } // namespace kelva::run

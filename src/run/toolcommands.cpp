@@ -6,7 +6,6 @@
 #include "config/settings.h"
 #include "core/pyhost.h"
 #include "core/strformat.h"
-#include "flowchart/flowchartmaker.h"
 #include "run/pdbcommands.h"
 #include "run/printline.h"
 #include "run/runhost.h"
@@ -142,14 +141,8 @@ void RunCommands::flowchart()
         const std::optional<QString> file = savedFile();
         if (!file)
             return;
-        const QString source = sourceOf(*file);
-        auto window = std::make_unique<flowchart::FlowchartMaker>(m_host.settings(), source);
-        if (window->isExcept) {
+        if (!m_host.openFlowchart(sourceOf(*file)))
             m_host.showMessageBox(QString::fromUtf8(kNoChart), QStringLiteral("critical"));
-            return;
-        }
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window.release()->show();
     });
 }
 

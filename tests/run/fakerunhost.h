@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -81,6 +82,9 @@ struct FakeRunHost : run::RunHost, run::ChatPanelPort, run::DiagnosticsHost, run
     run::ChatPanelPort &chatPanel() override { return *this; }
     void hideRobotLabel() override { ++robotHidden; }
     void enableConsoleHandle() override { ++handleEnabled; }
+    bool openFlowchart(const QString &source) override { return openChart && openChart(source); }
+    // What opens the flowchart window; unset, no chart is ever made.
+    std::function<bool(const QString &)> openChart;
     run::UsageLog *usageLog() override { return this; }
     void activateMainWindow() override { ++activations; }
     void showMessageBox(const QString &message, const QString &icon) override

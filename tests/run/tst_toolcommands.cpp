@@ -54,6 +54,9 @@ private slots:
     void init()
     {
         m_host = FakeRunHost();
+        m_host.openChart = [this](const QString &source) {
+            return kelva::flowchart::openFlowchartWindow(m_host.settings(), source);
+        };
         m_folder = std::make_unique<kelva::test::ProgramFolder>();
         kelva::runtest::installFakeChecker(m_folder->path());
         // The flowchart window's page script, and a web view that draws without OpenGL offscreen.
