@@ -5,6 +5,7 @@
 #include "chatbot/startup.h"
 #include "config/startup.h"
 #include "config/configuration.h"
+#include "core/ownenvironment.h"
 #include "config/settings.h"
 #include "mainwindow/guardedapplication.h"
 #include "mainwindow/mainwindow.h"
@@ -33,10 +34,10 @@ namespace {
 
 void suppress_qt_warnings()
 {
-    qputenv("QT_DEVICE_PIXEL_RATIO", "0");
-    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
-    qputenv("QT_SCREEN_SCALE_FACTORS", "1");
-    qputenv("QT_SCALE_FACTOR", "1");
+    kelva::core::setOwnVariable("QT_DEVICE_PIXEL_RATIO", "0");
+    kelva::core::setOwnVariable("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
+    kelva::core::setOwnVariable("QT_SCREEN_SCALE_FACTORS", "1");
+    kelva::core::setOwnVariable("QT_SCALE_FACTOR", "1");
 }
 
 QString readStyleSheet()
@@ -98,13 +99,15 @@ int start(int &argc, char **argv)
     // which loads the GL driver (Mesa's software renderer with its compiler: some 50 MiB)
     // into a run that never draws with it. Windows are painted without GL, and web views
     // are composed by Qt Quick's software renderer. Settings made outside take precedence.
+    // These, like the scaling variables above, are Kelva's own: the learner's programs get
+    // the environment as Kelva was started.
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
+        kelva::core::setOwnVariable("QT_XCB_GL_INTEGRATION", "none");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
+        kelva::core::setOwnVariable("QT_QUICK_BACKEND", "software");
     // The web engine's sandbox cannot run as root (school images and CI run so).
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        kelva::core::setOwnVariable("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     kelva::mainwindow::GuardedApplication app(argc, argv);
     // Qt's own texts (dialogs, buttons, context menus) in Turkish whatever the system's

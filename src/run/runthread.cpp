@@ -1,14 +1,16 @@
 #include "run/runthread.h"
 
+#include "core/ownenvironment.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <string>
 #include <thread>
-
-extern char **environ;
+#include <vector>
 
 namespace kelva::run {
 
@@ -33,8 +35,16 @@ bool RunThread::start() const
     char sh[] = "/bin/sh";
     char dashC[] = "-c";
     char *argv[] = {sh, dashC, const_cast<char *>(line.constData()), nullptr};
+    // The learner's programs get the environment Kelva was started with, not the
+    // settings Kelva made for its own windows.
+    std::vector<std::string> env = core::learnerEnvironment();
+    std::vector<char *> envp;
+    envp.reserve(env.size() + 1);
+    for (std::string &entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, sh, nullptr, &attr, argv, environ);
+    const int rc = ::posix_spawn(&pid, sh, nullptr, &attr, argv, envp.data());
     ::posix_spawnattr_destroy(&attr);
     if (rc != 0)
         return false;

@@ -1,5 +1,6 @@
 #include "config/configuration.h"
 #include "config/settings.h"
+#include "core/ownenvironment.h"
 #include "core/tempdir.h"
 #include "fakerunhost.h"
 #include "run/errorconsole.h"
@@ -9,6 +10,7 @@
 #include "run/runthread.h"
 #include "run/toneplayer.h"
 #include "run/writelog.h"
+#include "runroad.h"
 #include "runtestkit.h"
 #include "support/testenv.h"
 
@@ -57,40 +59,11 @@ class TestRunCommands : public QObject
 private slots:
     void init()
     {
-        m_host = FakeRunHost();
-        m_folder = std::make_unique<kelva::test::ProgramFolder>();
-        QVERIFY(kelva::runtest::installErrorTexts(m_folder->path()));
-        kelva::runtest::installFakeChecker(m_folder->path());
-        m_runDir = std::make_unique<QTemporaryDir>();
-        m_work = std::make_unique<QTemporaryDir>();
-        qputenv(kelva::core::kRunDirVariable, m_runDir->path().toUtf8());
+        m_road.setUp(&m_tone);
         setTemplate(kDirectTemplate);
-        Settings::fromDisk().updateConfig("System", "selected_python_exe", "/usr/bin/python3");
-
-        m_splitter = std::make_unique<QSplitter>(Qt::Vertical);
-        m_splitter->addWidget(new QWidget);
-        m_console = new ErrorConsole;
-        m_console->setTonePlayer(&m_tone);
-        m_splitter->addWidget(m_console);
-        QString dir = m_folder->path();
-        dir.chop(1);
-        m_log = std::make_unique<writeLog>(&m_host, m_console, m_splitter.get(), dir);
-        m_db = std::make_unique<error_outputs_to_db>(dir);
-        m_commands = std::make_unique<RunCommands>(m_host, *m_log, *m_db);
         QCOMPARE(m_commands->runErrorFile, m_runDir->filePath("hata.txt"));
-        m_editor = std::make_unique<QsciScintilla>();
-        m_host.editor = m_editor.get();
-        QDir::setCurrent(m_work->path());
     }
-    void cleanup()
-    {
-        m_commands.reset();
-        m_log.reset();
-        m_splitter.reset();
-        m_editor.reset();
-        m_folder.reset();
-        qunsetenv(kelva::core::kRunDirVariable);
-    }
+    void cleanup() { m_road.tearDown(); }
 
     void runtimeErrorReachesConsoleLogsAndChat_data()
     {
@@ -189,6 +162,33 @@ private slots:
             {file, "runtime error", 2, "ZeroDivisionError", "print(x / 0)",
              m_console->message()->front().message.section('\n', -1)}};
         QCOMPARE(rows, expected);
+    }
+
+    // The program gets the environment Kelva was started with: without the variables Kelva
+    // sets for its own windows, with the learner's own values of them back.
+    void theProgramGetsTheStartEnvironment()
+    {
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+        qunsetenv("QT_QUICK_BACKEND");
+        qputenv("QT_SCALE_FACTOR", "2");
+        kelva::core::setOwnVariable("QT_XCB_GL_INTEGRATION", "none");
+        kelva::core::setOwnVariable("QT_QUICK_BACKEND", "software");
+        kelva::core::setOwnVariable("QT_SCALE_FACTOR", "1");
+        const QString out = m_work->filePath("env.txt");
+        program("prog.py", "import os\nnames = ['QT_XCB_GL_INTEGRATION', 'QT_QUICK_BACKEND', "
+                           "'QT_SCALE_FACTOR', 'KELVA_RUN_DIR']\ntext = ''.join('%s=%s\\n' % (n, "
+                           "os.environ.get(n)) for n in names)\nopen(r'" + out + ".new', "
+                           "'w').write(text)\nos.rename(r'" + out + ".new', r'" + out + "')\n");
+        m_commands->run();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()),
+                 "QT_XCB_GL_INTEGRATION=None\nQT_QUICK_BACKEND=None\nQT_SCALE_FACTOR=2\n"
+                 "KELVA_RUN_DIR=" + m_runDir->path() + "\n");
+        // Kelva itself keeps them.
+        QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("none"));
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1"));
     }
 
     // A template without the end marker: the file is taken once it has stopped changing,
@@ -633,17 +633,16 @@ private:
         return path;
     }
 
-    std::unique_ptr<kelva::test::ProgramFolder> m_folder;
-    std::unique_ptr<QTemporaryDir> m_runDir;
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<QSplitter> m_splitter;
-    ErrorConsole *m_console = nullptr;
     SilentTone m_tone;
-    FakeRunHost m_host;
-    std::unique_ptr<writeLog> m_log;
-    std::unique_ptr<error_outputs_to_db> m_db;
-    std::unique_ptr<RunCommands> m_commands;
-    std::unique_ptr<QsciScintilla> m_editor;
+    kelva::runtest::RunRoad m_road;
+    FakeRunHost &m_host = m_road.host;
+    std::unique_ptr<kelva::test::ProgramFolder> &m_folder = m_road.folder;
+    std::unique_ptr<QTemporaryDir> &m_runDir = m_road.runDir;
+    std::unique_ptr<QTemporaryDir> &m_work = m_road.work;
+    ErrorConsole *&m_console = m_road.console;
+    std::unique_ptr<writeLog> &m_log = m_road.log;
+    std::unique_ptr<RunCommands> &m_commands = m_road.commands;
+    std::unique_ptr<QsciScintilla> &m_editor = m_road.editor;
 };
 
 QTEST_MAIN(TestRunCommands)
