@@ -1,0 +1,3 @@
+# yanıtlar: (boş)
+ad = input("Adın: ")
+print(ad[0])  # hata: IndexError

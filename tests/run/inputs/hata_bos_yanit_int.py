@@ -1,0 +1,2 @@
+# yanıtlar: (boş)
+sayi = int(input("Sayı: "))  # hata: ValueError

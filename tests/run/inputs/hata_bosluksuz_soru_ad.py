@@ -1,0 +1,3 @@
+# yanıtlar: Ali
+ad = input("Ad:")
+print(soyad)  # hata: NameError

@@ -1,0 +1,2 @@
+# yanıtlar: x
+kod = int(input("Error: kodu girin: "))  # hata: ValueError

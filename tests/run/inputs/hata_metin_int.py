@@ -1,0 +1,3 @@
+# yanıtlar: on beş
+yas = int(input("Yaşın: "))  # hata: ValueError
+print(yas)

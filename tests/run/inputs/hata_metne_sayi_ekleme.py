@@ -1,0 +1,3 @@
+# yanıtlar: 15
+yas = input("Yaşın: ")
+print(yas + 1)  # hata: TypeError

@@ -1,0 +1,2 @@
+# yanıtlar: 2.5
+adet = int(input("Adet: "))  # hata: ValueError

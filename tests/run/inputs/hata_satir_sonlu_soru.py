@@ -1,0 +1,2 @@
+# yanıtlar: x
+sayi = int(input("Sayı gir:\n"))  # hata: ValueError

@@ -1,0 +1,3 @@
+# yanıtlar: 5
+sayi = int(input("Sayı: "))
+print(sayi.upper())  # hata: AttributeError

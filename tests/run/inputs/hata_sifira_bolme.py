@@ -1,0 +1,3 @@
+# yanıtlar: 0
+bolen = int(input("Bölen: "))
+print(10 / bolen)  # hata: ZeroDivisionError

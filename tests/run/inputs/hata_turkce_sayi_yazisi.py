@@ -1,0 +1,2 @@
+# yanıtlar: yirmi üç
+yas = int(input("Yaşınızı rakamla yazın: "))  # hata: ValueError

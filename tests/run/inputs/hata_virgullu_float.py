@@ -1,0 +1,3 @@
+# yanıtlar: 1,65
+boy = float(input("Boyun (m): "))  # hata: ValueError
+print(boy)

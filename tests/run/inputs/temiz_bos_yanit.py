@@ -1,0 +1,3 @@
+# yanıtlar: (boş)
+ad = input("Adın (boş bırakabilirsin): ") or "misafir"
+print("Hoş geldin", ad)

@@ -1,0 +1,3 @@
+# yanıtlar: Ali
+ad = input("Adın ne? ")
+print("Merhaba", ad)

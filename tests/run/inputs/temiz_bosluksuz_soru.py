@@ -1,0 +1,3 @@
+# yanıtlar: Ayşe
+ad = input("Adın ne?")
+print("Merhaba " + ad)

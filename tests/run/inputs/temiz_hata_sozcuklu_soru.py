@@ -1,0 +1,3 @@
+# yanıtlar: h
+cevap = input("Hata (Error) var mı? [e/h]: ")
+print("Tamam" if cevap == "h" else "Bakalım")

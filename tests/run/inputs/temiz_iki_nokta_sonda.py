@@ -1,0 +1,3 @@
+# yanıtlar: evet
+cevap = input("Devam edilsin mi:")
+print(cevap)

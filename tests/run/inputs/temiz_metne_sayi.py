@@ -1,0 +1,3 @@
+# yanıtlar: 123
+ad = input("Adın: ")
+print("Adın", len(ad), "harfli:", ad)
