@@ -140,6 +140,18 @@ bool needsTraceback(const QByteArray &report)
     return false;
 }
 
+// False for a report whose findings cannot be read (the one-shot checker is asked then).
+bool readable(const QByteArray &report)
+{
+    try {
+        parseTypeCheckReport(QString::fromUtf8(report));
+        return true;
+    } catch (const std::exception &e) {
+        printLine(QStringLiteral("unreadable warm report (%1)").arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+}
+
 } // namespace
 
 std::optional<QByteArray> checkAndWait(const CheckerSetup &setup, const QString &file,
@@ -183,6 +195,9 @@ void TypeCheckJob::start()
         finish(false);
         return;
     }
+    // A server that died is started again here, for the Runs after this one.
+    if (m_warm && !m_warm->ready())
+        m_warm->start();
     if (m_warm && m_warm->ready()) {
         // The server reads the program's settings where the one-shot checker would.
         m_swap = configSwapFor(m_setup, m_file);
@@ -193,7 +208,7 @@ void TypeCheckJob::start()
                           [self](std::optional<QByteArray> report) {
                               if (!self || !self->m_running)
                                   return;
-                              if (report) {
+                              if (report && readable(*report)) {
                                   self->m_swap.reset();
                                   self->handleReport(*report);
                               } else {

@@ -71,7 +71,7 @@ public:
     // Asks the warm checker first; the one-shot process takes over when it is not ready,
     // fails or does not answer within its own time.
     void setWarmChecker(WarmChecker *warm) { m_warm = warm; }
-    static constexpr int kWarmAnswerMs = 2000;
+    static constexpr int kWarmAnswerMs = 1000;
 
     // May emit `finished` before it returns (no file, no checker).
     void start();

@@ -437,9 +437,15 @@ Diagnostic record(const json &object)
     d.file = text(object, "file");
     d.severity = text(object, "severity");
     d.message = text(object, "message");
-    const json &range = object.at("range");
-    d.range.start = position(range.at("start"));
-    d.range.end = position(range.at("end"));
+    // A finding about the whole file (a program too large to analyse) comes without a
+    // range: it stands on the first line.
+    if (const auto range = object.find("range"); range != object.end() && !range->is_null()) {
+        d.range.start = position(range->at("start"));
+        d.range.end = position(range->at("end"));
+    } else {
+        d.range.start = {0, 0};
+        d.range.end = {0, 0};
+    }
     if (object.contains("rule"))
         d.rule = text(object, "rule");
     normaliseTypeCheckRecord(d);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDateTime>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -38,6 +39,24 @@ void stopServer(QProcess *process)
     QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished),
                      process, &QObject::deleteLater);
     process->kill();
+}
+
+// True when the server's process is stopped by a signal or is a zombie: it can answer
+// nothing until someone wakes it.
+bool serverStopped(const QProcess *process)
+{
+    if (!process || process->processId() <= 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process->processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    // The state follows the command's closing parenthesis.
+    const int close = line.lastIndexOf(')');
+    if (close < 0 || close + 2 >= line.size())
+        return false;
+    const char state = line.at(close + 2);
+    return state == 'T' || state == 't' || state == 'Z';
 }
 
 std::string uriOf(const QString &path)
@@ -113,6 +132,11 @@ bool WarmChecker::start()
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (!QFileInfo(script).isFile() || node.isEmpty())
         return false;
+    if (m_deaths > 0
+        && m_sinceDeath.elapsed()
+               < std::min<qint64>(qint64(kFirstRestartMs) << std::min(m_deaths - 1, 16),
+                                  kLastRestartMs))
+        return true;
     m_process = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Its messages in Turkish, as the one-shot launcher has them.
@@ -237,17 +261,26 @@ void WarmChecker::handle(const QByteArray &body)
         return;
     }
     const auto it = m_pending.find(id);
-    if (it == m_pending.end())
-        return; // answered too late: its check went to the one-shot checker
+    if (it == m_pending.end()) {
+        // Answered too late: its check went to the one-shot checker.
+        m_late.remove(id);
+        return;
+    }
     Pending pending = std::move(it->second);
     m_pending.erase(it);
     delete pending.deadline;
+    m_deaths = 0;
     notify("textDocument/didClose", dump({{"textDocument", {{"uri", uriOf(pending.file)}}}}));
     std::optional<QByteArray> report;
-    if (message.contains("result") && message.at("result").is_object()
-        && message.at("result").value("kind", std::string()) == "full")
-        report = reportFromServerFindings(pending.file,
-                                          dump(message.at("result").value("items", json::array())));
+    try {
+        if (message.contains("result") && message.at("result").is_object()
+            && message.at("result").value("kind", std::string()) == "full")
+            report = reportFromServerFindings(
+                pending.file, dump(message.at("result").value("items", json::array())));
+    } catch (const std::exception &e) {
+        // Findings of a form the report cannot hold: the one-shot checker answers.
+        printLine("warm type check", QString::fromUtf8(e.what()));
+    }
     pending.answer(report);
 }
 
@@ -301,6 +334,20 @@ void WarmChecker::check(const QString &file, const QByteArray &text, int timeout
         m_pending.erase(it);
         late.deadline->deleteLater();
         late.answer(std::nullopt);
+        // A stopped server is replaced at once; one still at work (a large program) may
+        // answer later, and is taken for hung only when it has not done so by kHungMs.
+        if (serverStopped(m_process)) {
+            printLine("warm type check", QStringLiteral("the server is stopped, it is ended"));
+            died();
+            return;
+        }
+        m_late.insert(id);
+        QTimer::singleShot(kHungMs, m_process, [this, id] {
+            if (!m_late.contains(id))
+                return;
+            printLine("warm type check", QStringLiteral("the server does not answer, it is ended"));
+            died();
+        });
     });
     pending.deadline->start(timeoutMs);
     m_pending.emplace(id, std::move(pending));
@@ -310,12 +357,15 @@ void WarmChecker::died()
 {
     if (!m_process)
         return;
+    ++m_deaths;
+    m_sinceDeath.start();
     stopServer(m_process);
     m_process = nullptr;
     m_buffer.clear();
     m_ready = false;
     m_folders.clear();
     m_seen.clear();
+    m_late.clear();
     answerAll(std::nullopt);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -24,8 +25,11 @@ namespace kelva::run {
 // program's checker settings must stand there when a folder is first checked.
 //
 // Anything that goes wrong (no runtime, the server dies, no answer in time) answers
-// nothing: the caller then runs the one-shot checker. A server that died is started again
-// at the next check. Ended with its owner. GUI thread only.
+// nothing: the caller then runs the one-shot checker. A server that does not answer in
+// time is ended when it is stopped, or when it still has not answered after kHungMs. A server that died is started again at the next
+// start() or check(), each death in a row waiting twice as long before it (from
+// kFirstRestartMs up to kLastRestartMs); an answer ends the row. Ended with its owner.
+// GUI thread only.
 class WarmChecker : public QObject
 {
     Q_OBJECT
@@ -34,9 +38,14 @@ public:
     explicit WarmChecker(const QString &programDir, QObject *parent = nullptr);
     ~WarmChecker() override;
 
-    // Starts the server in the background unless it runs. False when there is no package
-    // or runtime to start it from.
+    // Starts the server in the background unless it runs or waits out its back-off.
+    // False when there is no package or runtime to start it from.
     bool start();
+    static constexpr int kFirstRestartMs = 1000;
+    // A server that has not answered a check for this long is taken for hung; a stopped
+    // one is ended as soon as a check's own time has run out.
+    static constexpr int kHungMs = 30000;
+    static constexpr int kLastRestartMs = 60000;
     // True once the server has started and loaded its stubs.
     bool ready() const { return m_ready; }
 
@@ -70,7 +79,12 @@ private:
     int m_initId = 0;
     int m_warmId = 0;
     bool m_ready = false;
+    // Deaths since the last answer, and the time since the last one.
+    int m_deaths = 0;
+    QElapsedTimer m_sinceDeath;
     QSet<QString> m_folders;
+    // Checks whose time ran out, still owed an answer.
+    QSet<int> m_late;
     // Files of each checked folder, with the change time last told to the server.
     QHash<QString, QHash<QString, qint64>> m_seen;
     struct Pending

@@ -123,14 +123,26 @@ private slots:
         QTest::newRow("no summary") << QByteArray("{\"generalDiagnostics\":[]}");
         QTest::newRow("errors without findings")
             << QByteArray("{\"summary\":{\"errorCount\":1}}");
-        QTest::newRow("record without range")
-            << QByteArray("{\"generalDiagnostics\":[{\"file\":\"a\",\"severity\":\"error\","
-                          "\"message\":\"m\"}],\"summary\":{\"errorCount\":1}}");
     }
     void brokenReportsThrow()
     {
         QFETCH(QByteArray, json);
         QVERIFY_EXCEPTION_THROWN(parseTypeCheckReport(QString::fromUtf8(json)), TypeCheckError);
+    }
+
+    // The checker's finding about a whole file (too large to analyse) has no range: it is
+    // read as a finding on the first line, the report's other findings as they are.
+    void aFindingWithoutRangeStandsOnTheFirstLine()
+    {
+        const QByteArray whole = "{\"file\":\"a.py\",\"severity\":\"error\","
+                                 "\"message\":\"Kod çok karmaşık\"}";
+        const DiagnosticsMap map = parseTypeCheckReport(QString::fromUtf8(
+            checkerReport(whole + "," + checkerRecord("a.py", "error", "x", 7), 2)));
+        QCOMPARE(int(map.diagnostics->size()), 2);
+        QCOMPARE(map.diagnostics->at(0).range.start.line, 0);
+        QCOMPARE(map.diagnostics->at(0).range.end.line, 0);
+        QCOMPARE(map.diagnostics->at(0).message, QString("Kod çok karmaşık"));
+        QCOMPARE(map.diagnostics->at(1).range.start.line, 7);
     }
 
     void errorsFillConsoleAndLogs_data()

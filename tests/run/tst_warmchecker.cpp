@@ -127,8 +127,8 @@ private slots:
                  json::parse(oneShot.stdOut.toStdString())["summary"]["errorCount"]);
     }
 
-    // A server that dies answers nothing, so the one-shot checker takes over; the next
-    // check starts it again.
+    // A server that dies answers nothing, so the one-shot checker takes over; a check
+    // after the first back-off starts it again.
     void aDeadServerAnswersNothing()
     {
         QString dir = m_folder->path();
@@ -158,6 +158,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
         QVERIFY(!report);
         QVERIFY(!warm.ready());
+        QTest::qWait(WarmChecker::kFirstRestartMs);
         answered = false;
         warm.check(file, "print(1)\n", 30000, [&](std::optional<QByteArray> r) {
             report = r;

@@ -1,0 +1,203 @@
+#include "core/process.h"
+#include "run/typecheckjob.h"
+#include "run/warmchecker.h"
+#include "runtestkit.h"
+#include "support/testenv.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+using namespace kelva::run;
+using kelva::runtest::checkerRecord;
+using kelva::runtest::checkerReport;
+
+namespace {
+
+// A stand-in language server: answers the start-up and the warm-up check, counts its
+// starts in "starts" beside it and answers a learner's check as the file "mode" beside
+// it says: "ok" one finding, "wrong" a finding whose message is a number, "silent"
+// nothing at all.
+const QByteArray kFakeServer = R"JS(
+const fs = require('fs');
+const path = require('path');
+const here = __dirname;
+fs.appendFileSync(path.join(here, 'starts'), 'x\n');
+const mode = () => fs.readFileSync(path.join(here, 'mode'), 'utf8').trim();
+let buffer = Buffer.alloc(0);
+function send(msg) {
+  const body = Buffer.from(JSON.stringify(msg));
+  process.stdout.write('Content-Length: ' + body.length + '\r\n\r\n');
+  process.stdout.write(body);
+}
+const range = {start: {line: 0, character: 0}, end: {line: 0, character: 1}};
+function handle(msg) {
+  if (msg.method === 'initialize') return send({jsonrpc: '2.0', id: msg.id, result: {capabilities: {}}});
+  if (msg.method !== 'textDocument/diagnostic') return;
+  const warmUp = msg.params.textDocument.uri.startsWith('untitled:');
+  const m = warmUp ? 'ok' : mode();
+  if (m === 'silent') return;
+  const message = m === 'wrong' ? 5 : 'sunucu';
+  send({jsonrpc: '2.0', id: msg.id, result: {kind: 'full', items: [{severity: 1, message, range}]}});
+}
+process.stdin.on('data', chunk => {
+  buffer = Buffer.concat([buffer, chunk]);
+  for (;;) {
+    const end = buffer.indexOf('\r\n\r\n');
+    if (end < 0) return;
+    const length = parseInt(/Content-Length: *(\d+)/i.exec(buffer.slice(0, end).toString())[1]);
+    if (buffer.length < end + 4 + length) return;
+    const body = buffer.slice(end + 4, end + 4 + length).toString();
+    buffer = buffer.slice(end + 4 + length);
+    handle(JSON.parse(body));
+  }
+});
+)JS";
+
+} // namespace
+
+// A Run's check through the warm checker: whatever the server does wrong, the one-shot
+// checker answers, and a server that died or hung is replaced.
+class TestWarmRoad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        if (QStandardPaths::findExecutable("node").isEmpty())
+            QSKIP("no node");
+        m_folder = std::make_unique<kelva::test::ProgramFolder>(false);
+        kelva::runtest::installFakeChecker(m_folder->path());
+        m_folder->write("Bin/pyright/langserver.index.js", kFakeServer);
+        setMode("ok");
+        QVERIFY(m_work.isValid());
+        m_file = m_work.filePath("prog.py");
+        QFile f(m_file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x = 1\n");
+        f.close();
+        m_folder->write("Bin/report.json",
+                        checkerReport(checkerRecord(m_file.toUtf8(), "error", "tek seferlik", 0), 1));
+        QString dir = m_folder->path();
+        dir.chop(1);
+        m_setup = {dir, QStringLiteral("pyright-linux")};
+        m_warm = std::make_unique<WarmChecker>(dir);
+        QVERIFY(m_warm->start());
+        QTRY_VERIFY_WITH_TIMEOUT(m_warm->ready(), 10000);
+    }
+    void cleanup()
+    {
+        m_warm.reset();
+        m_folder.reset();
+    }
+
+    // Which checker's findings are shown, and what became of the server.
+    void whoAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("serverKept");
+        QTest::newRow("the server answers") << QByteArray("ok") << "sunucu" << true;
+        QTest::newRow("findings of the wrong type") << QByteArray("wrong") << "tek seferlik" << true;
+        QTest::newRow("a stopped server") << QByteArray("stop") << "tek seferlik" << false;
+    }
+    void whoAnswers()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(QString, shown);
+        QFETCH(bool, serverKept);
+        if (mode == "stop")
+            signalServer(SIGSTOP);
+        else
+            setMode(mode);
+        QElapsedTimer clock;
+        clock.start();
+        const Check check = runCheck();
+        QVERIFY(!check.failed);
+        QVERIFY2(check.report.contains(shown.toUtf8()), check.report.constData());
+        // The one-shot checker takes over within the server's second.
+        QVERIFY2(clock.elapsed() < TypeCheckJob::kWarmAnswerMs + 3000,
+                 qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(m_warm->ready(), serverKept);
+    }
+
+    // A server that died is started again by the next Run's check, and answers the Runs
+    // after it; one that keeps dying waits longer each time before it is started again.
+    void aDeadServerIsStartedAgain()
+    {
+        signalServer(SIGKILL);
+        QTRY_VERIFY(!m_warm->ready());
+        QVERIFY(runCheck().report.contains("tek seferlik"));
+        QTest::qWait(WarmChecker::kFirstRestartMs);
+        QVERIFY(runCheck().report.contains("tek seferlik"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_warm->ready(), 10000);
+        QCOMPARE(starts(), 2);
+        QVERIFY(runCheck().report.contains("sunucu"));
+
+        // Two deaths in a row before an answer: the next start waits twice the first.
+        signalServer(SIGKILL);
+        QTRY_VERIFY(!m_warm->ready());
+        QTest::qWait(WarmChecker::kFirstRestartMs + 200);
+        runCheck();
+        QTRY_VERIFY_WITH_TIMEOUT(m_warm->ready(), 10000);
+        signalServer(SIGKILL);
+        QTRY_VERIFY(!m_warm->ready());
+        QTest::qWait(WarmChecker::kFirstRestartMs + 200);
+        runCheck();
+        QCOMPARE(starts(), 3);
+        QTest::qWait(WarmChecker::kFirstRestartMs);
+        runCheck();
+        QTRY_VERIFY_WITH_TIMEOUT(m_warm->ready(), 10000);
+        QCOMPARE(starts(), 4);
+    }
+
+private:
+    struct Check
+    {
+        bool failed = true;
+        QByteArray report;
+    };
+    Check runCheck()
+    {
+        Check check;
+        bool done = false;
+        TypeCheckJob job(m_setup, m_file, 10000, [&](const QByteArray &report) {
+            check.report = report;
+            return true;
+        });
+        job.setWarmChecker(m_warm.get());
+        connect(&job, &TypeCheckJob::finished, [&](bool failed) {
+            check.failed = failed;
+            done = true;
+        });
+        job.start();
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            qWarning("the check did not finish");
+        return check;
+    }
+    void setMode(const QByteArray &mode) { m_folder->write("Bin/pyright/mode", mode); }
+    int starts() const { return m_folder->read("Bin/pyright/starts").count('\n'); }
+    void signalServer(int sig)
+    {
+        const QByteArray pids =
+            kelva::core::runProcess("pgrep", {"-P", QString::number(getpid()), "-f",
+                                              "langserver"},
+                                    5000)
+                .stdOut;
+        for (const QByteArray &pid : pids.split('\n'))
+            if (pid.toInt() > 0)
+                kill(pid.toInt(), sig);
+    }
+
+    std::unique_ptr<kelva::test::ProgramFolder> m_folder;
+    std::unique_ptr<WarmChecker> m_warm;
+    QTemporaryDir m_work;
+    QString m_file;
+    CheckerSetup m_setup;
+};
+
+QTEST_MAIN(TestWarmRoad)
+#include "tst_warmroad.moc"
