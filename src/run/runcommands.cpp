@@ -181,6 +181,8 @@ void RunCommands::startTypeCheck(QsciScintilla *editor)
         delete m_check;
     }
     m_checkFailed = false;
+    m_waitingForFindings.invalidate();
+    m_logAndInd.forgetRunErrorShownAlone();
     m_logAndInd.cmdControl = writeLog::NoResult;
     const std::optional<QString> file =
         editor && m_logAndInd.parent ? m_logAndInd.parent->fileNameOf(editor) : std::nullopt;
@@ -361,10 +363,17 @@ std::optional<QString> RunCommands::takeErrorText(const QString &directory)
 
 void RunCommands::showMessage(QsciScintilla *textpad, const QString &directory)
 {
-    // The check's findings come before everything a tick does; the file is watched meanwhile.
+    // The check's findings come before everything a tick does; the file is watched
+    // meanwhile, and a finished traceback waits for them only a moment.
     if (checking()) {
-        finishedErrorFile(directory);
-        return;
+        if (!finishedErrorFile(directory)) {
+            m_waitingForFindings.invalidate();
+            return;
+        }
+        if (!m_waitingForFindings.isValid())
+            m_waitingForFindings.start();
+        if (m_waitingForFindings.elapsed() < kFindingsWaitMs)
+            return;
     }
     const std::optional<QString> file = m_host.editorFileName(textpad);
     if (const std::optional<QString> error = takeErrorText(directory))
@@ -389,9 +398,12 @@ void RunCommands::consume(const QString &text, QsciScintilla *textpad,
     // explained, beside the findings when there are some, and the explanation stores it in
     // the error log. Otherwise it is stored as it stands. Either way once.
     bool stored = false;
-    if (m_logAndInd.cmdControl != writeLog::NoResult || m_checkFailed) {
+    if (m_logAndInd.cmdControl != writeLog::NoResult || m_checkFailed || checking()) {
+        const bool alone = checking();
         if (const std::optional<QString> shown = m_logAndInd.showCmdMessage(text, textpad)) {
             stored = true;
+            if (alone)
+                m_logAndInd.runErrorShownAlone(textpad, text);
             if (UsageLog *log = m_host.usageLog()) {
                 const QString current = m_host.editorFileName(textpad).value_or(QString());
                 errorgridlog({ErrorGridEntry{*shown, current, lineText(text)}}, *log);

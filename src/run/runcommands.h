@@ -31,7 +31,8 @@ struct FileStamp;
 // (detached, so the window never waits for the terminal); then it has the type checker
 // look at the file in the background and polls the run error file that the template fills
 // with the program's error output. The check's findings come first: a traceback that is
-// complete before the check has ended waits for it. A traceback is stored in the error
+// complete before the check has ended waits for it, at most kFindingsWaitMs; then it is
+// shown alone, and the findings join it when they come. A traceback is stored in the error
 // log and, after a clean type check or one that failed, explained in the error console and
 // recorded in the usage log; the console's errors go to the chat assistant when it is
 // switched on. A failed check ends in the box that tells how to install the checker.
@@ -89,6 +90,9 @@ public:
     // How often the poll looks, and how long a file without the end marker must stay
     // unchanged before it is taken (the program writes its traceback line by line).
     static constexpr int kPollIntervalMs = 25;
+    // How long a finished traceback waits for the type check's findings; after it, the
+    // run's error is shown alone and the findings join it when they come.
+    static constexpr int kFindingsWaitMs = 100;
     static constexpr int kStableMs = 150;
 
 private:
@@ -130,6 +134,8 @@ private:
     QFileSystemWatcher *m_watcher = nullptr;
     QPointer<WarmChecker> m_warm;
     bool m_checkFailed = false;
+    // Since when a finished traceback waits for the check.
+    QElapsedTimer m_waitingForFindings;
 };
 
 } // namespace kelva::run

@@ -45,10 +45,16 @@ bool showTypeCheckReport(writeLog &log, QsciScintilla *textPad, TypeCheckHost &h
         return false;
     }
 
+    // Findings that come after the run's error was shown join it.
+    const bool late = log.shownAlone(textPad);
     if (log.parseData.errorCount.value_or(0) == 0) {
+        log.cmdControl = writeLog::NoErrors;
+        if (late) {
+            log.forgetRunErrorShownAlone();
+            return true;
+        }
         log.closePressed(textPad);
         log.hideConsole();
-        log.cmdControl = writeLog::NoErrors;
         return true;
     }
 
@@ -59,9 +65,13 @@ bool showTypeCheckReport(writeLog &log, QsciScintilla *textPad, TypeCheckHost &h
         reportTypeCheck(QString::fromUtf8(e.what()));
     }
     const DiagnosticListPtr list = log.parseData.diagnostics;
-    log.setDiagnostics(textPad, list);
-    log.addErrorConsole(textPad);
-    log.showConsole();
+    if (late) {
+        log.joinLateFindings(textPad, list);
+    } else {
+        log.setDiagnostics(textPad, list);
+        log.addErrorConsole(textPad);
+        log.showConsole();
+    }
     log.cmdControl = writeLog::ErrorsShown;
     try {
         log.dataBase.writePyrightError(*list, textPad ? textPad->text() : QString());

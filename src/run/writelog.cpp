@@ -10,6 +10,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QSplitter>
+#include <QTableWidget>
 
 
 namespace kelva::run {
@@ -149,6 +150,52 @@ std::optional<QString> writeLog::showCmdMessage(const QString &message, QsciScin
     showConsole();
     logRunError(file, message, report);
     return report.shownText;
+}
+
+void writeLog::runErrorShownAlone(QsciScintilla *textPad, const QString &message)
+{
+    m_shownAlone = ShownAlone{textPad, message};
+}
+
+bool writeLog::shownAlone(QsciScintilla *textPad) const
+{
+    return m_shownAlone && textPad && m_shownAlone->editor == textPad;
+}
+
+void writeLog::joinLateFindings(QsciScintilla *textPad, const DiagnosticListPtr &findings)
+{
+    if (!shownAlone(textPad) || !findings || findings->empty())
+        return;
+    ExplainedRows joined = explainedRows(*findings, m_shownAlone->message, textPad);
+    m_shownAlone.reset();
+    // The run's row keeps the words it was shown with.
+    const DiagnosticListPtr shown = diagnosticsFor(textPad);
+    if (joined.runRow >= 0 && shown && shown->size() == 1)
+        joined.rows[std::size_t(joined.runRow)] = shown->front();
+    DiagnosticsMap map;
+    map.errorCount = parseData.errorCount;
+    map.diagnostics = makeDiagnosticList(std::move(joined.rows));
+    m_store.markExplained(map.diagnostics);
+    parseData = map;
+    setDiagnostics(textPad, map.diagnostics);
+    // Another tab in front keeps its own rows; this editor's come back with its tab.
+    if (errorConsole->textPad() != textPad)
+        return;
+    QTableWidget *table = errorConsole->tableWidget;
+    const int picked = table->currentRow();
+    const QString pickedText = picked >= 0 && table->item(picked, 1) ? table->item(picked, 1)->text()
+                                                                     : QString();
+    errorConsole->add(map.diagnostics, textPad, false);
+    showConsole();
+    if (pickedText.isEmpty())
+        return;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, 1) && table->item(row, 1)->text() == pickedText) {
+            const QSignalBlocker quiet(table);
+            table->setCurrentCell(row, 1);
+            table->scrollToItem(table->item(row, 1));
+            return;
+        }
 }
 
 } // namespace kelva::run

@@ -93,6 +93,17 @@ public:
     // is the closing of a turtle window.
     std::optional<QString> showCmdMessage(const QString &message, QsciScintilla *textPad);
 
+    // The run's error of `textPad`'s program was shown before the type check had ended;
+    // the check's findings then join it (see joinLateFindings). Cleared by each Run.
+    void runErrorShownAlone(QsciScintilla *textPad, const QString &message);
+    void forgetRunErrorShownAlone() { m_shownAlone.reset(); }
+    bool shownAlone(QsciScintilla *textPad) const;
+    // Findings that come after the run's error: the console lists them together with the
+    // run's row, in the order they are always listed, that row's text unchanged and the
+    // learner's place in the console kept (the row picked stays picked). No tone, no
+    // second error-log row for the run's error; a clean check leaves the run's row alone.
+    void joinLateFindings(QsciScintilla *textPad, const DiagnosticListPtr &findings);
+
     // Runs the type checker on the editor's saved file and shows its findings: errors fill
     // the console, the error log and the usage log; a report without errors closes the
     // console. Sets cmdControl. A type checker that is missing, cannot start, crashes,
@@ -116,6 +127,12 @@ private:
     void explainFirstFill(const DiagnosticListPtr &holder, DiagnosticList &list, QsciScintilla *textPad);
 
     QPointer<ErrorConsole> m_console;
+    struct ShownAlone
+    {
+        QPointer<QsciScintilla> editor;
+        QString message;
+    };
+    std::optional<ShownAlone> m_shownAlone;
 };
 
 // Reads a type checker's report into the controller and shows it; the synchronous road

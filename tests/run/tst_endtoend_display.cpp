@@ -92,13 +92,17 @@ private slots:
         program("tanimsiz.py", "print(tanimsiz)\n");
         m_window->runButton()->click();
         QTableWidget *table = m_window->errorConsole()->tableWidget;
-        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 1, 30000);
-        // The finding is told in the learner's words, or by the program's own NameError.
-        QVERIFY2(table->item(0, 1)->text().startsWith("'tanimsiz' adında bir değişken ya da fonksiyon"),
+        // The program's NameError may be shown before the finding comes; the finding
+        // then joins it on the same line, which keeps the words it was shown with.
+        const auto checkerRows = [this] {
+            return queryRows(m_folder->file("Config/errors.db"),
+                             "SELECT rule, startLine FROM error WHERE rule LIKE 'report%' ORDER BY id");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!checkerRows().empty(), 30000);
+        QCOMPARE(table->rowCount(), 1);
+        QVERIFY2(table->item(0, 1)->text().contains("'tanimsiz' adında bir değişken ya da fonksiyon"),
                  qPrintable(table->item(0, 1)->text()));
-        const auto rows = queryRows(m_folder->file("Config/errors.db"),
-                                    "SELECT rule, startLine FROM error ORDER BY id");
-        QVERIFY(!rows.empty());
+        const auto rows = checkerRows();
         QCOMPARE(rows.front().at(0).toString(), QString("reportUndefinedVariable"));
         QCOMPARE(rows.front().at(1).toInt(), 1);
     }

@@ -350,15 +350,16 @@ private slots:
     }
 
 
-    // The program starts before the type check, and a traceback that is complete while
-    // the check still runs waits for the check's findings.
-    void theProgramGoesFirstAndItsErrorWaitsForTheCheck_data()
+    // The program starts before the type check. A traceback that is complete while the
+    // check still runs waits for the findings only a moment: it is shown alone, and the
+    // findings join it when they come, the run's row unchanged and still picked.
+    void theProgramGoesFirstAndALateCheckJoinsItsError_data()
     {
         QTest::addColumn<bool>("typeErrors");
         QTest::newRow("clean check") << false;
         QTest::newRow("type errors") << true;
     }
-    void theProgramGoesFirstAndItsErrorWaitsForTheCheck()
+    void theProgramGoesFirstAndALateCheckJoinsItsError()
     {
         QFETCH(bool, typeErrors);
         setTemplate(kMarkedTemplate);
@@ -368,20 +369,26 @@ private slots:
         m_commands->run();
         QVERIFY(m_commands->checking());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_runDir->filePath("hata.bitti")), 10000);
+        QElapsedTimer sinceDeath;
+        sinceDeath.start();
+        QTRY_COMPARE_WITH_TIMEOUT(m_console->tableWidget->rowCount(), 1, 5000);
         QVERIFY2(m_commands->checking(), "the checker must still run for this test");
-        QCOMPARE(m_console->tableWidget->rowCount(), 0);
-        QVERIFY(QFile::exists(m_commands->runErrorFile));
+        QVERIFY2(sinceDeath.elapsed() < 500, qPrintable(QString::number(sinceDeath.elapsed())));
+        const QString runRow = m_console->tableWidget->item(0, 1)->text();
+        QVERIFY2(runRow.contains("sıfıra"), qPrintable(runRow));
+        QVERIFY(!m_commands->polling());
+        m_console->tableWidget->setCurrentCell(0, 1);
 
         QTRY_VERIFY_WITH_TIMEOUT(!m_commands->checking(), 10000);
-        // Handled at once, in the same turn as the findings.
-        QVERIFY(!m_commands->polling());
-        // With findings, the program's own error comes first, on its line.
+        QCOMPARE(m_log->cmdControl, int(typeErrors ? writeLog::ErrorsShown : writeLog::NoErrors));
+        // The program's own error stays first, the findings after it.
         QCOMPARE(m_console->tableWidget->rowCount(), typeErrors ? 2 : 1);
         if (typeErrors)
             QCOMPARE(m_console->tableWidget->item(1, 1)->text(), QString("tip hatası"));
-        const QString shown = m_console->tableWidget->item(0, 1)->text();
-        QVERIFY2(shown.contains("sıfıra"), qPrintable(shown));
-        // The action, then the errors shown (the findings and the run's error each once).
+        QCOMPARE(m_console->tableWidget->item(0, 1)->text(), runRow);
+        QCOMPARE(m_console->tableWidget->currentRow(), 0);
+        QCOMPARE(int(m_log->diagnosticsFor(m_editor.get())->size()), typeErrors ? 2 : 1);
+        // The action, then the errors shown (the run's error and the findings each once).
         QCOMPARE(int(m_host.records.size()), typeErrors ? 3 : 2);
         QVERIFY(m_host.boxes.empty());
     }
