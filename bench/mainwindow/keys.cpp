@@ -21,6 +21,7 @@
 #include "support/testenv.h"
 
 #include "../learnerprogram.h"
+#include "keyrounds.h"
 
 #include <Qsci/qscilexerpython.h>
 #include <Qsci/qsciscintilla.h>
@@ -37,28 +38,15 @@
 
 namespace {
 
-struct Key
-{
-    int code;
-    QString text;
-};
+using kelva::bench::Figures;
+using kelva::bench::Key;
+using kelva::bench::median;
 
 // One round: a short statement typed into the middle of the program, then taken back
 // with Backspace, then a new line.
 std::vector<Key> roundKeys()
 {
-    std::vector<Key> keys;
-    const QString typed = QStringLiteral("toplam = sayi * 2");
-    for (QChar ch : typed) {
-        const int code = ch == ' ' ? int(Qt::Key_Space)
-                       : ch == '=' ? int(Qt::Key_Equal)
-                       : ch == '*' ? int(Qt::Key_Asterisk)
-                       : ch.isDigit() ? int(Qt::Key_0) + ch.digitValue()
-                                      : int(Qt::Key_A) + (ch.toUpper().unicode() - 'A');
-        keys.push_back({code, QString(ch)});
-    }
-    for (int i = 0; i < typed.size(); ++i)
-        keys.push_back({Qt::Key_Backspace, QString()});
+    std::vector<Key> keys = kelva::bench::typedAndTakenBack();
     keys.push_back({Qt::Key_Return, QStringLiteral("\r")});
     return keys;
 }
@@ -80,20 +68,6 @@ void placeCursorMidway(QsciScintilla *editor)
     editor->setFocus();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-struct Figures
-{
-    std::vector<double> roundMedians;
-    double min() const { return *std::min_element(roundMedians.begin(), roundMedians.end()); }
-    double med() const { return median(roundMedians); }
-    double max() const { return *std::max_element(roundMedians.begin(), roundMedians.end()); }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -101,12 +75,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    int rounds = 0;
     std::vector<int> sizes;
-    for (int i = 2; i < argc; ++i)
-        sizes.push_back(atoi(argv[i]) * 1000);
-    if (sizes.empty())
-        sizes = {20'000, 200'000, 2'000'000};
+    kelva::bench::readKeyBenchArgs(argc, argv, rounds, sizes);
 
     kelva::test::ProgramFolder folder;
     QFile::copy(QStringLiteral(KELVA_ERROR_TEXTS), folder.file("Config/error_texts.db"));

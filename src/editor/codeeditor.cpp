@@ -165,6 +165,10 @@ void CodeEditor::initUi()
 
     m_style.clear();
     setPythonStyle();
+    declareIndicators();
+    // Scintilla paints every pixel of its view: what lies behind it (the tabs, the
+    // splitters, the window) need not be painted first at each key.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     buildContextMenu();
     connect(this, &QsciScintillaBase::SCN_FOCUSIN, this, &CodeEditor::onFocusIn);

@@ -97,6 +97,10 @@ public:
 
     // Live checks.
     void indicatorFill();
+    // The live checks' indicator styles; set once, with the editor.
+    void declareIndicators();
+    // Styles [from, to) (to -1: the end) and repaints only the styled lines on screen.
+    void colourise(long from, long to);
 
     // Holds the live checks for as long as it lives, so that a batch of edits (a
     // replace-all) is checked once, when the last hold on the editor ends, instead of

@@ -145,18 +145,42 @@ long CodeEditor::refreshStyles()
     const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(changedEnd));
     const long stop = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
     if (stop <= endStyled || stop >= length) {
-        SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(endStyled), -1L);
+        colourise(endStyled, -1);
         return SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(endStyled));
     }
     const long carried = SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(stop - 1));
     const long lineState = SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(line));
-    SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(endStyled), stop);
+    colourise(endStyled, stop);
     if (SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(stop - 1)) != carried
         || SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(line)) != lineState) {
-        SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(stop), -1L);
+        colourise(stop, -1);
         return line + 1;
     }
     return -1;
+}
+
+void CodeEditor::colourise(long from, long to)
+{
+    // Scintilla's colourise message redraws the whole view, which repaints every widget
+    // behind the editor as well. Only the lines it styles can look different: the view is
+    // kept from that redraw, and those lines on screen are repainted.
+    QWidget *view = viewport();
+    const bool quiet = view->updatesEnabled();
+    if (quiet)
+        view->setAttribute(Qt::WA_UpdatesDisabled, true);
+    SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(from), to);
+    if (!quiet)
+        return;
+    view->setAttribute(Qt::WA_UpdatesDisabled, false);
+    const long end = to < 0 ? SendScintilla(SCI_GETLENGTH) : to;
+    const long top = SendScintilla(SCI_POINTYFROMPOSITION, 0UL, from);
+    const long lastLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
+    const long bottom = SendScintilla(SCI_POINTYFROMPOSITION, 0UL, end)
+                        + SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(lastLine));
+    const int y0 = int(std::clamp<long>(top, 0, view->height()));
+    const int y1 = int(std::clamp<long>(bottom, 0, view->height()));
+    if (y1 > y0)
+        view->update(0, y0, view->width(), y1 - y0);
 }
 
 namespace {
@@ -319,10 +343,6 @@ void CodeEditor::indicatorFill()
     const long length = SendScintilla(SCI_GETLENGTH);
     const long lineCount = SendScintilla(SCI_GETLINECOUNT);
 
-    indicatorDefine(RoundBoxIndicator, KeywordIndicator);
-    setIndicatorForegroundColor(QColor("#acd33b"), KeywordIndicator);
-    setIndicatorHoverForegroundColor(QColor("#00acea"), KeywordIndicator);
-    setIndicatorDrawUnder(true);
     checkLines(lineCount, length);
 
     const BracketScan scan = joinRuns(m_runs);
@@ -333,10 +353,6 @@ void CodeEditor::indicatorFill()
         wanted.emplace_back(offset, offset + 1);
 
     SendScintilla(SCI_SETINDICATORCURRENT, ProblemIndicator);
-    indicatorDefine(SquiggleIndicator, ProblemIndicator);
-    setIndicatorForegroundColor(QColor("#ff0000"), ProblemIndicator);
-    setIndicatorHoverForegroundColor(QColor("#ff0000"), ProblemIndicator);
-    setIndicatorDrawUnder(true);
     m_problemMarks.update(
         joinRanges(std::move(wanted)),
         [this](std::size_t from, std::size_t to) {
@@ -346,11 +362,27 @@ void CodeEditor::indicatorFill()
             SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from), long(to - from));
         });
 
+    // The bar is cleared only when it shows something: clearing an empty bar still
+    // repaints it, and the window around it, at every key.
     setStatusStyle(QString());
-    showStatus(QString(), 1);
+    if (QStatusBar *bar = m_host ? m_host->editorStatusBar() : nullptr;
+        bar && !bar->currentMessage().isEmpty())
+        bar->clearMessage();
     const QString message = liveCheckMessage(scan);
     if (!message.isEmpty())
         showWarning(message);
+}
+
+void CodeEditor::declareIndicators()
+{
+    // Each of these calls makes Scintilla redraw its whole view: they are made once.
+    indicatorDefine(RoundBoxIndicator, KeywordIndicator);
+    setIndicatorForegroundColor(QColor("#acd33b"), KeywordIndicator);
+    setIndicatorHoverForegroundColor(QColor("#00acea"), KeywordIndicator);
+    indicatorDefine(SquiggleIndicator, ProblemIndicator);
+    setIndicatorForegroundColor(QColor("#ff0000"), ProblemIndicator);
+    setIndicatorHoverForegroundColor(QColor("#ff0000"), ProblemIndicator);
+    setIndicatorDrawUnder(true);
 }
 
 void CodeEditor::onIndicatorReleased(int line, int index, Qt::KeyboardModifiers)

@@ -260,6 +260,9 @@ void MainWindow::buildStatusBar()
     m_statusBar = new QStatusBar;
     m_statusBar->setMinimumHeight(30);
     m_statusBar->setObjectName(QStringLiteral("mainStatusBar"));
+    // The position text changes at every key: the bar paints its own background, so the
+    // window behind it is not painted again each time.
+    m_statusBar->setAutoFillBackground(true);
     setStatusBar(m_statusBar);
     auto *shortcuts = new QPushButton(QStringLiteral("Kısayollar"));
     shortcuts->setObjectName(QStringLiteral("btnShortcuts"));

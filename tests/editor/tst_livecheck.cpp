@@ -54,6 +54,7 @@ private slots:
     void tabMark();
     void heldChecksRunOnceAtTheEnd();
     void heldBatchWithAnEditAboveAnEarlierOne();
+    void typingLeavesTheStatusBarIdle();
 };
 
 void LiveCheckTest::brackets_and_quotes_data()
@@ -421,6 +422,31 @@ void LiveCheckTest::heldBatchWithAnEditAboveAnEarlierOne()
     QVERIFY(kelva::test::indicatorOffsets(e, CodeEditor::ProblemIndicator).empty());
     QCOMPARE(host.bar.currentMessage(), QString());
     host.tabs.clear();
+}
+
+
+// A key clears the bar's warning without leaving a timer behind (an empty message with a
+// time-out is never taken down, and its timer then fires for ever), and the marks keep the
+// styles the editor declared once.
+void LiveCheckTest::typingLeavesTheStatusBarIdle()
+{
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    host.tabs.addTab(&e, QStringLiteral("Program*"));
+    for (const QString &text : {QStringLiteral("x = (1"), QStringLiteral("x = (1)"), QStringLiteral("y")}) {
+        e.setText(text);
+        QTest::qWait(20);
+        for (const QTimer *timer : host.bar.findChildren<QTimer *>())
+            QVERIFY2(!timer->isActive() || timer->interval() >= 1000,
+                     qPrintable(QString::number(timer->interval())));
+    }
+    QCOMPARE(host.bar.currentMessage(), QString());
+    QCOMPARE(int(e.SendScintilla(QsciScintillaBase::SCI_INDICGETSTYLE, CodeEditor::KeywordIndicator)),
+             int(QsciScintilla::RoundBoxIndicator));
+    QCOMPARE(int(e.SendScintilla(QsciScintillaBase::SCI_INDICGETSTYLE, CodeEditor::ProblemIndicator)),
+             int(QsciScintilla::SquiggleIndicator));
+    host.tabs.removeTab(0);
 }
 
 QTEST_MAIN(LiveCheckTest)
