@@ -155,7 +155,52 @@ void BM_KeySwitches(benchmark::State &state)
         benchmark::DoNotOptimize(kelva::editor::KeySwitches::current(settings));
 }
 
+// A program of `lines` lines opened in an editor: the text set and, in the code editor,
+// the live check's first pass over it. Against a bare QsciScintilla with the same lexer.
+QString programOfLines(int lines)
+{
+    QString text = program(lines * 40);
+    while (text.count(QLatin1Char('\n')) < lines)
+        text += text;
+    int at = 0;
+    for (int i = 0; i < lines; ++i)
+        at = text.indexOf(QLatin1Char('\n'), at) + 1;
+    return text.left(at);
+}
+
+void BM_OpenBare(benchmark::State &state)
+{
+    kelva::test::ProgramFolder folder;
+    const QString text = programOfLines(int(state.range(0)));
+    QsciScintilla e;
+    e.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
+    kelva::editor::PythonLexer lexer;
+    e.setLexer(&lexer);
+    for (auto _ : state) {
+        e.setText(text);
+        state.PauseTiming();
+        e.clear();
+        state.ResumeTiming();
+    }
+    e.setLexer(nullptr);
+}
+
+void BM_OpenCodeEditor(benchmark::State &state)
+{
+    Fixture f(1);
+    const QString text = programOfLines(int(state.range(0)));
+    for (auto _ : state) {
+        f.editor->setText(text);
+        state.PauseTiming();
+        f.editor->clear();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
+
+BENCHMARK(BM_OpenBare)->Unit(benchmark::kMillisecond)->Arg(10'000);
+BENCHMARK(BM_OpenCodeEditor)->Unit(benchmark::kMillisecond)->Arg(10'000);
 
 // Second argument: 0 a learner's program (dense in keywords), 1 the interpreter's library.
 BENCHMARK(BM_KeystrokeLiveCheck)->Unit(benchmark::kMicrosecond)->ArgsProduct({{50'000, 100'000, 200'000, 300'000}, {0, 1}});

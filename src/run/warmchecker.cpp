@@ -108,6 +108,16 @@ QByteArray reportFromServerFindings(const QString &file, const QByteArray &items
     return dump(report);
 }
 
+QStringList WarmChecker::defaultNodeOptions()
+{
+    // The server holds one learner's files and the stubs they use: a small young
+    // generation and code compiled for size keep its memory down; the old generation's
+    // bound leaves room for a very large program (a server that runs out ends, and the
+    // one-shot checker answers).
+    return {QStringLiteral("--max-semi-space-size=1"), QStringLiteral("--optimize-for-size"),
+            QStringLiteral("--max-old-space-size=1024")};
+}
+
 QString WarmChecker::serverScript(const QString &programDir)
 {
     return programDir + QStringLiteral("/Bin/pyright/langserver.index.js");
@@ -151,7 +161,7 @@ bool WarmChecker::start()
         if (e == QProcess::FailedToStart)
             died();
     });
-    m_process->start(node, {script, QStringLiteral("--stdio")});
+    m_process->start(node, QStringList(nodeOptions) << script << QStringLiteral("--stdio"));
     const json params = {
         {"processId", ::getpid()},
         {"rootUri", nullptr},

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -57,6 +58,10 @@ public:
 
     // The language server's script in the package.
     static QString serverScript(const QString &programDir);
+
+    // The options the server's runtime is started with (set before start()).
+    static QStringList defaultNodeOptions();
+    QStringList nodeOptions = defaultNodeOptions();
 
 signals:
     void becameReady();
