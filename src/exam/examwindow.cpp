@@ -7,6 +7,7 @@
 #include "exam/imageviewer.h"
 #include "exam/sendwindow.h"
 #include "exam/timerwindow.h"
+#include "files/fileio.h"
 #include "portal/portalcall.h"
 #include "webview/webview.h"
 #include "widgets/messagebox.h"
@@ -24,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -468,9 +468,10 @@ bool ExamWindow::setExamLogFileName()
         return false;
     const QString path = QDir(*folder).filePath(examLogFileName(lesson, now()));
     if (!QFileInfo::exists(path)) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write("[\n") != 2 || !file.commit()) {
-            report("log", file.errorString());
+        try {
+            files::writeFileAtomically(path, "[\n");
+        } catch (const files::FileError &e) {
+            report("log", e.text());
             return false;
         }
     }
@@ -709,14 +710,16 @@ void ExamWindow::showQuestionPage()
         return;
     }
     m_pageFolder = std::make_unique<QTemporaryDir>();
-    QSaveFile file(m_pageFolder->filePath(QStringLiteral("soru.html")));
-    const QByteArray bytes = html.toUtf8();
-    if (!m_pageFolder->isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !file.commit()) {
-        report("question", QStringLiteral("cannot write the question page: ") + file.errorString());
+    const QString page = m_pageFolder->filePath(QStringLiteral("soru.html"));
+    try {
+        if (!m_pageFolder->isValid())
+            throw files::FileError(QStringLiteral("no temporary folder: ") + m_pageFolder->errorString());
+        files::writeFileAtomically(page, html.toUtf8());
+    } catch (const files::FileError &e) {
+        report("question", QStringLiteral("cannot write the question page: ") + e.text());
         return;
     }
-    textQuestionHtmlView->load(QUrl::fromLocalFile(file.fileName()));
+    textQuestionHtmlView->load(QUrl::fromLocalFile(page));
 }
 
 void ExamWindow::foo_function(const QString &value)

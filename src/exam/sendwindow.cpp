@@ -7,6 +7,7 @@
 #include "exam/examwindow.h"
 #include "exam/timerwindow.h"
 #include "files/boxfolder.h"
+#include "files/fileio.h"
 #include "portal/portalcall.h"
 #include "widgets/messagebox.h"
 
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QJsonValue>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <exception>
@@ -37,15 +37,27 @@ void showBox(const QString &message, const QString &icon)
     }
 }
 
-bool writeText(const QString &path, const QString &text, QString *error)
+// Saves the answer and reads it back: the bytes on disk must be the editor's text, or
+// nothing may be sent. A failed save leaves any former file whole. Gives the learner's
+// sentence for a failure, none when the file holds the answer.
+std::optional<QString> saveAnswer(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
+    try {
+        files::writeFileAtomically(path, bytes);
+    } catch (const files::FileError &e) {
+        report("submit", e.text());
+        return QStringLiteral("Cevabınız kaydedilemedi: %1 ('%2'). Cevabınız kod editörünüzde duruyor.")
+            .arg(files::osErrorText(e.error()), path);
     }
-    return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes) {
+        report("submit", QStringLiteral("the saved answer reads back otherwise: ") + path);
+        return QStringLiteral("Cevabınız diske doğru yazılamadı: '%1' dosyasından geri okunan metin kod "
+                              "editörünüzdekiyle aynı değil. Cevabınız kod editörünüzde duruyor.")
+            .arg(path);
+    }
+    return std::nullopt;
 }
 
 // A file's text for the upload: UTF-8 with its line ends as line feeds.
@@ -150,7 +162,10 @@ void SendWindow::settle(Outcome outcome)
         showBox(QStringLiteral("Sınavınız başarıyla tamamlanmıştır."), QStringLiteral("information"));
         break;
     case Outcome::Refused:
-        showBox(QStringLiteral("Bir Hata ile karşılaşıldı. Öğretmeniniz ile iletişime geçiniz"),
+        // The teacher may still take the answer by hand: the learner must know where it is.
+        showBox(QStringLiteral("Bir Hata ile karşılaşıldı. Öğretmeniniz ile iletişime geçiniz")
+                    + QStringLiteral("<br>Cevabınız <b>") + answerPath.toHtmlEscaped()
+                    + QStringLiteral("</b> dosyasına kaydedildi."),
                 QStringLiteral("critical"));
         break;
     case Outcome::Failed:
@@ -193,30 +208,32 @@ void SendWindow::finishExam(std::function<void(Outcome)> done)
     }
     const QString text = host->currentEditorText();
     QString path;
-    QString error;
     if (const std::optional<QString> file = host->currentEditorFile()) {
         path = *file;
-        // A failed write is shown, and the file's content on disk is sent all the same.
-        if (!writeText(path, text, &error))
-            showBox(error.toHtmlEscaped(), QStringLiteral("critical"));
     } else {
         // The answer is saved before anything is sent, and only inside the box folder.
         try {
             directoryPath = files::ensureBoxFolder() + QLatin1Char('/');
+        } catch (const files::FileError &e) {
+            report("submit", e.text());
+            failure = QStringLiteral("Cevabınız kaydedilemedi: KelvaKutu klasörü oluşturulamadı (")
+                      + files::osErrorText(e.error()) + QStringLiteral(").");
+            return done(Outcome::Failed);
         } catch (const std::exception &e) {
             report("submit", QString::fromUtf8(e.what()));
-            failure = QStringLiteral("Cevabınız kaydedilemedi: KelvaKutu klasörü oluşturulamadı (")
-                      + QString::fromUtf8(e.what()) + QStringLiteral(").");
+            failure = QStringLiteral("Cevabınız kaydedilemedi: KelvaKutu klasörü oluşturulamadı.");
             return done(Outcome::Failed);
         }
         path = directoryPath + answerFileName(exam->lesson, exam->now());
-        if (!writeText(path, text, &error)) {
-            report("submit", error);
-            failure = QStringLiteral("Cevabınız kaydedilemedi: ") + error;
-            return done(Outcome::Failed);
-        }
-        host->setCurrentEditorFile(path);
     }
+    // Nothing is sent unless the file on disk holds the answer: an empty or cut file must
+    // never reach the portal in the answer's place.
+    if (const std::optional<QString> unsaved = saveAnswer(path, text)) {
+        failure = *unsaved;
+        return done(Outcome::Failed);
+    }
+    if (!host->currentEditorFile())
+        host->setCurrentEditorFile(path);
     answerPath = path;
     const std::optional<QByteArray> answer = uploadText(path);
     const std::optional<QByteArray> log = uploadText(exam->file_to_write);
@@ -230,22 +247,30 @@ void SendWindow::finishExam(std::function<void(Outcome)> done)
         {QStringLiteral("logs"), QFileInfo(exam->file_to_write).fileName(), *log,
          QStringLiteral("application/json")}};
     const QJsonValue examId = exam->questionInfo.value(QStringLiteral("exam_id"));
-    portal::postMultipart(
+    portal::postMultipartWithStatus(
         serverAddress + QStringLiteral("/api/v1/user/student/exams"), exam->token,
         {{QStringLiteral("mac_address"), portal::macAddress()},
          {QStringLiteral("finish_exam_id"),
           examId.isString() ? examId.toString() : examId.toVariant().toString()}},
-        files, exam->timeoutMs, this, [this, done](const std::optional<QJsonObject> &reply, const QString &error) {
-            const QJsonValue ok = reply ? reply->value(QStringLiteral("ok")) : QJsonValue();
+        files, exam->timeoutMs, this,
+        [this, done](const std::optional<portal::PortalAnswer> &reply, const QString &error) {
+            // An error status means the portal did not take the answer in, whatever its
+            // body says: the learner may send again.
+            if (reply && (reply->status < 200 || reply->status >= 300)) {
+                report("submit", QStringLiteral("HTTP status %1").arg(reply->status));
+                failure = portal::failure::httpError(reply->status);
+                return done(Outcome::Failed);
+            }
+            const QJsonValue ok = reply ? reply->json.value(QStringLiteral("ok")) : QJsonValue();
             if (!reply || ok.isUndefined()) {
                 report("submit", reply ? QStringLiteral("no ok in the answer") : error);
                 failure = QStringLiteral("Sunucuya ulaşılamadı ya da sunucudan geçerli bir yanıt gelmedi.");
                 return done(Outcome::Failed);
             }
             // The portal says yes as sign-in reads it: true or 1.
-            if (portal::answerOk(*reply))
+            if (portal::answerOk(reply->json))
                 return done(Outcome::Accepted);
-            report("submit", QStringLiteral("refused: ") + reply->value(QStringLiteral("description")).toString());
+            report("submit", QStringLiteral("refused: ") + reply->json.value(QStringLiteral("description")).toString());
             done(Outcome::Refused);
         });
 }

@@ -60,7 +60,7 @@ void ensureFolder(const QString &path)
     std::error_code error;
     std::filesystem::create_directories(QFile::encodeName(path).toStdString(), error);
     if (error)
-        throw FileError(errnoText(error.value(), path));
+        throw FileError(errnoText(error.value(), path), error.value());
 }
 
 QString boxFolderPath()
@@ -86,7 +86,7 @@ QString ensureBoxFolder()
     const QString folder = boxFolderPath();
     ensureFolder(folder);
     if (!QFileInfo(folder).isDir())
-        throw FileError(errnoText(ENOTDIR, folder));
+        throw FileError(errnoText(ENOTDIR, folder), ENOTDIR);
     return folder;
 }
 

@@ -137,6 +137,31 @@ QString diskFullText(const QString &path)
         .arg(path);
 }
 
+QString osErrorText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("diskte yer kalmadı");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("bu klasöre ya da dosyaya yazma izniniz yok");
+    case EROFS:
+        return QStringLiteral("disk yalnızca okunabilir durumda");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("klasör bulunamadı");
+    case EISDIR:
+        return QStringLiteral("bu adda bir klasör var");
+    case EIO:
+        return QStringLiteral("disk okunurken ya da yazılırken bir donanım hatası oluştu");
+    default:
+        return error ? QStringLiteral("işletim sistemi işlemi kabul etmedi (hata kodu %1)").arg(error)
+                     : QStringLiteral("işletim sistemi işlemi kabul etmedi");
+    }
+}
+
 void writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
     // Never the direct-write fallback: writing over the file in place loses the old text
@@ -152,19 +177,19 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
             && (error == EACCES || error == EPERM || error == EROFS
                 || ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0);
         if (folderTakesNoFile)
-            throw FileError(folderNotWritableText(path));
+            throw FileError(folderNotWritableText(path), error ? error : EACCES);
         if (error == ENOSPC || error == EDQUOT)
-            throw FileError(diskFullText(path));
+            throw FileError(diskFullText(path), error);
         throw FileError(error ? errnoText(error, path)
-                              : QStringLiteral("%1: '%2'").arg(out.errorString(), path));
+                              : QStringLiteral("%1: '%2'").arg(out.errorString(), path), error);
     }
     if (out.write(bytes) != bytes.size() || !out.commit()) {
         const int error = errno;
         out.cancelWriting();
         if (error == ENOSPC || error == EDQUOT || error == EFBIG)
-            throw FileError(diskFullText(path));
+            throw FileError(diskFullText(path), error);
         throw FileError(error ? errnoText(error, path)
-                              : QStringLiteral("%1: '%2'").arg(out.errorString(), path));
+                              : QStringLiteral("%1: '%2'").arg(out.errorString(), path), error);
     }
 }
 

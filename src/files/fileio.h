@@ -12,8 +12,17 @@ namespace kelva::files {
 class FileError : public std::runtime_error
 {
 public:
-    explicit FileError(const QString &text) : std::runtime_error(text.toStdString()) {}
+    explicit FileError(const QString &text, int error = 0)
+        : std::runtime_error(text.toStdString())
+        , m_error(error)
+    {
+    }
     QString text() const { return QString::fromStdString(what()); }
+    // The errno value behind the failure; 0 when none is known.
+    int error() const { return m_error; }
+
+private:
+    int m_error = 0;
 };
 
 // Reads a learner's program: the bytes must be valid UTF-8 (a byte-order mark stays as
@@ -34,6 +43,10 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes);
 // The learner's texts for the two failures above.
 QString folderNotWritableText(const QString &path);
 QString diskFullText(const QString &path);
+
+// What an errno value met while saving means, in the learner's words (Turkish, without a
+// path): "diskte yer kalmadı", "bu klasöre yazma izniniz yok"...
+QString osErrorText(int error);
 
 // "[Errno N] <description>: '<path>'" for an errno value.
 QString errnoText(int error, const QString &path);

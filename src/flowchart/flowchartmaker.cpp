@@ -474,9 +474,10 @@ void FlowchartMaker::ready3(const QVariant &)
                 const QString script = QString::fromUtf8(in.readAll());
                 in.close();
                 QSaveFile out(scriptPath);
-                if (out.open(QIODevice::WriteOnly)
-                    && out.write(rewriteViewerScript(script, tempfilename).toUtf8()) >= 0
-                    && out.commit()) {
+                const QByteArray rewritten = rewriteViewerScript(script, tempfilename).toUtf8();
+                // Unbuffered, so that a short write is seen and never committed.
+                if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+                    && out.write(rewritten) == rewritten.size() && out.commit()) {
                     printpreview->setEnabled(true);
                 } else {
                     core::reportFailure(lcFlowchart, QStringLiteral("flowchart preview: %1 cannot be written")

@@ -99,6 +99,9 @@ struct Outcome
     QString detail;           // the technical side of a failure
 };
 
+// The most the network keeps of a reply that has not been read yet.
+constexpr qint64 ReadBufferBytes = 256 * 1024;
+
 // Calls started and not yet answered, their callbacks included.
 int underWay = 0;
 
@@ -129,10 +132,23 @@ public:
         });
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { stop(failure::timedOut(), QStringLiteral("timed out")); });
+        // What the network holds for the reply beyond what take() has read: without a
+        // bound, an answer that never ends would pile up there whenever the GUI thread is
+        // busy, however small the cap on the body. The network thread learns the bound
+        // only once the request has started there, which happens from the event loop
+        // after post() has returned: it is set again from the event loop, after that start.
+        m_reply->setReadBufferSize(ReadBufferBytes);
+        QMetaObject::invokeMethod(
+            m_reply, [reply = m_reply] { reply->setReadBufferSize(ReadBufferBytes); }, Qt::QueuedConnection);
         connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
             const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid() && length.toLongLong() > MaxAnswerBytes)
                 stop(failure::tooLarge(), QStringLiteral("announced %1 bytes").arg(length.toLongLong()));
+            // The call asks for the body as it is: a packed one would be unpacked by the
+            // network beyond any count, so it is refused unread.
+            const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+            if (!encoding.isEmpty() && encoding != "identity")
+                stop(failure::notJson(), QStringLiteral("answer encoded as ") + QString::fromLatin1(encoding));
         });
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { take(); });
         connect(m_reply, &QNetworkReply::finished, this, [this] { finish(); });
@@ -150,9 +166,19 @@ private:
     {
         if (m_over)
             return;
-        m_body += m_reply->read(MaxAnswerBytes + 1 - m_body.size());
+        readAvailable();
         if (m_body.size() > MaxAnswerBytes)
             stop(failure::tooLarge(), QStringLiteral("more than %1 bytes").arg(MaxAnswerBytes));
+    }
+
+    // Moves what has arrived into the body, at most one byte past the cap; reads only
+    // what is there, so that no buffer of the cap's size is made for a few bytes.
+    void readAvailable()
+    {
+        const qint64 room = MaxAnswerBytes + 1 - m_body.size();
+        const qint64 ready = qMin(room, m_reply->bytesAvailable());
+        if (ready > 0)
+            m_body += m_reply->read(ready);
     }
 
     // Ends the transfer early with `text`.
@@ -171,7 +197,7 @@ private:
     {
         m_timer.stop();
         if (!m_over) {
-            m_body += m_reply->read(MaxAnswerBytes + 1 - m_body.size());
+            readAvailable();
             if (m_body.size() > MaxAnswerBytes) {
                 m_outcome.failure = failure::tooLarge();
                 m_outcome.detail = QStringLiteral("more than %1 bytes").arg(MaxAnswerBytes);
@@ -257,6 +283,14 @@ std::optional<PortalAnswer> jsonOf(const Outcome &outcome, const QString &addres
     return out;
 }
 
+// A caller that needs only the JSON object.
+AnswerDone withoutStatus(JsonDone done)
+{
+    return [done = std::move(done)](const std::optional<PortalAnswer> &answer, const QString &error) {
+        done(answer ? std::optional<QJsonObject>(answer->json) : std::nullopt, error);
+    };
+}
+
 // The form body: each name and value percent-encoded whole, so that "+", "&" and "=" in
 // a password reach the portal as typed.
 QByteArray formBody(const QUrlQuery &form)
@@ -278,6 +312,9 @@ std::optional<QNetworkRequest> makeRequest(const QString &address, const QString
         return std::nullopt;
     }
     QNetworkRequest request(url);
+    // Asked for explicitly, so that the network neither offers nor unpacks gzip: the
+    // bytes counted against MaxAnswerBytes are the bytes that are kept.
+    request.setRawHeader("Accept-Encoding", "identity");
     if (!token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     return request;
@@ -340,15 +377,19 @@ void postFormRaw(const QString &address, const QString &token, const QUrlQuery &
 void postForm(const QString &address, const QString &token, const QUrlQuery &form, int timeoutMs,
               QObject *context, JsonDone done)
 {
-    postFormWithStatus(address, token, form, timeoutMs, context,
-                       [done](const std::optional<PortalAnswer> &answer, const QString &error) {
-                           done(answer ? std::optional<QJsonObject>(answer->json) : std::nullopt, error);
-                       });
+    postFormWithStatus(address, token, form, timeoutMs, context, withoutStatus(std::move(done)));
 }
 
 void postMultipart(const QString &address, const QString &token,
                    const QList<QPair<QString, QString>> &fields, const QList<FilePart> &files,
                    int timeoutMs, QObject *context, JsonDone done)
+{
+    postMultipartWithStatus(address, token, fields, files, timeoutMs, context, withoutStatus(std::move(done)));
+}
+
+void postMultipartWithStatus(const QString &address, const QString &token,
+                             const QList<QPair<QString, QString>> &fields, const QList<FilePart> &files,
+                             int timeoutMs, QObject *context, AnswerDone done)
 {
     const auto request = makeRequest(address, token);
     if (!request)
@@ -383,7 +424,7 @@ void postMultipart(const QString &address, const QString &token,
     follow(reply, timeoutMs, context, [address, done](const Outcome &outcome) {
         QString error;
         const auto answer = jsonOf(outcome, address, &error);
-        done(answer ? std::optional<QJsonObject>(answer->json) : std::nullopt, error);
+        done(answer, error);
     });
 }
 
@@ -404,8 +445,11 @@ QString withoutControls(const QString &name)
     QString out;
     out.reserve(name.size());
     for (const QChar c : name) {
-        // Cc: C0, DEL and C1; U+2028 and U+2029 end a line as well.
-        if (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029))
+        // Cc: C0, DEL and C1; U+2028 and U+2029 end a line as well. Cf: the direction
+        // overrides and isolates (U+202A-U+202E, U+2066-U+2069), marks and zero-width
+        // characters, with which "gpj.exe" could be shown as "exe.jpg".
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || c == QChar(0x2028)
+            || c == QChar(0x2029))
             continue;
         out += c;
     }

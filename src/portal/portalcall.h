@@ -88,6 +88,11 @@ void postMultipart(const QString &address, const QString &token,
                    const QList<QPair<QString, QString>> &fields, const QList<FilePart> &files,
                    int timeoutMs, QObject *context, JsonDone done);
 
+// The same upload, also giving the HTTP status.
+void postMultipartWithStatus(const QString &address, const QString &token,
+                             const QList<QPair<QString, QString>> &fields, const QList<FilePart> &files,
+                             int timeoutMs, QObject *context, AnswerDone done);
+
 // How many calls are started and not yet over (an answer's callback counts until it
 // returns).
 int callsUnderWay();
@@ -100,7 +105,8 @@ QString macAddress();
 bool answerOk(const QJsonObject &answer);
 
 // A name the portal sent, fit to be shown or used as a file name: control characters
-// (line ends and tabs included) are taken out, so that one name stays one line.
+// (line ends and tabs included) are taken out, so that one name stays one line, and so
+// are format characters (direction overrides among them), so that it reads as it is.
 QString withoutControls(const QString &name);
 
 } // namespace kelva::portal

@@ -40,11 +40,11 @@ void writePending(const QStringList &folders)
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(QJsonArray::fromStringList(folders)).toJson(QJsonDocument::Compact));
-        if (file.commit())
-            return;
-    }
+    // Unbuffered: a buffered save can commit a cut file when its last flush comes up short.
+    const QByteArray bytes = QJsonDocument(QJsonArray::fromStringList(folders)).toJson(QJsonDocument::Compact);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
+        && file.commit())
+        return;
     core::reportFailure(lcRun, QStringLiteral("type checker settings: cannot write ") + path);
 }
 

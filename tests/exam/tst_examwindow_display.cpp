@@ -8,6 +8,7 @@
 #include "files/boxfolder.h"
 #include "portal/portalcall.h"
 #include "portal/portaltest.h"
+#include "support/filesizelimit.h"
 #include "support/testenv.h"
 #include "support/modalanswer.h"
 #include "webview/webview.h"
@@ -194,6 +195,8 @@ private slots:
     void failedSubmitKeepsTheExamForARetry();
     void boxFolderCannotBeMade_data();
     void boxFolderCannotBeMade();
+    void fullDiskSendsNothingAndKeepsTheExam_data();
+    void fullDiskSendsNothingAndKeepsTheExam();
     void questionShownFormattedAndSafely();
     void picturesKeepTheirShape();
     void largePicturesStillShowTheQuestion();
@@ -558,13 +561,15 @@ void TestExamWindow::timeOutSubmitsWithoutAsking_data()
     const QStringList lost{"süreniz doldu", "gönderilemedi", "KelvaKutu/Döngüler Sınavı_", "öğretmeninize bildiriniz"};
     QTest::newRow("accepted") << QJsonObject() << QStringList{"başarıyla"} << 1 << 1;
     QTest::newRow("slow but in time") << QJsonObject{{"slow", 0.2}} << QStringList{"başarıyla"} << 1 << 1;
-    QTest::newRow("refused") << QJsonObject{{"refusing", "Süre doldu."}}
-                             << QStringList{"Bir Hata ile karşılaşıldı"} << 0 << 0;
+    // A refusal names the saved answer too: the teacher may still take it by hand.
+    const QStringList refused{"Bir Hata ile karşılaşıldı", "KelvaKutu/Döngüler Sınavı_"};
+    QTest::newRow("refused") << QJsonObject{{"refusing", "Süre doldu."}} << refused << 0 << 0;
     QTest::newRow("ok as 1, as sign-in takes it") << QJsonObject{{"body", R"({"ok": 1})"}}
                                                  << QStringList{"başarıyla"} << 1 << 0;
-    QTest::newRow("ok as text is not true") << QJsonObject{{"body", R"({"ok": "true"})"}}
-                                            << QStringList{"Bir Hata ile karşılaşıldı"} << 0 << 0;
+    QTest::newRow("ok as text is not true") << QJsonObject{{"body", R"({"ok": "true"})"}} << refused << 0 << 0;
     QTest::newRow("failing: a page that is not JSON") << QJsonObject{{"failing", true}} << lost << 0 << 0;
+    QTest::newRow("server error with a JSON body") << QJsonObject{{"status", 500}, {"body", R"({"ok": false})"}}
+                                                   << lost << 0 << 0;
     QTest::newRow("no answer in time") << QJsonObject{{"silent", 3}} << lost << 0 << 0;
 }
 
@@ -607,13 +612,18 @@ void TestExamWindow::timeOutSubmitsWithoutAsking()
 void TestExamWindow::failedSubmitKeepsTheExamForARetry_data()
 {
     QTest::addColumn<bool>("unreachable"); // no portal at the address, else a failing one
-    QTest::newRow("the portal fails once") << false;
-    QTest::newRow("no portal at the address") << true;
+    QTest::addColumn<QJsonObject>("failing"); // how the portal fails the first submission
+    QTest::newRow("the portal fails once") << false << QJsonObject{{"failing", 1}};
+    QTest::newRow("no portal at the address") << true << QJsonObject();
+    // An error status is a failure whatever its body: the answer was not taken in.
+    QTest::newRow("server error with a JSON refusal")
+        << false << QJsonObject{{"status", 500}, {"body", R"({"ok": false, "description": "Hata"})"}};
 }
 
 void TestExamWindow::failedSubmitKeepsTheExamForARetry()
 {
     QFETCH(bool, unreachable);
+    QFETCH(QJsonObject, failing);
     config::Configuration settings = config::Settings::fromDisk();
     ExamWindow &w = open();
     start(w);
@@ -625,7 +635,7 @@ void TestExamWindow::failedSubmitKeepsTheExamForARetry()
         closed.close();
         settings.updateConfig("ServerAddress", "server_address", QStringLiteral("http://127.0.0.1:%1").arg(port));
     } else {
-        m_portal->setup({{"overrides", QJsonObject{{FinishSwitch, QJsonObject{{"failing", 1}}}}}});
+        m_portal->setup({{"overrides", QJsonObject{{FinishSwitch, failing}}}});
     }
     m_host.text = QStringLiteral("print('cevap')\n");
     const int before = w.time_left_int;
@@ -651,6 +661,8 @@ void TestExamWindow::failedSubmitKeepsTheExamForARetry()
 
     if (unreachable)
         settings.updateConfig("ServerAddress", "server_address", m_portal->address());
+    else // the portal is well again
+        m_portal->setup({{"overrides", QJsonObject{{FinishSwitch, QJsonObject{{"failing", 0}}}}}});
     m_host.text = QStringLiteral("print('son cevap')\n");
     texts = answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
     w.sendExamClick();
@@ -730,6 +742,61 @@ void TestExamWindow::picturesKeepTheirShape()
                                         "(r.height-parseFloat(s.borderTopWidth)-parseFloat(s.borderBottomWidth));})()");
     QCOMPARE(pageValue(view, size.arg("img0")).toString(), QStringLiteral("120x80"));
     QCOMPARE(pageValue(view, size.arg("img1")).toString(), QStringLiteral("100x200"));
+}
+
+void TestExamWindow::fullDiskSendsNothingAndKeepsTheExam_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("saved program: the earlier answer stays whole") << true;
+    QTest::newRow("unsaved program: no cut file in the box folder") << false;
+}
+
+// A disk that takes only a few bytes (a file-size limit, which binds root as well): a
+// save that comes up short must never send an empty or cut answer as a success.
+void TestExamWindow::fullDiskSendsNothingAndKeepsTheExam()
+{
+    QFETCH(bool, named);
+    ExamWindow &w = open();
+    start(w);
+    const QString own = m_folder->file("cevap.py");
+    if (named) {
+        m_host.file = own;
+        m_folder->write("cevap.py", "print('eski')\n");
+    }
+    m_host.text = QStringLiteral("print('merhaba dünya')\nprint('ikinci satır')\n");
+    auto texts = answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
+    {
+        test::FileSizeLimit full(8);
+        w.sendExamClick();
+        QVERIFY(test::portalSettled());
+    }
+    QCOMPARE(texts->size(), 2);
+    const QString told = texts->at(1);
+    QVERIFY2(told.contains("diskte yer kalmadı") && told.contains("kod editörünüzde duruyor")
+                 && told.contains("yeniden gönderebilirsiniz"),
+             qPrintable(told));
+    QVERIFY(finishes().isEmpty());
+    QVERIFY(w.isVisible());
+    QVERIFY(w.timer->isActive());
+    QCOMPARE(m_host.cleared, 0);
+    if (named) {
+        QCOMPARE(m_host.file.value_or(QString()), own);
+        QFile earlier(own);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("print('eski')\n"));
+    } else {
+        QVERIFY(!m_host.file);
+        QCOMPARE(QDir(files::boxFolderPath()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // With room on the disk again, the same exam is sent with the whole answer.
+    texts = answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
+    w.sendExamClick();
+    QVERIFY(test::portalSettled());
+    QVERIFY2(texts->at(1).contains("Sınavınız başarıyla tamamlanmıştır."), qPrintable(texts->at(1)));
+    const QJsonArray taken = submissions();
+    QCOMPARE(taken.size(), 1);
+    QCOMPARE(taken[0].toObject()["file"].toObject()["content"].toString(), m_host.text);
 }
 
 void TestExamWindow::questionShownFormattedAndSafely()

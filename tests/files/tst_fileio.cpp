@@ -1,5 +1,6 @@
 #include "files/fileio.h"
 #include "filestest.h"
+#include "support/filesizelimit.h"
 
 #include <QtTest>
 
@@ -9,6 +10,8 @@
 #include <sys/resource.h>
 
 using namespace kelva;
+
+using test::FileSizeLimit;
 
 namespace {
 
@@ -20,29 +23,6 @@ QString pythonReadError(const QString &path)
                        "except (OSError, UnicodeError) as e:\n    print(e, end='')"),
         {path}));
 }
-
-// Caps the size of any file this process writes while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit capped = m_old;
-        capped.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &capped);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "portal/portalcall.h"
 #include "portal/tokenfile.h"
 #include "portaltest.h"
+#include "support/filesizelimit.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -18,10 +19,9 @@
 #include <QListWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace kelva;
@@ -79,29 +79,25 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Files beyond `bytes` cannot be written by this process while it lives, as on a full
-// disk: a write past the limit fails instead of raising a signal.
-class FileSizeLimit
+// A field of this process's status in kB: VmRSS the memory held now, VmHWM the most held
+// since resetPeak.
+qint64 statusKb(const char *field)
 {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
 
-private:
-    rlimit m_old {};
-    void (*m_handler)(int) = nullptr;
-};
+// Starts a new peak of the resident memory from here; false when the system cannot.
+bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1 && refs.flush();
+}
 
 } // namespace
 
@@ -112,6 +108,8 @@ class TestAnswers : public QObject
 private slots:
     void answerCap_data();
     void answerCap();
+    void hostileAnswersStayBounded_data();
+    void hostileAnswersStayBounded();
     void downloadIsWholeOrNothing_data();
     void downloadIsWholeOrNothing();
     void tokenFileWrites_data();
@@ -162,6 +160,71 @@ void TestAnswers::answerCap()
     QCOMPARE(error, portal::failure::tooLarge());
 }
 
+void TestAnswers::hostileAnswersStayBounded_data()
+{
+    QTest::addColumn<bool>("atStartUp"); // the stored session's check, else a plain call
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::addColumn<int>("busyMs"); // the GUI thread does nothing else for that long
+    QTest::addColumn<QString>("failure");
+    const QJsonObject endless{{"endless", true}};
+    const QString tooLarge = portal::failure::tooLarge();
+    QTest::newRow("chunked without end") << false << endless << 0 << tooLarge;
+    QTest::newRow("chunked without end, the program busy") << false << endless << 3000 << tooLarge;
+    QTest::newRow("chunked without end at start-up") << true << endless << 0 << QString();
+    QTest::newRow("chunked without end at start-up, the program busy") << true << endless << 3000 << QString();
+    // Half a megabyte on the wire, 512 MB unpacked.
+    QTest::newRow("gzip bomb") << false << QJsonObject{{"gzip", 1 << 29}} << 0 << portal::failure::notJson();
+    QTest::newRow("gzip bomb at start-up") << true << QJsonObject{{"gzip", 1 << 29}} << 0 << QString();
+}
+
+// However a portal frames its answer, what the program holds of it stays under twice the
+// cap on the body, also while the GUI thread is too busy to read it.
+void TestAnswers::hostileAnswersStayBounded()
+{
+    QFETCH(bool, atStartUp);
+    QFETCH(QJsonObject, answer);
+    QFETCH(int, busyMs);
+    QFETCH(QString, failure);
+    test::ProgramFolder folder(true);
+    test::PortalService service;
+    const QString path = atStartUp ? QStringLiteral("/api/v1/user/info") : QStringLiteral("/api/v1/user/x");
+    service.setup({{"overrides", QJsonObject{{path, answer}}}});
+    folder.write("Config/token", "token: " + Signed.toUtf8() + "\n");
+    test::Host host;
+    portal::LoginWindow popup(&host, nullptr, service.address());
+
+    const qint64 before = statusKb("VmRSS:");
+    QVERIFY2(resetPeak(), "the peak memory cannot be measured here");
+    std::optional<QByteArray> body;
+    QString error;
+    bool over = false;
+    if (atStartUp) {
+        popup.readToken([&] { over = true; });
+    } else {
+        portal::postFormRaw(service.address() + path, Signed, QUrlQuery(), 20000, nullptr,
+                            [&](const std::optional<QByteArray> &answer, int, const QString &why) {
+                                body = answer;
+                                error = why;
+                                over = true;
+                            });
+    }
+    if (busyMs > 0) {
+        QTest::qWait(50); // the call is under way
+        QThread::msleep(static_cast<unsigned long>(busyMs));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(over, 25000);
+    QVERIFY(test::portalSettled());
+    const qint64 grownKb = statusKb("VmHWM:") - before;
+    QVERIFY2(grownKb < 64 * 1024, qPrintable(QStringLiteral("%1 MB held at the peak").arg(grownKb / 1024)));
+    if (atStartUp) {
+        QVERIFY(!host.token);
+        QVERIFY(!popup.loginOk);
+    } else {
+        QVERIFY(!body);
+        QCOMPARE(error, failure);
+    }
+}
+
 void TestAnswers::downloadIsWholeOrNothing_data()
 {
     QTest::addColumn<bool>("oldFile");
@@ -190,7 +253,7 @@ void TestAnswers::downloadIsWholeOrNothing()
     portal::FilesWindow window({}, QStringLiteral("Dosyalar"), {"odev.py"}, Signed, service.address());
     window.timeoutMs = 5000;
     {
-        FileSizeLimit limit(64 * 1024);
+        test::FileSizeLimit limit(64 * 1024);
         window.open();
         QVERIFY(test::portalSettled());
     }
@@ -236,7 +299,7 @@ void TestAnswers::tokenFileWrites()
         QCOMPARE(QFileInfo(path).permissions() & 0x0077, QFile::Permissions());
         QCOMPARE(folder.read("Config/token"), old.left(old.size() - 2) + "b\n");
     } else {
-        FileSizeLimit limit(4 * 1024);
+        test::FileSizeLimit limit(4 * 1024);
         QVERIFY_EXCEPTION_THROWN(portal::writeTokenLine(path, QStringLiteral("b")), std::runtime_error);
     }
     if (kind == "full")
@@ -265,8 +328,11 @@ void TestAnswers::namesArePlainText()
     QCOMPARE(popup.lbl_user_account->text(), QStringLiteral("Hoşgeldin <b>Ali</b>Veli"));
 
     test::ModalHand hand;
-    portal::FilesWindow window({}, QStringLiteral("Dosyalar"), {"od\nev\t.py"}, Signed, service.address());
+    portal::FilesWindow window({}, QStringLiteral("Dosyalar"), {"od\nev\t.py", QString::fromUtf8("resim\u202Eyp.gpj")},
+                               Signed, service.address());
     QCOMPARE(window.list->item(0)->text(), QStringLiteral("odev.py"));
+    // A direction override would show this name as "resimjpg.py".
+    QCOMPARE(window.list->item(1)->text(), QStringLiteral("resimyp.gpj"));
     window.open();
     QVERIFY(test::portalSettled());
     // The portal is asked for its own name; the box file has a one-line one.

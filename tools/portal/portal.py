@@ -35,6 +35,10 @@ field ("/api/v1/user/student/exams?finish_exam_id"):
     {"failing": n}                         the next n calls get "503" and a page that is not
                                            JSON, and are not carried out (n: true is always)
     {"refusing": "text"}                   refused with that description, not carried out
+    {"endless": true}                      a chunked answer that never ends (until the
+                                           caller hangs up)
+    {"gzip": n}                            a gzip-encoded answer of n zero bytes once
+                                           inflated, whatever the call asked for
 """
 
 import argparse
@@ -46,6 +50,7 @@ import sys
 import threading
 import time
 import urllib.parse
+import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 API = "/api/v1/user/"
@@ -97,6 +102,36 @@ class Handler(BaseHTTPRequestHandler):
         body = payload if isinstance(payload, bytes) else json.dumps(payload).encode("utf-8")
         self.send_response(status)
         self.send_header("Content-Type", "application/json; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(body)
+
+    def answer_endless(self):
+        self.protocol_version = "HTTP/1.1"
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json; charset=utf-8")
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        chunk = b"[" * 65536
+        frame = b"%x\r\n" % len(chunk) + chunk + b"\r\n"
+        try:
+            while True:
+                self.wfile.write(frame)
+        except OSError:
+            pass
+        self.close_connection = True
+
+    def answer_gzip(self, size):
+        packer = zlib.compressobj(9, zlib.DEFLATED, 31)  # 31: the gzip framing
+        block = b"\0" * (1 << 20)
+        parts = []
+        for start in range(0, size, len(block)):
+            parts.append(packer.compress(block[:min(len(block), size - start)]))
+        body = b"".join(parts) + packer.flush()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json; charset=utf-8")
+        self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Connection", "close")
         self.end_headers()
@@ -156,6 +191,10 @@ class Handler(BaseHTTPRequestHandler):
                 time.sleep(float(override["slow"]))
             elif "failing" in override:
                 return self.answer("<html><body>Hizmet geçici olarak kullanılamıyor.</body></html>".encode("utf-8"), 503)
+            elif "endless" in override:
+                return self.answer_endless()
+            elif "gzip" in override:
+                return self.answer_gzip(int(override["gzip"]))
             elif "refusing" in override:
                 return self.refuse(override["refusing"])
             elif "body" in override or "status" in override:
