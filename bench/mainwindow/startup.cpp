@@ -1,7 +1,8 @@
 // Start-up time: from starting the program to its start page being on screen, and the
-// peak resident memory by then. Run under an X server (xvfb-run -a ./bench_mainwindow_startup
-// [runs]); it prints every run, the median and the largest peak. Uses xdotool to see the
-// page's window.
+// peak resident memory by then, with the shipped settings and with a settings file of
+// 100,000 keys. Run under an X server (xvfb-run -a ./bench_mainwindow_startup [runs]); it
+// prints every run, min/median/max and the largest peak of each, and the ratio of the
+// medians. Uses xdotool to see the page's window.
 
 #include "support/testenv.h"
 
@@ -58,9 +59,20 @@ int main(int argc, char **argv)
     python.close();
     python.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    std::vector<qint64> times;
-    long peak = 0;
-    for (int i = 0; i < runs; ++i) {
+    // The same start with a settings file of 100,000 keys in one section, put back before
+    // each of its runs; the runs of the two alternate, so that both meet the same load.
+    QByteArray manyKeys = folder.read("Config/kelva.dist.ini");
+    QByteArray extra;
+    for (int i = 0; i < 100000; ++i)
+        extra += "k" + QByteArray::number(i) + " = " + QByteArray::number(i) + "\n";
+    manyKeys.replace("[Tab]\n", "[Tab]\n" + extra);
+    const QByteArray normal = folder.read("Config/kelva.ini");
+
+    std::vector<qint64> times[2];
+    long peak[2] = {0, 0};
+    for (int i = 0; i < 2 * runs; ++i) {
+        const int hostile = i % 2;
+        folder.write("Config/kelva.ini", hostile ? manyKeys : normal);
         QProcess kelva;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", folder.home());
@@ -76,12 +88,19 @@ int main(int argc, char **argv)
         const long kib = peakKiB(kelva.processId());
         kelva.kill();
         kelva.waitForFinished();
-        times.push_back(ms);
-        peak = std::max(peak, kib);
-        std::printf("run %d: %lld ms, peak %ld KiB\n", i + 1, static_cast<long long>(ms), kib);
+        times[hostile].push_back(ms);
+        peak[hostile] = std::max(peak[hostile], kib);
+        std::printf("run %d%s: %lld ms, peak %ld KiB\n", i / 2 + 1, hostile ? " (100,000 keys)" : "",
+                    static_cast<long long>(ms), kib);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("median %lld ms over %d runs, largest peak %ld KiB\n",
-                static_cast<long long>(times[times.size() / 2]), runs, peak);
+    for (int hostile = 0; hostile < 2; ++hostile) {
+        std::vector<qint64> &t = times[hostile];
+        std::sort(t.begin(), t.end());
+        std::printf("%s: min/median/max %lld/%lld/%lld ms over %d runs, largest peak %ld KiB\n",
+                    hostile ? "100,000 keys" : "shipped settings", static_cast<long long>(t.front()),
+                    static_cast<long long>(t[t.size() / 2]), static_cast<long long>(t.back()), runs, peak[hostile]);
+    }
+    std::printf("ratio of the medians: %.2f\n",
+                double(times[1][times[1].size() / 2]) / double(times[0][times[0].size() / 2]));
     return 0;
 }

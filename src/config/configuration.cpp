@@ -26,84 +26,10 @@ QString programFolder()
     return dir;
 }
 
-struct Template
-{
-    const char *label;
-    const char *value;
+// The shipped settings file, Config/kelva.dist.ini, as it was when the program was built.
+const char kShipped[] = {
+#include "shippedsettings.inc"
 };
-
-// The command tables per desktop label, in their written order.
-const Template kRun[] = {
-    {"mate", R"(mate-terminal -x sh -c "python3 {}; exec bash")"},
-    {"pardus", R"(xfce4-terminal -x sh -c "python3 {}; exec bash")"},
-    {"gnome", R"(gnome-terminal -- sh -c "python3 {}; exec bash")"},
-    {"kde", R"(konsole --hold -e "python3 {}")"},
-    {"xterm", R"(xterm -hold -e "python3 {}")"},
-    {"windows", R"(start cmd.exe /k "TITLE KELVA CALISTIR & color 0F & prompt $G & python {} & echo. &(Pause >nul | echo Devam icin bir tusa basiniz...) & exit")"},
-    {"mac", R"(open -a Terminal ./python3 {})"},
-};
-const Template kTerminal[] = {
-    {"mate", "mate-terminal"},
-    {"pardus", "xfce4-terminal"},
-    {"gnome", "gnome-terminal"},
-    {"kde", "konsole"},
-    {"xterm", "xterm"},
-    {"windows", "start cmd"},
-    {"mac", "open -a Terminal ./"},
-};
-const Template kInterpreter[] = {
-    {"mate", R"(mate-terminal -x "python3")"},
-    {"pardus", R"(xfce4-terminal -x "python3")"},
-    {"gnome", R"(gnome-terminal -- "python3")"},
-    {"kde", "konsole -e python3"},
-    {"xterm", "xterm python3"},
-    {"windows", R"(start cmd /K "TITLE PYTHON YORUMLAYICI & python")"},
-    {"mac", "open -a Terminal ./python3"},
-};
-
-struct Default
-{
-    const char *section;
-    const char *key;
-    const char *value;
-};
-
-const Default kDefaults[] = {
-    {"System", "system", ""},
-    {"System", "installed_pythons_versions", ""},
-    {"System", "installed_pythons_exes", ""},
-    {"System", "selected_python_version", ""},
-    {"System", "selected_python_exe", ""},
-    {"System", "automatic_selection", "True"},
-    {"Tab", "tab", "6"},
-    {"Size", "size", "16"},
-    {"Size", "editorsize", "10"},
-    {"JsonFiles", "recentjson", "Data/recents.json"},
-    {"PreferenceRecent", "prefrecent", "first"},
-    {"TreeMenuFiles", "tree_menu_path", "Data/TreeMenuFiles/"},
-    {"HtmlHelpFiles", "html_help_path", "Data/HtmlHelpFiles/"},
-    {"HtmlChatbot", "html_chatbot", "Data/HtmlChatbot/"},
-    {"HtmlExam", "html_exam", "Data/HtmlExam/"},
-    {"LicenseFiles", "license_files", "Data/LicenseFiles/"},
-    {"Logging", "logging", "True"},
-    {"Logging", "log_folder", "Log"},
-    {"ExamLogging", "examLogging", "True"},
-    {"ExamLogging", "ExamLog_folder", "Log"},
-    {"ChatbotStatus", "chatbotStatus", "True"},
-    {"Font", "code_font", "Consolas"},
-    {"Font", "editor_font", "Segoe UI"},
-    {"OnK", "autoclose", "True"},
-    {"OnK", "statusbar", "True"},
-};
-
-template <size_t N>
-void addTable(IniDocument *doc, const char *section, const Template (&table)[N])
-{
-    doc->addSection(QString::fromLatin1(section));
-    for (const Template &t : table)
-        doc->set(QString::fromLatin1(section), QString::fromLatin1(t.label),
-                 QString::fromUtf8(t.value));
-}
 
 // Reading a file strips blanks around values, so a value this instance holds as " 3"
 // comes back as "3". Where the file still holds what this copy holds, this copy's
@@ -182,7 +108,11 @@ bool Configuration::readFile(IniDocument *doc)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    *doc = IniDocument::parseUtf8(file.readAll());
+    const QByteArray bytes = file.read(MaxSettingsBytes + 1);
+    if (bytes.size() > MaxSettingsBytes)
+        throw ConfigError(ConfigError::Kind::Parse,
+                          QStringLiteral("settings file larger than %1 bytes").arg(MaxSettingsBytes));
+    *doc = IniDocument::parseUtf8(bytes);
     // Kept only when the file did not change while it was read.
     if (before && FileIdentity::of(encoded) == before) {
         const std::lock_guard<std::mutex> hold(parsed.lock);
@@ -237,16 +167,11 @@ bool Configuration::getShell() const { return getSystem() == QLatin1String("wind
 
 IniDocument Configuration::setStandard()
 {
-    IniDocument doc;
-    addTable(&doc, "Run", kRun);
-    addTable(&doc, "Terminal", kTerminal);
-    addTable(&doc, "Interpreter", kInterpreter);
-    for (const Default &d : kDefaults) {
-        doc.addSection(QString::fromLatin1(d.section));
-        doc.set(QString::fromLatin1(d.section), QString::fromLatin1(d.key),
-                QString::fromUtf8(d.value));
-    }
-    return doc;
+    // One table for the defaults: the shipped file itself, so that a start without it
+    // (or with a damaged one) gets the same settings, down to the byte.
+    static const IniDocument standard =
+        IniDocument::parseUtf8(QByteArray::fromRawData(kShipped, static_cast<int>(sizeof kShipped)));
+    return standard;
 }
 
 QString Configuration::escapePercent(const QString &value)

@@ -7,6 +7,9 @@
 
 namespace kelva::config {
 
+// No settings file is longer: a longer one is read as damaged.
+constexpr qint64 MaxSettingsBytes = 1024 * 1024;
+
 // The settings store over Config/kelva.ini in the program folder.
 //
 // Only the one Settings service (config/settings.h) makes a store: it hands out copies of
@@ -33,7 +36,8 @@ public:
     void updateConfig(const QString &selector, const QString &param, const QString &value);
     QString getParam(const QString &selector, const QString &param) const;
     bool getShell() const; // true exactly for the label "windows"
-    // Every default setting, in its written order; touches neither file nor copy.
+    // Every default setting: the shipped Config/kelva.dist.ini as the program was built
+    // with it, in its written order; touches neither file nor copy.
     static IniDocument setStandard();
 
     // Doubles every "%" so that an outside value (a path, a font name) reads back as is.
@@ -89,7 +93,8 @@ public:
     // folder when needed. Throws ConfigError(Write) naming the path.
     static void writeFile(const IniDocument &doc);
     // Reads the settings file strictly. Returns false when it does not exist or cannot
-    // be opened; throws ConfigError(Parse) when it breaks the reading rules.
+    // be opened; throws ConfigError(Parse) when it breaks the reading rules or is longer
+    // than MaxSettingsBytes.
     static bool readFile(IniDocument *doc);
 
 private:

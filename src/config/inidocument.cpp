@@ -30,12 +30,12 @@ int indentOf(const QString &line)
     return i == p.size() ? 0 : i;
 }
 
-ConfigError parseError(int lineNo, const QString &what, const QString &line)
+// Names the line by its number only: the text may be anything the settings path leads
+// to (a link to another file, say), and the message goes to the failure log.
+ConfigError parseError(int lineNo, const QString &what)
 {
     return ConfigError(ConfigError::Kind::Parse,
-                       QStringLiteral("settings file, line %1: %2: %3")
-                           .arg(lineNo)
-                           .arg(what, line));
+                       QStringLiteral("settings file, line %1: %2").arg(lineNo).arg(what));
 }
 
 void interpolate(const IniSection &sec, const QString &key, const QString &value, int depth,
@@ -96,10 +96,7 @@ QStringList IniSection::keys() const
 
 int IniSection::indexOf(const QString &lowerKey) const
 {
-    for (size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i].first == lowerKey)
-            return static_cast<int>(i);
-    return -1;
+    return m_index.value(lowerKey, -1);
 }
 
 bool IniSection::contains(const QString &key) const { return indexOf(key.toLower()) >= 0; }
@@ -114,8 +111,10 @@ void IniSection::setRaw(const QString &key, const QString &value)
 {
     const QString lower = key.toLower();
     const int i = indexOf(lower);
-    if (i < 0)
+    if (i < 0) {
+        m_index.insert(lower, static_cast<int>(m_items.size()));
         m_items.emplace_back(lower, value);
+    }
     else
         m_items[static_cast<size_t>(i)].second = value;
 }
@@ -180,18 +179,17 @@ IniDocument IniDocument::parse(const QString &input, Mode mode)
             const QString name = value.mid(1, close - 1);
             if (doc.hasSection(name)) {
                 if (!salvage)
-                    throw parseError(n + 1, QStringLiteral("section occurs twice"), name);
+                    throw parseError(n + 1, QStringLiteral("section occurs twice"));
                 current = doc.section(name); // the first spelling of each key wins below
                 continue;
             }
-            doc.m_sections.emplace_back(name);
-            current = &doc.m_sections.back();
+            current = &doc.append(name);
             continue;
         }
         if (!current) {
             if (salvage)
                 continue;
-            throw parseError(n + 1, QStringLiteral("text before the first section"), line);
+            throw parseError(n + 1, QStringLiteral("text before the first section"));
         }
 
         int delim = -1;
@@ -205,10 +203,9 @@ IniDocument IniDocument::parse(const QString &input, Mode mode)
         if (salvage && (key.isEmpty() || current->contains(key) || !isValidValue(keyValue)))
             continue;
         if (key.isEmpty())
-            throw parseError(n + 1, QStringLiteral("neither a section nor a key"), line);
+            throw parseError(n + 1, QStringLiteral("neither a section nor a key"));
         if (current->contains(key))
-            throw parseError(n + 1, QStringLiteral("key occurs twice in [%1]").arg(current->name()),
-                             key);
+            throw parseError(n + 1, QStringLiteral("a key occurs twice in a section"));
         currentKey = key;
         parts << keyValue;
     }
@@ -244,15 +241,20 @@ bool IniDocument::hasSection(const QString &name) const { return section(name) !
 void IniDocument::addSection(const QString &name)
 {
     if (!hasSection(name))
-        m_sections.emplace_back(name);
+        append(name);
+}
+
+IniSection &IniDocument::append(const QString &name)
+{
+    m_index.insert(name, static_cast<int>(m_sections.size()));
+    m_sections.emplace_back(name);
+    return m_sections.back();
 }
 
 const IniSection *IniDocument::section(const QString &name) const
 {
-    for (const IniSection &sec : m_sections)
-        if (sec.name() == name)
-            return &sec;
-    return nullptr;
+    const int i = m_index.value(name, -1);
+    return i < 0 ? nullptr : &m_sections[static_cast<size_t>(i)];
 }
 
 IniSection *IniDocument::section(const QString &name)

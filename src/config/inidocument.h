@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,7 @@ private:
 
     QString m_name;
     std::vector<std::pair<QString, QString>> m_items;
+    QHash<QString, int> m_index; // key -> its place in m_items
 };
 
 // The whole settings file as an ordered map of sections, with the reading and writing
@@ -71,7 +73,10 @@ public:
     static bool isValidValue(const QString &value);
 
 private:
+    IniSection &append(const QString &name);
+
     std::vector<IniSection> m_sections;
+    QHash<QString, int> m_index; // section name -> its place in m_sections
 };
 
 } // namespace kelva::config

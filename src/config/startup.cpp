@@ -17,19 +17,6 @@ namespace {
 
 void printLine(const QString &line) { core::reportFailure(lcKelva, line); }
 
-bool readShipped(IniDocument *doc)
-{
-    QFile file(Configuration::getHomeDir() + QStringLiteral("Config/kelva.dist.ini"));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    try {
-        *doc = IniDocument::parseUtf8(file.readAll());
-        return !doc->isEmpty();
-    } catch (const ConfigError &) {
-        return false;
-    }
-}
-
 // True when every section and key of `base` is in `doc`.
 bool holdsAll(const IniDocument &doc, const IniDocument &base)
 {
@@ -44,6 +31,34 @@ bool holdsAll(const IniDocument &doc, const IniDocument &base)
     return true;
 }
 
+// The shipped copy beside the program, trusted only when it is whole: it must hold every
+// section and key the program itself was built with.
+bool readShipped(IniDocument *doc)
+{
+    QFile file(Configuration::getHomeDir() + QStringLiteral("Config/kelva.dist.ini"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    try {
+        *doc = IniDocument::parseUtf8(file.read(MaxSettingsBytes + 1));
+        return file.atEnd() && holdsAll(*doc, Configuration::setStandard());
+    } catch (const ConfigError &) {
+        return false;
+    }
+}
+
+// At most the first MaxSettingsBytes of the file, and whether it is longer.
+QByteArray readBounded(QFile *file, bool *tooLong)
+{
+    QByteArray bytes = file->read(MaxSettingsBytes + 1);
+    *tooLong = bytes.size() > MaxSettingsBytes;
+    if (*tooLong) {
+        // Only whole lines: a value cut short would be taken for the learner's.
+        bytes.truncate(static_cast<int>(MaxSettingsBytes));
+        bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    }
+    return bytes;
+}
+
 } // namespace
 
 IniDocument pristineSettings()
@@ -52,7 +67,7 @@ IniDocument pristineSettings()
     return readShipped(&shipped) ? shipped : Configuration::setStandard();
 }
 
-IniDocument mergeSettings(const IniDocument &base, const IniDocument &learner)
+IniDocument salvageSettings(const IniDocument &base, const IniDocument &learner, bool ownKeys)
 {
     IniDocument out;
     for (const QString &name : base.sectionNames()) {
@@ -64,11 +79,17 @@ IniDocument mergeSettings(const IniDocument &base, const IniDocument &learner)
             const bool keep = own && own->contains(key) && IniDocument::isValidValue(own->raw(key));
             to->setRaw(key, keep ? own->raw(key) : from->raw(key));
         }
-        if (own)
+        if (own && ownKeys)
             for (const QString &key : own->keys())
                 if (!from->contains(key))
                     to->setRaw(key, own->raw(key));
     }
+    return out;
+}
+
+IniDocument mergeSettings(const IniDocument &base, const IniDocument &learner)
+{
+    IniDocument out = salvageSettings(base, learner, true);
     for (const QString &name : learner.sectionNames()) {
         if (base.hasSection(name))
             continue;
@@ -91,9 +112,10 @@ SettingsState mendSettingsFile()
 
     QFile file(path);
     QByteArray bytes;
+    bool tooLong = false;
     const bool opened = file.open(QIODevice::ReadOnly);
     if (opened)
-        bytes = file.readAll();
+        bytes = readBounded(&file, &tooLong);
     file.close();
 
     const QByteArray bom("\xEF\xBB\xBF");
@@ -105,6 +127,10 @@ SettingsState mendSettingsFile()
     IniDocument learner;
     if (!opened) {
         fault = QStringLiteral("cannot be opened");
+    } else if (tooLong) {
+        // No settings file is that long: whatever else it holds is not the learner's.
+        fault = QStringLiteral("larger than %1 bytes").arg(MaxSettingsBytes);
+        learner = IniDocument::parseUtf8(bytes, IniDocument::Mode::Salvage);
     } else {
         try {
             learner = IniDocument::parseUtf8(bytes);
@@ -135,7 +161,9 @@ SettingsState mendSettingsFile()
     QFile::remove(bad);
     if (!QFile::rename(path, bad))
         QFile::remove(path);
-    Configuration::writeFile(mergeSettings(base, learner));
+    // Only what the program knows is kept: sections it never reads are junk, and so are
+    // keys of its own sections that a file of that size holds beside the shipped ones.
+    Configuration::writeFile(salvageSettings(base, learner, !tooLong));
     printLine(QStringLiteral("settings file %1 could not be read (%2); kept as %3, rebuilt "
                              "from the shipped settings with %4 readable sections")
                   .arg(path, fault, bad)

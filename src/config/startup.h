@@ -19,7 +19,8 @@ QString prepareAtStartup(bool *repaired = nullptr);
 
 // The settings as shipped: Config/kelva.dist.ini beside the program (its Run templates
 // capture the run's errors and use the selected interpreter), or the built-in defaults
-// when there is no readable shipped copy.
+// (the same file as it was built in) when there is no readable shipped copy or it lacks
+// a section or key the program needs.
 IniDocument pristineSettings();
 
 // `base` with every key of `learner` that `base` also has taken from `learner` (unless its
@@ -27,14 +28,20 @@ IniDocument pristineSettings();
 // sections only the learner has follow, in the learner's order.
 IniDocument mergeSettings(const IniDocument &base, const IniDocument &learner);
 
+// What is kept of a damaged file: `base`'s sections and keys with the learner's values
+// as mergeSettings takes them and, when `ownKeys`, the learner's own further keys in
+// those sections. Sections that `base` lacks are dropped.
+IniDocument salvageSettings(const IniDocument &base, const IniDocument &learner, bool ownKeys);
+
 // How the settings file was found at start.
 enum class SettingsState { Sound, Mended, Rebuilt };
 
 // Makes the settings file whole. A file that is complete and readable is left as it is
 // (a leading byte-order mark is dropped). One that lacks sections or keys gets them from
-// pristineSettings(); one that is empty, cannot be opened or breaks the reading rules is
-// moved aside to kelva.ini.bad and rebuilt from pristineSettings() with every key that
-// could still be read from it. A missing file is left to the detection's first-start
+// pristineSettings(); one that is empty, cannot be opened, breaks the reading rules or is
+// larger than MaxSettingsBytes is moved aside to kelva.ini.bad and rebuilt from
+// pristineSettings() with what salvageSettings keeps of it (of an oversized file only
+// its first MaxSettingsBytes are read, and only the keys the shipped file has). A missing file is left to the detection's first-start
 // write. Prints one line when anything was changed. Throws ConfigError(Read) when the
 // path is not a file (a folder, say) and ConfigError(Write) when the result cannot be
 // written.

@@ -2,6 +2,7 @@
 #include "config/settings.h"
 #include "configtestutil.h"
 #include "core/programdir.h"
+#include "support/filesizelimit.h"
 #include "support/testenv.h"
 
 #include <csignal>
@@ -10,6 +11,7 @@
 using kelva::config::Configuration;
 using kelva::config::Settings;
 using kelva::config::IniDocument;
+using kelva::test::FileSizeLimit;
 using kelva::test::ProgramFolder;
 
 namespace {
@@ -18,28 +20,9 @@ const char kIni[] = "Config/kelva.ini";
 
 QByteArray goldenStandard()
 {
-    QFile f(QStringLiteral(CONFIG_TEST_DATA "/standard.ini"));
+    QFile f(QStringLiteral(KELVA_DATA_SOURCE "/Config/kelva.dist.ini"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Limits the size of files this process may write, so that a write fails half-way even
-// for root.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 } // namespace
 
@@ -69,10 +52,11 @@ private slots:
         kelva::core::setProgramDirForTests(folder.path().toStdString());
     }
 
+    // The defaults are the shipped file (the table the program is built with), so a start
+    // without it still has every section a getter needs.
     void standardIsByteExact()
     {
         const IniDocument standard = Configuration::setStandard();
-        QCOMPARE(standard.sectionNames().size(), 18);
         QCOMPARE(standard.toUtf8(), goldenStandard());
         QCOMPARE(Configuration::setStandard(), standard);
 
@@ -81,8 +65,10 @@ private slots:
         Configuration c = Settings::fromDisk();
         QCOMPARE(c.getExamLogFolder(), QString("Log"));
         QVERIFY(c.getRun("windows").contains("prompt $G & python {} & echo. &(Pause >nul |"));
-        QVERIFY_CONFIG_ERROR(c.getDataDirPath("data_directory"), MissingSection);
-        QVERIFY_CONFIG_ERROR(c.getHistoryMenuFontSize(), MissingKey);
+        QCOMPARE(c.getDataDirPath("data_directory"), QString("Data/"));
+        QCOMPARE(c.getHistoryMenuFontSize(), 10);
+        QVERIFY(c.getServerAddress().startsWith("https://"));
+        QVERIFY(c.getRun("xterm").contains("hata.txt")); // the run's errors are captured
     }
 
     void shippedFileIsComplete()

@@ -117,15 +117,17 @@ private slots:
         QCOMPARE(s.text(keys::examsRefresh), QString("60s"));
     }
 
-    // A key's default is the value the built-in standard settings write for it.
+    // A key's default is the value the built-in standard settings write for it. (The
+    // standard settings also hold keys that have no default of their own, such as the
+    // portal's address: those are read from the file or not at all.)
     void defaultsMatchTheStandardFile()
     {
         const kelva::config::IniDocument standard = Configuration::setStandard();
         for (const kelva::config::Key *key : keys::all) {
-            const kelva::config::IniSection *section = standard.section(key->section);
-            if (!section || !section->contains(QString::fromLatin1(key->name).toLower()))
+            if (!key->fallback)
                 continue;
-            QVERIFY2(key->fallback, key->name);
+            const kelva::config::IniSection *section = standard.section(key->section);
+            QVERIFY2(section && section->contains(QString::fromLatin1(key->name).toLower()), key->name);
             QCOMPARE(standard.get(key->section, key->name), QString::fromUtf8(key->fallback));
         }
     }

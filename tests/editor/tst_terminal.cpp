@@ -58,11 +58,13 @@ void TerminalTest::opensTheSystemsTerminal()
     e.onMarginClicked(1, 0, Qt::NoModifier);
     entry(e, QStringLiteral("Terminal Aç"))->trigger();
 
-    QCOMPARE(host.shellCommands, QStringList{"xterm"});
+    // The standard settings' command for the desktop, as shipped.
+    const QString terminal = kelva::config::Configuration::setStandard().get("Terminal", "xterm");
+    QCOMPARE(host.shellCommands, QStringList{terminal});
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 5000);
     QFile ran(marker);
     QVERIFY(ran.open(QIODevice::ReadOnly));
-    QCOMPARE(ran.readAll().trimmed(), QByteArray("xterm"));
+    QCOMPARE(ran.readAll().trimmed(), QByteArray("xterm -u8 -fa DejaVu Sans Mono -fs 11"));
     QVERIFY(e.hasBreakpoint());
     qputenv("PATH", oldPath);
 }
