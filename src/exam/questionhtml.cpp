@@ -243,10 +243,20 @@ QString escapeText(const QString &text)
 
 } // namespace
 
+QString questionTooLargeText()
+{
+    return QStringLiteral("Bu soru 4 MB sınırını aştığı için gösterilemiyor. Lütfen öğretmeninize haber verin.");
+}
+
 QString sanitizeQuestionHtml(const QString &html, const QString &mediaBase)
 {
+    // Every character is at least one byte: only a question near the limit is measured.
+    if (html.size() > MaxQuestionBytes
+        || (html.size() > MaxQuestionBytes / 3 && html.toUtf8().size() > MaxQuestionBytes))
+        return QStringLiteral("<p>") + questionTooLargeText() + QStringLiteral("</p>");
     QString out;
     QStringList open;          // kept elements still open, innermost last
+    QHash<QString, int> openCount; // how many of `open` bear each name
     QString dropping;          // the element being removed with its content
     int dropDepth = 0;
     QString text;              // text waiting to be escaped
@@ -320,11 +330,18 @@ QString sanitizeQuestionHtml(const QString &html, const QString &mediaBase)
         if (allowed == allowedElements().constEnd())
             continue; // an unknown element: its text stays, its tags go
         if (tag->closing) {
-            const int at = open.lastIndexOf(tag->name);
-            if (at < 0)
+            // A closing tag with no open element of its name is dropped; looking that up
+            // by count, not by a search of the open elements, keeps the cleaning linear
+            // however many stray closing tags a question holds.
+            if (openCount.value(tag->name) == 0)
                 continue;
-            while (open.size() > at)
-                out += QStringLiteral("</") + open.takeLast() + QLatin1Char('>');
+            for (;;) {
+                const QString last = open.takeLast();
+                --openCount[last];
+                out += QStringLiteral("</") + last + QLatin1Char('>');
+                if (last == tag->name)
+                    break;
+            }
             continue;
         }
         QString element = QLatin1Char('<') + tag->name;
@@ -353,8 +370,10 @@ QString sanitizeQuestionHtml(const QString &html, const QString &mediaBase)
             continue; // a picture from anywhere else is not shown at all
         element += QLatin1Char('>');
         out += element;
-        if (!VoidElements.contains(tag->name))
+        if (!VoidElements.contains(tag->name)) {
             open.append(tag->name);
+            ++openCount[tag->name];
+        }
     }
     flushText();
     while (!open.isEmpty())

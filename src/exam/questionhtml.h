@@ -18,7 +18,14 @@ namespace kelva::exam {
 //   expression() or escapes).
 // Text is re-escaped, entities are kept, comments dropped, and every element left open is
 // closed at the end, so the question cannot reach into the page around it.
+// A question longer than MaxQuestionBytes (in UTF-8) is not cleaned at all: the result
+// is then the notice questionTooLargeText() as one paragraph.
 QString sanitizeQuestionHtml(const QString &html, const QString &mediaBase = QString());
+
+// The most a question may hold; no teacher's question comes near it.
+constexpr int MaxQuestionBytes = 4 * 1024 * 1024;
+// What the learner reads in place of a longer question.
+QString questionTooLargeText();
 
 // The page's Content-Security-Policy: scripts only with `nonce`, plus the inline image
 // handlers func_img0() to func_img<handlerCount - 1>() by their hashes; pictures only as

@@ -169,6 +169,13 @@ void TestExamText::sanitizedQuestion_data()
         << "<span title='a\"><script>alert(1)</script>'>x</span>"
         << "<span title=\"a&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;\">x</span>";
     QTest::newRow("unfinished tag takes the rest") << "ok<img src=x onerror=alert(1)" << "ok";
+    QTest::newRow("stray closers between open elements")
+        << "<b><i><u>x</s></p></s></u>y</i>z</b></i>" << "<b><i><u>x</u>y</i>z</b>";
+    // Refused whole, measured in UTF-8: the Turkish letters count twice.
+    const QString refused = "<p>" + questionTooLargeText() + "</p>";
+    QTest::newRow("a question over 4 MB") << QString(MaxQuestionBytes + 1, 'a') << refused;
+    QTest::newRow("over 4 MB in Turkish letters") << QString(MaxQuestionBytes / 2 + 1, QChar(0x015F)) << refused;
+    QTest::newRow("4 MB exactly") << "<b>" + QString(MaxQuestionBytes - 3, 'a') << "<b>" + QString(MaxQuestionBytes - 3, 'a') + "</b>";
 }
 
 void TestExamText::sanitizedQuestion()
