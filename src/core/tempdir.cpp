@@ -77,13 +77,65 @@ QByteArray &folderToRemoveAtExit()
     return path;
 }
 
+// The name of this user's folder, "kelva-<uid>", and of the fresh ones made beside it
+// while that name is taken, "kelva-<uid>-XXXXXX".
+QByteArray userFolderName()
+{
+    return "kelva-" + QByteArray::number(::getuid());
+}
+
+bool isFreshUserFolderName(const QByteArray &name)
+{
+    const QByteArray prefix = userFolderName() + '-';
+    return name.size() == prefix.size() + 6 && name.startsWith(prefix);
+}
+
+// Removes the folders below `base` of processes that no longer exist, `keep`'s aside.
+void sweepDeadProcessFolders(const QByteArray &base, qint64 keep)
+{
+    if (DIR *dir = ::opendir(base.constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            bool number = false;
+            const qint64 other = QByteArray(entry->d_name).toLongLong(&number);
+            if (!number || other == keep || processAlive(other))
+                continue;
+            const QByteArray child = base + '/' + entry->d_name;
+            if (isPrivateFolder(child))
+                removeTree(child);
+        }
+        ::closedir(dir);
+    }
+}
+
+// The fresh folders that earlier processes made while the usual name was taken: each
+// loses its dead processes' folders, and goes itself once nothing is left in it.
+void sweepFreshUserFolders(const QByteArray &base)
+{
+    if (DIR *dir = ::opendir(base.constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            const QByteArray child = base + '/' + name;
+            if (!isFreshUserFolderName(name) || !isPrivateFolder(child))
+                continue;
+            sweepDeadProcessFolders(child, -1);
+            ::rmdir(child.constData()); // only when empty
+        }
+        ::closedir(dir);
+    }
+}
+
 void removeAtExit()
 {
     // Only the process that made the folder removes it (a forked child keeps it).
     const QByteArray &path = folderToRemoveAtExit();
     const int slash = path.lastIndexOf('/');
-    if (!path.isEmpty() && path.mid(slash + 1).toLongLong() == ::getpid())
-        removeTree(path);
+    if (path.isEmpty() || path.mid(slash + 1).toLongLong() != ::getpid())
+        return;
+    removeTree(path);
+    // A fresh user folder goes as well once no other process uses it.
+    const QByteArray parent = path.left(slash);
+    if (isFreshUserFolderName(parent.mid(parent.lastIndexOf('/') + 1)))
+        ::rmdir(parent.constData());
 }
 
 } // namespace
@@ -121,13 +173,15 @@ QString tempDir()
 
 QString makeUserRunDir(const QString &base)
 {
-    const QString name = base + QStringLiteral("/kelva-") + QString::number(::getuid());
+    const QString name = base + QLatin1Char('/') + QString::fromLatin1(userFolderName());
     const QByteArray path = QFile::encodeName(name);
     if (::mkdir(path.constData(), 0700) == 0 || errno == EEXIST) {
         if (isPrivateFolder(path))
             return name;
     }
-    // Someone else holds the name (or it is not private): make a fresh one of our own.
+    // Someone else holds the name (or it is not private): make a fresh one of our own,
+    // after sweeping those that earlier starts made for the same reason.
+    sweepFreshUserFolders(QFile::encodeName(base));
     QByteArray templ = path + "-XXXXXX";
     if (::mkdtemp(templ.data()))
         return QFile::decodeName(templ);
@@ -139,18 +193,7 @@ QString makeProcessRunDir(const QString &userDir, qint64 pid)
     if (userDir.isEmpty())
         return QString();
     const QByteArray base = QFile::encodeName(userDir);
-    if (DIR *dir = ::opendir(base.constData())) {
-        while (const dirent *entry = ::readdir(dir)) {
-            bool number = false;
-            const qint64 other = QByteArray(entry->d_name).toLongLong(&number);
-            if (!number || other == pid || processAlive(other))
-                continue;
-            const QByteArray child = base + '/' + entry->d_name;
-            if (isPrivateFolder(child))
-                removeTree(child);
-        }
-        ::closedir(dir);
-    }
+    sweepDeadProcessFolders(base, pid);
     const QByteArray path = base + '/' + QByteArray::number(pid);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return QString();

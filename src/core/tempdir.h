@@ -16,7 +16,9 @@ QStringList tempDirCandidates(); // the candidates from the environment, in orde
 
 // This user's private folder, <tempDir>/kelva-<uid>, created with mode 0700. A folder of
 // that name that is not ours, not private or a symbolic link is never used; a fresh private
-// folder beside it is made instead. Empty when none can be made.
+// folder beside it is made instead, kelva-<uid>-XXXXXX; the ones earlier starts made so
+// are swept first (their dead processes' folders, then each that is left empty), and a
+// process removes its own when it exits. Empty when none can be made.
 QString makeUserRunDir(const QString &base); // uncached, for tests
 
 // This process's private folder for run output, <user folder>/<pid>, created with mode

@@ -117,6 +117,33 @@ private slots:
         QVERIFY(kelva::core::makeUserRunDir(base.path()) != mine);
     }
 
+    // The fresh folders made while the usual name was taken are swept by the next start
+    // that needs one: emptied of dead processes' folders, and removed once empty.
+    void freshUserFoldersAreSwept()
+    {
+        QTemporaryDir base;
+        const QString mine = base.path() + "/kelva-" + QString::number(getuid());
+        QVERIFY(QDir().mkdir(mine));
+        chmod(QFile::encodeName(mine).constData(), 0777); // not private: never used
+        QProcess gone;
+        gone.start("/bin/true", QStringList());
+        QVERIFY(gone.waitForFinished());
+        const QString deadOnly = mine + "-dead01";
+        const QString inUse = mine + "-used01";
+        for (const QString &dir : {deadOnly, deadOnly + "/" + QString::number(gone.processId()), inUse,
+                                   inUse + "/" + QString::number(getppid())}) {
+            QVERIFY(QDir().mkdir(dir));
+            chmod(QFile::encodeName(dir).constData(), 0700);
+        }
+        QFile(deadOnly + "/" + QString::number(gone.processId()) + "/hata.txt").open(QIODevice::WriteOnly);
+
+        const QString fresh = kelva::core::makeUserRunDir(base.path());
+        QVERIFY(fresh.startsWith(mine + "-"));
+        QVERIFY(!QFile::exists(deadOnly));
+        QVERIFY(QFile::exists(inUse + "/" + QString::number(getppid())));
+        QVERIFY(QFile::exists(mine)); // someone else's name, left alone
+    }
+
     // One run folder per process: the dead ones' folders are swept, the living ones' and
     // anything else kept, and a process's folder goes with it when it exits.
     void oneRunFolderPerProcess()
