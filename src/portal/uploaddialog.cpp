@@ -57,7 +57,10 @@ void tellUnsaved(const QString &path, const QString &detail)
 bool writeWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // Unbuffered: a buffered save can commit an empty or cut file when its last flush
+    // comes up short on a full disk, and that file would then be sent.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
+        && file.commit())
         return true;
     tellUnsaved(path, file.errorString());
     return false;

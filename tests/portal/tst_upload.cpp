@@ -6,6 +6,7 @@
 #include "portal/portalcall.h"
 #include "portal/uploaddialog.h"
 #include "portaltest.h"
+#include "support/filesizelimit.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -88,6 +89,7 @@ private slots:
     void refusedNewFileIsRemovedAgain();
     void refusedThenAcceptedKeepsFile();
     void ownFileIsNeverRemoved();
+    void fullDiskKeepsTheOwnFile();
     void ownFileIsReplacedWhole();
     void directUploadFailureIsPrintedNotThrown();
     void nameClashAndEmptyName();
@@ -276,6 +278,33 @@ void TestUpload::ownFileIsReplacedWhole()
     QCOMPARE(fx.folder.read("benim.py"), QByteArray("yeni = 2\n"));
     QCOMPARE(fx.service.requestsTo("/api/v1/user/file/upload").at(0)["files"][0]["content"].toString(),
              QStringLiteral("yeni = 2\n"));
+}
+
+// A save that comes up short (a disk that takes only a few bytes) is told and leaves the
+// program's file as it was: what is sent is that file, never an empty or cut one.
+void TestUpload::fullDiskKeepsTheOwnFile()
+{
+    Fixture fx;
+    const QString own = fx.folder.home() + "/benim.py";
+    {
+        QFile earlier(own);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("eski = 1\n") == 9);
+    }
+    fx.editor->setFilename(own);
+    fx.editor->setText(QStringLiteral("print('yeni ve uzun bir program')\n"));
+    {
+        test::FileSizeLimit full(8);
+        fx.popup.sendCloud(fx.editor, QString(), &fx.tabs, &fx.recent);
+        QVERIFY(test::portalSettled());
+    }
+    QFile file(own);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("eski = 1\n"));
+    QVERIFY(!fx.hand.texts.isEmpty());
+    QVERIFY2(fx.hand.texts.first().contains("kaydedilemedi"), qPrintable(fx.hand.texts.first()));
+    const QJsonArray sent = fx.service.requestsTo("/api/v1/user/file/upload");
+    for (const QJsonValue &call : sent)
+        QCOMPARE(call["files"][0]["content"].toString(), QStringLiteral("eski = 1\n"));
 }
 
 void TestUpload::directUploadFailureIsPrintedNotThrown()
