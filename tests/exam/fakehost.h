@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,10 +27,16 @@ struct FakeHost : exam::ExamHost
     int cleared = 0;
     int refreshed = 0;
     QList<exam::ExamWindow *> closed;
+    std::function<void()> onTextTaken; // runs when the answer is taken from the editor
 
     int editorTabCount() override { return tabs; }
     bool hasCurrentEditor() override { return current; }
-    QString currentEditorText() override { return text; }
+    QString currentEditorText() override
+    {
+        if (onTextTaken)
+            onTextTaken();
+        return text;
+    }
     std::optional<QString> currentEditorFile() override { return file; }
     void setCurrentEditorFile(const QString &path) override { file = path; }
     void openEmptyEditor() override

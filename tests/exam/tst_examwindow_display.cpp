@@ -751,8 +751,9 @@ void TestExamWindow::fullDiskSendsNothingAndKeepsTheExam_data()
     QTest::newRow("unsaved program: no cut file in the box folder") << false;
 }
 
-// A disk that takes only a few bytes (a file-size limit, which binds root as well): a
-// save that comes up short must never send an empty or cut answer as a success.
+// A disk that takes only a few bytes while the answer is saved (a file-size limit, which
+// binds root as well): a save that comes up short must never send an empty or cut answer
+// as a success.
 void TestExamWindow::fullDiskSendsNothingAndKeepsTheExam()
 {
     QFETCH(bool, named);
@@ -764,12 +765,18 @@ void TestExamWindow::fullDiskSendsNothingAndKeepsTheExam()
         m_folder->write("cevap.py", "print('eski')\n");
     }
     m_host.text = QStringLiteral("print('merhaba dünya')\nprint('ikinci satır')\n");
+    // The disk is full only while the answer is saved: the limit binds the whole process,
+    // and the web engine beside it must keep making its shared memory.
+    std::unique_ptr<test::FileSizeLimit> full;
+    m_host.onTextTaken = [&full] {
+        full = std::make_unique<test::FileSizeLimit>(8);
+        QTimer::singleShot(0, [&full] { full.reset(); }); // after the save, from the outcome's box
+    };
     auto texts = answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
-    {
-        test::FileSizeLimit full(8);
-        w.sendExamClick();
-        QVERIFY(test::portalSettled());
-    }
+    w.sendExamClick();
+    QVERIFY(test::portalSettled());
+    m_host.onTextTaken = nullptr;
+    QVERIFY(!full);
     QCOMPARE(texts->size(), 2);
     const QString told = texts->at(1);
     QVERIFY2(told.contains("diskte yer kalmadı") && told.contains("kod editörünüzde duruyor")
