@@ -215,7 +215,11 @@ void TestAnswers::hostileAnswersStayBounded()
     QTRY_VERIFY_WITH_TIMEOUT(over, 25000);
     QVERIFY(test::portalSettled());
     const qint64 grownKb = statusKb("VmHWM:") - before;
+#ifndef __SANITIZE_ADDRESS__ // the address sanitizer holds freed memory back on purpose
     QVERIFY2(grownKb < 64 * 1024, qPrintable(QStringLiteral("%1 MB held at the peak").arg(grownKb / 1024)));
+#else
+    Q_UNUSED(grownKb);
+#endif
     if (atStartUp) {
         QVERIFY(!host.token);
         QVERIFY(!popup.loginOk);
