@@ -69,6 +69,14 @@ void FixGateTest::verdicts_data()
     QTest::newRow("a name turned into text") << 0 << "print(Merhaba)" << "print(\"Merhaba\")" << false;
     QTest::newRow("program that compiles, nothing to check") << 1 << "x = 1\nprint(x)" << "print(x, x)" << false;
     QTest::newRow("the syntax error lies after the line") << 0 << "prnt(1)\nprint(" << "print(1)" << false;
+    QTest::newRow("a bracket open over several lines closed on its first")
+        << 0 << "notlar = {\n    \"Ali\": 90,\n    \"Can\": 60\n\nprint(notlar)" << "notlar = {}"
+        << false;
+    QTest::newRow("a bracket open over several lines closed at its end")
+        << 2 << "ad = \"Elif\"\nprint(\"Adın:\", ad,\n      \"Yaşın:\", 14\nprint(ad)"
+        << "      \"Yaşın:\", 14)" << true;
+    QTest::newRow("a def moved into a class without its body")
+        << 1 << "class Hayvan:\ndef ses(self):\n    pass" << "    def ses(self):" << false;
     QTest::newRow("colon on a line that opens no block") << 2 << "x = 1\nx = 2\nelse\nprint(x)" << "else:" << false;
     QTest::newRow("misspelt module attribute") << 1 << "import random\nzar = random.randit(1, 6)"
                                                << "zar = random.randint(1, 6)" << true;
