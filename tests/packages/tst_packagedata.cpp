@@ -152,7 +152,7 @@ void TestPackageData::pipLinesInTurkish_data()
         << "Zaten kurulu: six";
     QTest::newRow("pip's note") << "note: If you believe this is a mistake, please contact your "
                                    "Python installation or OS distribution provider." << "";
-    QTest::newRow("pip's hint") << "hint: See PEP 668 for the detailed specification." << "";
+    QTest::newRow("pip's hint") << "hint: See PEP 668 for the detailed rules." << "";
     QTest::newRow("error") << "error: externally-managed-environment" << "";
     QTest::newRow("warning") << "WARNING: Retrying (Retry(total=0))" << "";
     QTest::newRow("empty") << "" << "";
