@@ -1,4 +1,5 @@
 #include "config/ownenvironment.h"
+#include "core/strformat.h"
 
 #include "config/configerror.h"
 #include "config/detectos.h"
@@ -30,27 +31,18 @@ const char *const ProbeProgram = "import sys, pip\nprint(sys.version)\n";
 
 constexpr int CheckMs = 15000;
 
-bool holdsAny(const QString &text, std::initializer_list<const char *> marks)
-{
-    for (const char *mark : marks) {
-        if (text.contains(QLatin1String(mark), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QString OwnEnvironment::failureReason(const QString &output, const QString &dir)
 {
-    if (holdsAny(output, {"ensurepip", "python3-venv", "No module named venv"}))
+    if (core::holdsAny(output, {"ensurepip", "python3-venv", "No module named venv"}))
         return QStringLiteral("Bilgisayarda Python'un sanal ortam desteği (python3-venv paketi) "
                               "eksik. Sistem yöneticinizden bu paketi kurmasını isteyin (sudo apt "
                               "install python3-venv) ve tekrar deneyin.");
-    if (holdsAny(output, {"No space left on device", "[Errno 28]", "Disk quota exceeded",
+    if (core::holdsAny(output, {"No space left on device", "[Errno 28]", "Disk quota exceeded",
                           "[Errno 122]"}))
         return QStringLiteral("Diskte yeterli boş yer yok. Yer açıp tekrar deneyin.");
-    if (holdsAny(output, {"Permission denied", "[Errno 13]", "Read-only file system",
+    if (core::holdsAny(output, {"Permission denied", "[Errno 13]", "Read-only file system",
                           "[Errno 30]"}))
         return QStringLiteral("%1 klasörüne yazma izniniz yok. Sistem yöneticinize başvurun.")
             .arg(dir.toHtmlEscaped());

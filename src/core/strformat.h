@@ -3,12 +3,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <stdexcept>
 
 // The part of Python's str.format that command templates use: "{}" takes the next value,
 // "{0}", "{1}" take a value by index, "{{" and "}}" stand for single braces, values
 // without a place are dropped. Everything else cannot be filled.
 namespace kelva::core {
+
+// True when the text holds any of the marks, letter case aside (a tool's output read for
+// the reason of its failure).
+inline bool holdsAny(const QString &text, std::initializer_list<const char *> marks)
+{
+    for (const char *mark : marks) {
+        if (text.contains(QLatin1String(mark), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
 
 class FormatError : public std::runtime_error
 {

@@ -1,21 +1,9 @@
 #include "startpage/pipfailure.h"
+#include "core/strformat.h"
 
 #include <QStringList>
 
 namespace kelva::startpage {
-
-namespace {
-
-bool holdsAny(const QString &text, std::initializer_list<const char *> marks)
-{
-    for (const char *mark : marks) {
-        if (text.contains(QLatin1String(mark), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 QString lastNonEmptyLine(const QString &text)
 {
@@ -34,20 +22,20 @@ PipFailure readPipFailure(const QString &output)
     failure.lastLine = lastNonEmptyLine(output);
     // The order matters: an index that cannot be reached also leaves pip "from versions:
     // none", and a system interpreter is refused before anything is fetched.
-    if (holdsAny(output, {"externally-managed-environment", "externally managed"}))
+    if (core::holdsAny(output, {"externally-managed-environment", "externally managed"}))
         failure.kind = PipFailure::ExternallyManaged;
-    else if (holdsAny(output, {"NewConnectionError", "Failed to establish a new connection",
+    else if (core::holdsAny(output, {"NewConnectionError", "Failed to establish a new connection",
                                "Temporary failure in name resolution", "Name or service not known",
                                "Connection refused", "ConnectTimeoutError", "ReadTimeoutError",
                                "Network is unreachable", "ProxyError", "Could not fetch URL",
                                "No route to host", "SSLError"}))
         failure.kind = PipFailure::NoConnection;
-    else if (holdsAny(output, {"Permission denied", "PermissionError", "[Errno 13]",
+    else if (core::holdsAny(output, {"Permission denied", "PermissionError", "[Errno 13]",
                                "Read-only file system", "[Errno 30]"}))
         failure.kind = PipFailure::NoPermission;
-    else if (holdsAny(output, {"(from versions: none)", "404 Client Error", "Not Found for url"}))
+    else if (core::holdsAny(output, {"(from versions: none)", "404 Client Error", "Not Found for url"}))
         failure.kind = PipFailure::NoSuchPackage;
-    else if (holdsAny(output, {"No matching distribution found",
+    else if (core::holdsAny(output, {"No matching distribution found",
                                "Could not find a version that satisfies"}))
         failure.kind = PipFailure::NoSuchVersion;
     return failure;
