@@ -84,12 +84,18 @@ function(kelva_warnings_gate target)
   endif()
 endfunction()
 
-# kelva_test(<name> SOURCES ... [LIBS ...] [DISPLAY] [TIMEOUT s])
+# The subsystems whose tests scripts/test-sanitize runs again under the address and
+# undefined-behaviour sanitizers: their tests carry the label "sanitize" and are built
+# together by the target sanitize_tests.
+set(KELVA_SANITIZE_SUBSYSTEMS core config chatbot checks run portal packages editor)
+
+# kelva_test(<name> SOURCES ... [LIBS ...] [DISPLAY] [NOSANITIZE] [TIMEOUT s])
 # A QtTest executable under CTest. Plain tests run offscreen; DISPLAY ones (web views,
 # real windows, terminals, drag and drop) run under xvfb-run. Each test carries the
-# environment it needs, so a plain `ctest` runs it as `scripts/test` does.
+# environment it needs, so a plain `ctest` runs it as `scripts/test` does. NOSANITIZE
+# keeps a test of a sanitized subsystem out of the sanitizer run.
 function(kelva_test name)
-  cmake_parse_arguments(K "DISPLAY" "TIMEOUT;SCREEN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(K "DISPLAY;NOSANITIZE" "TIMEOUT;SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE kelva_testsupport ${K_LIBS} Qt5::Test)
   # Web views: the web engine's sandbox cannot start as root (CI), and the test screens
@@ -115,4 +121,16 @@ function(kelva_test name)
     set(K_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${K_TIMEOUT})
+  string(REGEX MATCH "^[a-z]+" subsystem ${name})
+  if(subsystem IN_LIST KELVA_SANITIZE_SUBSYSTEMS AND NOT K_NOSANITIZE)
+    if(K_DISPLAY)
+      set_tests_properties(${name} PROPERTIES LABELS "display;sanitize")
+    else()
+      set_tests_properties(${name} PROPERTIES LABELS sanitize)
+    endif()
+    if(NOT TARGET sanitize_tests)
+      add_custom_target(sanitize_tests)
+    endif()
+    add_dependencies(sanitize_tests ${name})
+  endif()
 endfunction()
