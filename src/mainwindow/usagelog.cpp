@@ -64,6 +64,7 @@ nlohmann::ordered_json buildRecord(qint64 machineId, const QString &time, const 
 
 bool appendRecord(const QString &path, const std::string &record, QString *error)
 {
+    // Unbuffered, so that a short write shows at once and can be taken back whole.
     QFile file(path);
     QByteArray prefix = "[";
     qint64 keep = 0;
@@ -72,13 +73,13 @@ bool appendRecord(const QString &path, const std::string &record, QString *error
         return false;
     };
     if (file.exists()) {
-        if (!file.open(QIODevice::ReadWrite))
+        if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
             return fail(file.errorString());
         const qint64 size = file.size();
         const QByteArray head = file.read(2);
         file.seek(qMax<qint64>(0, size - 1));
         const QByteArray last = file.read(1);
-        if (size == 0 || head == "[" || head == "[\n") {
+        if (size == 0 || head == "[" || (size == 2 && head == "[\n")) {
             // A fresh array, as the exam window creates it: "[" and nothing after it yet.
         } else if (head == "[]") {
             keep = 1;
@@ -95,14 +96,34 @@ bool appendRecord(const QString &path, const std::string &record, QString *error
                 return fail(QStringLiteral("cannot move the damaged log aside"));
         }
     }
-    if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const bool created = !file.isOpen();
+    if (created && !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return fail(file.errorString());
-    if (!file.resize(keep) || !file.seek(keep))
+    const qint64 oldSize = file.size();
+    if (!file.seek(keep))
         return fail(file.errorString());
+    // What the record writes over: the closing bracket, or the whole of a fresh array.
+    const QByteArray tail = created ? QByteArray() : file.read(oldSize - keep);
+    if (tail.size() != oldSize - keep || !file.seek(keep))
+        return fail(file.errorString());
+
     const QByteArray bytes = prefix + QByteArray::fromStdString(record) + ']';
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return fail(file.errorString());
-    return true;
+    const qint64 written = file.write(bytes);
+    if (written == bytes.size())
+        return true;
+
+    // A full disk: the record goes whole or not at all. Putting the tail back needs no
+    // new room, as it lies within the old size.
+    const QString why = file.error() != QFileDevice::NoError
+        ? file.errorString()
+        : QStringLiteral("only %1 of %2 bytes written").arg(qMax<qint64>(0, written)).arg(bytes.size());
+    if (created) {
+        file.close();
+        QFile::remove(path);
+    } else if (!file.seek(keep) || file.write(tail) != tail.size() || !file.resize(oldSize)) {
+        return fail(why + QStringLiteral("; the log could not be put back as it was"));
+    }
+    return fail(why);
 }
 
 } // namespace detail

@@ -5,6 +5,7 @@
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/usagelog.h"
 #include "run/errorgridlog.h"
+#include "support/filesizelimit.h"
 #include "windowfixture.h"
 
 #include <QJsonArray>
@@ -54,6 +55,8 @@ private slots:
     void goldenBytes();
     void appendKeepsArray_data();
     void appendKeepsArray();
+    void fullDiskLeavesTheLogAsItWas_data();
+    void fullDiskLeavesTheLogAsItWas();
     void unwritableLogFailsQuietly();
     void fileName();
     void switches_data();
@@ -108,6 +111,8 @@ void TestUsageLog::appendKeepsArray_data()
     QTest::newRow("empty array") << QByteArray("[]") << QByteArray("[{}]") << none;
     QTest::newRow("one record") << QByteArray("[{\"a\": 1}]") << QByteArray("[{\"a\": 1},\n{}]")
                                 << none;
+    QTest::newRow("array on lines") << QByteArray("[\n{\"a\": 1}]")
+                                    << QByteArray("[\n{\"a\": 1},\n{}]") << none;
     QTest::newRow("tail not ours") << QByteArray("[{\"a\": 1}]\n") << QByteArray("[{}]")
                                    << QByteArray("[{\"a\": 1}]\n");
     QTest::newRow("cut short") << QByteArray("[{\"a\": 1},\n{\"b\"") << QByteArray("[{}]")
@@ -127,6 +132,46 @@ void TestUsageLog::appendKeepsArray()
     QVERIFY(appendRecord(path, "{}", &error));
     QCOMPARE(readAll(path), after);
     QCOMPARE(readAll(path + ".damaged"), movedAside);
+}
+
+void TestUsageLog::fullDiskLeavesTheLogAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("movedAside");
+
+    const QByteArray none;
+    QTest::newRow("missing") << QByteArray("<missing>") << none;
+    QTest::newRow("fresh exam log") << QByteArray("[\n") << none;
+    QTest::newRow("empty array") << QByteArray("[]") << none;
+    QTest::newRow("one record") << QByteArray("[{\"a\": 1}]") << none;
+    QTest::newRow("tail not ours") << QByteArray("[{\"a\": 1}]\n") << QByteArray("[{\"a\": 1}]\n");
+}
+
+// A record that does not fit leaves no part of itself behind, and the next one that fits
+// still joins the same array.
+void TestUsageLog::fullDiskLeavesTheLogAsItWas()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, movedAside);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.json");
+    const bool missing = before == "<missing>";
+    if (!missing)
+        writeAll(path, before);
+    const std::string record = "{\"action\": \"" + std::string(200, 'x') + "\"}";
+    QString error;
+    {
+        test::FileSizeLimit full(static_cast<rlim_t>(missing ? 0 : before.size()) + 16);
+        QVERIFY(!appendRecord(path, record, &error));
+    }
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(QFile::exists(path), !missing && movedAside.isEmpty());
+    QCOMPARE(readAll(path), movedAside.isEmpty() && !missing ? before : QByteArray());
+    QCOMPARE(readAll(path + ".damaged"), movedAside);
+
+    QVERIFY(appendRecord(path, "{}", &error));
+    QVERIFY(isJsonArray(readAll(path)));
+    QCOMPARE(records(path).last().toObject(), QJsonObject());
 }
 
 void TestUsageLog::unwritableLogFailsQuietly()
