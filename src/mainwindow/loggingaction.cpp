@@ -1,16 +1,16 @@
 #include "mainwindow/loggingaction.h"
 
-#include "mainwindow/mainwindow.h"
-#include "mainwindow/usagelog.h"
+#include "run/errorgridlog.h"
 
 #include <QToolButton>
 
 namespace kelva::mainwindow {
 
-LoggingAction::LoggingAction(MainWindow *window, const QString &text)
-    : QAction(text, window)
-    , a(window)
+LoggingAction::LoggingAction(run::UsageLog &log, const QString &text, QObject *parent)
+    : QAction(text, parent)
+    , m_log(log)
 {
+    // Connected before the command, so the record is written before the command runs.
     connect(this, &QAction::triggered, this, &LoggingAction::log_action);
 }
 
@@ -18,12 +18,12 @@ void LoggingAction::log_action()
 {
     if (text() == QStringLiteral("Aç"))
         return;
-    a->usageLog().logfunc(QStringLiteral("Eylem: ") + text(), QString(), std::nullopt, true);
+    m_log.logfunc(QStringLiteral("Eylem: ") + text(), QString(), std::nullopt, true);
 }
 
-LoggingMenus::LoggingMenus(MainWindow *window, QWidget *parent)
-    : snippets::UcLMMenus(window->settings(), parent)
-    , main(window)
+LoggingMenus::LoggingMenus(config::Settings &settings, run::UsageLog &log, QWidget *parent)
+    : snippets::UcLMMenus(settings, parent)
+    , m_log(log)
 {
 }
 
@@ -33,7 +33,7 @@ void LoggingMenus::MenuActionClick(const QString &jsonFile, int index, bool clea
     QString text;
     if (QToolButton *button = toolButtons.value(index))
         text = button->text().remove(QLatin1Char('\n'));
-    main->usageLog().logfunc(QStringLiteral("Solmenü_Tıkla: ") + text, QString(), std::nullopt, true);
+    m_log.logfunc(QStringLiteral("Solmenü_Tıkla: ") + text, QString(), std::nullopt, true);
 }
 
 } // namespace kelva::mainwindow

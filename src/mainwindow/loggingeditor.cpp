@@ -123,11 +123,11 @@ void LoggingEditor::keyReleaseEvent(QKeyEvent *event)
 
 void LoggingEditor::redoUndosetEnabled()
 {
-    if (!m_parent || !m_parent->ribbonActions())
+    if (!m_parent || !m_parent->command(QStringLiteral("undoAction")))
         return;
     editor::CodeEditor *current = m_parent->currentEditor();
-    m_parent->ribbonActions()->redoAction->setEnabled(current && current->isRedoAvailable());
-    m_parent->ribbonActions()->undoAction->setEnabled(current && current->isUndoAvailable());
+    m_parent->command(QStringLiteral("redoAction"))->setEnabled(current && current->isRedoAvailable());
+    m_parent->command(QStringLiteral("undoAction"))->setEnabled(current && current->isUndoAvailable());
 }
 
 void LoggingEditor::paste()

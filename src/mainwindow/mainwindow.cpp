@@ -12,7 +12,6 @@
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/loggingaction.h"
 #include "mainwindow/loggingeditor.h"
-#include "mainwindow/shortcuttable.h"
 #include "mainwindow/tabmenu.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/toolbar.h"
@@ -36,7 +35,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QStatusBar>
@@ -72,13 +70,9 @@ MainWindow::MainWindow(config::Settings *settings)
     m_usageLog = std::make_unique<UsageLog>(m_settings, UsageLog::Sources{
         [this] { return m_notebook ? m_notebook->textPad.data() : nullptr; },
         [this] { return m_examList->examWindow(); }});
+    buildCommands();
     initUI();
     centerOnScreen();
-
-    auto *f1 = new LoggingAction(this);
-    f1->setShortcut(keyOf(QStringLiteral("help")));
-    connect(f1, &QAction::triggered, this, [this] { help(); });
-    addAction(f1);
 
     rm = std::make_unique<files::RecentManager>(config::Configuration::getHomeDir()
                                                 + c->getJsonPath(QStringLiteral("recentjson")));
@@ -157,18 +151,16 @@ void MainWindow::buildHeader()
     hBoxLayout->addWidget(lbl_img_logo);
     hBoxLayout->addItem(new QSpacerItem(13, 40, QSizePolicy::Fixed, QSizePolicy::Expanding));
 
-    tab_widget = new TabMenu(this);
+    tab_widget = new TabMenu(m_settings, this);
     tab_widget->setMinimumWidth(935);
     tab_widget->setFixedHeight(125);
     hBoxLayout->addWidget(tab_widget);
 
     btnRun->setObjectName(QStringLiteral("btnRun"));
     btnRun->setToolTip(QStringLiteral("Çalıştır"));
-    // F12 runs at once: a button's own shortcut would first animate a press for 100 ms.
-    connect(new QShortcut(keyOf(QStringLiteral("run")), this), &QShortcut::activated,
-            btnRun, &QAbstractButton::click);
-    connect(btnRun, &QToolButton::clicked, this,
-            [this] { core::guarded(core::windowGuard, "run", [this] { run(); }); });
+    // The button and F12 both trigger the run command, so F12 runs at once: a button's
+    // own shortcut would first animate a press for 100 ms.
+    connect(btnRun, &QToolButton::clicked, command(QStringLiteral("run")), &QAction::trigger);
     hBoxLayout->addWidget(btnRun);
 
     hBoxLayout->addWidget(m_examList->icon());
@@ -201,7 +193,7 @@ void MainWindow::buildPanels()
 
     m_notebook = new TabWidget(this);
     codeView = new CodeView(this, m_notebook);
-    menus = new LoggingMenus(this, m_notebook);
+    menus = new LoggingMenus(m_settings, *m_usageLog, m_notebook);
     menus->solGenislik(menus);
     m_tones = new run::MediaTonePlayer;
     chatpanel::PanelServices panelServices;
@@ -251,7 +243,7 @@ void MainWindow::buildPanels()
         core::guarded(core::windowGuard, "error console", [this] { closeErrorConsole(); });
     });
 
-    toolbar = new ToolBar(this, tab_widget);
+    toolbar = new ToolBar(this, tab_widget, [this](const QString &name) { return command(name); });
     changeToolbarButtonActive(false);
 }
 
@@ -272,10 +264,6 @@ void MainWindow::buildStatusBar()
     connect(shortcuts, &QPushButton::clicked, this, [this] {
         core::guarded(core::windowGuard, "shortcuts", [this] { statusBtnClick(); });
     });
-
-    auto *ctrlG = new QShortcut(keyOf(QStringLiteral("fontReset")), this);
-    connect(ctrlG, &QShortcut::activated, this,
-            [this] { core::guarded(core::windowGuard, "font reset", [this] { fontReset(); }); });
     m_statusBar->addPermanentWidget(shortcuts);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
 #include <optional>
 
+class QAction;
 class QLabel;
 class QSplitter;
 class QStatusBar;
@@ -91,6 +93,10 @@ public:
     ~MainWindow() override;
 
     // --- what the parts and tests reach ---
+    // The window's command of a name, as the key table names them ("saveAction", "run",
+    // "help", ...); the ribbon, the keys and the tests trigger these. None for a name
+    // the window has no command of.
+    QAction *command(const QString &name) const;
     TabWidget *tabs() const { return m_notebook; }
     QStatusBar *mainStatusBar() const { return m_statusBar; }
     // The editor of the current tab; none while no tab is open.
@@ -204,6 +210,7 @@ private:
     friend class WindowPortalHost;
     friend class WindowStartPageHost;
 
+    void buildCommands();
     void initUI();
     void buildHeader();
     void buildPanels();
@@ -258,6 +265,7 @@ private:
     bool m_isNewPythonFile = false;
     bool m_warmCheckerAsked = false;
     files::FileCommands *m_fileCommands = nullptr;
+    QHash<QString, QAction *> m_commands;
 };
 
 } // namespace kelva::mainwindow

@@ -11,6 +11,8 @@
 #include "core/pyhost.h"
 #include "core/pystr.h"
 #include "mainwindow/hoverbutton.h"
+#include "mainwindow/loggingaction.h"
+#include "mainwindow/usagelog.h"
 #include "mainwindow/loggingeditor.h"
 #include "settings/restart.h"
 #include "mainwindow/shortcuttable.h"
@@ -29,6 +31,70 @@
 
 
 namespace kelva::mainwindow {
+
+void MainWindow::buildCommands()
+{
+    // The ribbon's commands, each writing "Eylem: " and its text to the usage log first.
+    // Their names are the key table's; the ribbon gives them their pictures and places.
+    static const struct
+    {
+        const char *name;
+        const char *text;
+        void (MainWindow::*run)();
+    } logged[] = {
+        {"newAction", "Yeni", &MainWindow::newFile},
+        {"closeAction", "Kapat", &MainWindow::closeCurrentTab},
+        {"openAction", "Aç", &MainWindow::openPythonFiles},
+        {"historyAction", "Son Kullanılan Dosyalar", &MainWindow::history},
+        {"saveAction", "Kaydet", &MainWindow::saveCommand},
+        {"saveAsAction", "Farklı Kaydet", &MainWindow::saveAsCommand},
+        {"printAction", "Yazdır", &MainWindow::onPrint},
+        {"undoAction", "Geri Al", &MainWindow::undo},
+        {"redoAction", "İleri Al", &MainWindow::redo},
+        {"zoomInAction", "Yakınlaştır", &MainWindow::zoomIn},
+        {"zoomOutAction", "Uzaklaştır", &MainWindow::zoomOut},
+        {"findAction", "Bul & Değiştir", &MainWindow::onSearch},
+        {"interpreterAction", "Python Yorumlayıcıyı Başlat", &MainWindow::interpreter},
+        {"flowchartAction", "Akış şeması oluştur", &MainWindow::flowchart},
+        {"debugAction", "Debugger", &MainWindow::debugger},
+        {"settingsAction", "Ayarlar", &MainWindow::showSettings},
+        {"packageAction", "Paket Yöneticisi", &MainWindow::showPackage},
+        {"sendCloud", "Buluta Gönder", &MainWindow::sendCloud},
+        {"installCloud", "Buluttan İndir", &MainWindow::installCloud},
+        {"sendTeacher", "Öğretmene Gönder", &MainWindow::sendTeacher},
+        {"kelvaBox", "Kelva Kutu", &MainWindow::kelvaBox},
+        {"licenseAction", "Kelva Hakkında", &MainWindow::showLicense},
+        {"helpAction", "Yardım", &MainWindow::showHelp},
+    };
+    const auto add = [this](QAction *action, const char *name) {
+        action->setObjectName(QLatin1String(name));
+        // Its keys, if any, are the key table's.
+        action->setShortcut(keyOf(action->objectName()));
+        m_commands.insert(action->objectName(), action);
+        return action;
+    };
+    for (const auto &c : logged) {
+        QAction *action = add(new LoggingAction(*m_usageLog, QString::fromUtf8(c.text), this), c.name);
+        connect(action, &QAction::triggered, this, [this, run = c.run] { (this->*run)(); });
+    }
+
+    // The window's own keys, live wherever the window is active. F1 writes "Eylem: "
+    // with no text; the run and font-reset commands write nothing here.
+    QAction *help = add(new LoggingAction(*m_usageLog, QString(), this), "help");
+    connect(help, &QAction::triggered, this, [this] { this->help(); });
+    QAction *runCommand = add(new QAction(this), "run");
+    connect(runCommand, &QAction::triggered, this,
+            [this] { core::guarded(core::windowGuard, "run", [this] { run(); }); });
+    QAction *reset = add(new QAction(this), "fontReset");
+    connect(reset, &QAction::triggered, this,
+            [this] { core::guarded(core::windowGuard, "font reset", [this] { fontReset(); }); });
+    addActions({help, runCommand, reset});
+}
+
+QAction *MainWindow::command(const QString &name) const
+{
+    return m_commands.value(name);
+}
 
 void MainWindow::LogoClick()
 {
@@ -158,7 +224,12 @@ void MainWindow::closeChatBotView()
 
 void MainWindow::changeToolbarButtonActive(bool activeState)
 {
-    toolbar->changeToolbarButtonActive(activeState);
+    // The document commands follow the tabs; undo and redo wait for the editor to tell.
+    for (const char *name : {"saveAction", "saveAsAction", "printAction", "zoomInAction", "zoomOutAction",
+                             "interpreterAction", "flowchartAction", "debugAction", "findAction", "run"})
+        command(QLatin1String(name))->setEnabled(activeState);
+    command(QStringLiteral("undoAction"))->setEnabled(false);
+    command(QStringLiteral("redoAction"))->setEnabled(false);
     btnRun->setEnabled(activeState);
 }
 

@@ -2,7 +2,6 @@
 
 #include "config/configuration.h"
 #include "config/settings.h"
-#include "mainwindow/mainwindow.h"
 
 #include <QFile>
 #include <QTabWidget>
@@ -13,12 +12,10 @@
 
 namespace kelva::mainwindow {
 
-TabMenu::TabMenu(MainWindow *parent)
+TabMenu::TabMenu(const config::Settings &settings, QWidget *parent)
     : QWidget(parent)
-    , mainWindow(parent)
 {
     layout_widget = new QVBoxLayout(this);
-    const config::Settings &settings = parent->settings();
     QFont font;
     font.setFamily(settings.text(config::keys::editorFont));
     font.setPointSize(settings.number(config::keys::editorFontSize));

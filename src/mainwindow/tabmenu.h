@@ -6,9 +6,11 @@ class QTabWidget;
 class QToolBar;
 class QVBoxLayout;
 
-namespace kelva::mainwindow {
+namespace kelva::config {
+class Settings;
+}
 
-class MainWindow;
+namespace kelva::mainwindow {
 
 // The ribbon's visible container in the header: the tab widget `KelvaTabs` with the four
 // pages "Dosya", "Ayarlar", "Bulut" and "Yardım", which the ToolBar fills.
@@ -18,12 +20,12 @@ class TabMenu : public QWidget
     Q_OBJECT
 
 public:
-    explicit TabMenu(MainWindow *parent);
+    // The pages' titles are in the editor font of `settings`.
+    TabMenu(const config::Settings &settings, QWidget *parent);
 
     void AddAllToolBar(QToolBar *fileToolbar, QToolBar *settingsToolbar, QToolBar *cloudToolbar,
                        QToolBar *helpToolbar);
 
-    MainWindow *mainWindow;
     QVBoxLayout *layout_widget = nullptr;
     QTabWidget *KelvaTabs = nullptr;
     QWidget *tabFile = nullptr;

@@ -1,42 +1,71 @@
 #include "mainwindow/toolbar.h"
 
-#include "mainwindow/mainwindow.h"
-#include "mainwindow/shortcuttable.h"
 #include "mainwindow/tabmenu.h"
 #include "widgets/pictures.h"
 
+#include <QAction>
 #include <QToolBar>
-
-#include <initializer_list>
 
 namespace kelva::mainwindow {
 
-RibbonAction::RibbonAction(const QIcon &icon, const QString &text, QWidget *parent)
-    : QAction(icon, text, parent)
-{
-    // Connected before the command, so the record is written before the command runs.
-    connect(this, &QAction::triggered, this, &RibbonAction::log_action);
-}
+namespace {
+// Where a command's keys act: only while its page is current, or from every page as
+// well (hung on the always shown ToolBar too), or from every page without a button.
+enum class Keys { OnItsPage, EveryPage, NoButton };
 
-void RibbonAction::log_action()
+// One command of a page: its name, its picture under :/icon/images, where its keys act.
+struct Button
 {
-    if (text() == QStringLiteral("Aç"))
-        return;
-    if (auto *bar = qobject_cast<ToolBar *>(parentWidget()))
-        bar->parent->log_messenger(QStringLiteral("Eylem: ") + text());
-}
+    const char *command;
+    const char *icon;
+    Keys keys = Keys::OnItsPage;
+};
+} // namespace
 
-ToolBar::ToolBar(MainWindow *window, TabMenu *menu)
+ToolBar::ToolBar(QWidget *window, TabMenu *menu, const std::function<QAction *(const QString &)> &command)
     : QWidget(window)
-    , parent(window)
-    , tabMenu(menu)
 {
     setObjectName(QStringLiteral("ribbonActions"));
     // Shown but without size and transparent to the mouse, so that it never covers the
     // header's logo while its one buttonless action stays live.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(0, 0);
-    CreateToolBar();
+
+    // F1 belongs to the window's own help action alone: the ribbon's help button has no
+    // key, since two live bindings of one key would cancel each other.
+    static const Button file[] = {
+        {"newAction", "addfile.png"},           {"closeAction", "addfile.png", Keys::NoButton},
+        {"openAction", "openfile.png"},
+        {"historyAction", "history.png"},       {"saveAction", "savefile.png"},
+        {"saveAsAction", "save_as.png"},        {"printAction", "printicon.png"},
+        {"undoAction", "undo_i.png"},           {"redoAction", "redo_i.png"},
+        {"zoomInAction", "zoom_in.png"},        {"zoomOutAction", "zoom_out.png"},
+        {"findAction", "search.png"},           {"interpreterAction", "pythonstart.png"},
+        {"flowchartAction", "startflow.png"},   {"debugAction", "debug-icon.png"}};
+    static const Button settings[] = {{"settingsAction", "settings_i.png", Keys::EveryPage},
+                                      {"packageAction", "package.png", Keys::EveryPage}};
+    static const Button cloud[] = {{"sendCloud", "sendCloud.png"}, {"installCloud", "installCloud.png"},
+                                   {"sendTeacher", "sendTeacher.png"}, {"kelvaBox", "kelvaBox.png"}};
+    static const Button help[] = {{"licenseAction", "license.png", Keys::EveryPage}, {"helpAction", "help.png"}};
+
+    const auto place = [&](const char *barName, const auto &buttons) {
+        QToolBar *bar = makeToolBar(barName);
+        for (const Button &b : buttons) {
+            QAction *action = command(QLatin1String(b.command));
+            // Twice the bar's icon size, read when the bar is first drawn.
+            action->setIcon(widgets::pictureIcon(QStringLiteral(":/icon/images/") + QLatin1String(b.icon), 100));
+            if (b.keys != Keys::NoButton)
+                bar->addAction(action);
+            if (b.keys != Keys::OnItsPage)
+                addAction(action);
+        }
+        return bar;
+    };
+    toolbarFile = place("toolbar", file);
+    toolbarSettings = place("toolbarSettings", settings);
+    toolbarCloud = place("toolbarCloud", cloud);
+    toolbarHelp = place("toolbarHelp", help);
+    menu->AddAllToolBar(toolbarFile, toolbarSettings, toolbarCloud, toolbarHelp);
 }
 
 QToolBar *ToolBar::makeToolBar(const char *objectName)
@@ -49,130 +78,6 @@ QToolBar *ToolBar::makeToolBar(const char *objectName)
     bar->setMovable(false);
     bar->setContextMenuPolicy(Qt::PreventContextMenu);
     return bar;
-}
-
-RibbonAction *ToolBar::makeAction(const char *icon, const QString &text, const char *name,
-                                  void (MainWindow::*command)())
-{
-    // Twice the bar's icon size, read when the bar is first drawn.
-    auto *action = new RibbonAction(
-        widgets::pictureIcon(QStringLiteral(":/icon/images/") + QLatin1String(icon), 100), text, this);
-    action->setObjectName(QLatin1String(name));
-    // Its keys, if any, are the key table's.
-    action->setShortcut(keyOf(QLatin1String(name)));
-    MainWindow *window = parent;
-    connect(action, &QAction::triggered, window, [window, command] { (window->*command)(); });
-    return action;
-}
-
-void ToolBar::CreateToolBar()
-{
-    toolbarFile = makeToolBar("toolbar");
-    CreateFileActions();
-    toolbarSettings = makeToolBar("toolbarSettings");
-    CreateSettingsActions();
-    toolbarCloud = makeToolBar("toolbarCloud");
-    CreateCloudActions();
-    toolbarHelp = makeToolBar("toolbarHelp");
-    CreateHelpActions();
-    tabMenu->AddAllToolBar(toolbarFile, toolbarSettings, toolbarCloud, toolbarHelp);
-}
-
-void ToolBar::CreateFileActions()
-{
-    newAction = makeAction("addfile.png", QStringLiteral("Yeni"), "newAction", &MainWindow::newFile);
-    closeAction = makeAction("addfile.png", QStringLiteral("Kapat"), "closeAction",
-                             &MainWindow::closeCurrentTab);
-    openAction = makeAction("openfile.png", QStringLiteral("Aç"), "openAction",
-                            &MainWindow::openPythonFiles);
-    historyAction = makeAction("history.png", QStringLiteral("Son Kullanılan Dosyalar"), "historyAction",
-                               &MainWindow::history);
-    saveAction = makeAction("savefile.png", QStringLiteral("Kaydet"), "saveAction",
-                            &MainWindow::saveCommand);
-    saveAsAction = makeAction("save_as.png", QStringLiteral("Farklı Kaydet"), "saveAsAction",
-                              &MainWindow::saveAsCommand);
-    printAction = makeAction("printicon.png", QStringLiteral("Yazdır"), "printAction",
-                             &MainWindow::onPrint);
-    undoAction = makeAction("undo_i.png", QStringLiteral("Geri Al"), "undoAction", &MainWindow::undo);
-    redoAction = makeAction("redo_i.png", QStringLiteral("İleri Al"), "redoAction",
-                            &MainWindow::redo);
-    zoomInAction = makeAction("zoom_in.png", QStringLiteral("Yakınlaştır"), "zoomInAction",
-                              &MainWindow::zoomIn);
-    zoomOutAction = makeAction("zoom_out.png", QStringLiteral("Uzaklaştır"), "zoomOutAction",
-                               &MainWindow::zoomOut);
-    findAction = makeAction("search.png", QStringLiteral("Bul & Değiştir"), "findAction",
-                            &MainWindow::onSearch);
-    interpreterAction = makeAction("pythonstart.png", QStringLiteral("Python Yorumlayıcıyı Başlat"),
-                                   "interpreterAction", &MainWindow::interpreter);
-    flowchartAction = makeAction("startflow.png", QStringLiteral("Akış şeması oluştur"), "flowchartAction",
-                                 &MainWindow::flowchart);
-    debugAction = makeAction("debug-icon.png", QStringLiteral("Debugger"), "debugAction",
-                             &MainWindow::debugger);
-
-    toolbarFile->addAction(newAction);
-    addAction(closeAction);
-    for (QAction *a : std::initializer_list<QAction *>{openAction, historyAction,
-                       saveAction, saveAsAction,
-                       printAction, undoAction,
-                       redoAction, zoomInAction,
-                       zoomOutAction, findAction,
-                       interpreterAction,
-                       flowchartAction, debugAction})
-        toolbarFile->addAction(a);
-}
-
-void ToolBar::CreateSettingsActions()
-{
-    settingsAction = makeAction("settings_i.png", QStringLiteral("Ayarlar"), "settingsAction",
-                                &MainWindow::showSettings);
-    packageAction = makeAction("package.png", QStringLiteral("Paket Yöneticisi"), "packageAction",
-                               &MainWindow::showPackage);
-    toolbarSettings->addAction(settingsAction);
-    toolbarSettings->addAction(packageAction);
-    // Their function keys act from every page, as the first page's do through the editor.
-    addAction(settingsAction);
-    addAction(packageAction);
-}
-
-void ToolBar::CreateCloudActions()
-{
-    sendCloud = makeAction("sendCloud.png", QStringLiteral("Buluta Gönder"), "sendCloud",
-                           &MainWindow::sendCloud);
-    installCloud = makeAction("installCloud.png", QStringLiteral("Buluttan İndir"), "installCloud",
-                              &MainWindow::installCloud);
-    sendTeacher = makeAction("sendTeacher.png", QStringLiteral("Öğretmene Gönder"), "sendTeacher",
-                             &MainWindow::sendTeacher);
-    kelvaBox = makeAction("kelvaBox.png", QStringLiteral("Kelva Kutu"), "kelvaBox",
-                          &MainWindow::kelvaBox);
-    for (QAction *a : std::initializer_list<QAction *>{sendCloud, installCloud,
-                       sendTeacher, kelvaBox})
-        toolbarCloud->addAction(a);
-}
-
-void ToolBar::CreateHelpActions()
-{
-    licenseAction = makeAction("license.png", QStringLiteral("Kelva Hakkında"), "licenseAction",
-                               &MainWindow::showLicense);
-    // F1 belongs to the window's own help action alone: two live bindings of one key
-    // would cancel each other, and neither would answer.
-    helpAction = makeAction("help.png", QStringLiteral("Yardım"), "helpAction", &MainWindow::showHelp);
-    toolbarHelp->addAction(licenseAction);
-    addAction(licenseAction);
-    toolbarHelp->addAction(helpAction);
-}
-
-void ToolBar::changeToolbarButtonActive(bool activeState)
-{
-    saveAction->setEnabled(activeState);
-    saveAsAction->setEnabled(activeState);
-    printAction->setEnabled(activeState);
-    undoAction->setEnabled(false);
-    redoAction->setEnabled(false);
-    for (QAction *a : std::initializer_list<QAction *>{zoomInAction, zoomOutAction,
-                       interpreterAction,
-                       flowchartAction, debugAction,
-                       findAction})
-        a->setEnabled(activeState);
 }
 
 } // namespace kelva::mainwindow

@@ -97,11 +97,11 @@ void TestCommands::ribbonPages()
     // actions of the other pages whose function keys act from every page.
     QCOMPARE(actionTexts(w.ribbonActions()->actions()),
              (QStringList{"Kapat", "Ayarlar", "Paket Yöneticisi", "Kelva Hakkında"}));
-    QCOMPARE(w.ribbonActions()->closeAction->shortcut(), QKeySequence("Ctrl+W"));
-    QCOMPARE(w.ribbonActions()->settingsAction->shortcut(), QKeySequence("F9"));
-    QVERIFY(w.ribbonActions()->flowchartAction->shortcut().isEmpty());
+    QCOMPARE(w.command("closeAction")->shortcut(), QKeySequence("Ctrl+W"));
+    QCOMPARE(w.command("settingsAction")->shortcut(), QKeySequence("F9"));
+    QVERIFY(w.command("flowchartAction")->shortcut().isEmpty());
     // F1 is the window's own help key alone.
-    QVERIFY(w.ribbonActions()->helpAction->shortcut().isEmpty());
+    QVERIFY(w.command("helpAction")->shortcut().isEmpty());
     int f1 = 0;
     for (const QAction *a : w.actions())
         f1 += a->shortcut() == QKeySequence(Qt::Key_F1);
@@ -138,7 +138,7 @@ void TestCommands::ribbonRecords()
     auto &w = fx.window();
     w.newFile();
     w.currentEditor()->setText(QStringLiteral("abc"));
-    w.ribbonActions()->newAction->trigger();
+    w.command("newAction")->trigger();
     // Written before the new tab existed: it counts the earlier tab's text.
     QJsonObject last = records(w.usageLog().path()).last().toObject();
     QCOMPARE(last.value("action").toString(), QStringLiteral("Eylem: Yeni"));
@@ -147,14 +147,14 @@ void TestCommands::ribbonRecords()
 
     const int before = records(w.usageLog().path()).size();
     files::testing::setFileDialogAnswer([] { return QStringList(); });
-    w.ribbonActions()->openAction->trigger();
+    w.command("openAction")->trigger();
     QCOMPARE(records(w.usageLog().path()).last().toObject().value("action").toString(),
              QStringLiteral("Eylem: Yeni"));
     QCOMPARE(records(w.usageLog().path()).size(), before);
 
     // Only the record is wanted here, not the find dialog.
-    QObject::disconnect(w.ribbonActions()->findAction, nullptr, &w, nullptr);
-    w.ribbonActions()->findAction->trigger();
+    QObject::disconnect(w.command("findAction"), nullptr, &w, nullptr);
+    w.command("findAction")->trigger();
     QCOMPARE(records(w.usageLog().path()).last().toObject().value("action").toString(),
              QStringLiteral("Eylem: Bul & Değiştir"));
 }

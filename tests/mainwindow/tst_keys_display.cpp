@@ -163,12 +163,12 @@ void TestKeys::ctrlSOnAnotherPageReachesTheEditor()
 void TestKeys::releaseRefreshesUndo()
 {
     auto &w = fx->window();
-    QVERIFY(!w.ribbonActions()->undoAction->isEnabled());
+    QVERIFY(!w.command("undoAction")->isEnabled());
     QTest::keyPress(w.currentEditor(), Qt::Key_B);
-    QVERIFY(!w.ribbonActions()->undoAction->isEnabled());
+    QVERIFY(!w.command("undoAction")->isEnabled());
     QTest::keyRelease(w.currentEditor(), Qt::Key_B);
-    QVERIFY(w.ribbonActions()->undoAction->isEnabled());
-    QVERIFY(!w.ribbonActions()->redoAction->isEnabled());
+    QVERIFY(w.command("undoAction")->isEnabled());
+    QVERIFY(!w.command("redoAction")->isEnabled());
 }
 
 void TestKeys::f9OpensTheSettingsFromEveryPage_data()

@@ -7,6 +7,7 @@
 #include "support/modalanswer.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -131,14 +132,14 @@ void TestTabs::lastTabLeavesEmptyState()
     auto &window = fx.window();
     addTabs(window, {"plain"});
     QVERIFY(window.runButton()->isEnabled());
-    QVERIFY(window.ribbonActions()->saveAction->isEnabled());
+    QVERIFY(window.command("saveAction")->isEnabled());
     editor::CodeEditor *editor = window.tabs()->textPad;
 
     window.closeCurrentTab();
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Kelva Kod Editörü"));
     QVERIFY(!window.runButton()->isEnabled());
-    QVERIFY(!window.ribbonActions()->saveAction->isEnabled());
+    QVERIFY(!window.command("saveAction")->isEnabled());
     QVERIFY(!window.tabs()->getCurrentTextPad());
     QCOMPARE(window.tabs()->textPad.data(), editor);
     QCOMPARE(window.outline()->count(), 0);
