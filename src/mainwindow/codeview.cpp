@@ -6,6 +6,7 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/tabwidget.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
@@ -127,7 +128,8 @@ void CodeView::onCode()
         checked = notebook->textPad;
         try {
             checked->setDebugging(true);
-            mainWindow->runDeadCodeCheck(checked, this);
+            endCheckModeOnClose(mainWindow->runDeadCodeCheck(checked, this), checked);
+            return;
         } catch (const std::exception &e) {
             core::reportFailure(lcWindow, QStringLiteral("Ölü kod bulunurken hata oluştu: ") + QString::fromUtf8(e.what()));
         }
@@ -145,7 +147,8 @@ void CodeView::onCodeCheck()
         checked = notebook->textPad;
         try {
             checked->setDebugging(true);
-            mainWindow->runStyleCheck(checked, this);
+            endCheckModeOnClose(mainWindow->runStyleCheck(checked, this), checked);
+            return;
         } catch (const std::exception &e) {
             core::reportFailure(lcWindow, QStringLiteral("style check: ") + QString::fromUtf8(e.what()));
             mainWindow->mainStatusBar()->showMessage(
@@ -153,6 +156,13 @@ void CodeView::onCodeCheck()
         }
     }
     endCheckMode(checked);
+}
+
+void CodeView::endCheckModeOnClose(QDialog *dialog, editor::CodeEditor *checked)
+{
+    // The list deletes itself when closed, and when its editor goes.
+    connect(dialog, &QObject::destroyed, this,
+            [this, checked = QPointer<editor::CodeEditor>(checked)] { endCheckMode(checked); });
 }
 
 void CodeView::endCheckMode(editor::CodeEditor *checked)

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class QDialog;
 class QMenu;
 
 namespace kelva::editor {
@@ -57,6 +58,8 @@ private:
     bool prepareCheck(const QString &unsaved, QString *fileName);
     // Takes the checked editor and the current one out of check mode.
     void endCheckMode(editor::CodeEditor *checked);
+    // The same, once the check's list is gone.
+    void endCheckModeOnClose(QDialog *dialog, editor::CodeEditor *checked);
 
     QPointer<TabWidget> notebook;
     QPointer<MainWindow> mainWindow;

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QSplitter;
 class QStatusBar;
@@ -177,8 +178,10 @@ public:
     void terminal();
     void debugger();
     void flowchart();
-    void runDeadCodeCheck(editor::CodeEditor *editor, CodeView *view);
-    void runStyleCheck(editor::CodeEditor *editor, CodeView *view);
+    // The check's list, shown beside the window; it deletes itself when closed. Throws
+    // when the check could not run.
+    QDialog *runDeadCodeCheck(editor::CodeEditor *editor, CodeView *view);
+    QDialog *runStyleCheck(editor::CodeEditor *editor, CodeView *view);
     void compileToByteCode(const QString &fileName);
     // Runs one shell command line on a thread of its own ("Terminal Aç").
     void startShellCommand(const QString &command);

@@ -85,27 +85,25 @@ checks::CheckedEditor MainWindow::checkTarget(editor::CodeEditor *editor, CodeVi
     return target;
 }
 
-// Both lists show themselves when built; exec() then returns once the learner closes the
-// list, while the window stays usable beside it.
+// Both lists show themselves when built and delete themselves when closed; the window
+// stays usable beside them.
 template<class Dialog>
-static void runCheckDialog(const checks::CheckedEditor &target)
+static QDialog *openCheckDialog(const checks::CheckedEditor &target)
 {
     auto opened = Dialog::open(target);
     if (!opened)
         throw std::runtime_error(opened.failure().text.toStdString());
-    QPointer<Dialog> dialog = *opened;
-    dialog->setModal(false);
-    dialog->exec();
+    return *opened;
 }
 
-void MainWindow::runDeadCodeCheck(editor::CodeEditor *editor, CodeView *view)
+QDialog *MainWindow::runDeadCodeCheck(editor::CodeEditor *editor, CodeView *view)
 {
-    runCheckDialog<checks::FindDeadCodeDialog>(checkTarget(editor, view));
+    return openCheckDialog<checks::FindDeadCodeDialog>(checkTarget(editor, view));
 }
 
-void MainWindow::runStyleCheck(editor::CodeEditor *editor, CodeView *view)
+QDialog *MainWindow::runStyleCheck(editor::CodeEditor *editor, CodeView *view)
 {
-    runCheckDialog<checks::PyCodeCheckerDialog>(checkTarget(editor, view));
+    return openCheckDialog<checks::PyCodeCheckerDialog>(checkTarget(editor, view));
 }
 
 void MainWindow::compileToByteCode(const QString &fileName)

@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <QtTest>
 
@@ -106,8 +105,9 @@ void TestOutline::deadCodeCheckNeedsAName()
     QVERIFY(!window.tabs()->textPad->filename());
 }
 
-// The check windows leave the main window usable, so the learner may go to another tab: the checked editor
-// still leaves check mode when the window closes, not only the one current by then.
+// The check windows leave the main window usable: the check returns with its list shown,
+// and the learner may go to another tab. The checked editor still leaves check mode when
+// the list closes, not only the one current by then.
 void TestOutline::checkedEditorLeavesCheckMode()
 {
     kelva::test::WindowFixture fx;
@@ -126,27 +126,21 @@ void TestOutline::checkedEditorLeavesCheckMode()
     QVERIFY(checked);
     for (const bool style : {false, true}) {
         tabs->setCurrentIndex(0);
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QDialog *dialog = nullptr;
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QDialog *>(top); d && d->isVisible())
-                    dialog = d;
-            if (!dialog)
-                return;
-            poll.stop();
-            seen = checked->debugging();
-            tabs->setCurrentIndex(1);
-            dialog->close();
-        });
-        poll.start();
         if (style)
             window.outline()->onCodeCheck();
         else
             window.outline()->onCode();
-        QVERIFY2(seen, style ? "style check" : "dead-code check");
+        QPointer<QDialog> dialog;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(top); d && d->isVisible())
+                dialog = d;
+        QVERIFY2(dialog, style ? "style check" : "dead-code check");
+        QVERIFY(!dialog->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(checked->debugging());
+        tabs->setCurrentIndex(1);
+        dialog->close();
+        QTRY_VERIFY(!dialog);
         QVERIFY(!checked->debugging());
         QVERIFY(!tabs->textPad->debugging());
     }
@@ -170,21 +164,15 @@ void TestOutline::styleCheckFromTheEditorMenu()
             entry = a;
     QVERIFY(entry);
 
-    QString title;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<QDialog *>(top); d && d->isVisible()) {
-                poll.stop();
-                title = d->windowTitle();
-                d->close();
-                return;
-            }
-    });
-    poll.start();
     entry->trigger();
-    QCOMPARE(title, QStringLiteral("Kod Stili Kontrolü Yap (python yazım denetleyicisi kullanarak)"));
+    QPointer<QDialog> dialog;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QDialog *>(top); d && d->isVisible())
+            dialog = d;
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Kod Stili Kontrolü Yap (python yazım denetleyicisi kullanarak)"));
+    dialog->close();
+    QTRY_VERIFY(!dialog);
     QVERIFY(!editor->debugging());
 }
 
