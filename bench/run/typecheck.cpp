@@ -5,11 +5,13 @@
 #include "fakerunhost.h"
 #include "run/errorconsole.h"
 #include "run/toneplayer.h"
+#include "run/typecheckjob.h"
 #include "run/writelog.h"
 #include "runtestkit.h"
 #include "support/testenv.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QSplitter>
 #include <QTableWidget>
@@ -86,7 +88,27 @@ void BM_TypeCheck(benchmark::State &state)
     host.names[&editor] = file;
 
     for (auto _ : state) {
-        log.parser(&editor, host);
+        // The Run command's check: the job runs the checker as a child process and hands
+        // its report to the controller.
+        kelva::run::TypeCheckJob job(log.checkerSetup(), file,
+                                     kelva::run::writeLog::kTypeCheckTimeoutMs,
+                                     [&](const QByteArray &report) {
+                                         return kelva::run::showTypeCheckReport(log, &editor,
+                                                                                host, report);
+                                     });
+        QEventLoop wait;
+        bool failed = false;
+        QObject::connect(&job, &kelva::run::TypeCheckJob::finished, &wait, [&](bool f) {
+            failed = f;
+            wait.quit();
+        });
+        job.start();
+        if (job.running())
+            wait.exec();
+        if (failed) {
+            state.SkipWithError("the type check failed");
+            break;
+        }
         benchmark::DoNotOptimize(log.cmdControl);
     }
     state.counters["rows"] = console->tableWidget->rowCount();

@@ -154,24 +154,6 @@ bool readable(const QByteArray &report)
 
 } // namespace
 
-std::optional<QByteArray> checkAndWait(const CheckerSetup &setup, const QString &file,
-                                       int timeoutMs, QString *failure)
-{
-    CheckerResult result;
-    if (const std::optional<QString> exe = usableChecker(setup)) {
-        const std::unique_ptr<CheckerConfigSwap> swap = configSwapFor(setup, file);
-        // The synchronous road waits for the checker; the editor uses TypeCheckJob.
-        result = checkerResult(core::runProcess(checkerRequest(
-            *exe, checkerArgs(setup, file, *swap), QFileInfo(file).absolutePath(), timeoutMs)));
-    }
-    if (const std::optional<QString> why = failureOf(result, timeoutMs)) {
-        if (failure)
-            *failure = *why;
-        return std::nullopt;
-    }
-    return result.out;
-}
-
 // --- the asynchronous check ---
 
 TypeCheckJob::TypeCheckJob(CheckerSetup setup, QString file, int timeoutMs, ShowReport show,

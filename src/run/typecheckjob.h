@@ -38,12 +38,6 @@ struct CheckerResult
 // The one-line report of the type check: "type check: <text>".
 void reportTypeCheck(const QString &text);
 
-// The one-shot checker's report on the saved file `file`, waiting for the checker at most
-// `timeoutMs`. Nothing when the checker is missing, cannot start, crashes or times out;
-// `failure` then tells why.
-std::optional<QByteArray> checkAndWait(const CheckerSetup &setup, const QString &file,
-                                       int timeoutMs, QString *failure);
-
 // One type check of a saved file that never blocks the GUI thread: the checker runs as a
 // child process (or, when one is given and answers, the warm checker), and its report is
 // handed to `show` on the GUI thread. `finished` is emitted once, afterwards. A failure

@@ -82,24 +82,4 @@ bool showTypeCheckReport(writeLog &log, QsciScintilla *textPad, TypeCheckHost &h
     return true;
 }
 
-void writeLog::parser(QsciScintilla *textPad, TypeCheckHost &host)
-{
-    cmdControl = NoResult;
-    const std::optional<QString> file = parent ? parent->fileNameOf(textPad) : std::nullopt;
-    if (!textPad || !file || file->isEmpty()) {
-        reportTypeCheck(QStringLiteral("no file to check"));
-        return;
-    }
-    QString failure;
-    const std::optional<QByteArray> report =
-        checkAndWait(checkerSetup(), *file, kTypeCheckTimeoutMs, &failure);
-    if (!report) {
-        reportTypeCheck(failure);
-        host.showMessageBox(missingCheckerMessage(), QStringLiteral("critical"));
-        return;
-    }
-    if (!showTypeCheckReport(*this, textPad, host, *report))
-        host.showMessageBox(missingCheckerMessage(), QStringLiteral("critical"));
-}
-
 } // namespace kelva::run

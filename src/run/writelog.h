@@ -104,13 +104,6 @@ public:
     // second error-log row for the run's error; a clean check leaves the run's row alone.
     void joinLateFindings(QsciScintilla *textPad, const DiagnosticListPtr &findings);
 
-    // Runs the type checker on the editor's saved file and shows its findings: errors fill
-    // the console, the error log and the usage log; a report without errors closes the
-    // console. Sets cmdControl. A type checker that is missing, cannot start, crashes,
-    // times out or prints no readable report leaves cmdControl at 0 and shows the box that
-    // tells how to install it. Waits for the checker; the Run command uses TypeCheckJob.
-    void parser(QsciScintilla *textPad, TypeCheckHost &host);
-
     // The text of the box shown when the type checker cannot be run.
     QString missingCheckerMessage() const;
 
@@ -135,9 +128,10 @@ private:
     std::optional<ShownAlone> m_shownAlone;
 };
 
-// Reads a type checker's report into the controller and shows it; the synchronous road
-// and the Run command's check share it. Returns false when the report cannot be read
-// (nothing shown).
+// Reads a type checker's report into the controller and shows it: errors fill the console,
+// the error log and the usage log; a report without errors closes the console. Sets
+// cmdControl. Returns false when the report cannot be read (nothing shown). The Run
+// command's TypeCheckJob hands its report here.
 bool showTypeCheckReport(writeLog &log, QsciScintilla *editor, TypeCheckHost &host,
                          const QByteArray &report);
 

@@ -41,8 +41,6 @@ const Allowed allowed[] = {
      "the interpreters' detection: at the first start before the application object exists; "
      "from the settings dialog on the GUI thread, bounded per run, whose saving needs the "
      "answer before the dialog closes"},
-    {"run/typecheck.cpp", "runProcess",
-     "the synchronous type check, which no window calls; the editor uses TypeCheckJob"},
     {"files/boxfolder.cpp", "runProcess",
      "xdg-user-dir for the box folder, bounded by 5 s: every command that asks for the "
      "folder needs it before it goes on"},

@@ -5,6 +5,7 @@
 #include "run/checkerconfig.h"
 #include "run/errorconsole.h"
 #include "run/toneplayer.h"
+#include "run/typecheckjob.h"
 #include "run/typecheckreport.h"
 #include "run/writelog.h"
 #include "runtestkit.h"
@@ -30,6 +31,9 @@ struct SilentTone : TonePlayer
     int count = 0;
     void play(const QString &) override { ++count; }
 };
+
+// How one type check of the editor's saved file ended.
+enum class Check { Shown, Failed, Unfinished };
 
 bool mode755(const QString &path)
 {
@@ -167,7 +171,7 @@ private slots:
         own.write("{\"mine\": true}");
         own.close();
 
-        m_log->parser(m_editor.get(), m_host);
+        QCOMPARE(check(), Check::Shown);
 
         QCOMPARE(m_log->cmdControl, int(writeLog::ErrorsShown));
         QCOMPARE(m_console->tableWidget->rowCount(), 2);
@@ -202,7 +206,7 @@ private slots:
                         checkerReport(checkerRecord(m_file.toUtf8(), "warning", "uyarı", 0), 0));
         m_log->setDiagnostics(m_editor.get(), makeDiagnosticList({Diagnostic{}}));
         m_log->showConsole();
-        m_log->parser(m_editor.get(), m_host);
+        QCOMPARE(check(), Check::Shown);
         QCOMPARE(m_log->cmdControl, int(writeLog::NoErrors));
         QCOMPARE(m_console->tableWidget->rowCount(), 0);
         QCOMPARE(m_splitter->sizes().at(1), 0);
@@ -211,31 +215,33 @@ private slots:
         QVERIFY(m_host.boxes.empty());
     }
 
-    void missingCheckerShowsTheBoxOnly_data()
+    // The check fails (the Run command then shows the box that tells how to install the
+    // checker) and nothing is shown.
+    void missingCheckerFailsTheCheck_data()
     {
         QTest::addColumn<QByteArray>("launcher");
         QTest::newRow("missing") << QByteArray();
         QTest::newRow("runtime missing") << QByteArray("#!/bin/sh\nexec no-such-node-here \"$@\"\n");
     }
-    void missingCheckerShowsTheBoxOnly()
+    void missingCheckerFailsTheCheck()
     {
         QFETCH(QByteArray, launcher);
         QFile::remove(m_folder->file("Bin/pyright-linux"));
         if (!launcher.isEmpty())
             m_folder->write("Bin/pyright-linux", launcher);
-        m_log->parser(m_editor.get(), m_host);
+        QCOMPARE(check(), Check::Failed);
         QCOMPARE(m_log->cmdControl, int(writeLog::NoResult));
-        QCOMPARE(int(m_host.boxes.size()), 1);
-        QCOMPARE(m_host.boxes[0].icon, QString("critical"));
-        QVERIFY(m_host.boxes[0].message.contains("buraya_tıklayarak"));
-        QVERIFY(m_host.boxes[0].message.contains(
-            QUrl::fromLocalFile(m_folder->path() + "Bin").toString(QUrl::FullyEncoded)));
+        QCOMPARE(m_console->tableWidget->rowCount(), 0);
+        const QString box = m_log->missingCheckerMessage();
+        QVERIFY(box.contains("buraya_tıklayarak"));
+        QVERIFY(box.contains("buradaki"));
+        QVERIFY(box.contains(QUrl::fromLocalFile(m_folder->path() + "Bin").toString(QUrl::FullyEncoded)));
         QVERIFY(!QFile::exists(m_work().filePath("pyrightconfig.json")));
     }
 
-    // A checker that runs but gives no report ends in the same box as a missing one, and
-    // the learner's own settings file is back in place.
-    void checkerFailureShowsTheBox_data()
+    // A checker that runs but gives no report fails the check like a missing one, and the
+    // learner's own settings file is back in place.
+    void checkerFailureFailsTheCheck_data()
     {
         QTest::addColumn<QByteArray>("launcher");
         QTest::newRow("not JSON") << QByteArray("#!/bin/sh\necho 'not json'\n");
@@ -244,7 +250,7 @@ private slots:
             << QByteArray("#!/bin/sh\necho '{\"generalDiagnostics\": []}'\n");
         QTest::newRow("crash") << QByteArray("#!/bin/sh\necho '{\"gener'\nkill -SEGV $$\n");
     }
-    void checkerFailureShowsTheBox()
+    void checkerFailureFailsTheCheck()
     {
         QFETCH(QByteArray, launcher);
         m_folder->write("Bin/pyright-linux", launcher);
@@ -252,12 +258,10 @@ private slots:
         QVERIFY(own.open(QIODevice::WriteOnly));
         own.write("{\"mine\": 1}");
         own.close();
-        m_log->parser(m_editor.get(), m_host);
+        QCOMPARE(check(), Check::Failed);
         QCOMPARE(m_log->cmdControl, int(writeLog::NoResult));
-        QCOMPARE(int(m_host.boxes.size()), 1);
-        QCOMPARE(m_host.boxes[0].icon, QString("critical"));
-        QCOMPARE(m_host.boxes[0].message, m_log->missingCheckerMessage());
-        QVERIFY(m_host.boxes[0].message.contains("buradaki"));
+        QCOMPARE(m_console->tableWidget->rowCount(), 0);
+        QVERIFY(m_host.boxes.empty());
         QVERIFY(own.open(QIODevice::ReadOnly));
         QCOMPARE(own.readAll(), QByteArray("{\"mine\": 1}"));
     }
@@ -287,7 +291,7 @@ private slots:
             m_log = std::make_unique<writeLog>(&m_host, m_console, m_splitter.get(), dir);
         } else {
             m_folder->write("Bin/report.json", checkerReport({}, 0));
-            m_log->parser(m_editor.get(), m_host);
+            QCOMPARE(check(), Check::Shown);
         }
 
         QVERIFY(own.open(QIODevice::ReadOnly));
@@ -305,7 +309,7 @@ private slots:
             QFile::remove(m_work().filePath("probe"));
             QSKIP("running with rights that ignore folder modes");
         }
-        m_log->parser(m_editor.get(), m_host);
+        QCOMPARE(check(), Check::Shown);
         QFile::setPermissions(m_work().path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(m_log->cmdControl, int(writeLog::NoErrors));
         const QStringList args = QString::fromUtf8(m_folder->read("Bin/args")).split('\n');
@@ -361,7 +365,7 @@ private slots:
         QVERIFY(prog.open(QIODevice::WriteOnly | QIODevice::Truncate));
         prog.write("print(undefined_name)\n");
         prog.close();
-        m_log->parser(m_editor.get(), m_host);
+        QCOMPARE(check(), Check::Shown);
         QCOMPARE(m_log->cmdControl, int(writeLog::ErrorsShown));
         QCOMPARE(m_console->tableWidget->rowCount(), 1);
         QVERIFY(m_console->tableWidget->item(0, 1)->text().startsWith(
@@ -370,6 +374,23 @@ private slots:
     }
 
 private:
+    // One type check of the editor's saved file as the Run command makes it: the job's
+    // report goes to the controller.
+    Check check()
+    {
+        m_log->cmdControl = writeLog::NoResult;
+        std::optional<bool> failed;
+        TypeCheckJob job(m_log->checkerSetup(), m_file, writeLog::kTypeCheckTimeoutMs,
+                         [this](const QByteArray &report) {
+                             return showTypeCheckReport(*m_log, m_editor.get(), m_host, report);
+                         });
+        connect(&job, &TypeCheckJob::finished, [&failed](bool f) { failed = f; });
+        job.start();
+        if (!QTest::qWaitFor([&failed] { return failed.has_value(); }, 120000))
+            return Check::Unfinished;
+        return *failed ? Check::Failed : Check::Shown;
+    }
+
     std::unique_ptr<kelva::test::ProgramFolder> m_folder;
     std::unique_ptr<QSplitter> m_splitter;
     ErrorConsole *m_console = nullptr;
