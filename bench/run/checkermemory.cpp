@@ -1,7 +1,8 @@
 // The warm type checker's memory and speed: the resident memory of its runtime once it
 // has checked a learner's file, and how long a check of that file takes once warm, with
-// the runtime's options the program gives it beside the runtime's own defaults, started
-// in turn in the same run. Needs node and the pinned checker laid out in the build tree.
+// the runtime's options (and then also the environment variables) the program gives it
+// beside the runtime's own defaults, started in turn in the same run. Needs node and the
+// pinned checker laid out in the build tree.
 //
 //   ./bench_run_checkermemory [rounds] [lines]     (default: 5 rounds, 300 lines)
 //
@@ -119,13 +120,17 @@ int main(int argc, char **argv)
     {
         const char *name;
         QStringList options;
+        QStringList variables;
         std::vector<double> mib, firstMs, warmMs;
-    } variants[] = {{"runtime defaults", {}, {}, {}, {}},
-                    {"the program's options", WarmChecker::defaultNodeOptions(), {}, {}, {}}};
+    } variants[] = {{"runtime defaults", {}, {}, {}, {}, {}},
+                    {"the program's options", WarmChecker::defaultNodeOptions(), {}, {}, {}, {}},
+                    {"options and variables", WarmChecker::defaultNodeOptions(),
+                     WarmChecker::defaultNodeVariables(), {}, {}, {}}};
     for (int round = 0; round < rounds; ++round) {
         for (Variant &v : variants) {
             WarmChecker warm(dir);
             warm.nodeOptions = v.options;
+            warm.nodeVariables = v.variables;
             warm.start();
             if (!QTest::qWaitFor([&] { return warm.ready(); }, 60000))
                 continue;

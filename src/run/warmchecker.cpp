@@ -118,6 +118,15 @@ QStringList WarmChecker::defaultNodeOptions()
             QStringLiteral("--max-old-space-size=1024")};
 }
 
+QStringList WarmChecker::defaultNodeVariables()
+{
+    // The C library gives each of the runtime's threads an allocation arena of its own and
+    // keeps what they freed; the server does its work on one thread, so one arena, and
+    // freed memory handed back to the system, keep it several MiB smaller.
+    return {QStringLiteral("MALLOC_ARENA_MAX=1"), QStringLiteral("MALLOC_TRIM_THRESHOLD_=131072"),
+            QStringLiteral("MALLOC_MMAP_THRESHOLD_=131072")};
+}
+
 QString WarmChecker::serverScript(const QString &programDir)
 {
     return programDir + QStringLiteral("/Bin/pyright/langserver.index.js");
@@ -151,6 +160,8 @@ bool WarmChecker::start()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Its messages in Turkish, as the one-shot launcher has them.
     env.insert(QStringLiteral("VSCODE_NLS_CONFIG"), QStringLiteral("{\"locale\":\"tr\"}"));
+    for (const QString &variable : nodeVariables)
+        env.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
     m_process->setProcessEnvironment(env);
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     m_process->setStandardErrorFile(QProcess::nullDevice());

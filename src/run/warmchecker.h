@@ -62,6 +62,9 @@ public:
     // The options the server's runtime is started with (set before start()).
     static QStringList defaultNodeOptions();
     QStringList nodeOptions = defaultNodeOptions();
+    // Environment variables ("NAME=value") added to the runtime's (set before start()).
+    static QStringList defaultNodeVariables();
+    QStringList nodeVariables = defaultNodeVariables();
 
 signals:
     void becameReady();
