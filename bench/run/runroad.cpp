@@ -23,8 +23,7 @@
 #include "mainwindow/mainwindow.h"
 #include "run/errorconsole.h"
 #include "run/runcommands.h"
-#include "runtestkit.h"
-#include "support/testenv.h"
+#include "runbench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,156 +42,8 @@
 #include <functional>
 #include <vector>
 
-using kelva::config::Configuration;
-using kelva::config::Settings;
 
-namespace {
-
-qint64 nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Runs the event loop until `done` holds or `ms` pass; false on time-out.
-bool spinUntil(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        QThread::usleep(200);
-    }
-    return true;
-}
-
-// Measures the longest gap between turns of the GUI event loop while it is armed.
-class StallMeter : public QObject
-{
-public:
-    StallMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
-    }
-    void arm()
-    {
-        m_longest = 0;
-        m_last = nowNs();
-        m_timer.start();
-    }
-    // The longest gap in ms, counting the one still open.
-    double disarm()
-    {
-        tick();
-        m_timer.stop();
-        return m_longest / 1e6;
-    }
-
-private:
-    void tick()
-    {
-        const qint64 t = nowNs();
-        m_longest = std::max(m_longest, t - m_last);
-        m_last = t;
-    }
-    QTimer m_timer;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
-
-// Sees the first paint of the error list that shows a Turkish explanation.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QTableWidget *table) : m_table(table)
-    {
-        table->viewport()->installEventFilter(this);
-    }
-    qint64 paintedAt = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint && !paintedAt && m_table->rowCount() > 0
-            && m_table->item(0, 1) && m_table->item(0, 1)->text().contains(QStringLiteral("sıfıra")))
-            paintedAt = nowNs();
-        return false;
-    }
-
-private:
-    QTableWidget *m_table;
-};
-
-struct Series
-{
-    const char *name;
-    std::vector<double> ms;
-    void print(double baseline) const
-    {
-        if (ms.empty()) {
-            std::printf("%-7s no runs\n", name);
-            return;
-        }
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        const double med = s[s.size() / 2];
-        std::printf("%-7s min %7.1f  median %7.1f  max %7.1f ms   ratio to direct: %.2f / %.2f / "
-                    "%.2f   (n=%zu)\n",
-                    name, s.front(), med, s.back(), s.front() / baseline, med / baseline,
-                    s.back() / baseline, s.size());
-    }
-    double median() const
-    {
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-};
-
-// The program's first line: its clock reading, then the pid of the xterm it runs in (so
-// the bench can close the window afterwards).
-QByteArray firstLines(const QString &mark)
-{
-    const QByteArray m = mark.toUtf8();
-    return "import time; open(r'" + m + "', 'w').write(str(time.monotonic_ns()))\n"
-           "import os\n"
-           "p = os.getpid()\n"
-           "while p > 1:\n"
-           "    f = open('/proc/%d/stat' % p).read()\n"
-           "    if '(xterm)' in f: break\n"
-           "    p = int(f.rsplit(')', 1)[1].split()[1])\n"
-           "open(r'" + m + ".pid', 'w').write(str(p))\n";
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Waits for the program's mark; its clock reading, 0 on time-out. Closes its xterm.
-qint64 awaitMark(const QString &mark)
-{
-    if (!spinUntil([&] { return QFile::exists(mark + ".pid"); }, 20000))
-        return 0;
-    const qint64 t = readAll(mark).trimmed().toLongLong();
-    return t;
-}
-
-void closeTerminal(const QString &mark)
-{
-    const int pid = readAll(mark + ".pid").trimmed().toInt();
-    if (pid > 1)
-        ::kill(pid, SIGTERM);
-    QFile::remove(mark);
-    QFile::remove(mark + ".pid");
-    QFile::remove(mark + ".death");
-}
-
-} // namespace
+using namespace kelva::runbench;
 
 int main(int argc, char **argv)
 {
@@ -206,34 +57,13 @@ int main(int argc, char **argv)
     }
 
     kelva::test::ProgramFolder folder;
-    kelva::runtest::installErrorTexts(folder.path());
-    const QString bin = QStringLiteral(KELVA_BIN_DIR);
-    for (const char *name : {"pyright-linux", "pyrightconfig.json"}) {
-        QFile::remove(folder.file(QString("Bin/") + name));
-        QFile::copy(bin + "/" + name, folder.file(QString("Bin/") + name));
-    }
-    QFile::link(bin + "/pyright", folder.file("Bin/pyright"));
-    QFile::link(bin + "/pyright/dist/typeshed-fallback", folder.file("Bin/typeshed-fallback"));
-    // As the start-up does: the templates learn the run folder from the environment.
-    ::setenv(kelva::core::kRunDirVariable, QFile::encodeName(kelva::core::userRunDir()), 1);
-    {
-        Configuration c = Settings::fromDisk();
-        c.updateConfig("System", "system", "xterm");
-        c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
-        c.updateConfig("ChatbotStatus", "chatbotStatus", "False");
-    }
-    const QString templ = Settings::fromDisk().getRun(QStringLiteral("xterm"));
+    const QString templ = layOutProgramFolder(folder, QStringLiteral(KELVA_BIN_DIR));
 
     QTemporaryDir work;
     QDir::setCurrent(work.path());
     const QString mark = work.filePath("mark");
     const QString okFile = work.filePath("selam.py");
     const QString dyingFile = work.filePath("bolme.py");
-    auto writeFile = [](const QString &path, const QByteArray &text) {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(text);
-    };
     // A learner-sized program that ends well, and one that dies at once.
     QByteArray body;
     for (int i = 0; i < 12; ++i)

@@ -23,6 +23,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <algorithm>
+
 namespace kelva::chatpanel {
 
 bool UcChatBotView::assistantSwitchedOn() const
@@ -37,6 +39,7 @@ std::optional<bool> UcChatBotView::RunErrorMessage(const run::DiagnosticList &re
     if (records.empty() || !assistantSwitchedOn())
         return std::nullopt;
     runErrors = records;
+    m_handedErrors = records;
     text = lines;
     m_capturedText = lines.join(QLatin1Char('\n'));
     m_sourceEditor = editor;
@@ -59,6 +62,28 @@ std::optional<bool> UcChatBotView::RunErrorMessage(const run::DiagnosticList &re
         scrollToEnd();
     });
     return opened;
+}
+
+void UcChatBotView::joinLateErrors(const run::DiagnosticList &all)
+{
+    if (m_handedErrors.empty() || !assistantSwitchedOn())
+        return;
+    // The explanation takes the records from the front: those gone are explained.
+    const std::size_t explained = m_handedErrors.size() - std::min(m_handedErrors.size(), runErrors.size());
+    auto same = [](const run::Diagnostic &a, const run::Diagnostic &b) {
+        return a.message == b.message && a.range.start.line == b.range.start.line
+               && a.severity == b.severity;
+    };
+    run::DiagnosticList rest;
+    for (const run::Diagnostic &record : all) {
+        const auto begin = m_handedErrors.begin();
+        if (std::none_of(begin, begin + std::ptrdiff_t(explained),
+                         [&](const run::Diagnostic &done) { return same(done, record); }))
+            rest.push_back(record);
+    }
+    m_handedErrors.erase(m_handedErrors.begin() + std::ptrdiff_t(explained), m_handedErrors.end());
+    m_handedErrors.insert(m_handedErrors.end(), rest.begin(), rest.end());
+    runErrors = std::move(rest);
 }
 
 void UcChatBotView::errorButtonClicked(const QString &buttonText)

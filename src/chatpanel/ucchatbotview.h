@@ -101,6 +101,10 @@ public:
     // is offered (no diagnostics, or the assistant switched off).
     std::optional<bool> RunErrorMessage(const run::DiagnosticList &runErrors, const QStringList &text,
                                         QsciScintilla *editor = nullptr);
+    // The same run's diagnostics once more, after more of them came (the type check's
+    // findings that joined its error): those not explained yet are taken in the new
+    // list's order, without a new offer; what the transcript shows stays.
+    void joinLateErrors(const run::DiagnosticList &all);
     void errorButtonClicked(const QString &buttonText);
     void robotProcess();
     void timerTimeout();
@@ -143,6 +147,8 @@ public:
 
     // --- assistant state ---
     run::DiagnosticList runErrors;
+    // The diagnostics as they were handed over, the explained ones first.
+    run::DiagnosticList m_handedErrors;
     QStringList text;
     int line = -1;
     QString rule;

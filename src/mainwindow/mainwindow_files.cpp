@@ -14,8 +14,10 @@
 #include "files/recentpopup.h"
 #include "mainwindow/codeview.h"
 #include "mainwindow/loggingeditor.h"
+#include "mainwindow/runbridge.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/windowhosts.h"
+#include "run/runcommands.h"
 #include "startpage/ucemptyrecent.h"
 #include "widgets/messagebox.h"
 
@@ -48,6 +50,7 @@ void MainWindow::addEditorTab(LoggingEditor *editor)
     m_notebook->setCurrentIndex(m_notebook->count() - 1);
     textPad = editor;
     m_notebook->textPad = editor;
+    runCommandsOf(*this).followEditor(editor);
 }
 
 void MainWindow::closeCurrentTab()

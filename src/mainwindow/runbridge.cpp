@@ -91,6 +91,11 @@ public:
         return w.chatbotview->RunErrorMessage(runErrors ? *runErrors : run::DiagnosticList(),
                                               text, w.textPad.data());
     }
+    void joinLateErrors(const run::DiagnosticListPtr &all) override
+    {
+        if (all)
+            w.chatbotview->joinLateErrors(*all);
+    }
     void ErrorButtonsClear(bool chatClear) override { w.chatbotview->ErrorButtonsClear(chatClear); }
     bool hasAnswerButtons() const override { return w.chatbotview->hasPendingOptions(); }
     void appendMessage(const QString &text) override { w.chatbotview->appendMessage(text); }

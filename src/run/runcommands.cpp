@@ -8,6 +8,7 @@
 #include "run/errorconsole.h"
 #include "run/errorgridlog.h"
 #include "run/erroroutputstodb.h"
+#include "run/opendocuments.h"
 #include "run/printline.h"
 #include "run/runerrorfile.h"
 #include "run/runhost.h"
@@ -58,6 +59,7 @@ RunCommands::RunCommands(RunHost &host, writeLog &logAndInd, error_outputs_to_db
       m_logAndInd(logAndInd),
       m_errorToDb(errorToDb)
 {
+    followDocuments();
 }
 
 RunCommands::RunCommands(std::unique_ptr<RunHost> host, writeLog &logAndInd,
@@ -69,9 +71,18 @@ RunCommands::RunCommands(std::unique_ptr<RunHost> host, writeLog &logAndInd,
       m_logAndInd(logAndInd),
       m_errorToDb(errorToDb)
 {
+    followDocuments();
 }
 
 RunCommands::~RunCommands() = default;
+
+void RunCommands::followDocuments()
+{
+    m_documents = new OpenDocuments(
+        [this](QsciScintilla *editor) { return m_host.editorFileName(editor); }, this);
+}
+
+void RunCommands::followEditor(QsciScintilla *editor) { m_documents->follow(editor); }
 
 QString RunCommands::runCommandLine(const QString &templ, const QString &file,
                                     const QString &interpreter)
@@ -169,6 +180,7 @@ void RunCommands::startWarmChecker()
         m_warm = new WarmChecker(m_logAndInd.parentdir, this);
     if (!m_warm->start())
         printLine("warm type checker", QStringLiteral("not started: no language server in Bin"));
+    m_documents->setChecker(m_warm);
 }
 
 bool RunCommands::checking() const { return m_check && m_check->running(); }
@@ -181,6 +193,8 @@ void RunCommands::startTypeCheck(QsciScintilla *editor)
         delete m_check;
     }
     m_checkFailed = false;
+    m_chatHasRunError = false;
+    m_checkedEditor = editor;
     m_waitingForFindings.invalidate();
     m_logAndInd.forgetRunErrorShownAlone();
     m_logAndInd.cmdControl = writeLog::NoResult;
@@ -216,6 +230,12 @@ void RunCommands::typeCheckDone(bool failed)
     styntaxError = console->tableWidget->rowCount() > 0;
     if (activeErrorCount == 0 && previousErrorCount > 0)
         m_host.chatPanel().ErrorButtonsClear(true);
+    // The run's error went to the chat alone: the findings that joined it follow it there.
+    if (m_chatHasRunError && m_checkedEditor && m_host.currentEditor() == m_checkedEditor
+        && m_host.chatbotOn())
+        if (const DiagnosticListPtr shown = console->message(); shown && shown->size() > 1)
+            m_host.chatPanel().joinLateErrors(shown);
+    m_chatHasRunError = false;
     // A traceback that came while the check ran is handled at once.
     if (polling()) {
         if (QsciScintilla *editor = m_host.currentEditor())
@@ -382,6 +402,7 @@ void RunCommands::showMessage(QsciScintilla *textpad, const QString &directory)
         currentErrorsChange();
     const DiagnosticListPtr shown = m_logAndInd.errorConsole->message();
     if (shown && activeErrorCount > 0 && m_host.chatbotOn()) {
+        m_chatHasRunError = checking();
         chatbotAddErrorMessage(shown);
         stopPoll();
     } else if (!m_buttonsCleared && !m_host.chatPanel().hasAnswerButtons()) {

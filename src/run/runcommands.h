@@ -18,6 +18,7 @@ class QsciScintilla;
 
 namespace kelva::run {
 
+class OpenDocuments;
 class RunHost;
 class TypeCheckJob;
 class WarmChecker;
@@ -52,6 +53,9 @@ public:
     // Starts the warm type checker in the background (Linux only); later Runs ask it
     // first. Ended with this object.
     void startWarmChecker();
+    // Tells the warm checker the editor's text from now on: when it opens and as the
+    // learner changes it, so that its first Run is checked as fast as a later one.
+    void followEditor(QsciScintilla *editor);
     void terminal();
     void interpreter();
     void flowchart();
@@ -97,6 +101,7 @@ public:
 
 private:
     void runUnguarded();
+    void followDocuments();
     template<class Body>
     void tool(const char *what, Body &&body);
     // Saves the program; its file name, nothing when it stays unnamed.
@@ -133,7 +138,11 @@ private:
     QPointer<TypeCheckJob> m_check;
     QFileSystemWatcher *m_watcher = nullptr;
     QPointer<WarmChecker> m_warm;
+    OpenDocuments *m_documents = nullptr;
     bool m_checkFailed = false;
+    // The run's error went to the chat while the check still ran.
+    bool m_chatHasRunError = false;
+    QPointer<QsciScintilla> m_checkedEditor;
     // Since when a finished traceback waits for the check.
     QElapsedTimer m_waitingForFindings;
 };

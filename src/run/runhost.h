@@ -22,6 +22,9 @@ public:
     // nothing (no errors, or the assistant switched off in its own settings).
     virtual std::optional<bool> RunErrorMessage(const DiagnosticListPtr &runErrors,
                                                 const QStringList &text) = 0;
+    // Hands over the same run's errors again, now with the type check's findings that
+    // joined them late; what the learner reads in the chat stays.
+    virtual void joinLateErrors(const DiagnosticListPtr &all) = 0;
     // Lays the chat input out at its normal height and enables it; empties the transcript
     // when chatClear is true.
     virtual void ErrorButtonsClear(bool chatClear = false) = 0;

@@ -181,26 +181,22 @@ void TypeCheckJob::start()
     if (m_warm && !m_warm->ready())
         m_warm->start();
     if (m_warm && m_warm->ready()) {
-        // The server reads the program's settings where the one-shot checker would.
-        m_swap = configSwapFor(m_setup, m_file);
+        // The server has the program's settings in its own workspace: nothing is put
+        // beside the learner's file.
         QFile source(m_file);
-        if (m_swap->placed() && source.open(QIODevice::ReadOnly)) {
+        if (source.open(QIODevice::ReadOnly)) {
             const QPointer<TypeCheckJob> self(this);
             m_warm->check(m_file, source.readAll(), kWarmAnswerMs,
                           [self](std::optional<QByteArray> report) {
                               if (!self || !self->m_running)
                                   return;
-                              if (report && readable(*report)) {
-                                  self->m_swap.reset();
+                              if (report && readable(*report))
                                   self->handleReport(*report);
-                              } else {
-                                  self->m_swap.reset();
+                              else
                                   self->startOneShot();
-                              }
                           });
             return;
         }
-        m_swap.reset();
     }
     startOneShot();
 }

@@ -1,6 +1,7 @@
 #include "run/warmchecker.h"
 
 #include "config/configuration.h"
+#include "core/tempdir.h"
 #include "run/printline.h"
 
 #include <QDir>
@@ -8,7 +9,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -67,6 +70,33 @@ std::string uriOf(const QString &path)
 QByteArray dump(const json &value)
 {
     return QByteArray::fromStdString(value.dump());
+}
+
+// A program's text may hold bytes that are not UTF-8: they are sent as replacement marks.
+QByteArray dumpText(const json &value)
+{
+    return QByteArray::fromStdString(value.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+QByteArray framed(const QByteArray &body)
+{
+    return "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+QByteArray diagnosticParams(const std::string &uri)
+{
+    return dump({{"textDocument", {{"uri", uri}}}});
+}
+
+// The server's one workspace: this process's private folder, where the program's checker
+// settings are written. Empty when it cannot be made.
+QString privateWorkspace()
+{
+    const QString runDir = core::userRunDir();
+    if (runDir.isEmpty())
+        return QString();
+    const QString root = runDir + QStringLiteral("/checker");
+    return QDir().mkpath(root) ? root : QString();
 }
 
 } // namespace
@@ -135,10 +165,13 @@ QString WarmChecker::serverScript(const QString &programDir)
 WarmChecker::WarmChecker(const QString &programDir, QObject *parent)
     : QObject(parent), m_programDir(programDir)
 {
+    // One encoder keeps the messages in the order they were given.
+    m_encoder.setMaxThreadCount(1);
 }
 
 WarmChecker::~WarmChecker()
 {
+    m_encoder.waitForDone();
     if (m_process)
         stopServer(m_process);
 }
@@ -150,6 +183,10 @@ bool WarmChecker::start()
     const QString script = serverScript(m_programDir);
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (!QFileInfo(script).isFile() || node.isEmpty())
+        return false;
+    if (m_root.isEmpty())
+        m_root = privateWorkspace();
+    if (m_root.isEmpty() || !writeSettings())
         return false;
     if (m_deaths > 0
         && m_sinceDeath.elapsed()
@@ -175,8 +212,8 @@ bool WarmChecker::start()
     m_process->start(node, QStringList(nodeOptions) << script << QStringLiteral("--stdio"));
     const json params = {
         {"processId", ::getpid()},
-        {"rootUri", nullptr},
-        {"workspaceFolders", json::array()},
+        {"rootUri", uriOf(m_root)},
+        {"workspaceFolders", {{{"uri", uriOf(m_root)}, {"name", "kelva"}}}},
         {"capabilities",
          {{"workspace", {{"configuration", true}, {"workspaceFolders", true}}},
           {"textDocument", {{"diagnostic", {{"dynamicRegistration", false}}}}}}}};
@@ -200,8 +237,48 @@ void WarmChecker::notify(const char *method, const QByteArray &params)
 
 void WarmChecker::send(const QByteArray &body)
 {
-    if (m_process)
-        m_process->write("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    if (!m_process)
+        return;
+    auto out = std::make_shared<Outgoing>();
+    out->ready = true;
+    out->bytes = framed(body);
+    m_outbox.push_back(std::move(out));
+    flush();
+}
+
+void WarmChecker::sendEncoded(std::function<QByteArray()> body)
+{
+    if (!m_process)
+        return;
+    auto out = std::make_shared<Outgoing>();
+    m_outbox.push_back(out);
+    // The destructor waits for the encoder, so the checker outlives the task; a server
+    // that died meanwhile has dropped its outbox, and this message with it.
+    m_encoder.start([this, out, body = std::move(body)] {
+        QByteArray bytes;
+        try {
+            bytes = framed(body());
+        } catch (const std::exception &e) {
+            printLine("warm type check", QString::fromUtf8(e.what()));
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, out, bytes = std::move(bytes)]() mutable {
+                out->bytes = std::move(bytes);
+                out->ready = true;
+                flush();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void WarmChecker::flush()
+{
+    while (!m_outbox.empty() && m_outbox.front()->ready) {
+        if (m_process && !m_outbox.front()->bytes.isEmpty())
+            m_process->write(m_outbox.front()->bytes);
+        m_outbox.pop_front();
+    }
 }
 
 void WarmChecker::readMessages()
@@ -278,9 +355,17 @@ void WarmChecker::handle(const QByteArray &body)
     if (id == m_warmId) {
         notify("textDocument/didClose", dump({{"textDocument", {{"uri", "untitled:kelva-warm"}}}}));
         m_ready = true;
+        // The documents opened meanwhile, or before the server died.
+        for (auto doc = m_documents.begin(); doc != m_documents.end(); ++doc) {
+            tellDocument(doc.key(), *doc);
+            m_background.insert(request("textDocument/diagnostic",
+                                        diagnosticParams(uriOf(doc.key()))));
+        }
         emit becameReady();
         return;
     }
+    if (m_background.remove(id))
+        return;
     const auto it = m_pending.find(id);
     if (it == m_pending.end()) {
         // Answered too late: its check went to the one-shot checker.
@@ -291,7 +376,12 @@ void WarmChecker::handle(const QByteArray &body)
     m_pending.erase(it);
     delete pending.deadline;
     m_deaths = 0;
-    notify("textDocument/didClose", dump({{"textDocument", {{"uri", uriOf(pending.file)}}}}));
+    // A document only opened for this check is closed again.
+    const auto doc = m_documents.find(pending.file);
+    if (doc != m_documents.end() && !doc->held) {
+        notify("textDocument/didClose", diagnosticParams(uriOf(pending.file)));
+        m_documents.erase(doc);
+    }
     std::optional<QByteArray> report;
     try {
         if (message.contains("result") && message.at("result").is_object()
@@ -323,6 +413,85 @@ void WarmChecker::tellChangedFiles(const QString &folder)
         notify("workspace/didChangeWatchedFiles", dump({{"changes", changes}}));
 }
 
+bool WarmChecker::writeSettings()
+{
+    // The program's settings, and each learner's folder as the root of its files'
+    // imports, as the one-shot checker run in that folder has it; the deepest first,
+    // since a file takes the first root it lies in.
+    QFile program(m_programDir + QStringLiteral("/Bin/pyrightconfig.json"));
+    if (!program.open(QIODevice::ReadOnly))
+        return false;
+    try {
+        json settings = json::parse(program.readAll().toStdString());
+        QStringList roots = m_roots;
+        std::stable_sort(roots.begin(), roots.end(),
+                         [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        json environments = json::array();
+        for (const QString &root : roots)
+            environments.push_back({{"root", root.toStdString()}});
+        settings["executionEnvironments"] = environments;
+        QSaveFile out(m_root + QStringLiteral("/pyrightconfig.json"));
+        return out.open(QIODevice::WriteOnly) && out.write(dumpText(settings)) >= 0 && out.commit();
+    } catch (const std::exception &e) {
+        printLine("warm type check", QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void WarmChecker::tellDocument(const QString &file, Document &doc)
+{
+    const bool opening = !doc.told;
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!m_roots.contains(folder)) {
+        // The server reads its settings again before it takes the next message.
+        m_roots << folder;
+        if (writeSettings())
+            notify("workspace/didChangeConfiguration", "{\"settings\":null}");
+    }
+    if (opening)
+        tellChangedFiles(folder);
+    doc.told = true;
+    const int version = ++doc.version;
+    sendEncoded([uri = uriOf(file), version, text = doc.text, opening] {
+        json params;
+        if (opening)
+            params = {{"textDocument",
+                       {{"uri", uri},
+                        {"languageId", "python"},
+                        {"version", version},
+                        {"text", text.toStdString()}}}};
+        else
+            params = {{"textDocument", {{"uri", uri}, {"version", version}}},
+                      {"contentChanges", {{{"text", text.toStdString()}}}}};
+        return dumpText({{"jsonrpc", "2.0"},
+                         {"method", opening ? "textDocument/didOpen" : "textDocument/didChange"},
+                         {"params", params}});
+    });
+}
+
+void WarmChecker::openDocument(const QString &file, const QByteArray &text)
+{
+    Document &doc = m_documents[file];
+    doc.held = true;
+    if (doc.told && doc.text == text)
+        return;
+    doc.text = text;
+    if (!m_ready || !m_process)
+        return;
+    tellDocument(file, doc);
+    m_background.insert(request("textDocument/diagnostic", diagnosticParams(uriOf(file))));
+}
+
+void WarmChecker::closeDocument(const QString &file)
+{
+    const auto doc = m_documents.find(file);
+    if (doc == m_documents.end())
+        return;
+    if (doc->told)
+        notify("textDocument/didClose", diagnosticParams(uriOf(file)));
+    m_documents.erase(doc);
+}
+
 void WarmChecker::check(const QString &file, const QByteArray &text, int timeoutMs, Answer answer)
 {
     if (!m_ready || !m_process) {
@@ -330,21 +499,14 @@ void WarmChecker::check(const QString &file, const QByteArray &text, int timeout
         QTimer::singleShot(0, this, [answer] { answer(std::nullopt); });
         return;
     }
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!m_folders.contains(folder)) {
-        m_folders.insert(folder);
-        const json added = {{"uri", uriOf(folder)}, {"name", folder.toStdString()}};
-        notify("workspace/didChangeWorkspaceFolders",
-               dump({{"event", {{"added", {added}}, {"removed", json::array()}}}}));
+    tellChangedFiles(QFileInfo(file).absolutePath());
+    // An open document whose text is the saved one has been checked already.
+    Document &doc = m_documents[file];
+    if (!doc.told || doc.text != text) {
+        doc.text = text;
+        tellDocument(file, doc);
     }
-    tellChangedFiles(folder);
-    const json doc = {{"uri", uriOf(file)},
-                      {"languageId", "python"},
-                      {"version", 1},
-                      {"text", text.toStdString()}};
-    notify("textDocument/didOpen", dump({{"textDocument", doc}}));
-    const int id =
-        request("textDocument/diagnostic", dump({{"textDocument", {{"uri", uriOf(file)}}}}));
+    const int id = request("textDocument/diagnostic", diagnosticParams(uriOf(file)));
     Pending pending{file, std::move(answer), new QTimer(this)};
     pending.deadline->setSingleShot(true);
     connect(pending.deadline, &QTimer::timeout, this, [this, id] {
@@ -384,9 +546,15 @@ void WarmChecker::died()
     m_process = nullptr;
     m_buffer.clear();
     m_ready = false;
-    m_folders.clear();
     m_seen.clear();
     m_late.clear();
+    m_background.clear();
+    m_outbox.clear();
+    // The learner's documents are told to the next server; those of a check are gone.
+    for (auto doc = m_documents.begin(); doc != m_documents.end();) {
+        doc->told = false;
+        doc = doc->held ? std::next(doc) : m_documents.erase(doc);
+    }
     answerAll(std::nullopt);
 }
 

@@ -9,8 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <QThreadPool>
+
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QProcess;
@@ -21,9 +25,12 @@ namespace kelva::run {
 // The type checker kept warm: one long-lived process of the pinned checker in its
 // language-server mode (from the same package as the one-shot checker), so a Run's check
 // costs no start-up of the checker's runtime and stubs. It answers with a report in the
-// one-shot checker's own form, so both are read the same way. The folder of each checked
-// file becomes one of its workspaces, as the one-shot checker works in that folder; the
-// program's checker settings must stand there when a folder is first checked.
+// one-shot checker's own form, so both are read the same way. Its one workspace is a
+// private folder that holds a copy of the program's checker settings: every file, in
+// whatever folder, is checked with them and with the stubs loaded once, and a settings
+// file of the learner's own is never read. The learner's open documents are told to it
+// as they open and change (their messages are encoded off the GUI thread), so a Run's
+// check finds the file already read and checked.
 //
 // Anything that goes wrong (no runtime, the server dies, no answer in time) answers
 // nothing: the caller then runs the one-shot checker. A server that does not answer in
@@ -56,6 +63,13 @@ public:
     using Answer = std::function<void(std::optional<QByteArray>)>;
     void check(const QString &file, const QByteArray &text, int timeoutMs, Answer answer);
 
+    // A document the learner has open, with its UTF-8 text: told to the server now (or
+    // once it is ready) and again whenever it is given a changed text; checked in the
+    // background, so that a check of the same text answers at once. Kept until closed.
+    void openDocument(const QString &file, const QByteArray &text);
+    void closeDocument(const QString &file);
+    bool hasDocument(const QString &file) const { return m_documents.contains(file); }
+
     // The language server's script in the package.
     static QString serverScript(const QString &programDir);
 
@@ -79,8 +93,24 @@ private:
     void died();
     void answerAll(std::optional<QByteArray> report);
     void tellChangedFiles(const QString &folder);
+    // Writes the server's settings file; false when it cannot.
+    bool writeSettings();
+    struct Document
+    {
+        QByteArray text;
+        int version = 0;
+        bool told = false; // opened in the running server
+        bool held = false; // opened by the learner, not only for one check
+    };
+    // Tells the server the document's text: opened, or changed since it was told.
+    void tellDocument(const QString &file, Document &doc);
+    // Sends a message whose body is built on the encoder thread, in its turn.
+    void sendEncoded(std::function<QByteArray()> body);
+    void flush();
 
     QString m_programDir;
+    QString m_root; // the private workspace with the program's checker settings
+    QStringList m_roots; // the folders of the files told, each its imports' root
     QProcess *m_process = nullptr;
     QByteArray m_buffer;
     int m_nextId = 1;
@@ -90,7 +120,6 @@ private:
     // Deaths since the last answer, and the time since the last one.
     int m_deaths = 0;
     QElapsedTimer m_sinceDeath;
-    QSet<QString> m_folders;
     // Checks whose time ran out, still owed an answer.
     QSet<int> m_late;
     // Files of each checked folder, with the change time last told to the server.
@@ -102,6 +131,18 @@ private:
         QTimer *deadline = nullptr;
     };
     std::map<int, Pending> m_pending;
+    QHash<QString, Document> m_documents;
+    // Background checks of documents: their answers are not waited for.
+    QSet<int> m_background;
+    // Messages in the order they were given; one whose body is still being encoded holds
+    // back those after it.
+    struct Outgoing
+    {
+        bool ready = false;
+        QByteArray bytes;
+    };
+    std::deque<std::shared_ptr<Outgoing>> m_outbox;
+    QThreadPool m_encoder;
 };
 
 // Turns the server's findings for one file into a report in the one-shot checker's form.

@@ -48,6 +48,8 @@ private slots:
     void yesStartsThePauseThenExplains();
     void typedYesWalksToTheNextError_data();
     void typedYesWalksToTheNextError();
+    void lateFindingsJoinTheWalk_data();
+    void lateFindingsJoinTheWalk();
     void replies_data();
     void replies();
     void indentationFixIsChecked_data();
@@ -214,6 +216,55 @@ void TestRunErrorAssistant::typedYesWalksToTheNextError()
     QVERIFY(f->transcript().contains(QStringLiteral("Görüşmek Üzere")));
     QVERIFY(f->optionTexts().isEmpty());
     QCOMPARE(editor->text(), program);
+}
+
+void TestRunErrorAssistant::lateFindingsJoinTheWalk_data()
+{
+    QTest::addColumn<bool>("explainedFirst"); // the run's error explained before the join
+    QTest::newRow("joined before the offer is answered") << false;
+    QTest::newRow("joined after the run's error was explained") << true;
+}
+
+void TestRunErrorAssistant::lateFindingsJoinTheWalk()
+{
+    // The run's error is handed over alone; the type check's finding joins it later. The
+    // transcript and the buttons stay as they are, the explained row is not explained
+    // again, and the walk takes the rest in the list's order.
+    QFETCH(bool, explainedFirst);
+    editor->setText(QStringLiteral("x = 1\nprnt(x)\nprnt(x + 1)\n"));
+    f->script->replies = {QStringLiteral("print(x + 1)"), QStringLiteral("print(x)")};
+    const Diagnostic runError = record(2, QStringLiteral("Çalışma hatası"));
+    const Diagnostic finding = record(1, QStringLiteral("Tip hatası"));
+    UcChatBotView &p = f->panel();
+    if (explainedFirst) {
+        explain({runError});
+        QVERIFY(f->transcript().contains(QStringLiteral("Çalışma hatası.")));
+    } else {
+        QVERIFY(p.RunErrorMessage({runError}, editor->text().split('\n'), editor.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(f->transcript().contains(offerText()), 2000);
+    }
+    const QString before = f->transcript();
+    const QStringList options = f->optionTexts();
+    p.joinLateErrors({runError, finding});
+    QCOMPARE(f->transcript(), before);
+    QCOMPARE(f->optionTexts(), options);
+    QCOMPARE(int(p.runErrors.size()), explainedFirst ? 1 : 2);
+    QCOMPARE(p.runErrors.back().message, QStringLiteral("Tip hatası"));
+    if (!explainedFirst) {
+        QVERIFY(f->clickOption(QStringLiteral("Evet")));
+        QTRY_VERIFY_WITH_TIMEOUT(p.robottimer->isActive(), 1000);
+        for (int i = 0; i < 3; ++i)
+            p.timerTimeout();
+        QVERIFY(f->transcript().contains(QStringLiteral("Çalışma hatası.")));
+    }
+    f->send(QStringLiteral("evet"));
+    QTRY_VERIFY_WITH_TIMEOUT(p.robottimer->isActive(), 1000);
+    for (int i = 0; i < 3; ++i)
+        p.timerTimeout();
+    QVERIFY(f->transcript().contains(QStringLiteral("2. Hata")));
+    QVERIFY(f->transcript().contains(QStringLiteral("Tip hatası.")));
+    QCOMPARE(f->transcript().count(QStringLiteral("Çalışma hatası.")), 1);
+    QVERIFY(p.runErrors.empty());
 }
 
 void TestRunErrorAssistant::replies_data()

@@ -48,6 +48,7 @@ struct FakeRunHost : run::RunHost, run::ChatPanelPort, run::DiagnosticsHost, run
     QStringList statuses;
     std::vector<Record> records;
     std::vector<std::pair<run::DiagnosticListPtr, QStringList>> handOffs;
+    std::vector<run::DiagnosticListPtr> lateJoins;
     std::vector<bool> buttonClears;
     QStringList chatMessages;
 
@@ -101,6 +102,7 @@ struct FakeRunHost : run::RunHost, run::ChatPanelPort, run::DiagnosticsHost, run
         handOffs.emplace_back(errors, text);
         return chatAnswer;
     }
+    void joinLateErrors(const run::DiagnosticListPtr &all) override { lateJoins.push_back(all); }
     void ErrorButtonsClear(bool chatClear) override { buttonClears.push_back(chatClear); }
     bool hasAnswerButtons() const override { return answerButtons; }
     void appendMessage(const QString &text) override { chatMessages << text; }

@@ -366,6 +366,7 @@ private slots:
         const QString file = program("prog.py", kDivision);
         slowChecker(typeErrors ? checkerReport(checkerRecord(file.toUtf8(), "error", "tip hatası", 0), 1)
                                : checkerReport({}, 0));
+        m_host.chatOn = true;
         m_commands->run();
         QVERIFY(m_commands->checking());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_runDir->filePath("hata.bitti")), 10000);
@@ -391,6 +392,16 @@ private slots:
         // The action, then the errors shown (the run's error and the findings each once).
         QCOMPARE(int(m_host.records.size()), typeErrors ? 3 : 2);
         QVERIFY(m_host.boxes.empty());
+        // The chat got the run's error when it was shown, and the whole list once the
+        // findings joined it, in the console's order.
+        QCOMPARE(int(m_host.handOffs.size()), 1);
+        QCOMPARE(int(m_host.handOffs[0].first->size()), 1);
+        QCOMPARE(int(m_host.lateJoins.size()), typeErrors ? 1 : 0);
+        if (typeErrors) {
+            QCOMPARE(int(m_host.lateJoins[0]->size()), 2);
+            QCOMPARE(m_host.lateJoins[0]->at(0).message, runRow);
+            QCOMPARE(m_host.lateJoins[0]->at(1).message, QString("tip hatası"));
+        }
     }
 
     // A check that answers before the program has died still shows the unclosed

@@ -37,6 +37,18 @@ json findings(const QByteArray &report)
     return out;
 }
 
+// The checker's answer to one check; false when none came in time.
+bool checkNow(WarmChecker &warm, const QString &file, const QByteArray &text,
+              std::optional<QByteArray> *report)
+{
+    bool answered = false;
+    warm.check(file, text, 30000, [&](std::optional<QByteArray> r) {
+        *report = r;
+        answered = true;
+    });
+    return QTest::qWaitFor([&] { return answered; }, 30000);
+}
+
 } // namespace
 
 // The warm checker (the pinned checker's language server) finds what the one-shot checker
@@ -66,6 +78,10 @@ private slots:
         QFile helper(m_work.filePath("yardimci.py"));
         QVERIFY(helper.open(QIODevice::WriteOnly));
         helper.write("def topla(a, b):\n    return a + b\n");
+        // The learner's own settings, which the program's set aside for a check.
+        QFile own(m_work.filePath("pyrightconfig.json"));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("{\"typeCheckingMode\": \"strict\", \"reportMissingImports\": \"none\"}\n");
     }
     void cleanupTestCase()
     {
@@ -100,17 +116,15 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(source);
         f.close();
+
+        // The warm checker needs nothing beside the file: the learner's own settings stay.
+        std::optional<QByteArray> warm;
+        QVERIFY(checkNow(*m_warm, file, source, &warm));
+        QVERIFY(warm);
+        QVERIFY(!m_warm->hasDocument(file)); // opened for the check only
+
         const CheckerConfigSwap swap(m_work.path(), m_folder->file("Bin/pyrightconfig.json"));
         QVERIFY(swap.placed());
-
-        std::optional<QByteArray> warm;
-        bool answered = false;
-        m_warm->check(file, source, 30000, [&](std::optional<QByteArray> report) {
-            warm = report;
-            answered = true;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
-        QVERIFY(warm);
 
         QDir::setCurrent(m_work.path());
         const auto oneShot = kelva::core::runProcess(
@@ -127,6 +141,42 @@ private slots:
                  json::parse(oneShot.stdOut.toStdString())["summary"]["errorCount"]);
     }
 
+    // An open document is told as it changes; a check answers for the text it is given
+    // (the saved one), whatever was told last.
+    void theCheckedTextIsTheSavedOne_data()
+    {
+        QTest::addColumn<QByteArrayList>("told");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("changed, then saved") << QByteArrayList{"print(once)\n", "print(sonra)\n"}
+                                             << QByteArray("print(sonra)\n");
+        QByteArrayList many;
+        for (int i = 0; i < 20; ++i)
+            many << "print(ad" + QByteArray::number(i) + ")\n";
+        QTest::newRow("many changes in a row") << many << QByteArray("print(ad19)\n");
+        QTest::newRow("saved before the last change was told")
+            << QByteArrayList{"print(once)\n"} << QByteArray("print(kaydedilen)\n");
+        QTest::newRow("a line that is not UTF-8")
+            << QByteArrayList{"s = '\xff'\nprint(once)\n"} << QByteArray("s = 1\nprint(son)\n");
+    }
+    void theCheckedTextIsTheSavedOne()
+    {
+        QFETCH(QByteArrayList, told);
+        QFETCH(QByteArray, saved);
+        const QString file = m_work.filePath(QString("acik_%1.py").arg(++m_count));
+        for (const QByteArray &text : told)
+            m_warm->openDocument(file, text);
+        std::optional<QByteArray> report;
+        QVERIFY(checkNow(*m_warm, file, saved, &report));
+        QVERIFY(report);
+        const json got = findings(*report);
+        QCOMPARE(int(got.size()), 1);
+        const QByteArray name = saved.mid(saved.indexOf("print(") + 6).split(')').front();
+        QVERIFY2(QString::fromStdString(got[0]["message"]).contains(name), report->constData());
+        QVERIFY(m_warm->hasDocument(file));
+        m_warm->closeDocument(file);
+        QVERIFY(!m_warm->hasDocument(file));
+    }
+
     // A server that dies answers nothing, so the one-shot checker takes over; a check
     // after the first back-off starts it again.
     void aDeadServerAnswersNothing()
@@ -141,7 +191,6 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("print(1)\n");
         f.close();
-        const CheckerConfigSwap swap(m_work.path(), m_folder->file("Bin/pyrightconfig.json"));
         bool answered = false;
         std::optional<QByteArray> report = QByteArray("unset");
         warm.check(file, "print(1)\n", 30000, [&](std::optional<QByteArray> r) {
