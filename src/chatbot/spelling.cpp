@@ -3,6 +3,7 @@
 #include "chatbot/dialogbuttons.h"
 #include "chatbot/knowledgebase.h"
 #include "chatbot/normaliser.h"
+#include "core/editdistance.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -22,29 +23,10 @@ QStringList wordsOf(const QString &text)
     return convertSentenceToLowercase(text).split(separators, Qt::SkipEmptyParts);
 }
 
-// Optimal string alignment distance, cut off above 1: whether one edit turns a into b.
+// Whether one edit (an insert, delete, change or swap of neighbours) turns a into b.
 bool oneEditApart(const QString &a, const QString &b)
 {
-    const int m = a.size();
-    const int n = b.size();
-    if (std::abs(m - n) > 1)
-        return false;
-    std::vector<std::vector<int>> d(size_t(m + 1), std::vector<int>(size_t(n + 1)));
-    for (int i = 0; i <= m; ++i)
-        d[size_t(i)][0] = i;
-    for (int j = 0; j <= n; ++j)
-        d[0][size_t(j)] = j;
-    for (int i = 1; i <= m; ++i) {
-        for (int j = 1; j <= n; ++j) {
-            const int cost = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
-            int best = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
-                                 d[size_t(i - 1)][size_t(j - 1)] + cost});
-            if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
-                best = std::min(best, d[size_t(i - 2)][size_t(j - 2)] + 1);
-            d[size_t(i)][size_t(j)] = best;
-        }
-    }
-    return d[size_t(m)][size_t(n)] <= 1;
+    return std::abs(a.size() - b.size()) <= 1 && core::editDistance(a, b) <= 1;
 }
 
 // Everyday words of learners' questions that lie one letter away from some keyword

@@ -2,6 +2,8 @@
 
 #include "checks/hostedpython.h"
 #include "checks/linelexer.h"
+#include "core/editdistance.h"
+#include "core/pythonwords.h"
 
 #include <algorithm>
 #include <vector>
@@ -46,29 +48,6 @@ QString folded(const QString &word)
         }
     }
     return out;
-}
-
-// Optimal string alignment distance (insert, delete, change, swap of neighbours).
-int editDistance(const QString &a, const QString &b)
-{
-    const int m = a.size();
-    const int n = b.size();
-    std::vector<std::vector<int>> d(size_t(m + 1), std::vector<int>(size_t(n + 1)));
-    for (int i = 0; i <= m; ++i)
-        d[size_t(i)][0] = i;
-    for (int j = 0; j <= n; ++j)
-        d[0][size_t(j)] = j;
-    for (int i = 1; i <= m; ++i) {
-        for (int j = 1; j <= n; ++j) {
-            const int cost = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
-            int best = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
-                                 d[size_t(i - 1)][size_t(j - 1)] + cost});
-            if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
-                best = std::min(best, d[size_t(i - 2)][size_t(j - 2)] + 1);
-            d[size_t(i)][size_t(j)] = best;
-        }
-    }
-    return d[size_t(m)][size_t(n)];
 }
 
 struct NameScope
@@ -368,7 +347,7 @@ const KnownNames &knownNames()
 
 int letterDistance(const QString &a, const QString &b)
 {
-    return editDistance(folded(a), folded(b));
+    return core::editDistance(folded(a), folded(b));
 }
 
 bool resemblesName(const QString &typed, const QString &meant)
@@ -381,7 +360,7 @@ bool resemblesName(const QString &typed, const QString &meant)
         return true;
     const int longest = std::max(a.size(), b.size());
     const int shortest = std::min(a.size(), b.size());
-    const int distance = editDistance(a, b);
+    const int distance = core::editDistance(a, b);
     const bool swapped = a.size() == 2 && b.size() == 2 && a.at(0) == b.at(1) && a.at(1) == b.at(0);
     return (distance == 1 && (longest >= 3 || swapped)) || (distance == 2 && shortest >= 5);
 }
@@ -425,7 +404,7 @@ QSet<QString> namesBoundInText(const QStringList &lines, int except)
                 ++depth;
             else if (token.text == QLatin1String(")") || token.text == QLatin1String("]"))
                 --depth;
-            if (token.kind != LexKind::Name || isPythonKeyword(token.text))
+            if (token.kind != LexKind::Name || core::isPythonKeyword(token.text))
                 continue;
             const QString before = k > 0 ? lx.at(k - 1).text : QString();
             const QString after = k + 1 < lx.size() ? lx.at(k + 1).text : QString();
@@ -475,7 +454,7 @@ QString styledLine(const QString &line)
     static const QStringList openers{"(", "[", "{"};
     static const QSet<QString> arithmetic{"+", "-", "*", "/", "//", "%"};
     const auto operandEnd = [](const Lexeme &t) {
-        return (t.kind == LexKind::Name && !isPythonKeyword(t.text)) || t.kind == LexKind::Number
+        return (t.kind == LexKind::Name && !core::isPythonKeyword(t.text)) || t.kind == LexKind::Number
                || t.kind == LexKind::String || t.text == QLatin1String(")")
                || t.text == QLatin1String("]") || t.text == QLatin1String("}")
                || t.text == QLatin1String("True") || t.text == QLatin1String("False")
@@ -512,7 +491,7 @@ QString styledLine(const QString &line)
             const bool tightBefore = token.kind == LexKind::Op && closers.contains(token.text);
             const bool tightAfter = previous.kind == LexKind::Op && openers.contains(previous.text);
             const bool call = (token.text == QLatin1String("(") || token.text == QLatin1String("["))
-                              && ((previous.kind == LexKind::Name && !isPythonKeyword(previous.text))
+                              && ((previous.kind == LexKind::Name && !core::isPythonKeyword(previous.text))
                                   || previous.text == QLatin1String(")")
                                   || previous.text == QLatin1String("]"));
             if (token.kind == LexKind::Comment)
@@ -523,7 +502,7 @@ QString styledLine(const QString &line)
             else if (gap.isEmpty() && (previous.text == QLatin1String(",") || binary[size_t(k)]
                                        || binary[size_t(k - 1)]))
                 out += QLatin1Char(' ');
-            else if (gap.isEmpty() && token.kind == LexKind::Name && isPythonKeyword(token.text)
+            else if (gap.isEmpty() && token.kind == LexKind::Name && core::isPythonKeyword(token.text)
                      && (previous.kind != LexKind::Op || closers.contains(previous.text)))
                 out += QLatin1Char(' ');
             else

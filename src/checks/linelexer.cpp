@@ -70,16 +70,6 @@ bool isSmartQuote(QChar c)
     return (u >= 0x2018 && u <= 0x201F) || u == 0x2032 || u == 0x2033 || u == 0x00AB || u == 0x00BB;
 }
 
-bool isPythonKeyword(const QString &word)
-{
-    static const QSet<QString> keywords{
-        "False", "None", "True", "and", "as", "assert", "async", "await", "break", "class",
-        "continue", "def", "del", "elif", "else", "except", "finally", "for", "from", "global",
-        "if", "import", "in", "is", "lambda", "nonlocal", "not", "or", "pass", "raise",
-        "return", "try", "while", "with", "yield"};
-    return keywords.contains(word);
-}
-
 QString indentationOf(const QString &line)
 {
     int n = 0;

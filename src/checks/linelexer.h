@@ -32,8 +32,6 @@ bool isInvisibleOrOddSpace(QChar c);
 // A typographic quote that a word processor puts in place of " or '.
 bool isSmartQuote(QChar c);
 
-bool isPythonKeyword(const QString &word);
-
 // The blanks and tabs a line starts with.
 QString indentationOf(const QString &line);
 

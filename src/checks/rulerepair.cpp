@@ -3,6 +3,7 @@
 #include "checks/fixgate.h"
 #include "checks/hostedpython.h"
 #include "checks/linelexer.h"
+#include "core/pythonwords.h"
 
 #include <QSet>
 
@@ -355,12 +356,12 @@ QStringList addCommas(const QString &line)
 {
     const QVector<Lexeme> lx = lexLine(line);
     const auto ends = [](const Lexeme &t) {
-        return (t.kind == LexKind::Name && !isPythonKeyword(t.text)) || t.kind == LexKind::Number
+        return (t.kind == LexKind::Name && !core::isPythonKeyword(t.text)) || t.kind == LexKind::Number
                || (t.kind == LexKind::String && t.closed) || t.text == QLatin1String(")")
                || t.text == QLatin1String("]");
     };
     const auto starts = [](const Lexeme &t) {
-        return (t.kind == LexKind::Name && !isPythonKeyword(t.text)) || t.kind == LexKind::Number
+        return (t.kind == LexKind::Name && !core::isPythonKeyword(t.text)) || t.kind == LexKind::Number
                || t.kind == LexKind::String;
     };
     QString out = line;

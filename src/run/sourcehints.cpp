@@ -1,6 +1,8 @@
 #include "run/sourcehints.h"
 
+#include "core/editdistance.h"
 #include "core/pystr.h"
+#include "core/pythonwords.h"
 
 #include <QRegularExpression>
 #include <QHash>
@@ -14,25 +16,6 @@ namespace kelva::run {
 namespace pystr = core::pystr;
 
 namespace {
-
-// Edits between two words, a swap of neighbours counting as one.
-int distance(const QString &a, const QString &b)
-{
-    const int n = a.size(), m = b.size();
-    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
-    for (int i = 0; i <= n; ++i)
-        d[i][0] = i;
-    for (int j = 0; j <= m; ++j)
-        d[0][j] = j;
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= m; ++j) {
-            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[n][m];
-}
 
 // Lower case the way an English keyboard layout means it: İ and ı are both i.
 QString folded(const QString &word)
@@ -98,12 +81,12 @@ std::optional<QString> misspeltKeyword(const QString &line, const QString &sourc
 {
     static const QRegularExpression wordPattern(QStringLiteral("[^\\W\\d]\\w*"),
                                                 QRegularExpression::UseUnicodePropertiesOption);
-    const QStringList known = definedNames(source) + builtinNames() + pythonKeywords();
+    const QStringList known = definedNames(source) + builtinNames() + core::pythonKeywords();
     const QString first = firstWord(line);
     auto words = wordPattern.globalMatch(codeOnly(line));
     while (words.hasNext()) {
         const QString word = words.next().captured(0);
-        if (pythonKeywords().contains(word) || (word != first && known.contains(word)))
+        if (core::pythonKeywords().contains(word) || (word != first && known.contains(word)))
             continue;
         const std::optional<QString> meant = keywordFor(word);
         if (!meant)
@@ -127,13 +110,13 @@ std::optional<QString> keywordAsName(const QString &line)
                                               QRegularExpression::UseUnicodePropertiesOption);
     QString word;
     const QRegularExpressionMatch a = assigned.match(line);
-    if (a.hasMatch() && pythonKeywords().contains(a.captured(1)))
+    if (a.hasMatch() && core::pythonKeywords().contains(a.captured(1)))
         word = a.captured(1);
     const QRegularExpressionMatch p = parameter.match(line);
     if (word.isEmpty() && p.hasMatch())
         for (const QString &part : p.captured(1).split(QLatin1Char(','))) {
             const QString name = pystr::strip(part.section(QLatin1Char('='), 0, 0));
-            if (pythonKeywords().contains(name))
+            if (core::pythonKeywords().contains(name))
                 word = name;
         }
     if (word.isEmpty())
@@ -186,7 +169,7 @@ std::optional<QString> unquotedText(const QString &line, const QString &source)
                 continue;
             bool unknown = true;
             for (const QString &w : pystr::split(part))
-                if (names.contains(w) || builtinNames().contains(w) || pythonKeywords().contains(w)
+                if (names.contains(w) || builtinNames().contains(w) || core::pythonKeywords().contains(w)
                     || w.at(0).isDigit())
                     unknown = false;
             if (unknown)
@@ -292,7 +275,7 @@ std::optional<QString> sideBySide(const QString &line)
     static const QRegularExpression spacedName(QStringLiteral("^\\s*([^\\W\\d]\\w*)\\s+([^\\W\\d]\\w*)\\s*=(?!=)"),
                                                QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch m = spacedName.match(code);
-    if (m.hasMatch() && !pythonKeywords().contains(m.captured(1)) && !pythonKeywords().contains(m.captured(2)))
+    if (m.hasMatch() && !core::pythonKeywords().contains(m.captured(1)) && !core::pythonKeywords().contains(m.captured(2)))
         return QStringLiteral("Değişken adında boşluk olamaz; sözcükleri alt çizgiyle birleştirin, "
                               "örneğin %1.")
             .arg(q(m.captured(1) + QLatin1Char('_') + m.captured(2)));
@@ -330,16 +313,6 @@ QString sourceLine(const QString &source, int line)
 {
     const QStringList lines = pystr::splitLineEnds(source);
     return line >= 0 && line < lines.size() ? lines[line] : QString();
-}
-
-const QStringList &pythonKeywords()
-{
-    static const QStringList words = {
-        "False", "None", "True", "and", "as", "assert", "async", "await", "break", "class",
-        "continue", "def", "del", "elif", "else", "except", "finally", "for", "from", "global",
-        "if", "import", "in", "is", "lambda", "nonlocal", "not", "or", "pass", "raise",
-        "return", "try", "while", "with", "yield"};
-    return words;
 }
 
 const QStringList &builtinNames()
@@ -398,7 +371,7 @@ std::optional<QString> closestName(const QString &word, const QStringList &candi
     int bestDistance = 0;
     for (const QString &c : candidates) {
         const int limit = std::min(word.size(), c.size()) >= 6 ? 2 : 1;
-        const int d = distance(f, folded(c));
+        const int d = core::editDistance(f, folded(c));
         if (d <= limit && (!best || d < bestDistance)) {
             best = c;
             bestDistance = d;

@@ -19,8 +19,8 @@ QStringList definedNames(const QString &source);
 // longer words). Nothing when none is that close or `word` is one of them.
 std::optional<QString> closestName(const QString &word, const QStringList &candidates);
 
-// Python's own words and names a beginner's program uses without defining them.
-const QStringList &pythonKeywords();
+// Names a beginner's program uses without defining them (Python's keywords are
+// core::pythonKeywords).
 const QStringList &builtinNames();
 
 // A more telling explanation than the table row `key` gives, read from the failing source

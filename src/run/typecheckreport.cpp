@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/pythonwords.h"
 #include "run/sourcehints.h"
 
 #include <QHash>
@@ -78,7 +79,7 @@ QString unknownName(const QString &name, const QString &source)
     candidates << builtinNames();
     // A keyword is meant only when the name is that keyword in other letter case (true, None).
     std::optional<QString> meant = closestName(name, candidates);
-    for (const QString &keyword : pythonKeywords())
+    for (const QString &keyword : core::pythonKeywords())
         if (!meant && keyword.toLower() == name.toLower() && keyword != name)
             meant = keyword;
     if (meant)
