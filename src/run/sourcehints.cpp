@@ -3,6 +3,7 @@
 #include "core/editdistance.h"
 #include "core/pystr.h"
 #include "core/pythonwords.h"
+#include "run/learnertexts.h"
 
 #include <QRegularExpression>
 #include <QHash>
@@ -222,8 +223,7 @@ std::optional<QString> beginnerShape(const QString &line)
     static const QRegularExpression blockWithSemicolon(
         QStringLiteral("^\\s*(if|elif|else|for|while|def|class|try|except|finally|with)\\b.*;\\s*$"));
     if (blockWithSemicolon.match(code).hasMatch())
-        return QStringLiteral("Satırın sonuna noktalı virgül (;) değil iki nokta (:) konur. if, for, while, "
-                              "def ve else satırları : ile biter.");
+        return learnerText(LearnerFault::SemicolonForColon);
     return std::nullopt;
 }
 
@@ -242,7 +242,7 @@ std::optional<QString> shapeOfLine(const QString &line)
     if ((head == QLatin1String("if") || head == QLatin1String("elif") || head == QLatin1String("while")
          || head == QLatin1String("return"))
         && singleEquals.match(code).hasMatch())
-        return QStringLiteral("Karşılaştırma için = değil == kullanılır; tek = bir değişkene değer verir.");
+        return learnerText(LearnerFault::SingleEqualsInCondition);
     if (head == QLatin1String("else") || head == QLatin1String("elif"))
         return QStringLiteral("'%1' yalnızca bir if bloğunun hemen ardından, if ile aynı hizada gelebilir; "
                               "else'ten sonra elif yazılamaz.")
@@ -296,18 +296,24 @@ std::optional<QString> missingName(const QString &exceptionLine, const QString &
     const QRegularExpressionMatch m = name.match(exceptionLine);
     if (!m.hasMatch())
         return std::nullopt;
-    const QString word = m.captured(1);
-    if (const std::optional<QString> meant = closestName(word, definedNames(source) + builtinNames()))
-        return QStringLiteral("%1 adında bir değişken ya da fonksiyon yok. Bunu mu demek istediniz: %2? "
-                              "Python büyük-küçük harfi ve Türkçe harfleri (ı, i, ş, ğ...) ayrı sayar.")
-            .arg(q(word), q(*meant));
-    return QStringLiteral("%1 adında bir değişken ya da fonksiyon tanımlanmamış. Adı doğru "
-                          "yazdığınızdan ve kullanmadan önce ona bir değer verdiğinizden emin olun; bir "
-                          "metin yazmak istediyseniz onu tırnak içine alın: \"%2\".")
-        .arg(q(word), word);
+    return unknownNameText(m.captured(1), source);
 }
 
 } // namespace
+
+QString unknownNameText(const QString &name, const QString &source)
+{
+    QStringList candidates = definedNames(source);
+    candidates << builtinNames();
+    // A keyword is meant only when the name is that keyword in other letter case (true, None).
+    std::optional<QString> meant = closestName(name, candidates);
+    for (const QString &keyword : core::pythonKeywords())
+        if (!meant && keyword.toLower() == name.toLower() && keyword != name)
+            meant = keyword;
+    if (meant)
+        return learnerText(LearnerFault::UnknownNameMeant, {q(name), q(*meant)});
+    return learnerText(LearnerFault::UnknownName, {q(name), name});
+}
 
 QString sourceLine(const QString &source, int line)
 {

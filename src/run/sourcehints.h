@@ -19,6 +19,11 @@ QStringList definedNames(const QString &source);
 // longer words). Nothing when none is that close or `word` is one of them.
 std::optional<QString> closestName(const QString &word, const QStringList &candidates);
 
+// What the learner reads about a name that nothing defines: the name closest to it that
+// the program, Python's built-ins or (in other letter case) a keyword know, or else the
+// advice to define it or put it in quotes. The run and the type checker both say this.
+QString unknownNameText(const QString &name, const QString &source);
+
 // Names a beginner's program uses without defining them (Python's keywords are
 // core::pythonKeywords).
 const QStringList &builtinNames();

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/pythonwords.h"
+#include "run/learnertexts.h"
 #include "run/sourcehints.h"
 
 #include <QHash>
@@ -73,25 +73,6 @@ QString typeName(QString type)
 
 QString q(const QString &text) { return QLatin1Char('\'') + text + QLatin1Char('\''); }
 
-QString unknownName(const QString &name, const QString &source)
-{
-    QStringList candidates = definedNames(source);
-    candidates << builtinNames();
-    // A keyword is meant only when the name is that keyword in other letter case (true, None).
-    std::optional<QString> meant = closestName(name, candidates);
-    for (const QString &keyword : core::pythonKeywords())
-        if (!meant && keyword.toLower() == name.toLower() && keyword != name)
-            meant = keyword;
-    if (meant)
-        return QStringLiteral("%1 adında bir değişken ya da fonksiyon yok. Bunu mu demek "
-                              "istediniz: %2? Python büyük-küçük harfi ve Türkçe harfleri ayırır.")
-            .arg(q(name), q(*meant));
-    return QStringLiteral("%1 adında bir değişken ya da fonksiyon tanımlanmamış. Adı doğru "
-                          "yazdığınızdan ve kullanmadan önce ona bir değer verdiğinizden emin olun; "
-                          "bir metin yazmak istediyseniz tırnak içine alın.")
-        .arg(q(name));
-}
-
 using Rewrite = QString (*)(const QRegularExpressionMatch &, const QString &source);
 
 struct CheckerRow
@@ -102,7 +83,7 @@ struct CheckerRow
 
 const CheckerRow kCheckerRows[] = {
     {"^\"(.+?)\" tanımlanmadı$",
-     [](const QRegularExpressionMatch &m, const QString &source) { return unknownName(m.captured(1), source); }},
+     [](const QRegularExpressionMatch &m, const QString &source) { return unknownNameText(m.captured(1), source); }},
     {"^İşleç \"(.+?)\", \"(.+?)\" ve \"(.+?)\" türleri için desteklenmiyor$",
      [](const QRegularExpressionMatch &m, const QString &) {
          const QString a = typeName(m.captured(2)), b = typeName(m.captured(3));
@@ -472,10 +453,9 @@ QString missingColonText(const QString &line)
     static const QRegularExpression condition(QStringLiteral("^(if|elif|while)\\b"));
     static const QRegularExpression singleEquals(QStringLiteral("(^|[^=!<>+\\-*/%:])=($|[^=])"));
     if (condition.match(code).hasMatch() && singleEquals.match(code).hasMatch())
-        return QStringLiteral("Karşılaştırma için = değil == kullanılır; tek = bir değişkene değer verir.");
+        return learnerText(LearnerFault::SingleEqualsInCondition);
     if (code.endsWith(u';'))
-        return QStringLiteral("Satırın sonuna noktalı virgül (;) değil iki nokta (:) konur. if, for, while, "
-                              "def ve else satırları : ile biter.");
+        return learnerText(LearnerFault::SemicolonForColon);
     if (code.endsWith(u':'))
         return QStringLiteral("Python iki noktayı (:) bu satırda daha önce bekliyordu: koşuldan ya da "
                               "başlıktan sonra yazılmış fazladan bir şey var.");

@@ -220,14 +220,15 @@ private slots:
         QTest::newRow("misspelt built-in")
             << "\"pirnt\" tanımlanmadı" << "pirnt(1)\n"
             << "'pirnt' adında bir değişken ya da fonksiyon yok. Bunu mu demek istediniz: 'print'? Python "
-               "büyük-küçük harfi ve Türkçe harfleri ayırır.";
+               "büyük-küçük harfi ve Türkçe harfleri (ı, i, ş, ğ...) ayrı sayar.";
         QTest::newRow("name spelt with a Turkish letter")
             << "\"yaş\" tanımlanmadı" << "yas = 12\nprint(yaş)\n"
             << "'yaş' adında bir değişken ya da fonksiyon yok. Bunu mu demek istediniz: 'yas'? Python "
-               "büyük-küçük harfi ve Türkçe harfleri ayırır.";
+               "büyük-küçük harfi ve Türkçe harfleri (ı, i, ş, ğ...) ayrı sayar.";
         QTest::newRow("keyword in other case") << "\"true\" tanımlanmadı" << "x = true\n"
                                                << "'true' adında bir değişken ya da fonksiyon yok. Bunu mu demek "
-                                                  "istediniz: 'True'? Python büyük-küçük harfi ve Türkçe harfleri ayırır.";
+                                                  "istediniz: 'True'? Python büyük-küçük harfi ve Türkçe harfleri "
+                                                  "(ı, i, ş, ğ...) ayrı sayar.";
         QTest::newRow("text plus number")
             << "İşleç \"+\", \"Literal['Yaş: ']\" ve \"Literal[12]\" türleri için desteklenmiyor" << QString()
             << "'+' işlemi metin (str) ile tam sayı (int) arasında yapılamaz. Metni sayıya çevirmek için int() ya "
@@ -279,6 +280,47 @@ private slots:
         QFETCH(QString, text);
         const std::optional<QString> got = learnerCheckerText(finding(0, message), source);
         QCOMPARE(got.value_or(QString()), text);
+    }
+
+    // The same fault reads the same after a Run (the traceback's row) and after a check
+    // (the type checker's row on that line).
+    void oneFaultReadsAlikeOnBothRoads_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("line"); // 1-based
+        QTest::addColumn<QString>("runError");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("misspelt built-in")
+            << "pirnt(1)\n" << 1 << runtime(1, "pirnt(1)", "NameError: name 'pirnt' is not defined")
+            << "\"pirnt\" tanımlanmadı";
+        QTest::newRow("a Turkish letter")
+            << "yas = 12\nprint(yaş)\n" << 2 << runtime(2, "print(yaş)", "NameError: name 'yaş' is not defined")
+            << "\"yaş\" tanımlanmadı";
+        QTest::newRow("a keyword in other letter case")
+            << "x = true\n" << 1 << runtime(1, "x = true", "NameError: name 'true' is not defined")
+            << "\"true\" tanımlanmadı";
+        QTest::newRow("text without its quotes")
+            << "renk = kırmızı\n" << 1 << runtime(1, "renk = kırmızı", "NameError: name 'kırmızı' is not defined")
+            << "\"kırmızı\" tanımlanmadı";
+        QTest::newRow("= in a condition")
+            << "sayı = 4\nif sayı = 5:\n    print(1)\n" << 2
+            << syntax(2, "if sayı = 5:", "SyntaxError: invalid syntax") << "\":\" bekleniyordu";
+        QTest::newRow("semicolon for the colon")
+            << "i = 0\nwhile i < 3;\n    i += 1\n" << 2
+            << syntax(2, "while i < 3;", "SyntaxError: invalid syntax") << "\":\" bekleniyordu";
+    }
+    void oneFaultReadsAlikeOnBothRoads()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, line);
+        QFETCH(QString, runError);
+        QFETCH(QString, finding);
+        const ExplainedRows run = explainRows({}, runError, kFile, source, table());
+        QCOMPARE(int(run.rows.size()), 1);
+        const QString afterRun = run.rows.front().message.section(QLatin1Char('\n'), -1);
+        const std::optional<QString> afterCheck = learnerCheckerText(::finding(line - 1, finding), source);
+        QVERIFY(afterCheck.has_value());
+        QCOMPARE(afterRun, *afterCheck);
     }
 
     void closestName_data()
