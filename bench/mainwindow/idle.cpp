@@ -14,6 +14,7 @@
 
 #include "../learnerprogram.h"
 
+#include <QAction>
 #include <Qsci/qscilexerpython.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -116,7 +117,7 @@ int main(int argc, char **argv)
 
     kelva::mainwindow::MainWindow window;
     window.show();
-    window.newFile();
+    window.command("newAction")->trigger();
     window.tabs()->textPad->setText(text);
     idleSpell(1000); // the start-up's own work settles
 

@@ -23,6 +23,7 @@
 #include "../learnerprogram.h"
 #include "keyrounds.h"
 
+#include <QAction>
 #include <Qsci/qscilexerpython.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -99,7 +100,7 @@ int main(int argc, char **argv)
         bare.setText(text);
         bare.show();
 
-        window.newFile();
+        window.command("newAction")->trigger();
         QsciScintilla *tabEditor = window.tabs()->textPad;
         tabEditor->setText(text);
 

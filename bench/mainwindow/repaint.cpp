@@ -18,6 +18,7 @@
 #include "../learnerprogram.h"
 #include "keyrounds.h"
 
+#include <QAction>
 #include <Qsci/qscilexerpython.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -108,7 +109,7 @@ int main(int argc, char **argv)
 
     for (int bytes : sizes) {
         const QString text = kelva::bench::learnerProgram(bytes);
-        window.newFile();
+        window.command("newAction")->trigger();
         QsciScintilla *tabEditor = window.tabs()->textPad;
         tabEditor->setText(text);
 

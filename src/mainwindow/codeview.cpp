@@ -3,23 +3,22 @@
 #include "core/pystr.h"
 #include "core/report.h"
 #include "editor/codeeditor.h"
-#include "mainwindow/mainwindow.h"
+#include "mainwindow/panelhost.h"
 #include "mainwindow/tabwidget.h"
 
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
-#include <QStatusBar>
 
 #include <exception>
 
 namespace kelva::mainwindow {
 
-CodeView::CodeView(MainWindow *parent, TabWidget *tabs)
+CodeView::CodeView(PanelHost *host, TabWidget *tabs)
     : QListWidget(nullptr)
     , notebook(tabs)
-    , mainWindow(parent)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("codeViewMainWidget"));
     verticalScrollBar()->setObjectName(QStringLiteral("codeViewScrollBarV"));
@@ -106,12 +105,12 @@ void CodeView::refresh()
 bool CodeView::prepareCheck(const QString &unsaved, QString *fileName)
 {
     clearSelection();
-    if (!notebook || !notebook->textPad || !mainWindow)
+    if (!notebook || !notebook->textPad || !m_host)
         return false;
-    mainWindow->save();
+    m_host->save();
     editor::CodeEditor *editor = notebook->textPad;
     if (!editor || !editor->filename()) {
-        mainWindow->mainStatusBar()->showMessage(unsaved, 3000);
+        m_host->showStatus(unsaved);
         return false;
     }
     *fileName = *editor->filename();
@@ -128,7 +127,7 @@ void CodeView::onCode()
         checked = notebook->textPad;
         try {
             checked->setDebugging(true);
-            endCheckModeOnClose(mainWindow->runDeadCodeCheck(checked, this), checked);
+            endCheckModeOnClose(m_host->openDeadCodeCheck(checked, this), checked);
             return;
         } catch (const std::exception &e) {
             core::reportFailure(lcWindow, QStringLiteral("Ölü kod bulunurken hata oluştu: ") + QString::fromUtf8(e.what()));
@@ -147,12 +146,11 @@ void CodeView::onCodeCheck()
         checked = notebook->textPad;
         try {
             checked->setDebugging(true);
-            endCheckModeOnClose(mainWindow->runStyleCheck(checked, this), checked);
+            endCheckModeOnClose(m_host->openStyleCheck(checked, this), checked);
             return;
         } catch (const std::exception &e) {
             core::reportFailure(lcWindow, QStringLiteral("style check: ") + QString::fromUtf8(e.what()));
-            mainWindow->mainStatusBar()->showMessage(
-                QStringLiteral("Kod stili kontrolü yapılamadı."), 3000);
+            m_host->showStatus(QStringLiteral("Kod stili kontrolü yapılamadı."));
         }
     }
     endCheckMode(checked);
@@ -179,8 +177,8 @@ void CodeView::onCompile()
     QString fileName;
     if (!prepareCheck(QStringLiteral("dosya adı olmadan derlenemez!"), &fileName))
         return;
-    mainWindow->compileToByteCode(fileName);
-    mainWindow->mainStatusBar()->showMessage(QStringLiteral("Bitti !"), 3000);
+    m_host->compile(fileName);
+    m_host->showStatus(QStringLiteral("Bitti !"));
 }
 
 } // namespace kelva::mainwindow

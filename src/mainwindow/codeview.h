@@ -19,7 +19,7 @@ class CodeEditor;
 
 namespace kelva::mainwindow {
 
-class MainWindow;
+class PanelHost;
 class TabWidget;
 
 // The outline of the current program: one entry per line that begins a class or a
@@ -34,7 +34,8 @@ class CodeView : public QListWidget
     Q_OBJECT
 
 public:
-    CodeView(MainWindow *parent = nullptr, TabWidget *notebook = nullptr);
+    // Without a host (tests) the checks and the compile do nothing.
+    explicit CodeView(PanelHost *host = nullptr, TabWidget *notebook = nullptr);
 
     // Lines split as Python's str.splitlines does, each stripped of white space at both
     // ends; entries are the lines that then begin with "class " or "def ".
@@ -62,7 +63,7 @@ private:
     void endCheckModeOnClose(QDialog *dialog, editor::CodeEditor *checked);
 
     QPointer<TabWidget> notebook;
-    QPointer<MainWindow> mainWindow;
+    PanelHost *m_host;
     QMenu *popMenu = nullptr;
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/report.h"
 #include "mainwindow/loggingaction.h"
-#include "mainwindow/mainwindow.h"
+#include "mainwindow/panelhost.h"
 #include "mainwindow/tabmenu.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/usagelog.h"
@@ -43,10 +43,10 @@ void printFailure(const char *where, const std::exception &e)
 }
 } // namespace
 
-LoggingEditor::LoggingEditor(MainWindow *parent, editor::EditorHost *host, run::writeLog *log,
-                             LoggingMenus *snippetMenu)
+LoggingEditor::LoggingEditor(PanelHost &panels, editor::EditorHost *host, run::writeLog *log,
+                             LoggingMenus *snippetMenu, QWidget *parent)
     : editor::CodeEditor(host, parent)
-    , m_parent(parent)
+    , m_panels(panels)
     , logAndInd(log)
     , menus(snippetMenu)
 {
@@ -104,7 +104,7 @@ void LoggingEditor::keyPressEvent(QKeyEvent *event)
             || key == Qt::Key_F10) {
             showFirstRibbonPage();
             if (key == Qt::Key_F10)
-                m_parent->interpreter();
+                m_panels.startInterpreter();
         }
         if (name == QLatin1String("Ctrl+V"))
             messenger(QStringLiteral("Yapıştır: ") + QApplication::clipboard()->text());
@@ -123,11 +123,7 @@ void LoggingEditor::keyReleaseEvent(QKeyEvent *event)
 
 void LoggingEditor::redoUndosetEnabled()
 {
-    if (!m_parent || !m_parent->command(QStringLiteral("undoAction")))
-        return;
-    editor::CodeEditor *current = m_parent->currentEditor();
-    m_parent->command(QStringLiteral("redoAction"))->setEnabled(current && current->isRedoAvailable());
-    m_parent->command(QStringLiteral("undoAction"))->setEnabled(current && current->isUndoAvailable());
+    m_panels.refreshUndoRedo();
 }
 
 void LoggingEditor::paste()
@@ -195,8 +191,7 @@ void LoggingEditor::move_cursor_to_end()
 
 void LoggingEditor::messenger(const QString &text)
 {
-    if (m_parent)
-        m_parent->usageLog().logfunc(text, QString(), std::nullopt, true);
+    m_panels.usageLog().logfunc(text, QString(), std::nullopt, true);
 }
 
 void LoggingEditor::mousePressEvent(QMouseEvent *event)
@@ -207,8 +202,7 @@ void LoggingEditor::mousePressEvent(QMouseEvent *event)
 
 void LoggingEditor::showFirstRibbonPage()
 {
-    if (m_parent && m_parent->ribbon())
-        m_parent->ribbon()->KelvaTabs->setCurrentIndex(0);
+    m_panels.showFirstRibbonPage();
 }
 
 } // namespace kelva::mainwindow

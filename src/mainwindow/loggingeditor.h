@@ -13,7 +13,7 @@ class writeLog;
 namespace kelva::mainwindow {
 
 class LoggingMenus;
-class MainWindow;
+class PanelHost;
 
 // The editor of every tab: the code editor plus usage records for key presses, pastes,
 // drops and chosen completions; after each key it clears the console's error mark and,
@@ -26,9 +26,9 @@ class LoggingEditor : public editor::CodeEditor
     Q_OBJECT
 
 public:
-    // `host` is the window's adapter for its editors.
-    LoggingEditor(MainWindow *parent, editor::EditorHost *host, run::writeLog *logAndInd,
-                  LoggingMenus *menus);
+    // `host` is the window's adapter for its editors, `panels` the one for its panels.
+    LoggingEditor(PanelHost &panels, editor::EditorHost *host, run::writeLog *logAndInd,
+                  LoggingMenus *menus, QWidget *parent);
     ~LoggingEditor() override;
 
     // The key's name in the usage record: the fixed names, a Ctrl/Alt/Meta sequence in
@@ -39,8 +39,6 @@ public:
     void redoUndosetEnabled();
     void move_cursor_to_end();
     void messenger(const QString &text) override;
-
-    MainWindow *parent() const { return m_parent; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -53,7 +51,7 @@ protected:
 private:
     void showFirstRibbonPage();
 
-    MainWindow *m_parent;
+    PanelHost &m_panels;
     run::writeLog *logAndInd;
     LoggingMenus *menus;
     std::unique_ptr<QMessageBox> mess;

@@ -45,6 +45,7 @@ namespace kelva::mainwindow {
 
 MainWindow::MainWindow(config::Settings *settings)
     : QMainWindow(nullptr)
+    , m_panelHost(std::make_unique<WindowPanelHost>(*this))
     , m_editorHost(std::make_unique<WindowEditorHost>(*this))
     , m_diagnosticsHost(std::make_unique<WindowDiagnosticsHost>(*this))
     , m_startPageHost(std::make_unique<WindowStartPageHost>(*this))
@@ -111,6 +112,11 @@ editor::EditorHost &MainWindow::editorHost() const
     return *m_editorHost;
 }
 
+portal::PortalHost &MainWindow::portalHost() const
+{
+    return *m_portalHost;
+}
+
 void MainWindow::initUI()
 {
     buildHeader();
@@ -173,8 +179,7 @@ void MainWindow::buildHeader()
     lbl_img_user->setToolTip(QStringLiteral("Kullanıcı Girişi"));
     lbl_img_user->setCursor(Qt::PointingHandCursor);
     hBoxLayout->addWidget(lbl_img_user);
-    connect(lbl_img_user, &portal::UserLabel::clicked, this,
-            [this] { core::guarded(core::windowGuard, "sign-in", [this] { UserLoginClick(); }); });
+    connect(lbl_img_user, &portal::UserLabel::clicked, command(QStringLiteral("signIn")), &QAction::trigger);
 
     auto *hBoxLayout2 = new QHBoxLayout;
     hBoxLayout2->setObjectName(QStringLiteral("hBoxLayout2"));
@@ -191,8 +196,8 @@ void MainWindow::buildPanels()
     splitter->setStyleSheet(QStringLiteral("QSplitter::handle{width: 0px; height: 0px; border:none}"));
     splitterV = new QSplitter(Qt::Vertical);
 
-    m_notebook = new TabWidget(this);
-    codeView = new CodeView(this, m_notebook);
+    m_notebook = new TabWidget(*m_panelHost, m_settings);
+    codeView = new CodeView(m_panelHost.get(), m_notebook);
     menus = new LoggingMenus(m_settings, *m_usageLog, m_notebook);
     menus->solGenislik(menus);
     m_tones = new run::MediaTonePlayer;
@@ -261,24 +266,17 @@ void MainWindow::buildStatusBar()
     shortcuts->setCursor(Qt::PointingHandCursor);
     shortcuts->setStyleSheet(QStringLiteral(
         "QPushButton{background-color:rgb(0, 96, 132);color: white; border:none}"));
-    connect(shortcuts, &QPushButton::clicked, this, [this] {
-        core::guarded(core::windowGuard, "shortcuts", [this] { statusBtnClick(); });
-    });
+    connect(shortcuts, &QPushButton::clicked, command(QStringLiteral("shortcuts")), &QAction::trigger);
     m_statusBar->addPermanentWidget(shortcuts);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == label_robot && event->type() == QEvent::MouseButtonPress)
-        core::guarded(core::windowGuard, "chat panel", [this] { closeChatBotView(); });
+        command(QStringLiteral("chatPanel"))->trigger();
     else if (watched == lbl_img_logo && event->type() == QEvent::MouseButtonRelease)
-        core::guarded(core::windowGuard, "release info", [this] { LogoClick(); });
+        command(QStringLiteral("releaseInfo"))->trigger();
     return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::log_messenger(const QString &some_info)
-{
-    m_usageLog->logfunc(some_info, QString(), std::nullopt, true);
 }
 
 void MainWindow::showStatus(const QString &text)

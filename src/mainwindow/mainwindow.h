@@ -69,6 +69,7 @@ class UsageLog;
 class WindowDiagnosticsHost;
 class WindowEditorHost;
 class WindowExamHost;
+class WindowPanelHost;
 class WindowPortalHost;
 class WindowStartPageHost;
 
@@ -118,12 +119,32 @@ public:
     // their middle, the editor tabs over the error console.
     QSplitter *panels() const { return splitter; }
     QSplitter *consoleSplitter() const { return splitterV; }
-    // The window as the start page and as an editor see it.
+    // The window as the start page, an editor and the portal see it.
     startpage::StartPageHost &startPageHost() const;
     editor::EditorHost &editorHost() const;
+    portal::PortalHost &portalHost() const;
 
-    // --- window commands and slots ---
-    void LogoClick();
+    // Opens the program at `filePath` in a tab of its own; false when it could not be.
+    bool openFile(const QString &filePath);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // The first show starts the warm type checker in the background.
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class RunBridge;
+    friend class WindowPanelHost;
+    friend class WindowDiagnosticsHost;
+    friend class WindowEditorHost;
+    friend class WindowExamHost;
+    friend class WindowFileHost;
+    friend class WindowPortalHost;
+    friend class WindowStartPageHost;
+
+    // --- the window's own commands and slots ---
+    void buildCommands();
     void showReleaseInfo();
     void fontReset();
     void fontResetClick();
@@ -135,18 +156,18 @@ public:
     void errorMoved(int pos, int index);
     void closeErrorConsole();
     void closeChatBotView();
+    // The document commands and the run button follow `activeState`; undo and redo end
+    // disabled.
     void changeToolbarButtonActive(bool activeState);
     void zoomIn();
     void zoomOut();
     void undo();
     void redo();
     void centerOnScreen();
-    void log_messenger(const QString &some_info);
 
     // Offers every modified tab for saving, as closing the window does. False when the
     // learner chose "Vazgeç" (or a chosen save did not happen): nothing more may be done.
     bool closeAllTabs();
-
     // An exam is started and not yet ended: its one editor tab holds the answer.
     bool examRunning() const;
 
@@ -155,7 +176,6 @@ public:
     void closeCurrentTab();
     bool open(bool starter = false, const QString &getPath = QString());
     void openPythonFiles();
-    bool openFile(const QString &filePath);
     bool save();      // true when the text was written
     bool saveAs();    // true when the text was written
     void saveCommand() { save(); }
@@ -198,22 +218,6 @@ public:
     void sendTeacher();
     void UserLoginClick();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    // The first show starts the warm type checker in the background.
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    friend class RunBridge;
-    friend class WindowDiagnosticsHost;
-    friend class WindowEditorHost;
-    friend class WindowExamHost;
-    friend class WindowFileHost;
-    friend class WindowPortalHost;
-    friend class WindowStartPageHost;
-
-    void buildCommands();
     void initUI();
     void buildHeader();
     void buildPanels();
@@ -227,6 +231,7 @@ private:
     files::FileCommands &fileCommands(); // the file commands act through WindowFileHost
 
     // The adapters come first: the parts built below hold pointers to them.
+    std::unique_ptr<WindowPanelHost> m_panelHost;
     std::unique_ptr<WindowEditorHost> m_editorHost;
     std::unique_ptr<WindowDiagnosticsHost> m_diagnosticsHost;
     std::unique_ptr<WindowStartPageHost> m_startPageHost;

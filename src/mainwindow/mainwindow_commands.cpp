@@ -89,16 +89,30 @@ void MainWindow::buildCommands()
     connect(reset, &QAction::triggered, this,
             [this] { core::guarded(core::windowGuard, "font reset", [this] { fontReset(); }); });
     addActions({help, runCommand, reset});
+
+    // The commands of the header's pictures and the status bar's button, without keys.
+    static const struct
+    {
+        const char *name;
+        const char *guard;
+        void (MainWindow::*run)();
+    } unkeyed[] = {
+        {"releaseInfo", "release info", &MainWindow::showReleaseInfo},
+        {"chatPanel", "chat panel", &MainWindow::closeChatBotView},
+        {"shortcuts", "shortcuts", &MainWindow::statusBtnClick},
+        {"signIn", "sign-in", &MainWindow::UserLoginClick},
+    };
+    for (const auto &c : unkeyed) {
+        QAction *action = add(new QAction(this), c.name);
+        connect(action, &QAction::triggered, this, [this, c] {
+            core::guarded(core::windowGuard, c.guard, [this, &c] { (this->*c.run)(); });
+        });
+    }
 }
 
 QAction *MainWindow::command(const QString &name) const
 {
     return m_commands.value(name);
-}
-
-void MainWindow::LogoClick()
-{
-    showReleaseInfo();
 }
 
 void MainWindow::showReleaseInfo()

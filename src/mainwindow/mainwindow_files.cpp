@@ -41,7 +41,7 @@ files::FileCommands &MainWindow::fileCommands()
 
 LoggingEditor *MainWindow::createEditor()
 {
-    return new LoggingEditor(this, m_editorHost.get(), logAndInd.get(), menus);
+    return new LoggingEditor(*m_panelHost, m_editorHost.get(), logAndInd.get(), menus, this);
 }
 
 void MainWindow::addEditorTab(LoggingEditor *editor)

@@ -4,7 +4,7 @@
 #include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/codeview.h"
-#include "mainwindow/mainwindow.h"
+#include "mainwindow/panelhost.h"
 #include "widgets/messagebox.h"
 
 #include <QFileInfo>
@@ -14,13 +14,12 @@
 
 namespace kelva::mainwindow {
 
-TabWidget::TabWidget(MainWindow *parent)
+TabWidget::TabWidget(PanelHost &host, const config::Settings &settings)
     : QTabWidget(nullptr)
-    , mainWindow(parent)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("tabWidgetMainWindow"));
     tabBar()->setObjectName(QStringLiteral("tabWidgetTabBar"));
-    const config::Settings &settings = parent->settings();
     QFont font;
     font.setFamily(settings.text(config::keys::editorFont));
     font.setPointSize(settings.number(config::keys::editorFontSize));
@@ -57,14 +56,14 @@ void TabWidget::newTab(editor::CodeEditor *editor)
     }
     addTab(editor, QFileInfo(*editor->filename()).fileName());
     setTabToolTip(count() - 1, *editor->filename());
-    codeView = mainWindow->outline();
+    codeView = m_host.outline();
 }
 
 void TabWidget::closeTab(int closeIndex)
 {
     // While an exam runs, its one editor holds the answer that the send and the time-out
     // submit: it stays open (and so does the window) until the exam has ended.
-    if (mainWindow->examRunning() && closeIndex >= 0 && closeIndex < count()) {
+    if (m_host.examRunning() && closeIndex >= 0 && closeIndex < count()) {
         cancelButton = true;
         widgets::CustomizeMessageBox_Ok(
             QStringLiteral("Sınavınız sürerken cevabınızın bulunduğu kod editörü kapatılamaz. Sınavınızı "
@@ -99,8 +98,7 @@ void TabWidget::closeTab(int closeIndex)
     if (currentIndex() == -1) {
         const QString empty;
         refreshCodeView(&empty);
-        mainWindow->setWindowTitle(QStringLiteral("Kelva Kod Editörü"));
-        mainWindow->changeToolbarButtonActive(false);
+        m_host.showNoProgram();
     }
 }
 
@@ -108,7 +106,7 @@ void TabWidget::saveYesClick()
 {
     // A tab whose save did not happen (save-as cancelled, write failed) stays open, and
     // the close counts as cancelled, so that closing the window stops here too.
-    if (mainWindow->save())
+    if (m_host.save())
         removeTab(index);
     else
         cancelButton = true;
@@ -125,14 +123,14 @@ void TabWidget::changeTab(int newIndex)
         setCurrentIndex(newIndex);
         textPad = qobject_cast<editor::CodeEditor *>(currentWidget());
         if (!codeView)
-            codeView = mainWindow->outline();
+            codeView = m_host.outline();
         if (textPad) {
             const QString text = textPad->text();
             refreshCodeView(&text);
         }
     }
     if (textPad)
-        mainWindow->refresh(textPad);
+        m_host.refresh(textPad);
 }
 
 void TabWidget::refreshCodeView(const QString *text)

@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QTabWidget>
 
+namespace kelva::config {
+class Settings;
+}
 namespace kelva::editor {
 class CodeEditor;
 }
@@ -10,7 +13,7 @@ class CodeEditor;
 namespace kelva::mainwindow {
 
 class CodeView;
-class MainWindow;
+class PanelHost;
 
 // The notebook of editors: one editor per tab. It titles new tabs, asks whether to save
 // a modified tab ("*" anywhere in its title) before closing it, follows the current
@@ -24,7 +27,9 @@ class TabWidget : public QTabWidget
     Q_OBJECT
 
 public:
-    explicit TabWidget(MainWindow *parent = nullptr);
+    // `host`: the window as its panels see it; the tab titles are in the editor font of
+    // `settings`.
+    TabWidget(PanelHost &host, const config::Settings &settings);
 
     void newTab(editor::CodeEditor *editor = nullptr);
     void closeTab(int index);
@@ -49,7 +54,7 @@ private:
     void saveYesClick();
     void saveNoClick();
 
-    MainWindow *mainWindow;
+    PanelHost &m_host;
 };
 
 } // namespace kelva::mainwindow

@@ -6,12 +6,15 @@
 #include "mainwindow/examlist.h"
 #include "mainwindow/loggingeditor.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/tabmenu.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/usagelog.h"
 #include "config/configuration.h"
 #include "portal/portalsession.h"
 
+#include <QAction>
 #include <QTabBar>
+#include <QTabWidget>
 
 namespace kelva::mainwindow {
 
@@ -26,6 +29,41 @@ void WindowEditorHost::onCode() { w.codeView->onCode(); }
 void WindowEditorHost::onCodeCheck() { w.codeView->onCodeCheck(); }
 void WindowEditorHost::startShellCommand(const QString &command) { w.startShellCommand(command); }
 void WindowEditorHost::openHelpPage(const QUrl &page) { w.openHelpPage(page); }
+
+// --- the window's own panels ---
+
+bool WindowPanelHost::save() { return w.save(); }
+void WindowPanelHost::refresh(editor::CodeEditor *editor) { w.refresh(editor); }
+bool WindowPanelHost::examRunning() const { return w.examRunning(); }
+void WindowPanelHost::showNoProgram()
+{
+    w.setWindowTitle(QStringLiteral("Kelva Kod Editörü"));
+    w.changeToolbarButtonActive(false);
+}
+CodeView *WindowPanelHost::outline() { return w.codeView; }
+void WindowPanelHost::showStatus(const QString &text) { w.showStatus(text); }
+QDialog *WindowPanelHost::openDeadCodeCheck(editor::CodeEditor *editor, CodeView *view)
+{
+    return w.runDeadCodeCheck(editor, view);
+}
+QDialog *WindowPanelHost::openStyleCheck(editor::CodeEditor *editor, CodeView *view)
+{
+    return w.runStyleCheck(editor, view);
+}
+void WindowPanelHost::compile(const QString &fileName) { w.compileToByteCode(fileName); }
+void WindowPanelHost::startInterpreter() { w.interpreter(); }
+void WindowPanelHost::refreshUndoRedo()
+{
+    editor::CodeEditor *current = w.currentEditor();
+    w.command(QStringLiteral("redoAction"))->setEnabled(current && current->isRedoAvailable());
+    w.command(QStringLiteral("undoAction"))->setEnabled(current && current->isUndoAvailable());
+}
+void WindowPanelHost::showFirstRibbonPage()
+{
+    if (w.tab_widget)
+        w.tab_widget->KelvaTabs->setCurrentIndex(0);
+}
+run::UsageLog &WindowPanelHost::usageLog() { return *w.m_usageLog; }
 
 // --- the diagnostics ---
 

@@ -3,6 +3,7 @@
 #include "editor/editorhost.h"
 #include "exam/examhost.h"
 #include "files/filecommandshost.h"
+#include "mainwindow/panelhost.h"
 #include "portal/portalhost.h"
 #include "run/writelog.h"
 #include "startpage/startpagehost.h"
@@ -29,6 +30,28 @@ public:
     void startShellCommand(const QString &command) override;
     void openHelpPage(const QUrl &page) override;
     config::Settings &settings() override;
+
+private:
+    MainWindow &w;
+};
+
+class WindowPanelHost : public PanelHost
+{
+public:
+    explicit WindowPanelHost(MainWindow &window) : w(window) {}
+    bool save() override;
+    void refresh(editor::CodeEditor *editor) override;
+    bool examRunning() const override;
+    void showNoProgram() override;
+    CodeView *outline() override;
+    void showStatus(const QString &text) override;
+    QDialog *openDeadCodeCheck(editor::CodeEditor *editor, CodeView *view) override;
+    QDialog *openStyleCheck(editor::CodeEditor *editor, CodeView *view) override;
+    void compile(const QString &fileName) override;
+    void startInterpreter() override;
+    void refreshUndoRedo() override;
+    void showFirstRibbonPage() override;
+    run::UsageLog &usageLog() override;
 
 private:
     MainWindow &w;

@@ -10,6 +10,7 @@
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/mainwindow.h"
 #include "run/errorconsole.h"
+#include "startpage/startpagehost.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -133,7 +134,7 @@ void TestMainRoad::runExplainFixAndRunAgain()
     window.resize(1400, 900);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(window.open(true, program));
+    QVERIFY(window.startPageHost().openPath(program));
     QVERIFY(window.currentEditor());
     shot(window, QStringLiteral("01-opened"));
 

@@ -1,5 +1,6 @@
 #include "chatpanel/ucchatbotview.h"
 #include "editor/codeeditor.h"
+#include "portal/portalhost.h"
 #include "files/filedialogs.h"
 #include "mainwindow/hoverbutton.h"
 #include "settings/restart.h"
@@ -11,6 +12,7 @@
 #include "windowfixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -126,7 +128,7 @@ void TestCommands::documentActionsFollowTabs()
                                     "Yakınlaştır", "Uzaklaştır", "Bul & Değiştir",
                                     "Python Yorumlayıcıyı Başlat", "Akış şeması oluştur",
                                     "Debugger"}));
-    w.newFile();
+    w.command("newAction")->trigger();
     collect();
     QCOMPARE(disabled, (QStringList{"Geri Al", "İleri Al"}));
     QVERIFY(w.runButton()->isEnabled());
@@ -136,7 +138,7 @@ void TestCommands::ribbonRecords()
 {
     test::WindowFixture fx;
     auto &w = fx.window();
-    w.newFile();
+    w.command("newAction")->trigger();
     w.currentEditor()->setText(QStringLiteral("abc"));
     w.command("newAction")->trigger();
     // Written before the new tab existed: it counts the earlier tab's text.
@@ -179,7 +181,7 @@ void TestCommands::fontReset()
 
     test::WindowFixture fx;
     auto &w = fx.window();
-    w.newFile();
+    w.command("newAction")->trigger();
     const QByteArray before = fx.folder.read("Config/kelva.ini");
     QString restarted;
     settings::testing::setRestartSeam([&](const QString &program) { restarted = program; });
@@ -197,7 +199,7 @@ void TestCommands::fontReset()
                         QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
             });
         });
-    w.fontReset();
+    w.command("fontReset")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
 
     const config::Configuration after = config::Settings::fromDisk();
@@ -224,7 +226,7 @@ void TestCommands::versionBox()
         text = static_cast<QMessageBox *>(box)->text();
         static_cast<QMessageBox *>(box)->accept();
     });
-    w.LogoClick();
+    w.command("releaseInfo")->trigger();
     QVERIFY2(text.contains(QStringLiteral("Kelva Editör Sürüm: 0.1<br>Python version: 3.11.")),
              qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("<br>Qt version: " QT_VERSION_STR "<br>PyQt version: ")));
@@ -243,7 +245,7 @@ void TestCommands::versionBoxWithoutRelease()
         box->close();
     }, 200);
     // A box would be open, or already answered, by the time the command returns.
-    w.showReleaseInfo();
+    w.command("releaseInfo")->trigger();
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!shown);
 }
@@ -300,7 +302,7 @@ void TestCommands::downloadReachesItsOpenTab()
                 QTimer::singleShot(0, b, &QAbstractButton::click);
     });
     poll.start();
-    w.takeDownloaded(path);
+    w.portalHost().programDownloaded(path);
     poll.stop();
     QCOMPARE(*asked > 0, !answer.isEmpty());
     QCOMPARE(w.currentEditor()->text(), text);
@@ -317,7 +319,7 @@ void TestCommands::robotTogglesChatPanel()
     QTest::mousePress(w.robotLabel(), Qt::RightButton);
     QVERIFY(w.chatPanel()->isVisible());
     QVERIFY(!w.robotLabel()->isVisible());
-    w.closeChatBotView();
+    w.command("chatPanel")->trigger();
     QVERIFY(!w.chatPanel()->isVisible());
     QVERIFY(w.robotLabel()->isVisible());
 }

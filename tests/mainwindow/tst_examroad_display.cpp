@@ -14,6 +14,7 @@
 #include "windowfixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QScreen>
@@ -124,7 +125,7 @@ void TestExamRoad::listOpenAnswerSubmit()
     w.showMaximized();
     w.setGeometry(screen);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.newFile();
+    w.command("newAction")->trigger();
     w.examList().onClickExamItem(list.item(0));
     QPointer<exam::ExamWindow> window = w.examList().examWindow();
     QVERIFY(window);
@@ -161,7 +162,7 @@ void TestExamRoad::listOpenAnswerSubmit()
 
     // The answer's one tab cannot be closed while the exam runs, neither by itself nor
     // with the window: the learner is told, and the answer stays where the send finds it.
-    w.closeCurrentTab();
+    w.tabs()->closeTab(w.tabs()->currentIndex());
     QTRY_VERIFY(hand.texts.size() >= 1);
     QVERIFY2(hand.texts.last().contains("kod editörü kapatılamaz"), qPrintable(hand.texts.last()));
     QCOMPARE(w.tabs()->count(), 1);

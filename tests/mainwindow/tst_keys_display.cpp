@@ -7,6 +7,7 @@
 #include "support/modalanswer.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <Qsci/qscicommandset.h>
 
 #include <QClipboard>
@@ -69,7 +70,7 @@ void TestKeys::init()
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.newFile();
+    w.command("newAction")->trigger();
     w.currentEditor()->setFocus();
 }
 

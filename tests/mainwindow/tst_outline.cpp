@@ -94,7 +94,7 @@ void TestOutline::deadCodeCheckNeedsAName()
 {
     kelva::test::WindowFixture fx;
     auto &window = fx.window();
-    window.newFile();
+    window.command("newAction")->trigger();
     kelva::files::testing::setFileDialogAnswer([] { return QStringList(); });
     window.outline()->onCode();
     kelva::files::testing::setFileDialogAnswer({});

@@ -29,6 +29,7 @@
 #include "windowfixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QTabWidget>
@@ -209,7 +210,7 @@ void TestSmallScreen::mainWindow()
     auto &w = m_fx->window();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.newFile();
+    w.command("newAction")->trigger();
     // The longest message the status bar shows often: a saved file's whole path.
     w.mainStatusBar()->showMessage(m_fx->folder.home() + QStringLiteral("/Belgeler/KelvaKutu/döngüler_ödevi.py kaydedildi"));
     QVERIFY(test::painted(&w));

@@ -41,7 +41,7 @@ void TestTabs::addTabs(mainwindow::MainWindow &window, const QStringList &kinds)
 {
     for (int i = 0; i < kinds.size(); ++i) {
         if (kinds.at(i) == QLatin1String("new")) {
-            window.newFile();
+            window.command("newAction")->trigger();
             continue;
         }
         const QString path = m_files.filePath(QString(QChar('a' + i)) + ".py");
@@ -135,7 +135,7 @@ void TestTabs::lastTabLeavesEmptyState()
     QVERIFY(window.command("saveAction")->isEnabled());
     editor::CodeEditor *editor = window.tabs()->textPad;
 
-    window.closeCurrentTab();
+    window.command("closeAction")->trigger();
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Kelva Kod Editörü"));
     QVERIFY(!window.runButton()->isEnabled());

@@ -1,6 +1,7 @@
 #include "editor/codeeditor.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <Qsci/qsciapis.h>
 #include <Qsci/qscilexer.h>
 
@@ -103,7 +104,7 @@ void TestTyping::init()
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.newFile();
+    w.command("newAction")->trigger();
     editor()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor()));
     m_returnsWithTheListOpen = 0;

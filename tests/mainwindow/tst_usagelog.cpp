@@ -8,6 +8,7 @@
 #include "support/filesizelimit.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -186,7 +187,7 @@ void TestUsageLog::unwritableLogFailsQuietly()
     test::WindowFixture fx;
     fx.set("Logging", "log_folder", dir.filePath("file"));
     auto &window = fx.window();
-    window.newFile();
+    window.command("newAction")->trigger();
     QTest::keyClick(window.currentEditor(), Qt::Key_A);
     QCOMPARE(window.currentEditor()->text(), QStringLiteral("a"));
     QVERIFY(!QFile::exists(window.usageLog().path()));
@@ -237,7 +238,7 @@ void TestUsageLog::switches()
 
     test::WindowFixture fx;
     auto &window = fx.window();
-    window.newFile();
+    window.command("newAction")->trigger();
     QTemporaryDir dir;
     const QString examLog = dir.filePath("sinav.json");
     writeAll(examLog, "[\n");
@@ -276,7 +277,7 @@ void TestUsageLog::recordOfTheCurrentEditor()
 {
     test::WindowFixture fx;
     auto &window = fx.window();
-    window.newFile();
+    window.command("newAction")->trigger();
     window.currentEditor()->setText(QStringLiteral("ş😀\nx"));
     window.usageLog().logfunc(QStringLiteral("bir"));
     window.usageLog().logfunc(QStringLiteral("iki"), std::nullopt);
@@ -306,11 +307,11 @@ void TestUsageLog::eachWindowLogsItsOwnEditor()
     // A second window coming and going leaves the first one's log in place.
     test::WindowFixture fx;
     auto &window = fx.window();
-    window.newFile();
+    window.command("newAction")->trigger();
     window.currentEditor()->setText(QStringLiteral("abc"));
     {
         mainwindow::MainWindow other;
-        other.newFile();
+        other.command("newAction")->trigger();
         other.currentEditor()->setText(QStringLiteral("x"));
     }
     window.usageLog().logfunc(QStringLiteral("bir"));

@@ -4,6 +4,7 @@
 #include "runtestkit.h"
 #include "support/testenv.h"
 
+#include <QAction>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QtTest>
@@ -66,7 +67,7 @@ private slots:
 
         if (change == "chat") {
             QVERIFY(!m_window->chatPanel()->isVisible());
-            m_window->closeChatBotView();
+            m_window->command("chatPanel")->trigger();
             QVERIFY(m_window->chatPanel()->isVisible());
         } else if (change == "window") {
             m_window->resize(1250, 800); // its narrowest
@@ -83,7 +84,7 @@ private slots:
 
         // And shrinks back when the width returns.
         if (change == "chat")
-            m_window->closeChatBotView();
+            m_window->command("chatPanel")->trigger();
         else if (change == "window")
             m_window->resize(1500, 800);
         else

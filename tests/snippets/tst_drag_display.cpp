@@ -8,6 +8,7 @@
 #include "windowfixture.h"
 #include "support/painted.h"
 
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -79,7 +80,7 @@ void TestSnippetDrag::init()
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.newFile();
+    w.command("newAction")->trigger();
 }
 
 void TestSnippetDrag::cleanup()
