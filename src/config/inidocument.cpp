@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 
+#include <algorithm>
+
 namespace kelva::config {
 
 namespace pystr = core::pystr;
@@ -19,15 +21,6 @@ const QRegularExpression &keyReference()
 {
     static const QRegularExpression re(QStringLiteral("^%\\(([^)]+)\\)s"));
     return re;
-}
-
-int indentOf(const QString &line)
-{
-    const QVector<uint> p = line.toUcs4();
-    int i = 0;
-    while (i < p.size() && pystr::isSpace(p[i]))
-        ++i;
-    return i == p.size() ? 0 : i;
 }
 
 // Names the line by its number only: the text may be anything the settings path leads
@@ -94,9 +87,36 @@ QStringList IniSection::keys() const
     return out;
 }
 
+namespace {
+
+// The first slot to try for a key: Qt's string hash spreads keys that differ only in
+// their last characters ("k1", "k2", ...) poorly over its low bits, so it is mixed first.
+size_t firstSlot(const QString &key, size_t mask)
+{
+    return (static_cast<size_t>(qHash(key)) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+}
+
+} // namespace
+
 int IniSection::indexOf(const QString &lowerKey) const
 {
-    return m_index.value(lowerKey, -1);
+    if (m_slots.empty())
+        return -1;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = firstSlot(lowerKey, mask);; i = (i + 1) & mask) {
+        const int item = m_slots[i];
+        if (item < 0 || m_items[static_cast<size_t>(item)].first == lowerKey)
+            return item;
+    }
+}
+
+void IniSection::place(int item)
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t i = firstSlot(m_items[static_cast<size_t>(item)].first, mask);
+    while (m_slots[i] >= 0)
+        i = (i + 1) & mask;
+    m_slots[i] = item;
 }
 
 bool IniSection::contains(const QString &key) const { return indexOf(key.toLower()) >= 0; }
@@ -111,12 +131,23 @@ void IniSection::setRaw(const QString &key, const QString &value)
 {
     const QString lower = key.toLower();
     const int i = indexOf(lower);
-    if (i < 0) {
-        m_index.insert(lower, static_cast<int>(m_items.size()));
-        m_items.emplace_back(lower, value);
-    }
+    if (i < 0)
+        appendLower(lower, value);
     else
         m_items[static_cast<size_t>(i)].second = value;
+}
+
+void IniSection::appendLower(const QString &lowerKey, const QString &value)
+{
+    m_items.emplace_back(lowerKey, value);
+    const int count = static_cast<int>(m_items.size());
+    if (static_cast<size_t>(count) * 2 <= m_slots.size()) {
+        place(count - 1);
+        return;
+    }
+    m_slots.assign(std::max<size_t>(16, m_slots.size() * 2), -1);
+    for (int item = 0; item < count; ++item)
+        place(item);
 }
 
 bool IniSection::operator==(const IniSection &other) const
@@ -143,71 +174,102 @@ IniDocument IniDocument::parse(const QString &input, Mode mode)
     const bool salvage = mode == Mode::Salvage;
     // Universal newlines, as a text-mode read gives them.
     QString text = input;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
-    QStringList lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (text.contains('\r'))
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+    const QChar *const chars = text.constData();
+    const int size = text.size();
+    // White space is read by UTF-16 unit: all of it lies in the Basic Multilingual Plane,
+    // so an indent counted in units is the one counted in characters.
+    const auto isSpace = [chars](int i) { return pystr::isSpace(chars[i].unicode()); };
 
     IniDocument doc;
     IniSection *current = nullptr;
     QString currentKey;
-    QStringList parts; // the pieces of the current key's value
+    std::vector<QString> parts; // the pieces of the current key's value, each stripped
     int keyIndent = 0;
 
     auto flush = [&]() {
-        if (current && !currentKey.isEmpty())
-            current->setRaw(currentKey, pystr::rstrip(parts.join('\n')));
+        if (current && !currentKey.isEmpty()) {
+            QString value = parts.front();
+            for (size_t i = 1; i < parts.size(); ++i)
+                value += '\n' + parts[i];
+            current->appendLower(currentKey, pystr::rstrip(value));
+        }
         currentKey.clear();
         parts.clear();
     };
 
-    for (int n = 0; n < lines.size(); ++n) {
-        const QString &line = lines[n];
-        const QString value = pystr::strip(line);
-        if (value.isEmpty() || value.startsWith('#') || value.startsWith(';'))
+    int lineNo = 0;
+    for (int next = 0; next < size;) {
+        const int begin = next;
+        int end = begin;
+        while (end < size && chars[end] != '\n')
+            ++end;
+        next = end + 1;
+        ++lineNo;
+        // The line without the white space around it is [from, to).
+        int from = begin;
+        int to = end;
+        while (from < to && isSpace(from))
+            ++from;
+        while (to > from && isSpace(to - 1))
+            --to;
+        if (from == to || chars[from] == '#' || chars[from] == ';')
             continue;
-        const int indent = indentOf(line);
+        const int indent = from - begin;
         if (current && !currentKey.isEmpty() && indent > keyIndent) {
-            parts << value;
+            parts.push_back(text.mid(from, to - from));
             continue;
         }
         flush();
         keyIndent = indent;
 
-        const int close = value.lastIndexOf(']');
-        if (value.startsWith('[') && close >= 2) {
-            const QString name = value.mid(1, close - 1);
-            if (doc.hasSection(name)) {
-                if (!salvage)
-                    throw parseError(n + 1, QStringLiteral("section occurs twice"));
-                current = doc.section(name); // the first spelling of each key wins below
+        if (chars[from] == '[') {
+            int close = to - 1;
+            while (chars[close] != ']' && close > from)
+                --close;
+            if (close - from >= 2) {
+                const QString name = text.mid(from + 1, close - from - 1);
+                if (doc.hasSection(name)) {
+                    if (!salvage)
+                        throw parseError(lineNo, QStringLiteral("section occurs twice"));
+                    current = doc.section(name); // the first spelling of each key wins below
+                    continue;
+                }
+                current = &doc.append(name);
                 continue;
             }
-            current = &doc.append(name);
-            continue;
         }
         if (!current) {
             if (salvage)
                 continue;
-            throw parseError(n + 1, QStringLiteral("text before the first section"));
+            throw parseError(lineNo, QStringLiteral("text before the first section"));
         }
 
-        int delim = -1;
-        for (int i = 0; i < value.size(); ++i)
-            if (value[i] == '=' || value[i] == ':') {
-                delim = i;
-                break;
-            }
-        const QString key = delim < 0 ? QString() : pystr::rstrip(value.left(delim)).toLower();
-        const QString keyValue = delim < 0 ? QString() : pystr::strip(value.mid(delim + 1));
-        if (salvage && (key.isEmpty() || current->contains(key) || !isValidValue(keyValue)))
+        int delim = from;
+        while (delim < to && chars[delim] != '=' && chars[delim] != ':')
+            ++delim;
+        QString key;
+        QString keyValue;
+        if (delim < to) {
+            int keyEnd = delim;
+            while (keyEnd > from && isSpace(keyEnd - 1))
+                --keyEnd;
+            key = text.mid(from, keyEnd - from).toLower();
+            int valueFrom = delim + 1;
+            while (valueFrom < to && isSpace(valueFrom))
+                ++valueFrom;
+            keyValue = text.mid(valueFrom, to - valueFrom);
+        }
+        const bool known = current->indexOf(key) >= 0;
+        if (salvage && (key.isEmpty() || known || !isValidValue(keyValue)))
             continue;
         if (key.isEmpty())
-            throw parseError(n + 1, QStringLiteral("neither a section nor a key"));
-        if (current->contains(key))
-            throw parseError(n + 1, QStringLiteral("a key occurs twice in a section"));
+            throw parseError(lineNo, QStringLiteral("neither a section nor a key"));
+        if (known)
+            throw parseError(lineNo, QStringLiteral("a key occurs twice in a section"));
         currentKey = key;
-        parts << keyValue;
+        parts.push_back(keyValue);
     }
     flush();
     return doc;
@@ -279,6 +341,8 @@ QString IniDocument::get(const QString &sectionName, const QString &key) const
 
 bool IniDocument::isValidValue(const QString &value)
 {
+    if (!value.contains('%'))
+        return true;
     QString rest = value;
     rest.remove(QLatin1String("%%"));
     static const QRegularExpression refs(QStringLiteral("%\\(([^)]+)\\)s"));

@@ -25,11 +25,18 @@ public:
     bool operator==(const IniSection &other) const;
 
 private:
+    friend class IniDocument; // its reader adds keys it has lowered and checked itself
+
     int indexOf(const QString &lowerKey) const;
+    void appendLower(const QString &lowerKey, const QString &value); // a key not yet held
+    void place(int item);
 
     QString m_name;
     std::vector<std::pair<QString, QString>> m_items;
-    QHash<QString, int> m_index; // key -> its place in m_items
+    // An open-addressed index of m_items by key: a slot holds a place in m_items or -1.
+    // At most half full, its size a power of two; a section can hold very many keys, and
+    // this costs no allocation per key.
+    std::vector<int> m_slots;
 };
 
 // The whole settings file as an ordered map of sections, with the reading and writing

@@ -53,6 +53,23 @@ QString stripWith(const QString &s, bool left, bool right, Pred inSet)
     return fromPoints(p, from, to);
 }
 
+// Every white space character lies in the Basic Multilingual Plane and no half of a
+// surrogate pair is white space, so the UTF-16 units can be read as they are.
+QString stripSpace(const QString &s, bool left, bool right)
+{
+    int from = 0;
+    int to = s.size();
+    if (left)
+        while (from < to && isSpace(s[from].unicode()))
+            ++from;
+    if (right)
+        while (to > from && isSpace(s[to - 1].unicode()))
+            --to;
+    if (s.isNull())
+        return QString(0, QChar()); // empty, as for any other text
+    return s.mid(from, to - from);
+}
+
 } // namespace
 
 bool isSpace(char32_t c)
@@ -122,9 +139,9 @@ QStringList splitlines(const QString &s)
     return out;
 }
 
-QString strip(const QString &s) { return stripWith(s, true, true, isSpace); }
-QString lstrip(const QString &s) { return stripWith(s, true, false, isSpace); }
-QString rstrip(const QString &s) { return stripWith(s, false, true, isSpace); }
+QString strip(const QString &s) { return stripSpace(s, true, true); }
+QString lstrip(const QString &s) { return stripSpace(s, true, false); }
+QString rstrip(const QString &s) { return stripSpace(s, false, true); }
 
 QString strip(const QString &s, const QString &chars)
 {
