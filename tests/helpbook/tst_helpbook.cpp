@@ -219,7 +219,7 @@ QStringList commands()
         const char *file;
         const char *pattern;
     } places[] = {
-        {"/src/mainwindow/toolbar.cpp", "makeAction\\(\"[^\"]+\",\\s*QStringLiteral\\(\"([^\"]+)\"\\)"},
+        {"/src/mainwindow/mainwindow_commands.cpp", "\\{\"[A-Za-z]+\",\\s*\"([A-ZÇĞİÖŞÜ][^\"]*)\",\\s*&MainWindow::"},
         {"/src/editor/editorkeys.cpp", "entry\\(QStringLiteral\\(\"([^\"]+)\"\\)"},
         {"/src/startpage/startmenu.cpp", "\\{?QStringLiteral\\(\"([^\"]+)\"\\),\\s*QStringLiteral\\(\"[^\"]+\"\\),\\s*\\n?\\s*QStringLiteral\\(\":"},
         {"/src/mainwindow/tabmenu.cpp", "QStringLiteral\\(\"(Dosya|Ayarlar|Bulut|Yardım)\"\\)"},
