@@ -185,7 +185,23 @@ void ExamWindow::setupUi()
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     verticalLayout->setContentsMargins(13, 13, 13, 13);
     verticalLayout->setSpacing(0);
+    buildTitleBar();
+    buildExamPage();
+    buildStatusBar();
 
+    retranslateUi();
+    centerStackedWidget->setCurrentIndex(0);
+    connect(closeBtn, &QPushButton::clicked, this, [this] { safely("close", [this] { examClose(); }); });
+    connect(maxBtn, &QPushButton::clicked, this, &ExamWindow::maxAndNormal);
+
+    backend = new Backend(this);
+    connect(backend, &Backend::valueChanged, this,
+            [this](const QString &value) { safely("image", [&] { foo_function(value); }); });
+}
+
+// The window's own title bar: the exam's name, then the maximise and close buttons.
+void ExamWindow::buildTitleBar()
+{
     titleBar = new QWidget(this);
     titleBar->setObjectName(QStringLiteral("titleBar"));
     titleBar->setMinimumSize(0, 30);
@@ -223,7 +239,12 @@ void ExamWindow::setupUi()
     closeBtn = titleButton("closeBtn", ":/icon/images/close-white.png");
     horizontalLayout->setStretch(0, 1);
     verticalLayout->addWidget(titleBar);
+}
 
+// The page under the title bar: the start and send buttons and the countdown, over the
+// exam's background picture. The question view joins it when the exam starts.
+void ExamWindow::buildExamPage()
+{
     centerStackedWidget = new QStackedWidget(this);
     centerStackedWidget->setObjectName(QStringLiteral("centerStackedWidget"));
     centerStackedWidget->setFrameShape(QFrame::NoFrame);
@@ -264,7 +285,10 @@ void ExamWindow::setupUi()
 
     centerStackedWidget->addWidget(examPage);
     verticalLayout->addWidget(centerStackedWidget);
+}
 
+void ExamWindow::buildStatusBar()
+{
     statusBarExam = new QWidget(this);
     statusBarExam->setObjectName(QStringLiteral("statusBarExam"));
     statusBarExam->setMinimumSize(0, 30);
@@ -279,15 +303,6 @@ void ExamWindow::setupUi()
     ipInfo->setStyleSheet(QStringLiteral(".QLabel{color:white;background:#202020}"));
     horizontalLayout_3->addWidget(ipInfo, 0, Qt::AlignLeft | Qt::AlignVCenter);
     verticalLayout->addWidget(statusBarExam);
-
-    retranslateUi();
-    centerStackedWidget->setCurrentIndex(0);
-    connect(closeBtn, &QPushButton::clicked, this, [this] { safely("close", [this] { examClose(); }); });
-    connect(maxBtn, &QPushButton::clicked, this, &ExamWindow::maxAndNormal);
-
-    backend = new Backend(this);
-    connect(backend, &Backend::valueChanged, this,
-            [this](const QString &value) { safely("image", [&] { foo_function(value); }); });
 }
 
 void ExamWindow::createQuestionView()

@@ -179,6 +179,9 @@ protected:
 private:
     std::unique_ptr<config::Settings> m_ownSettings;
     void setupUi();
+    void buildTitleBar();
+    void buildExamPage();
+    void buildStatusBar();
     void retranslateUi();
     void inicializao();
     void askToSubmit(bool stopTimer);

@@ -245,6 +245,23 @@ FlowchartMaker::FlowchartMaker(const config::Settings &settings, const QString &
     horLay_2 = new QHBoxLayout(view);
     chartStatus = new QStatusBar(this);
     toolBar = new QToolBar(this);
+    makeActions();
+    layOut();
+
+    try {
+        htmlOpener(kNoGrab);
+    } catch (...) {
+        // The windows without parent would outlive a window that was never made.
+        delete loading;
+        delete papersize;
+        throw;
+    }
+}
+
+// The tool bar's seven actions with their pictures, tips and keys; disabled until the
+// chart is drawn.
+void FlowchartMaker::makeActions()
+{
     auto action = [this](const char *icon) {
         return new QAction(QIcon(QStringLiteral(":/icon/images/") + QLatin1String(icon)), QString(), this);
     };
@@ -262,28 +279,6 @@ FlowchartMaker::FlowchartMaker(const config::Settings &settings, const QString &
     grabpage->setObjectName(QStringLiteral("grabpage"));
     printpreview->setObjectName(QStringLiteral("printpreview"));
     helppage->setObjectName(QStringLiteral("helppage"));
-
-    setWindowIcon(QIcon(QStringLiteral(":/icon/images/startflow.png")));
-    setCentralWidget(mainWid);
-    setStatusBar(chartStatus);
-    addToolBar(Qt::TopToolBarArea, toolBar);
-    setWindowTitle(QStringLiteral("Kelva Akış Şeması"));
-
-    horLay->setSpacing(0);
-    horLay->setContentsMargins(0, 0, 0, 0);
-    horLay_2->setSpacing(0);
-    horLay_2->setContentsMargins(0, 0, 0, 0);
-    horLay->addWidget(view);
-    horLay_2->addWidget(tabWidget);
-    view->setMinimumSize(800, 500);
-    toolBar->setIconSize(QSize(40, 40));
-    for (QAction *a : {savebut, magnifyplus, magnifyminus, defhome, grabpage, printpreview, helppage})
-        toolBar->addAction(a);
-    toolBar->setStyleSheet(QStringLiteral(
-        "QToolBar{ background: #394b58;border:none;spacing:4px;}QToolButton{min-width:45px;"
-        "min-height:45px;}QToolButton::hover {background: #6b899f; "
-        "margin-left:2px;margin-bottom:2px;};QToolButton:pressed{background-color: transparent;}"));
-    toolBar->setMovable(false);
 
     savebut->setToolTip(QStringLiteral("Kaydet."));
     defhome->setToolTip(QStringLiteral("Eski Haline getir."));
@@ -308,6 +303,33 @@ FlowchartMaker::FlowchartMaker(const config::Settings &settings, const QString &
 
     for (QAction *a : {savebut, magnifyplus, magnifyminus, defhome, grabpage, printpreview, helppage})
         a->setEnabled(false);
+}
+
+// The window's frame: the chart's tab pages in the middle, the tool bar above and the
+// status bar below, in the flowchart's colours.
+void FlowchartMaker::layOut()
+{
+    setWindowIcon(QIcon(QStringLiteral(":/icon/images/startflow.png")));
+    setCentralWidget(mainWid);
+    setStatusBar(chartStatus);
+    addToolBar(Qt::TopToolBarArea, toolBar);
+    setWindowTitle(QStringLiteral("Kelva Akış Şeması"));
+
+    horLay->setSpacing(0);
+    horLay->setContentsMargins(0, 0, 0, 0);
+    horLay_2->setSpacing(0);
+    horLay_2->setContentsMargins(0, 0, 0, 0);
+    horLay->addWidget(view);
+    horLay_2->addWidget(tabWidget);
+    view->setMinimumSize(800, 500);
+    toolBar->setIconSize(QSize(40, 40));
+    for (QAction *a : {savebut, magnifyplus, magnifyminus, defhome, grabpage, printpreview, helppage})
+        toolBar->addAction(a);
+    toolBar->setStyleSheet(QStringLiteral(
+        "QToolBar{ background: #394b58;border:none;spacing:4px;}QToolButton{min-width:45px;"
+        "min-height:45px;}QToolButton::hover {background: #6b899f; "
+        "margin-left:2px;margin-bottom:2px;};QToolButton:pressed{background-color: transparent;}"));
+    toolBar->setMovable(false);
 
     mainWid->setStyleSheet(QStringLiteral(
         "QTabWidget::pane { background: transparent;color: white;}QTabBar::tab{height: 0px;width: "
@@ -321,15 +343,6 @@ FlowchartMaker::FlowchartMaker(const config::Settings &settings, const QString &
         "{margin-bottom: 0;}"));
     chartStatus->setStyleSheet(QStringLiteral("QStatusBar{background-color: rgb(0,96,132);color:white;}"));
     toolBar->setMinimumHeight(60);
-
-    try {
-        htmlOpener(kNoGrab);
-    } catch (...) {
-        // The windows without parent would outlive a window that was never made.
-        delete loading;
-        delete papersize;
-        throw;
-    }
 }
 
 FlowchartMaker::~FlowchartMaker()

@@ -165,6 +165,8 @@ signals:
     void readBackDone();
 
 private:
+    void makeActions();
+    void layOut();
     void zoomBy(double step);
     QPageLayout layoutFromDialog() const;
     QPageLayout layoutFromShape() const;

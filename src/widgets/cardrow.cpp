@@ -123,6 +123,8 @@ const Look &lookOf(CardKind kind)
     return startRecent;
 }
 
+const Qt::Alignment kTopLeft = Qt::AlignLeading | Qt::AlignLeft | Qt::AlignTop;
+
 QFont fontOf(const CardFont &base, int step, bool bold)
 {
     QFont font;
@@ -216,93 +218,108 @@ QString plainToolTip(const QString &text)
     return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
 }
 
+// The row's frame in its outer layout, the frame's grid and the picture at its left.
+void makeFrame(CardRow &row, const Look &look)
+{
+    row.frame = new QFrame(&row);
+    row.frame->setObjectName(QStringLiteral("frame"));
+    row.frame->setFrameShape(QFrame::StyledPanel);
+    row.frame->setFrameShadow(QFrame::Raised);
+    if (look.boxLayout) {
+        auto *outer = new QHBoxLayout(&row);
+        outer->setObjectName(QStringLiteral("horizontalLayout"));
+        outer->addWidget(row.frame);
+    } else {
+        auto *outer = new QGridLayout(&row);
+        outer->setObjectName(QStringLiteral("gridLayout_2"));
+        outer->addWidget(row.frame, 0, 0, 1, 1);
+    }
+    row.gridLayout = new QGridLayout(row.frame);
+    row.gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    if (look.spacing >= 0)
+        row.gridLayout->setHorizontalSpacing(look.spacing);
+
+    row.lbl_icon = new QLabel(row.frame);
+    row.lbl_icon->setObjectName(QStringLiteral("lblIcon"));
+    row.lbl_icon->setMaximumSize(look.pictureMax);
+    if (look.picture) {
+        row.lbl_icon->setPixmap(QPixmap(QLatin1String(look.picture)));
+        row.lbl_icon->setScaledContents(true);
+    }
+    if (look.pictureTopLeft)
+        row.lbl_icon->setAlignment(kTopLeft);
+    row.gridLayout->addWidget(row.lbl_icon, 0, 0, 1, 1);
+}
+
+// The title over the description beside the picture, and the date column if the kind
+// has one.
+void makeTexts(CardRow &row, const Look &look, const CardFont &font)
+{
+    row.verticalLayout = new QVBoxLayout;
+    row.verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    row.lbl_title = look.titleElides ? plainLabel<ElidingLabel>(row.frame, look.titleName, look.titleColour)
+                                     : plainLabel(row.frame, look.titleName, look.titleColour);
+    row.lbl_title->setFont(fontOf(font, look.titleStep, true));
+    row.verticalLayout->addWidget(row.lbl_title);
+
+    QLabel *description = plainLabel<WrappedLabel>(row.frame, look.descriptionName, look.descriptionColour);
+    row.lbl_description = description;
+    description->setFont(fontOf(font, look.descriptionStep, false));
+    description->setWhatsThis(QString());
+    if (look.descriptionWidth > 0) {
+        if (look.descriptionFixed)
+            description->setFixedWidth(look.descriptionWidth);
+        else
+            description->setMaximumWidth(look.descriptionWidth);
+        description->setWordWrap(true);
+    }
+    row.verticalLayout->addWidget(description);
+    row.gridLayout->addLayout(row.verticalLayout, 0, 1, 1, 1);
+
+    if (!look.dateName)
+        return;
+    row.lbl_date = plainLabel(row.frame, look.dateName, look.dateColour);
+    row.lbl_date->setFont(fontOf(font, look.dateStep, false));
+    if (look.dateWraps) {
+        row.lbl_date->setFixedWidth(look.dateWidth);
+        row.lbl_date->setWordWrap(true);
+    } else {
+        row.lbl_date->setMinimumSize(look.dateWidth, 30);
+        row.lbl_date->setMaximumSize(look.dateWidth, QWIDGETSIZE_MAX);
+    }
+    row.lbl_date->setAlignment(kTopLeft);
+    row.gridLayout->addWidget(row.lbl_date, 0, 2, 1, 1);
+}
+
+// The placeholders until setValue.
+void showPlaceholders(CardRow &row, const Look &look)
+{
+    row.setWindowTitle(QCoreApplication::translate(look.context, "Form"));
+    if (!look.picture)
+        row.lbl_icon->setText(QCoreApplication::translate(look.context, "icon"));
+    const QString titlePlaceholder = QCoreApplication::translate(look.context, "Title");
+    if (look.titleElides)
+        static_cast<ElidingLabel *>(row.lbl_title)->setWholeText(titlePlaceholder);
+    else
+        row.lbl_title->setText(titlePlaceholder);
+    row.lbl_description->setText(QCoreApplication::translate(look.context, "Desc"));
+    if (row.lbl_date)
+        row.lbl_date->setText(QCoreApplication::translate(look.context, "09.09.9999 00:00:00"));
+}
+
 } // namespace
 
 CardRow::CardRow(CardKind kind, const CardFont &font, QWidget *parent)
     : QWidget(parent), mainWindow(parent), m_kind(kind)
 {
     const Look &look = lookOf(kind);
-    const Qt::Alignment topLeft = Qt::AlignLeading | Qt::AlignLeft | Qt::AlignTop;
     // No selector: no border on the row, its frame (a styled panel) or its labels.
     setStyleSheet(QStringLiteral("border: 0px solid black;"));
     setObjectName(QLatin1String(look.name));
     resize(look.size);
-
-    frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("frame"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    if (look.boxLayout) {
-        auto *outer = new QHBoxLayout(this);
-        outer->setObjectName(QStringLiteral("horizontalLayout"));
-        outer->addWidget(frame);
-    } else {
-        auto *outer = new QGridLayout(this);
-        outer->setObjectName(QStringLiteral("gridLayout_2"));
-        outer->addWidget(frame, 0, 0, 1, 1);
-    }
-    gridLayout = new QGridLayout(frame);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    if (look.spacing >= 0)
-        gridLayout->setHorizontalSpacing(look.spacing);
-
-    lbl_icon = new QLabel(frame);
-    lbl_icon->setObjectName(QStringLiteral("lblIcon"));
-    lbl_icon->setMaximumSize(look.pictureMax);
-    if (look.picture) {
-        lbl_icon->setPixmap(QPixmap(QLatin1String(look.picture)));
-        lbl_icon->setScaledContents(true);
-    }
-    if (look.pictureTopLeft)
-        lbl_icon->setAlignment(topLeft);
-    gridLayout->addWidget(lbl_icon, 0, 0, 1, 1);
-
-    verticalLayout = new QVBoxLayout;
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    lbl_title = look.titleElides ? plainLabel<ElidingLabel>(frame, look.titleName, look.titleColour)
-                                 : plainLabel(frame, look.titleName, look.titleColour);
-    lbl_title->setFont(fontOf(font, look.titleStep, true));
-    verticalLayout->addWidget(lbl_title);
-
-    lbl_description = plainLabel<WrappedLabel>(frame, look.descriptionName, look.descriptionColour);
-    lbl_description->setFont(fontOf(font, look.descriptionStep, false));
-    lbl_description->setWhatsThis(QString());
-    if (look.descriptionWidth > 0) {
-        if (look.descriptionFixed)
-            lbl_description->setFixedWidth(look.descriptionWidth);
-        else
-            lbl_description->setMaximumWidth(look.descriptionWidth);
-        lbl_description->setWordWrap(true);
-    }
-    verticalLayout->addWidget(lbl_description);
-    gridLayout->addLayout(verticalLayout, 0, 1, 1, 1);
-
-    if (look.dateName) {
-        lbl_date = plainLabel(frame, look.dateName, look.dateColour);
-        lbl_date->setFont(fontOf(font, look.dateStep, false));
-        if (look.dateWraps) {
-            lbl_date->setFixedWidth(look.dateWidth);
-            lbl_date->setWordWrap(true);
-        } else {
-            lbl_date->setMinimumSize(look.dateWidth, 30);
-            lbl_date->setMaximumSize(look.dateWidth, QWIDGETSIZE_MAX);
-        }
-        lbl_date->setAlignment(topLeft);
-        gridLayout->addWidget(lbl_date, 0, 2, 1, 1);
-    }
-
-    // The placeholders until setValue.
-    setWindowTitle(QCoreApplication::translate(look.context, "Form"));
-    if (!look.picture)
-        lbl_icon->setText(QCoreApplication::translate(look.context, "icon"));
-    const QString titlePlaceholder = QCoreApplication::translate(look.context, "Title");
-    if (look.titleElides)
-        static_cast<ElidingLabel *>(lbl_title)->setWholeText(titlePlaceholder);
-    else
-        lbl_title->setText(titlePlaceholder);
-    lbl_description->setText(QCoreApplication::translate(look.context, "Desc"));
-    if (lbl_date)
-        lbl_date->setText(QCoreApplication::translate(look.context, "09.09.9999 00:00:00"));
+    makeFrame(*this, look);
+    makeTexts(*this, look, font);
+    showPlaceholders(*this, look);
 }
 
 void CardRow::setValue(const QString &title, const QString &description, const QString &third)
