@@ -3,6 +3,7 @@
 // the hidden main window, the start page and the event loop.
 
 #include "chatbot/startup.h"
+#include "core/report.h"
 #include "config/startup.h"
 #include "config/configuration.h"
 #include "core/ownenvironment.h"
@@ -89,9 +90,10 @@ int start(int &argc, char **argv)
     if (!problem.isEmpty())
         return failStart(argc, argv, problem);
     suppress_qt_warnings();
-    // The chat assistant's tables, read once; a knowledge base that cannot be read prints
-    // one line and leaves the assistant without answers, and start-up goes on.
-    kelva::chatbot::loadChatbotCaches();
+    // The chat assistant's tables, read once; a knowledge base that cannot be read is
+    // reported and leaves the assistant without answers, and start-up goes on.
+    for (const QString &failure : kelva::chatbot::loadChatbotCaches())
+        kelva::core::reportFailure(lcChat, failure);
 
     // Help pages and the exam use web views; they share one GL context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -33,6 +34,13 @@ public:
     virtual std::optional<QString> robotBalloonMessage() = 0;
     // The options to offer as buttons, or none.
     virtual std::optional<ButtonOptions> robotButtonOptions() = 0;
+
+    // What went wrong while this answerer answered, one line each ("Error: ..."), for the
+    // caller to report; the answer stands in for the part that failed.
+    const QStringList &failures() const { return m_failures; }
+
+protected:
+    QStringList m_failures;
 };
 
 } // namespace kelva::chatbot

@@ -133,16 +133,21 @@ void LoadReflections(const KnowledgeBaseReader &kb)
         reflectionTable().insert(row.at(0), row.at(1));
 }
 
-void LoadChatbotPairs_Reflection()
+QStringList LoadChatbotPairs_Reflection()
 {
+    QStringList failures;
     try {
         KnowledgeBaseReader kb;
         LoadPairs(kb);
         LoadReflections(kb);
     } catch (const KnowledgeBaseError &e) {
-        printLine(QStringLiteral("Error: %1").arg(e.text()));
+        failures << QStringLiteral("Error: %1").arg(e.text());
     }
     chatSlot() = std::make_unique<Chat>(pairTable());
+    if (const auto fallback = patternCompilerFallback())
+        failures << QStringLiteral("Error: %1").arg(*fallback);
+    failures << chatSlot()->skipped();
+    return failures;
 }
 
 Chat::Chat(const std::vector<PatternPair> &pairs)
@@ -156,7 +161,7 @@ Chat::Chat(const std::vector<PatternPair> &pairs)
             error = QString::fromStdString(e.what());
         }
         if (!key) {
-            printLine(QStringLiteral("Error: pattern %1 skipped: %2").arg(pair.question, error));
+            m_skipped << QStringLiteral("Error: pattern %1 skipped: %2").arg(pair.question, error);
             continue;
         }
         m_keys.push_back(std::move(key));
@@ -164,14 +169,15 @@ Chat::Chat(const std::vector<PatternPair> &pairs)
     }
 }
 
-std::optional<QString> Chat::respond(const QString &text) const
+Chat::Response Chat::respond(const QString &text) const
 {
+    Response response;
     for (size_t i = 0; i < m_keys.size(); ++i) {
         std::optional<QStringList> groups;
         try {
             groups = m_keys[i]->matchStart(text);
         } catch (const std::exception &e) {
-            printLine(QStringLiteral("Error: %1").arg(QString::fromStdString(e.what())));
+            response.failures << QStringLiteral("Error: %1").arg(QString::fromStdString(e.what()));
         }
         if (!groups)
             continue;
@@ -184,9 +190,10 @@ std::optional<QString> Chat::respond(const QString &text) const
             answer.replace(answer.size() - 2, 2, QStringLiteral("."));
         if (answer.endsWith(QLatin1String("??")))
             answer.replace(answer.size() - 2, 2, QStringLiteral("?"));
-        return answer;
+        response.answer = std::move(answer);
+        return response;
     }
-    return std::nullopt;
+    return response;
 }
 
 bool Chat::matchesWhole(const QString &text) const
@@ -218,14 +225,10 @@ bool isKnownShortText(const QString &typed)
         if (entry.options.contains(text))
             return true;
     }
-    try {
-        KnowledgeBaseReader kb;
-        for (const auto &row : kb.select("SELECT DialogKeyword FROM Dialogs")) {
-            if (row.at(0).split(QLatin1Char(' ')).contains(text))
-                return true;
-        }
-    } catch (const KnowledgeBaseError &e) {
-        printLine(QStringLiteral("Error: %1").arg(e.text()));
+    KnowledgeBaseReader kb;
+    for (const auto &row : kb.select("SELECT DialogKeyword FROM Dialogs")) {
+        if (row.at(0).split(QLatin1Char(' ')).contains(text))
+            return true;
     }
     return false;
 }
@@ -258,14 +261,18 @@ std::optional<QString> ChatbotEngine::robotBalloonMessage()
 {
     const Chat &chat = sharedChat();
     if (!user_message.isEmpty()) {
-        if (auto answer = chat.respond(user_message))
-            return answer;
+        Chat::Response response = chat.respond(user_message);
+        m_failures << response.failures;
+        if (response.answer)
+            return response.answer;
     }
     const auto emojiName = getEmojiText(user_message);
     if (!emojiName)
         return generalAnswer();
-    if (auto answer = chat.respond(*emojiName))
-        return replaceToEmoji(*answer);
+    Chat::Response response = chat.respond(*emojiName);
+    m_failures << response.failures;
+    if (response.answer)
+        return replaceToEmoji(*response.answer);
     return generalAnswer();
 }
 

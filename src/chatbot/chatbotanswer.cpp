@@ -25,18 +25,28 @@ ChatbotAnswer::ChatbotAnswer(const QString &word)
     // Words typed without the Turkish letters are read as the knowledge base writes
     // them; then the text as typed; then with one slip of the finger put right.
     DialogResult result;
+    // A selection that fails is reported and the next reading tried.
+    const auto load = [this, &result](const QString &text) {
+        try {
+            result = LoadMessage(text);
+        } catch (const std::exception &e) {
+            m_failures << QStringLiteral("Load Dialog Error: %1").arg(QString::fromUtf8(e.what()));
+        }
+    };
     const auto folded = correctedSpelling(word, false);
     if (folded)
-        result = LoadMessage(*folded);
+        load(*folded);
     if (!result.message && result.error.isEmpty())
-        result = LoadMessage(word);
+        load(word);
     if (!result.message && result.error.isEmpty()) {
         const auto corrected = correctedSpelling(word, true);
         if (corrected && corrected != folded)
-            result = LoadMessage(*corrected);
+            load(*corrected);
     }
     m_current = std::move(result.message);
     m_error = result.error;
+    if (!m_error.isEmpty())
+        m_failures << QStringLiteral("Load Dialog Error: %1").arg(m_error);
 }
 
 std::optional<QString> ChatbotAnswer::robotBalloonMessage()
@@ -80,7 +90,7 @@ std::optional<QString> ChatbotAnswer::buttonAnswer(const QString &index)
     bool ok = false;
     const int n = index.trimmed().toInt(&ok);
     if (!ok) {
-        printLine(QStringLiteral("Error: option position is not a number: %1").arg(index));
+        m_failures << QStringLiteral("Error: option position is not a number: %1").arg(index);
         return std::nullopt;
     }
     return buttonAnswer(n);
@@ -103,15 +113,16 @@ QString userMessage(const QString &name)
     return QString();
 }
 
-void LoadUserMessages()
+QStringList LoadUserMessages()
 {
     try {
         KnowledgeBaseReader kb;
         for (const auto &row : kb.select("SELECT MessageName, MessageValue from StaticMessages"))
             messages().insert(row.at(0), row.at(1));
     } catch (const KnowledgeBaseError &e) {
-        printLine(QStringLiteral("Error: %1").arg(e.text()));
+        return {QStringLiteral("Error: %1").arg(e.text())};
     }
+    return {};
 }
 
 namespace detail {

@@ -21,11 +21,13 @@ public:
     std::optional<ButtonOptions> robotButtonOptions() override;
     // Follows option `index` (1-based) and gives the next bot text; the dialog-end text
     // when the option leads nowhere (also for a position beyond the links the script
-    // gave); none once the dialog has ended or when no dialog was selected.
+    // gave); none once the dialog has ended or when no dialog was selected. A text that
+    // is no number gives none and a line in failures().
     std::optional<QString> buttonAnswer(int index);
     std::optional<QString> buttonAnswer(const QString &index);
 
-    // The description of a malformed dialog script met while the cursor was made.
+    // The description of a malformed dialog script met while the cursor was made (also in
+    // failures(), with every selection that failed).
     QString error() const { return m_error; }
     const std::shared_ptr<Message> &current() const { return m_current; }
 
@@ -41,9 +43,9 @@ const QHash<QString, QString> &usermessages();
 QString userMessage(const QString &name);
 
 // Reads the table StaticMessages into usermessages(); a later row with the same name
-// wins. Never throws: a missing or broken knowledge base prints "Error: {0}" and leaves
-// the built-in texts in charge, so start-up goes on.
-void LoadUserMessages();
+// wins. Never throws: a missing or broken knowledge base leaves the built-in texts in
+// charge, so start-up goes on, and its failure comes back as one line "Error: {0}".
+QStringList LoadUserMessages();
 
 namespace detail {
 void clearUserMessages();

@@ -53,7 +53,7 @@ int getNumLeading(const QString &s, QChar c)
     return n;
 }
 
-void LoadDialogButtons()
+QStringList LoadDialogButtons()
 {
     try {
         KnowledgeBaseReader kb;
@@ -61,8 +61,9 @@ void LoadDialogButtons()
         for (const auto &row : rows)
             indexDialog(row.at(0), row.at(1));
     } catch (const KnowledgeBaseError &e) {
-        printLine(QStringLiteral("Error: %1").arg(e.text()));
+        return {QStringLiteral("Error: %1").arg(e.text())};
     }
+    return {};
 }
 
 namespace detail {

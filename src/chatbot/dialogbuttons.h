@@ -23,8 +23,9 @@ struct DialogButton
 const std::vector<DialogButton> &dialogButtons();
 
 // Reads the table Dialogs of the knowledge base into dialogButtons(). Never throws: a
-// failure prints "Error: {0}", keeps the entries read before it and stops the load.
-void LoadDialogButtons();
+// failure keeps the entries read before it, stops the load and comes back as one line
+// "Error: {0}".
+QStringList LoadDialogButtons();
 
 // How many characters at the start of `s` equal `c`.
 int getNumLeading(const QString &s, QChar c);

@@ -85,45 +85,40 @@ bool startsWithOneDot(const QString &line)
 
 std::optional<ButtonInfo> getButtonId(const QString &sentence, const QStringList &words)
 {
-    try {
-        const QStringList wordsCopy = words;
-        ButtonKeys keys;
-        std::vector<std::pair<QString, int>> found; // in the order keys were first counted
-        QHash<QString, size_t> where;
-        for (const DialogButton &entry : dialogButtons()) {
-            for (int i = 0; i < entry.options.size(); ++i) {
-                const QString &option = entry.options.at(i);
-                if (option.contains(sentence))
-                    return ButtonInfo{keys.key(entry, option), 2};
-                const QStringList &optionWords = entry.optionStems.at(size_t(i));
-                for (const QString &w : wordsCopy) {
-                    for (const QString &o : optionWords) {
-                        if (w != o)
-                            continue;
-                        const QString key = keys.key(entry, option);
-                        auto it = where.find(key);
-                        if (it == where.end()) {
-                            where.insert(key, found.size());
-                            found.emplace_back(key, 1);
-                        } else {
-                            ++found[*it].second;
-                        }
+    const QStringList wordsCopy = words;
+    ButtonKeys keys;
+    std::vector<std::pair<QString, int>> found; // in the order keys were first counted
+    QHash<QString, size_t> where;
+    for (const DialogButton &entry : dialogButtons()) {
+        for (int i = 0; i < entry.options.size(); ++i) {
+            const QString &option = entry.options.at(i);
+            if (option.contains(sentence))
+                return ButtonInfo{keys.key(entry, option), 2};
+            const QStringList &optionWords = entry.optionStems.at(size_t(i));
+            for (const QString &w : wordsCopy) {
+                for (const QString &o : optionWords) {
+                    if (w != o)
+                        continue;
+                    const QString key = keys.key(entry, option);
+                    auto it = where.find(key);
+                    if (it == where.end()) {
+                        where.insert(key, found.size());
+                        found.emplace_back(key, 1);
+                    } else {
+                        ++found[*it].second;
                     }
                 }
             }
         }
-        if (found.empty())
-            return std::nullopt;
-        auto best = found.begin();
-        for (auto it = found.begin(); it != found.end(); ++it) {
-            if (it->second > best->second)
-                best = it;
-        }
-        return ButtonInfo{best->first, best->second};
-    } catch (const std::exception &e) {
-        printLine(QStringLiteral("Error: %1").arg(QString::fromStdString(e.what())));
-        return std::nullopt;
     }
+    if (found.empty())
+        return std::nullopt;
+    auto best = found.begin();
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        if (it->second > best->second)
+            best = it;
+    }
+    return ButtonInfo{best->first, best->second};
 }
 
 std::optional<QStringList> IntersecOfSets(const std::vector<QStringList> &arr)
@@ -238,50 +233,45 @@ std::optional<QString> getDialogWithButtonId(const KnowledgeBaseReader &kb, cons
 
 std::optional<QString> LoadDialog(const QString &sentenceORJ)
 {
-    try {
-        const QString sentence = cleanStopWords(sentenceORJ).join(QLatin1Char(' '));
-        if (text::length(sentence) == 1)
-            return std::nullopt;
+    const QString sentence = cleanStopWords(sentenceORJ).join(QLatin1Char(' '));
+    if (text::length(sentence) == 1)
+        return std::nullopt;
 
-        KnowledgeBaseReader kb;
-        const QStringList words = wordPreprocessing(sentence);
-        if (words.isEmpty())
-            return std::nullopt;
+    KnowledgeBaseReader kb;
+    const QStringList words = wordPreprocessing(sentence);
+    if (words.isEmpty())
+        return std::nullopt;
 
-        const QString lowered = convertSentenceToLowercase(sentence);
-        if (words.size() == 1) {
-            const QString searchedWord = convertToLowercase(cleanStopWords(sentence).value(0));
-            const auto rows = kb.select(kKeywordQuery, {searchedWord}, {0});
-            if (!rows.empty())
-                return unixLineEnds(dialogText(rows.front()));
-            const auto button = getButtonId(lowered, words);
-            if (!button)
-                return std::nullopt;
-            return getDialogWithButtonId(kb, button->buttonId);
-        }
-
-        std::optional<QString> buttonResult;
-        std::optional<QString> dialogResult;
+    const QString lowered = convertSentenceToLowercase(sentence);
+    if (words.size() == 1) {
+        const QString searchedWord = convertToLowercase(cleanStopWords(sentence).value(0));
+        const auto rows = kb.select(kKeywordQuery, {searchedWord}, {0});
+        if (!rows.empty())
+            return unixLineEnds(dialogText(rows.front()));
         const auto button = getButtonId(lowered, words);
-        if (button) {
-            buttonResult = getDialogWithButtonId(kb, button->buttonId);
-            if (button->score > 1)
-                return buttonResult;
-        }
-        QStringList typed;
-        for (const QString &token : cleanStopWords(sentence))
-            typed << convertToLowercase(token);
-        if (const auto id = GetSentenceId(kb, words, typed))
-            dialogResult = unixLineEnds(firstDialogWithId(kb, *id));
-        if (dialogResult && !dialogResult->isEmpty())
-            return dialogResult;
-        if (buttonResult && !buttonResult->isEmpty())
-            return buttonResult;
-        return std::nullopt;
-    } catch (const std::exception &e) {
-        printLine(QStringLiteral("Load Dialog Error: %1").arg(QString::fromStdString(e.what())));
-        return std::nullopt;
+        if (!button)
+            return std::nullopt;
+        return getDialogWithButtonId(kb, button->buttonId);
     }
+
+    std::optional<QString> buttonResult;
+    std::optional<QString> dialogResult;
+    const auto button = getButtonId(lowered, words);
+    if (button) {
+        buttonResult = getDialogWithButtonId(kb, button->buttonId);
+        if (button->score > 1)
+            return buttonResult;
+    }
+    QStringList typed;
+    for (const QString &token : cleanStopWords(sentence))
+        typed << convertToLowercase(token);
+    if (const auto id = GetSentenceId(kb, words, typed))
+        dialogResult = unixLineEnds(firstDialogWithId(kb, *id));
+    if (dialogResult && !dialogResult->isEmpty())
+        return dialogResult;
+    if (buttonResult && !buttonResult->isEmpty())
+        return buttonResult;
+    return std::nullopt;
 }
 
 } // namespace kelva::chatbot

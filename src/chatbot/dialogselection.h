@@ -23,11 +23,11 @@ struct ButtonInfo
 
 // Picks the scripted dialog for a typed message: a whole dialog script (with "\r\n"
 // turned into "\n"), the fragment of a script that answers one option, or none.
-// Never throws: a failure prints "Load Dialog Error: {0}" and gives none.
+// Throws KnowledgeBaseError when the knowledge base cannot be read.
 std::optional<QString> LoadDialog(const QString &sentenceORJ);
 
 // The option of dialogButtons() that best matches the lower-cased message `sentence`
-// and its stems `words`; none when nothing matches. Never throws.
+// and its stems `words`; none when nothing matches.
 std::optional<ButtonInfo> getButtonId(const QString &sentence, const QStringList &words);
 
 // The following throw KnowledgeBaseError for their callers.

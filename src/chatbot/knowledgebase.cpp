@@ -1,7 +1,6 @@
 #include "chatbot/knowledgebase.h"
 
 #include "core/programdir.h"
-#include "core/report.h"
 
 #include <sqlite3.h>
 
@@ -71,7 +70,5 @@ KnowledgeBaseReader::Rows KnowledgeBaseReader::select(const char *sql, const QSt
     }
     return rows;
 }
-
-void printLine(const QString &line) { core::reportFailure(lcChat, line); }
 
 } // namespace kelva::chatbot

@@ -45,7 +45,4 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-// Prints one line to standard output, as the chatbot's failure reports do.
-void printLine(const QString &line);
-
 } // namespace kelva::chatbot

@@ -31,6 +31,9 @@ public:
 const PatternCompiler &patternCompiler();
 // Replaces the compiler; a null pointer restores the default.
 void setPatternCompiler(std::shared_ptr<const PatternCompiler> compiler);
+// Why the interpreter's `re` could not be made the default, when Qt's engine (below)
+// stands in for it; none otherwise.
+std::optional<QString> patternCompilerFallback();
 
 // Qt's regular expressions with the `re` differences that matter for Turkish text folded
 // away (i, I, ı and İ match each other). Serves when the interpreter cannot start.

@@ -1,7 +1,5 @@
 #include "chatbot/pattern.h"
 
-#include "chatbot/knowledgebase.h"
-
 #include "core/pyhost.h"
 
 namespace kelva::chatbot {
@@ -72,6 +70,13 @@ public:
     }
 };
 
+// Why the interpreter's `re` could not serve, once Qt's engine stands in.
+std::optional<QString> &fallbackReason()
+{
+    static std::optional<QString> reason;
+    return reason;
+}
+
 // The interpreter's `re` when the interpreter starts, otherwise Qt's engine; decided once.
 std::shared_ptr<const PatternCompiler> makeDefaultCompiler()
 {
@@ -79,7 +84,7 @@ std::shared_ptr<const PatternCompiler> makeDefaultCompiler()
         PyHost::defineModule(kModule, kModuleSource);
         return std::make_shared<PyPatternCompiler>();
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("Error: %1").arg(QString::fromStdString(e.what())));
+        fallbackReason() = QString::fromStdString(e.what());
         return qtPatternCompiler();
     }
 }
@@ -108,6 +113,11 @@ const PatternCompiler &patternCompiler()
 void setPatternCompiler(std::shared_ptr<const PatternCompiler> compiler)
 {
     current() = std::move(compiler);
+}
+
+std::optional<QString> patternCompilerFallback()
+{
+    return fallbackReason();
 }
 
 } // namespace kelva::chatbot

@@ -6,11 +6,12 @@
 
 namespace kelva::chatbot {
 
-void loadChatbotCaches()
+QStringList loadChatbotCaches()
 {
-    LoadChatbotPairs_Reflection();
-    LoadUserMessages();
-    LoadDialogButtons();
+    QStringList failures = LoadChatbotPairs_Reflection();
+    failures << LoadUserMessages();
+    failures << LoadDialogButtons();
+    return failures;
 }
 
 void unloadChatbotCaches()

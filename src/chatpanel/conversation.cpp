@@ -96,6 +96,8 @@ void UcChatBotView::finishExchange()
 QString UcChatBotView::answerFor(const QString &typed, std::optional<int> buttonIndex)
 {
     chatbot::RoadAnswer answer = answerRoad.answerFor(typed, buttonIndex);
+    for (const QString &failure : answer.failures)
+        core::reportFailure(lcChat, failure);
     answerButton = std::move(answer.buttons);
     return answer.text;
 }

@@ -1,3 +1,4 @@
+#include "chatbot/answerroad.h"
 #include "chatbot/dialogbuttons.h"
 #include "chatbot/dialogselection.h"
 #include "chatbot/knowledgebase.h"
@@ -151,10 +152,10 @@ void TestDialogSelection::buttonIndexStopsAtMalformedLine()
                     {3, "c", ".Beş;E\n"}})));
     unloadChatbotCaches();
     kelva::test::StdoutCapture out;
-    LoadDialogButtons();
-    const QStringList printed = out.lines();
-    QCOMPARE(printed.size(), 1);
-    QVERIFY(printed.first().startsWith("Error: "));
+    const QStringList failures = LoadDialogButtons();
+    QVERIFY(out.lines().isEmpty());
+    QCOMPARE(failures.size(), 1);
+    QVERIFY(failures.first().startsWith("Error: "));
     const auto &index = dialogButtons();
     QCOMPARE(index.size(), size_t(3));
     QCOMPARE(index.back().options, QStringList{"c"});
@@ -257,10 +258,17 @@ void TestDialogSelection::shortTextOpensNothing()
 void TestDialogSelection::missingKnowledgeBaseIsNotCreated()
 {
     QFile::remove(knowledgeBasePath());
+    QVERIFY_EXCEPTION_THROWN(LoadDialog(QStringLiteral("değişken nedir")), KnowledgeBaseError);
+    QVERIFY(!QFile::exists(knowledgeBasePath()));
+
+    // The answer road still answers, and hands the failure back instead of printing it.
     kelva::test::StdoutCapture out;
-    QVERIFY(!LoadDialog(QStringLiteral("değişken nedir")).has_value());
-    QCOMPARE(out.lines().size(), 1);
-    QVERIFY(out.lines().first().startsWith("Load Dialog Error: "));
+    const RoadAnswer answer = AnswerRoad().answerFor(QStringLiteral("değişken nedir"));
+    QVERIFY(out.lines().isEmpty());
+    QVERIFY(!answer.text.isEmpty());
+    QVERIFY(!answer.failures.isEmpty());
+    for (const QString &line : answer.failures)
+        QVERIFY2(line.startsWith("Load Dialog Error: "), qPrintable(line));
     QVERIFY(!QFile::exists(knowledgeBasePath()));
 }
 

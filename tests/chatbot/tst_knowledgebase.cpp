@@ -108,8 +108,7 @@ void TestKnowledgeBase::initTestCase()
     m_folder = std::make_unique<kelva::test::ProgramFolder>(false);
     QVERIFY(QFile::copy(QStringLiteral(KELVA_CHATBOT_KB), knowledgeBasePath()));
     kelva::test::StdoutCapture out;
-    loadChatbotCaches();
-    m_loadOutput = out.lines();
+    m_loadOutput = loadChatbotCaches() + out.lines();
 }
 
 void TestKnowledgeBase::cleanupTestCase()

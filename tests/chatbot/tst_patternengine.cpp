@@ -68,6 +68,7 @@ private slots:
 
 private:
     std::unique_ptr<kelva::test::ProgramFolder> m_folder;
+    QStringList m_failures;
     QStringList m_printed;
 };
 
@@ -76,7 +77,7 @@ void TestPatternEngine::initTestCase()
     m_folder = std::make_unique<kelva::test::ProgramFolder>(false);
     QVERIFY(kelva::test::writeKnowledgeBase(knowledgeBasePath(), fixture()));
     kelva::test::StdoutCapture out;
-    LoadChatbotPairs_Reflection();
+    m_failures = LoadChatbotPairs_Reflection();
     m_printed = out.lines();
 }
 
@@ -99,9 +100,11 @@ void TestPatternEngine::loadsTables()
     QCOMPARE(pairs().front().answers.size(), 2);
     QCOMPARE(reflections().value("benim"), QStringLiteral("sizin")); // the later row wins
 
-    // The pattern that does not compile is reported once and left out.
-    QCOMPARE(m_printed.size(), 1);
-    QVERIFY2(m_printed.first().startsWith("Error: pattern [ skipped"), qPrintable(m_printed.first()));
+    // The pattern that does not compile is left out and handed back once, for the caller
+    // to report: the engine itself prints nothing.
+    QVERIFY2(m_printed.isEmpty(), qPrintable(m_printed.join('\n')));
+    QCOMPARE(m_failures.size(), 1);
+    QVERIFY2(m_failures.first().startsWith("Error: pattern [ skipped"), qPrintable(m_failures.first()));
 }
 
 void TestPatternEngine::answers_data()

@@ -93,9 +93,8 @@ void TestPhrasings::initTestCase()
 {
     m_folder = std::make_unique<kelva::test::ProgramFolder>(false);
     QVERIFY(QFile::copy(QStringLiteral(KELVA_CHATBOT_KB), knowledgeBasePath()));
-    kelva::test::StdoutCapture out;
-    loadChatbotCaches();
-    QVERIFY2(out.lines().isEmpty(), qPrintable(out.lines().join('\n')));
+    const QStringList failures = loadChatbotCaches();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
 }
 
 void TestPhrasings::cleanupTestCase()

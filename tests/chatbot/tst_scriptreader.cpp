@@ -123,12 +123,11 @@ void TestScriptReader::emoticonsAreEchoed()
     const DialogResult echo = LoadMessage(QStringLiteral(":) :("));
     QVERIFY(!echo.failed());
     QCOMPARE(shape(echo.message), QString::fromUcs4(U"\U0001F604 \U0001F612[]"));
-    QVERIFY(out.lines().isEmpty()); // the selection was not asked
+    QVERIFY(out.lines().isEmpty());
 
-    // Two characters go to the selection even when they are an emoticon.
-    const DialogResult shortText = LoadMessage(QStringLiteral(":)"));
-    QVERIFY(!shortText.failed());
-    QVERIFY(!shortText.message);
+    // Two characters go to the selection even when they are an emoticon: it is asked,
+    // and without a knowledge base it fails.
+    QVERIFY_EXCEPTION_THROWN(LoadMessage(QStringLiteral(":)")), KnowledgeBaseError);
 }
 
 void TestScriptReader::optionMap_data()
@@ -220,10 +219,10 @@ void TestScriptReader::fixedMessagesWithoutKnowledgeBase()
 {
     kelva::test::ProgramFolder folder(false);
     kelva::test::StdoutCapture out;
-    loadChatbotCaches();
-    const QStringList printed = out.lines();
-    QCOMPARE(printed.size(), 3); // one line per loader, and start-up goes on
-    for (const QString &line : printed)
+    const QStringList failures = loadChatbotCaches();
+    QVERIFY2(out.lines().isEmpty(), qPrintable(out.lines().join('\n'))); // the caller reports
+    QCOMPARE(failures.size(), 3); // one line per loader, and start-up goes on
+    for (const QString &line : failures)
         QVERIFY2(line.startsWith("Error: "), qPrintable(line));
     QVERIFY(!QFile::exists(knowledgeBasePath()));
     QVERIFY(usermessages().isEmpty());
