@@ -15,8 +15,6 @@ namespace kelva::config {
 
 namespace {
 
-void printLine(const QString &line) { core::reportFailure(lcKelva, line); }
-
 // True when every section and key of `base` is in `doc`.
 bool holdsAll(const IniDocument &doc, const IniDocument &base)
 {
@@ -150,9 +148,9 @@ SettingsState mendSettingsFile()
             return SettingsState::Sound;
         }
         Configuration::writeFile(mergeSettings(base, learner));
-        printLine(QStringLiteral("settings file %1 lacked sections or keys; completed from the "
-                                 "shipped settings")
-                      .arg(path));
+        core::reportFailure(lcKelva, QStringLiteral("settings file %1 lacked sections or keys; "
+                                                    "completed from the shipped settings")
+                                         .arg(path));
         return SettingsState::Mended;
     }
 
@@ -164,10 +162,12 @@ SettingsState mendSettingsFile()
     // Only what the program knows is kept: sections it never reads are junk, and so are
     // keys of its own sections that a file of that size holds beside the shipped ones.
     Configuration::writeFile(salvageSettings(base, learner, !tooLong));
-    printLine(QStringLiteral("settings file %1 could not be read (%2); kept as %3, rebuilt "
-                             "from the shipped settings with %4 readable sections")
-                  .arg(path, fault, bad)
-                  .arg(learner.sectionNames().size()));
+    core::reportFailure(lcKelva,
+                        QStringLiteral("settings file %1 could not be read (%2); kept as %3, "
+                                       "rebuilt from the shipped settings with %4 readable "
+                                       "sections")
+                            .arg(path, fault, bad)
+                            .arg(learner.sectionNames().size()));
     return SettingsState::Rebuilt;
 }
 
@@ -177,8 +177,8 @@ QString prepareAtStartup(bool *repaired)
         *repaired = false;
     const QString runDir = core::userRunDir();
     if (runDir.isEmpty())
-        printLine(QStringLiteral("no private folder for run output under %1")
-                      .arg(core::tempDir()));
+        core::reportFailure(lcKelva, QStringLiteral("no private folder for run output under %1")
+                                         .arg(core::tempDir()));
     else
         ::setenv(core::kRunDirVariable, QFile::encodeName(runDir).constData(), 1);
 
@@ -189,7 +189,8 @@ QString prepareAtStartup(bool *repaired)
         detectos().writeIni();
         return QString();
     } catch (const ConfigError &e) {
-        printLine(QStringLiteral("settings file %1: %2").arg(Configuration::getDir(), e.message()));
+        core::reportFailure(lcKelva, QStringLiteral("settings file ") + Configuration::getDir(),
+                            e.message());
         const QString what = e.kind() == ConfigError::Kind::Read
             ? QStringLiteral("Ayar dosyası okunamadı")
             : QStringLiteral("Ayar dosyası yazılamadı");
@@ -197,8 +198,8 @@ QString prepareAtStartup(bool *repaired)
                               "verin, yerindeki klasörü kaldırın) ve Kelva'yı yeniden başlatın.")
             .arg(what, Configuration::getDir());
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("settings file %1: %2")
-                      .arg(Configuration::getDir(), QString::fromLocal8Bit(e.what())));
+        core::reportFailure(lcKelva, QStringLiteral("settings file ") + Configuration::getDir(),
+                            QString::fromLocal8Bit(e.what()));
         return QStringLiteral("Ayar dosyası yazılamadı:\n%1\n\nConfig klasörüne yazma izni verin "
                               "ve Kelva'yı yeniden başlatın.")
             .arg(Configuration::getDir());

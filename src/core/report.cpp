@@ -72,6 +72,11 @@ void reportFailure(Area area, const QString &line)
     }
 }
 
+void reportFailure(Area area, const QString &what, const QString &detail)
+{
+    reportFailure(area, what + QStringLiteral(": ") + detail);
+}
+
 void reportGuarded(const Guard &guard, const char *what, const char *failure)
 {
     QString line = QString::fromUtf8(guard.prefix);

@@ -44,11 +44,6 @@ const bool quietToolkit = [] {
     return true;
 }();
 
-void report(const char *what, const QString &detail)
-{
-    core::reportFailure(lcExam, QStringLiteral("error exam %1: %2").arg(QString::fromUtf8(what), detail));
-}
-
 // Runs a handler so that nothing it throws leaves the event loop.
 template <typename F>
 void safely(const char *what, F &&f)
@@ -56,9 +51,11 @@ void safely(const char *what, F &&f)
     try {
         f();
     } catch (const std::exception &e) {
-        report(what, QString::fromUtf8(e.what()));
+        core::reportFailure(lcExam, QStringLiteral("error exam ") + QLatin1String(what),
+                            QString::fromUtf8(e.what()));
     } catch (...) {
-        report(what, QStringLiteral("unknown failure"));
+        core::reportFailure(lcExam, QStringLiteral("error exam ") + QLatin1String(what),
+                            QStringLiteral("unknown failure"));
     }
 }
 
@@ -461,7 +458,7 @@ std::optional<QString> ExamWindow::examLogFolder()
             return std::nullopt;
         folder = c->getExamLogFolder().trimmed();
     } catch (const std::exception &e) {
-        report("log", QString::fromUtf8(e.what()));
+        core::reportFailure(lcExam, "error exam log", QString::fromUtf8(e.what()));
         return std::nullopt;
     }
     if (folder.isEmpty())
@@ -470,7 +467,8 @@ std::optional<QString> ExamWindow::examLogFolder()
         folder = config::Configuration::getHomeDir() + folder;
     // The shipped settings name a folder that a fresh installation does not have yet.
     if (!QDir().mkpath(folder)) {
-        report("log", QStringLiteral("cannot create the folder ") + folder);
+        core::reportFailure(lcExam, "error exam log",
+                            QStringLiteral("cannot create the folder ") + folder);
         return std::nullopt;
     }
     return folder;
@@ -486,7 +484,7 @@ bool ExamWindow::setExamLogFileName()
         try {
             files::writeFileAtomically(path, "[\n");
         } catch (const files::FileError &e) {
-            report("log", e.text());
+            core::reportFailure(lcExam, "error exam log", e.text());
             return false;
         }
     }
@@ -625,14 +623,15 @@ void ExamWindow::fetchExam(std::function<void(const std::optional<QJsonObject> &
         QUrlQuery{{QStringLiteral("start_exam_id"), textOf(questionInfo.value(QStringLiteral("exam_id")))}},
         timeoutMs, this, [done](const std::optional<QJsonObject> &answer, const QString &error) {
             if (!answer) {
-                report("start", error);
+                core::reportFailure(lcExam, "error exam start", error);
                 return done(std::nullopt);
             }
             if (!truthy(answer->value(QStringLiteral("ok"))))
                 return done(std::nullopt);
             const QJsonValue data = answer->value(QStringLiteral("result")).toObject().value(QStringLiteral("data"));
             if (!data.isObject()) {
-                report("start", QStringLiteral("no exam data in the answer"));
+                core::reportFailure(lcExam, "error exam start",
+                                    QStringLiteral("no exam data in the answer"));
                 return done(std::nullopt);
             }
             done(data.toObject());
@@ -651,7 +650,7 @@ void ExamWindow::fetchImage(const QJsonValue &questionId, const QString &media,
                   {QStringLiteral("question_id"), textOf(questionId)}},
         timeoutMs, this, [done](const std::optional<QByteArray> &body, int, const QString &error) {
             if (!body)
-                report("image", error);
+                core::reportFailure(lcExam, "error exam image", error);
             done(body);
         });
 }
@@ -684,7 +683,8 @@ void ExamWindow::loadImages(const QJsonObject &question, int next)
         if (!fileName.isString())
             continue;
         if (!mediaPath(fileName.toString())) {
-            report("image", QStringLiteral("refused media name ") + fileName.toString());
+            core::reportFailure(lcExam, "error exam image",
+                                QStringLiteral("refused media name ") + fileName.toString());
             continue;
         }
         fetchImage(question.value(QStringLiteral("id")), fileName.toString(),
@@ -703,7 +703,8 @@ void ExamWindow::showQuestion(const QJsonObject &question)
 {
     QFile templ(initHtmlExamPath() + QStringLiteral("classicTemplate.html"));
     if (!templ.open(QIODevice::ReadOnly)) {
-        report("question", QStringLiteral("cannot read the page template ") + templ.fileName());
+        core::reportFailure(lcExam, "error exam question",
+                            QStringLiteral("cannot read the page template ") + templ.fileName());
         return;
     }
     const QString nonce = QString::number(QRandomGenerator::system()->generate64(), 36)
@@ -731,7 +732,8 @@ void ExamWindow::showQuestionPage()
             throw files::FileError(QStringLiteral("no temporary folder: ") + m_pageFolder->errorString());
         files::writeFileAtomically(page, html.toUtf8());
     } catch (const files::FileError &e) {
-        report("question", QStringLiteral("cannot write the question page: ") + e.text());
+        core::reportFailure(lcExam, "error exam question",
+                            QStringLiteral("cannot write the question page: ") + e.text());
         return;
     }
     textQuestionHtmlView->load(QUrl::fromLocalFile(page));

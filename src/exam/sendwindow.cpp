@@ -23,17 +23,12 @@
 namespace kelva::exam {
 
 namespace {
-void report(const char *what, const QString &detail)
-{
-    core::reportFailure(lcExam, QStringLiteral("error exam %1: %2").arg(QString::fromUtf8(what), detail));
-}
-
 void showBox(const QString &message, const QString &icon)
 {
     try {
         widgets::CustomizeMessageBox_Ok(message, icon);
     } catch (const std::exception &e) {
-        report("message", QString::fromUtf8(e.what()));
+        core::reportFailure(lcExam, "error exam message", QString::fromUtf8(e.what()));
     }
 }
 
@@ -46,13 +41,14 @@ std::optional<QString> saveAnswer(const QString &path, const QString &text)
     try {
         files::writeFileAtomically(path, bytes);
     } catch (const files::FileError &e) {
-        report("submit", e.text());
+        core::reportFailure(lcExam, "error exam submit", e.text());
         return QStringLiteral("Cevabınız kaydedilemedi: %1 ('%2'). Cevabınız kod editörünüzde duruyor.")
             .arg(files::osErrorText(e.error()), path);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes) {
-        report("submit", QStringLiteral("the saved answer reads back otherwise: ") + path);
+        core::reportFailure(lcExam, "error exam submit",
+                            QStringLiteral("the saved answer reads back otherwise: ") + path);
         return QStringLiteral("Cevabınız diske doğru yazılamadı: '%1' dosyasından geri okunan metin kod "
                               "editörünüzdekiyle aynı değil. Cevabınız kod editörünüzde duruyor.")
             .arg(path);
@@ -83,7 +79,7 @@ SendWindow::SendWindow(ExamWindow *parent, QPushButton *startButton, int seconds
         if (exam)
             serverAddress = exam->programSettings().text(config::keys::serverAddress);
     } catch (const std::exception &e) {
-        report("settings", QString::fromUtf8(e.what()));
+        core::reportFailure(lcExam, "error exam settings", QString::fromUtf8(e.what()));
     }
     if (time_left_int > 0) {
         DeletionHold hold(exam);
@@ -96,7 +92,7 @@ SendWindow::SendWindow(ExamWindow *parent, QPushButton *startButton, int seconds
                                "<b>geri alınamaz.</b> <br/>Şu an <b>sınav süreniz</b> işliyor; bunu unutmayın"),
                 options);
         } catch (const std::exception &e) {
-            report("send", QString::fromUtf8(e.what()));
+            core::reportFailure(lcExam, "error exam send", QString::fromUtf8(e.what()));
         }
     } else {
         stopExam1();
@@ -121,7 +117,7 @@ void SendWindow::stopExam1()
     try {
         finishExam([this, hold](Outcome outcome) { settle(outcome); });
     } catch (const std::exception &e) {
-        report("submit", QString::fromUtf8(e.what()));
+        core::reportFailure(lcExam, "error exam submit", QString::fromUtf8(e.what()));
         failure = QStringLiteral("Beklenmeyen bir hata oluştu.");
         settle(Outcome::Failed);
     }
@@ -202,7 +198,8 @@ void SendWindow::finishExam(std::function<void(Outcome)> done)
     failure.clear();
     ExamHost *host = exam->host;
     if (!host || !host->hasCurrentEditor()) {
-        report("submit", QStringLiteral("no editor holds the answer"));
+        core::reportFailure(lcExam, "error exam submit",
+                            QStringLiteral("no editor holds the answer"));
         failure = QStringLiteral("Cevabınızın bulunduğu kod editörü açık değil.");
         return done(Outcome::Failed);
     }
@@ -215,12 +212,12 @@ void SendWindow::finishExam(std::function<void(Outcome)> done)
         try {
             directoryPath = files::ensureBoxFolder() + QLatin1Char('/');
         } catch (const files::FileError &e) {
-            report("submit", e.text());
+            core::reportFailure(lcExam, "error exam submit", e.text());
             failure = QStringLiteral("Cevabınız kaydedilemedi: KelvaKutu klasörü oluşturulamadı (")
                       + files::osErrorText(e.error()) + QStringLiteral(").");
             return done(Outcome::Failed);
         } catch (const std::exception &e) {
-            report("submit", QString::fromUtf8(e.what()));
+            core::reportFailure(lcExam, "error exam submit", QString::fromUtf8(e.what()));
             failure = QStringLiteral("Cevabınız kaydedilemedi: KelvaKutu klasörü oluşturulamadı.");
             return done(Outcome::Failed);
         }
@@ -238,7 +235,8 @@ void SendWindow::finishExam(std::function<void(Outcome)> done)
     const std::optional<QByteArray> answer = uploadText(path);
     const std::optional<QByteArray> log = uploadText(exam->file_to_write);
     if (!answer || !log) {
-        report("submit", QStringLiteral("cannot read the answer or the exam log"));
+        core::reportFailure(lcExam, "error exam submit",
+                            QStringLiteral("cannot read the answer or the exam log"));
         failure = QStringLiteral("Cevap dosyanız ya da sınav kayıt dosyanız okunamadı.");
         return done(Outcome::Failed);
     }
@@ -257,20 +255,24 @@ void SendWindow::finishExam(std::function<void(Outcome)> done)
             // An error status means the portal did not take the answer in, whatever its
             // body says: the learner may send again.
             if (reply && (reply->status < 200 || reply->status >= 300)) {
-                report("submit", QStringLiteral("HTTP status %1").arg(reply->status));
+                core::reportFailure(lcExam, "error exam submit",
+                                    QStringLiteral("HTTP status %1").arg(reply->status));
                 failure = portal::failure::httpError(reply->status);
                 return done(Outcome::Failed);
             }
             const QJsonValue ok = reply ? reply->json.value(QStringLiteral("ok")) : QJsonValue();
             if (!reply || ok.isUndefined()) {
-                report("submit", reply ? QStringLiteral("no ok in the answer") : error);
+                core::reportFailure(lcExam, "error exam submit",
+                                    reply ? QStringLiteral("no ok in the answer") : error);
                 failure = QStringLiteral("Sunucuya ulaşılamadı ya da sunucudan geçerli bir yanıt gelmedi.");
                 return done(Outcome::Failed);
             }
             // The portal says yes as sign-in reads it: true or 1.
             if (portal::answerOk(reply->json))
                 return done(Outcome::Accepted);
-            report("submit", QStringLiteral("refused: ") + reply->json.value(QStringLiteral("description")).toString());
+            core::reportFailure(lcExam, "error exam submit",
+                                QStringLiteral("refused: ")
+                                    + reply->json.value(QStringLiteral("description")).toString());
             done(Outcome::Refused);
         });
 }

@@ -84,11 +84,6 @@ bool hasPath(const Json &entry, const std::string &path)
     return it->is_string() && it->get<std::string>() == path;
 }
 
-void printError(const char *text)
-{
-    core::reportFailure(lcFiles, QStringLiteral("error: ") + QString::fromUtf8(text));
-}
-
 } // namespace
 
 RecentManager::RecentManager(const config::Settings &settings)
@@ -173,7 +168,7 @@ bool RecentManager::addItem(const QString &name, const QString &path)
         writeDocument(doc);
         return true;
     } catch (const std::exception &e) {
-        printError(e.what());
+        core::reportFailure(lcFiles, "error", QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -213,7 +208,7 @@ void RecentManager::removeAllItemNotExist(config::Settings &settings)
             store.updateConfig(QStringLiteral("PreferenceRecent"), QStringLiteral("prefrecent"),
                                QStringLiteral("second"));
         } catch (const std::exception &e) {
-            printError(e.what());
+            core::reportFailure(lcFiles, "error", QString::fromUtf8(e.what()));
         }
     });
 }

@@ -46,11 +46,6 @@ QString plainText(const QJsonValue &value)
     }
 }
 
-void printListError(const std::exception &e)
-{
-    core::reportFailure(lcWindow, QStringLiteral("error: ") + QString::fromUtf8(e.what()));
-}
-
 } // namespace
 
 ExamList::ExamList(Parts parts, QObject *parent)
@@ -230,7 +225,7 @@ void ExamList::loadExams(QListWidget &list)
             list.addItem(item);
             list.setItemWidget(item, row);
         } catch (const std::exception &e) {
-            printListError(e);
+            core::reportFailure(lcWindow, "error", QString::fromUtf8(e.what()));
         }
     }
     list.setCurrentIndex(QModelIndex());
@@ -266,7 +261,8 @@ void ExamList::onClickExamItem(QListWidgetItem *item)
         const std::optional<QString> token = m_parts.session->token();
         if (!token) {
             // Signed out while the pop-up was open: no session to take the exam with.
-            core::reportFailure(lcWindow, QStringLiteral("error: signed out, exam %1 not opened").arg(name));
+            core::reportFailure(lcWindow,
+                                QStringLiteral("error: signed out, exam %1 not opened").arg(name));
             return;
         }
         m_openExam = name;

@@ -36,11 +36,6 @@ bool changesLines(int key)
            || key == Qt::Key_Backspace;
 }
 
-void printFailure(const char *where, const std::exception &e)
-{
-    core::reportFailure(lcWindow, QStringLiteral("error %1: %2")
-                                      .arg(QString::fromUtf8(where), QString::fromUtf8(e.what())));
-}
 } // namespace
 
 LoggingEditor::LoggingEditor(PanelHost &panels, editor::EditorHost *host, run::writeLog *log,
@@ -111,7 +106,7 @@ void LoggingEditor::keyPressEvent(QKeyEvent *event)
         else if (!isModifierKey(key))
             messenger(QStringLiteral("Basılan Tuş: ") + name);
     } catch (const std::exception &e) {
-        printFailure("key press", e);
+        core::reportFailure(lcWindow, "error key press", QString::fromUtf8(e.what()));
     }
 }
 
@@ -168,7 +163,7 @@ void LoggingEditor::dropEvent(QDropEvent *event)
                     QStringLiteral("critical"), true);
                 mess->show();
             } catch (const std::exception &e) {
-                printFailure("drag", e);
+                core::reportFailure(lcWindow, "error drag", QString::fromUtf8(e.what()));
             }
         });
         return;

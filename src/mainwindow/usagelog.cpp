@@ -16,10 +16,6 @@
 
 namespace kelva::mainwindow {
 
-namespace {
-void printLine(const QString &text) { core::reportFailure(lcWindow, text); }
-} // namespace
-
 qint64 generate_system_id() { return core::machineId(); }
 
 UsageLog::UsageLog(const config::Settings &settings, Sources sources)
@@ -163,13 +159,13 @@ void UsageLog::logfunc(const QString &input_message, const std::optional<QString
 
         QString error;
         if (usageOn && !detail::appendRecord(m_path, serialised, &error))
-            printLine(QStringLiteral("error usage log: ") + error);
+            core::reportFailure(lcWindow, "error usage log", error);
         if (examOn && !detail::appendRecord(examPath, serialised, &error))
-            printLine(QStringLiteral("error exam log: ") + error);
+            core::reportFailure(lcWindow, "error exam log", error);
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("error usage log: ") + QString::fromUtf8(e.what()));
+        core::reportFailure(lcWindow, "error usage log", QString::fromUtf8(e.what()));
     } catch (...) {
-        printLine(QStringLiteral("error usage log: unknown error"));
+        core::reportFailure(lcWindow, "error usage log", QStringLiteral("unknown error"));
     }
 }
 

@@ -53,11 +53,6 @@ const char *const White = "background-color: rgb(255, 255, 255);";
 
 const QString IsInstalled = QStringLiteral("isInstalled");
 
-void say(const QString &line)
-{
-    core::reportFailure(lcPackages, line);
-}
-
 // Package names as pip and the index compare them: runs of "-", "_" and "." are one "-".
 QString normalised(const QString &name)
 {
@@ -82,8 +77,9 @@ std::optional<QString> selectedPython(const config::Settings &settings, const ch
     try {
         return settings.snapshot().getSelectedPythonExe();
     } catch (const std::exception &error) {
-        say(QStringLiteral("%1: no interpreter selected: %2")
-                .arg(QString::fromUtf8(task), QString::fromUtf8(error.what())));
+        core::reportFailure(lcPackages,
+                            QString::fromUtf8(task) + QStringLiteral(": no interpreter selected"),
+                            QString::fromUtf8(error.what()));
         return std::nullopt;
     }
 }
@@ -179,7 +175,8 @@ void PMDialog::checkAnaconda(bool shell, std::function<void(bool found)> done)
                                      packageTimeouts().condaMs, PipRun::Channels::Merged);
     QObject::connect(conda, &PipRun::ended, conda, [conda, done = std::move(done)](int code) {
         if (conda->timedOut())
-            say(QStringLiteral("conda -V gave no answer in time; taken as absent"));
+            core::reportFailure(lcPackages,
+                                QStringLiteral("conda -V gave no answer in time; taken as absent"));
         // From a fresh event, so that a window opened by `done` does not hold the run.
         const bool found = code == 0;
         QTimer::singleShot(0, QCoreApplication::instance(), [done, found] { done(found); });
@@ -199,7 +196,7 @@ void PMDialog::open(QWidget *parent, QObject *textPad, config::Settings &setting
     try {
         shell = settings.desktop() == config::Desktop::Windows;
     } catch (const std::exception &error) {
-        say(QStringLiteral("error show package: ") + QString::fromUtf8(error.what()));
+        core::reportFailure(lcPackages, "error show package", QString::fromUtf8(error.what()));
         return;
     }
     opening() = true;
@@ -213,7 +210,7 @@ void PMDialog::open(QWidget *parent, QObject *textPad, config::Settings &setting
             else
                 PMDialog dialog(owner.data(), editor.data(), settings, Mode::Modal);
         } catch (const std::exception &error) {
-            say(QStringLiteral("error show package: ") + QString::fromUtf8(error.what()));
+            core::reportFailure(lcPackages, "error show package", QString::fromUtf8(error.what()));
         }
         opening() = false;
     });
@@ -317,7 +314,7 @@ void PMDialog::_listItemClicked()
     Update_button->show();
     QListWidgetItem *item = List_line->currentItem();
     if (!item) {
-        say(QStringLiteral("package list: no package row is current"));
+        core::reportFailure(lcPackages, QStringLiteral("package list: no package row is current"));
         if (then)
             then(false);
         return;
@@ -378,7 +375,8 @@ std::optional<QVariantMap> PMDialog::fillList(const QByteArray &pipOutput)
 {
     const auto packages = parsePipList(pipOutput);
     if (!packages) {
-        say(QStringLiteral("package list: pip's answer is not a list of packages"));
+        core::reportFailure(lcPackages,
+                            QStringLiteral("package list: pip's answer is not a list of packages"));
         return std::nullopt;
     }
     QVariantMap map;
@@ -405,7 +403,8 @@ void PMDialog::_setInstructionPage(std::function<void(std::optional<QVariantMap>
     connect(pip, &PipRun::ended, this, [this, pip, done = std::move(done)](int code) {
         if (code != 0) {
             if (!pip->notStarted() && !pip->timedOut())
-                say(QStringLiteral("package list: pip list ended with code %1").arg(code));
+                core::reportFailure(lcPackages, "package list",
+                                    QStringLiteral("pip list ended with code %1").arg(code));
             done(std::nullopt);
             return;
         }
@@ -455,8 +454,9 @@ void PMDialog::selectRowOf(const QString &text)
         List_line->setCurrentItem(rows.first());
         List_line->scrollToItem(rows.first());
     }
-    say(QStringLiteral("package list: no row reads \"%1\"; the new row \"%2\" is current")
-            .arg(text, chosen));
+    core::reportFailure(lcPackages, QStringLiteral("package list: no row reads \"%1\"; the new row "
+                                                   "\"%2\" is current")
+                                        .arg(text, chosen));
 }
 
 // --- the lookup and the info page ---
@@ -470,7 +470,7 @@ void PMDialog::_fetchPackageData(std::function<void(bool found)> then)
                     [this, then = std::move(then)](const std::optional<PackageDocument> &document,
                                                    const QString &failure) {
                         if (!document) {
-                            say(QStringLiteral("package lookup failed: ") + failure);
+                            core::reportFailure(lcPackages, "package lookup failed", failure);
                             _packageNotFound();
                         } else {
                             showDocument(*document);
@@ -649,7 +649,7 @@ void PMDialog::startRun(RunKind kind, const QString &name, const QString &versio
     Description_line->clear();
 
     auto failLater = [this, kind, name](const QString &why, const QString &told) {
-        say(why);
+        core::reportFailure(lcPackages, why);
         QTimer::singleShot(0, this, [this, kind, name, told] { endRun(kind, name, 1, told); });
     };
     // Only a plain package name and release number reach pip, so that nothing typed in
@@ -703,7 +703,7 @@ void PMDialog::ownEnvironmentThenPip(RunKind kind, const QString &name, const QS
         });
         made = own.outcome();
     } catch (const std::exception &error) {
-        say(QStringLiteral("own environment: ") + QString::fromUtf8(error.what()));
+        core::reportFailure(lcPackages, "own environment", QString::fromUtf8(error.what()));
         endRun(kind, name, 1, config::OwnEnvironment::failureHeading());
         return;
     }
@@ -714,7 +714,8 @@ void PMDialog::ownEnvironmentThenPip(RunKind kind, const QString &name, const QS
     try {
         config::OwnEnvironment::select(m_settings, made);
     } catch (const std::exception &error) {
-        say(QStringLiteral("own environment not selected: ") + QString::fromUtf8(error.what()));
+        core::reportFailure(lcPackages, "own environment not selected",
+                            QString::fromUtf8(error.what()));
         endRun(kind, name, 1, QStringLiteral("Ayarlar dosyasına yazılamadı."));
         return;
     }
@@ -768,7 +769,9 @@ void PMDialog::runPip(RunKind kind, const QString &name, const QString &version,
             told = QStringLiteral("pip belirlenen sürede bitmediği için durduruldu.");
         } else if (exitCode != 0) {
             const QString output = QString::fromUtf8(run->output());
-            say(QStringLiteral("pip ended with code %1:\n%2").arg(exitCode).arg(output.trimmed()));
+            core::reportFailure(lcPackages, QStringLiteral("pip ended with code %1:\n%2")
+                                                .arg(exitCode)
+                                                .arg(output.trimmed()));
             const startpage::PipFailure failure = startpage::readPipFailure(output);
             told = failure.sentence();
             if (failure.kind == startpage::PipFailure::Other && !failure.lastLine.isEmpty())
@@ -781,7 +784,7 @@ void PMDialog::runPip(RunKind kind, const QString &name, const QString &version,
 void PMDialog::endRun(RunKind kind, const QString &name, int exitCode, const QString &failure)
 {
     if (exitCode != 0 && exitCode != 1)
-        say(QStringLiteral("pip ended with code %1").arg(exitCode));
+        core::reportFailure(lcPackages, QStringLiteral("pip ended with code %1").arg(exitCode));
     auto failed = [this, &failure](const QString &sentence) {
         const QString text = failure.isEmpty() ? sentence : sentence + QStringLiteral("<br>") + failure;
         // The pane says what the box says, in plain lines.

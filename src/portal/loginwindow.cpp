@@ -35,8 +35,6 @@ namespace kelva::portal {
 
 namespace {
 
-void printLine(const QString &text) { core::reportFailure(lcKelva, text); }
-
 const QString SignedOutPicture = QStringLiteral("background-color:transparent; font-size: 14px; "
                                                 "color:#a6a6a6;font-weight: bold;");
 
@@ -66,14 +64,14 @@ LoginWindow::LoginWindow(PortalHost *host, QLabel *userPicture, const QString &s
         try {
             UserSignInClick();
         } catch (const std::exception &e) {
-            printLine(QStringLiteral("error sign-in: ") + QString::fromUtf8(e.what()));
+            core::reportFailure(lcPortal, "error sign-in", QString::fromUtf8(e.what()));
         }
     });
     connect(btn_register, &QPushButton::clicked, this, [this] {
         try {
             UserRegisterChangePasswordClick();
         } catch (const std::exception &e) {
-            printLine(QStringLiteral("error register: ") + QString::fromUtf8(e.what()));
+            core::reportFailure(lcPortal, "error register", QString::fromUtf8(e.what()));
         }
     });
 }
@@ -201,7 +199,7 @@ void LoginWindow::readToken(std::function<void()> then)
         tokenPath = tokenFilePath();
         token = readStoredToken(tokenPath);
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("error read token: ") + QString::fromUtf8(e.what()));
+        core::reportFailure(lcPortal, "error read token", QString::fromUtf8(e.what()));
     }
     if (!token)
         return finish();
@@ -213,7 +211,7 @@ void LoginWindow::readToken(std::function<void()> then)
                  try {
                      restore(tokenPath, token, reply, error);
                  } catch (const std::exception &e) {
-                     printLine(QStringLiteral("error read token: ") + QString::fromUtf8(e.what()));
+                     core::reportFailure(lcPortal, "error read token", QString::fromUtf8(e.what()));
                  }
                  finish();
              });
@@ -227,11 +225,12 @@ void LoginWindow::restore(const QString &tokenPath, const QString &token,
     if (loginOk)
         return;
     if (!reply) {
-        printLine(QStringLiteral("error read token: ") + error);
+        core::reportFailure(lcPortal, "error read token", error);
         return;
     }
     if (!reply->contains(QStringLiteral("ok"))) {
-        printLine(QStringLiteral("error read token: the portal's answer has no 'ok'"));
+        core::reportFailure(lcPortal, "error read token",
+                            QStringLiteral("the portal's answer has no 'ok'"));
         return;
     }
     if (!answerOk(*reply)) {
@@ -240,7 +239,8 @@ void LoginWindow::restore(const QString &tokenPath, const QString &token,
     }
     const QJsonValue result = reply->value(QStringLiteral("result"));
     if (!result.isObject()) {
-        printLine(QStringLiteral("error read token: the portal's answer has no result"));
+        core::reportFailure(lcPortal, "error read token",
+                            QStringLiteral("the portal's answer has no result"));
         return;
     }
     const QString name = result.toObject().value(QStringLiteral("user_fullname")).toString();
@@ -280,7 +280,7 @@ void LoginWindow::UserSignInClick()
         try {
             writeTokenLine(tokenPath, QString());
         } catch (const std::exception &e) {
-            printLine(QStringLiteral("error sign-out: ") + QString::fromUtf8(e.what()));
+            core::reportFailure(lcPortal, "error sign-out", QString::fromUtf8(e.what()));
         }
     }
     m_host->clearToken();
@@ -363,7 +363,7 @@ void LoginWindow::runRoad(fileUploadWindow *dialog, bool shown, void (fileUpload
         dialog->deleteLater();
         returnValue = dialog->returnValue;
         if (!dialog->hiddenFailure.isEmpty()) {
-            printLine(QStringLiteral("error show settings: ") + dialog->hiddenFailure);
+            core::reportFailure(lcPortal, "error show settings", dialog->hiddenFailure);
             return;
         }
         if (then)
@@ -456,7 +456,7 @@ void LoginWindow::sendCloud(editor::CodeEditor *textPad, const QString &log, QTa
     try {
         uploadCloud(textPad, log, [this, sent] { settleCommand(sent); });
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("error show settings: ") + QString::fromUtf8(e.what()));
+        core::reportFailure(lcPortal, "error show settings", QString::fromUtf8(e.what()));
     }
 }
 
@@ -467,7 +467,7 @@ void LoginWindow::sendTeacher(editor::CodeEditor *textPad, QTabWidget *notebook,
     try {
         teacherUpCloud(textPad, [this, sent] { settleCommand(sent); });
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("error show settings: ") + QString::fromUtf8(e.what()));
+        core::reportFailure(lcPortal, "error show settings", QString::fromUtf8(e.what()));
     }
 }
 
@@ -476,7 +476,7 @@ void LoginWindow::settleCommand(const Sent &sent)
     try {
         followOutcome(sent);
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("error show settings: ") + QString::fromUtf8(e.what()));
+        core::reportFailure(lcPortal, "error show settings", QString::fromUtf8(e.what()));
     }
 }
 

@@ -83,11 +83,11 @@ QString noReason()
 
 namespace {
 
-void printDetail(const QString &address, const QString &detail)
+// How a failed call is named in the report. The address carries no secret: the token
+// travels in a header.
+QString failedCall(const QString &address)
 {
-    // The address carries no secret: the token travels in a header.
-    core::reportFailure(lcPortal,
-                        QStringLiteral("error portal call %1: %2").arg(QUrl(address).path(), detail));
+    return QStringLiteral("error portal call ") + QUrl(address).path();
 }
 
 // What one transfer brought back: a body and its status, or the learner's sentence.
@@ -265,15 +265,17 @@ void refuseLater(QObject *context, std::function<void()> tell)
 std::optional<PortalAnswer> jsonOf(const Outcome &outcome, const QString &address, QString *error)
 {
     if (!outcome.failure.isEmpty()) {
-        printDetail(address, outcome.detail);
+        core::reportFailure(lcPortal, failedCall(address), outcome.detail);
         *error = outcome.failure;
         return std::nullopt;
     }
     const QJsonDocument answer = QJsonDocument::fromJson(outcome.body);
     if (!answer.isObject()) {
         const bool httpFailed = outcome.status < 200 || outcome.status >= 300;
-        printDetail(address, httpFailed && !outcome.detail.isEmpty() ? outcome.detail
-                                                                     : QStringLiteral("the answer is not JSON"));
+        core::reportFailure(lcPortal, failedCall(address),
+                            httpFailed && !outcome.detail.isEmpty()
+                                ? outcome.detail
+                                : QStringLiteral("the answer is not JSON"));
         *error = httpFailed ? failure::httpError(outcome.status) : failure::notJson();
         return std::nullopt;
     }
@@ -308,7 +310,9 @@ std::optional<QNetworkRequest> makeRequest(const QString &address, const QString
 {
     const QUrl url(address);
     if (!safeAddress(url)) {
-        printDetail(address, QStringLiteral("the portal address is neither https nor this machine: ") + address);
+        core::reportFailure(lcPortal, failedCall(address),
+                            QStringLiteral("the portal address is neither https nor this machine: ")
+                                + address);
         return std::nullopt;
     }
     QNetworkRequest request(url);
@@ -367,7 +371,7 @@ void postFormRaw(const QString &address, const QString &token, const QUrlQuery &
     follow(postFormReply(*request, form), timeoutMs, context, [address, done](const Outcome &outcome) {
         // An HTTP error status still has a body worth reading; a failed transport has none.
         if (!outcome.failure.isEmpty()) {
-            printDetail(address, outcome.detail);
+            core::reportFailure(lcPortal, failedCall(address), outcome.detail);
             return done(std::nullopt, 0, outcome.failure);
         }
         done(outcome.body, outcome.status, QString());

@@ -16,8 +16,6 @@ namespace kelva::portal {
 
 namespace {
 
-void printLine(const QString &text) { core::reportFailure(lcWindow, text); }
-
 // Python's int() for a settings text: blanks around it, a sign, "_" between digits.
 int wholeNumber(const QString &setting, const QString &text)
 {
@@ -56,15 +54,16 @@ void PortalSession::fetchExams(std::function<void(bool)> done)
                                                 : QJsonValue();
                  if (!data.isArray()) {
                      // A failed refresh keeps the list of the last good one.
-                     printLine(QStringLiteral("error exam list: ")
-                               + (answer ? QStringLiteral("no exam list in the answer") : error));
+                     core::reportFailure(lcPortal, "error exam list",
+                                         answer ? QStringLiteral("no exam list in the answer")
+                                                : error);
                      return done(false);
                  }
                  m_examList = data.toArray();
                  try {
                      done(true);
                  } catch (const std::exception &e) {
-                     printLine(QStringLiteral("error exam list: ") + QString::fromUtf8(e.what()));
+                     core::reportFailure(lcPortal, "error exam list", QString::fromUtf8(e.what()));
                  }
              });
 }
@@ -77,7 +76,7 @@ int PortalSession::getCount() const
         try {
             count += examOpenNow(value.toObject(), now);
         } catch (const std::exception &e) {
-            printLine(QStringLiteral("error: ") + QString::fromUtf8(e.what()));
+            core::reportFailure(lcPortal, "error", QString::fromUtf8(e.what()));
         }
     }
     return count;
@@ -108,9 +107,10 @@ void PortalSession::timerTimeout()
         m_period = wholeNumber(QStringLiteral("[DurationExamsRefresh] duration_exams_refresh"),
                                m_settings.refreshPeriod());
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("error exam list: %1; refreshing again in %2 s")
-                      .arg(QString::fromUtf8(e.what()))
-                      .arg(m_period));
+        core::reportFailure(lcPortal,
+                            QStringLiteral("error exam list: %1; refreshing again in %2 s")
+                                          .arg(QString::fromUtf8(e.what()))
+                                          .arg(m_period));
     }
     m_secondsLeft = m_period;
 }

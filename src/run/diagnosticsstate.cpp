@@ -1,8 +1,8 @@
 #include "run/diagnosticsstate.h"
 
+#include "core/report.h"
 #include "core/tempdir.h"
 #include "run/checkerconfig.h"
-#include "run/printline.h"
 #include "run/programfolder.h"
 #include "run/typecheckreport.h"
 
@@ -20,7 +20,7 @@ DiagnosticsState::DiagnosticsState(const QString &programDir, const QString &des
     try {
         CheckerConfigSwap::restorePending();
     } catch (const std::exception &e) {
-        printLine("type checker settings", QString::fromUtf8(e.what()));
+        core::reportFailure(lcRun, "type checker settings", QString::fromUtf8(e.what()));
     }
 }
 
@@ -46,7 +46,7 @@ void DiagnosticsState::initalizeRuntimeErrorList()
     if (auto rows = loadRuntimeErrorTexts(errorTextsPath(), &error))
         runtimeErrorList.insert(runtimeErrorList.end(), rows->begin(), rows->end());
     else
-        printLine("error texts", error);
+        core::reportFailure(lcRun, "error texts", error);
 }
 
 RunErrorReading DiagnosticsState::readRunError(const QString &message, const QString &learnerFile,
@@ -69,7 +69,7 @@ void DiagnosticsState::logRunError(const std::optional<QString> &file, const QSt
         else
             dataBase.writeNewLog(file, message);
     } catch (const std::exception &e) {
-        printLine("error log", QString::fromUtf8(e.what()));
+        core::reportFailure(lcRun, "error log", QString::fromUtf8(e.what()));
     }
 }
 

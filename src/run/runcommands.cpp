@@ -3,13 +3,13 @@
 #include "config/configerror.h"
 #include "config/settings.h"
 #include "core/pyhost.h"
+#include "core/report.h"
 #include "core/strformat.h"
 #include "core/tempdir.h"
 #include "run/errorconsole.h"
 #include "run/errorgridlog.h"
 #include "run/erroroutputstodb.h"
 #include "run/opendocuments.h"
-#include "run/printline.h"
 #include "run/runerrorfile.h"
 #include "run/runhost.h"
 #include "run/runthread.h"
@@ -97,7 +97,7 @@ void RunCommands::run()
     try {
         runUnguarded();
     } catch (const std::exception &e) {
-        printLine("error run", QString::fromUtf8(e.what()));
+        core::reportFailure(lcRun, "error run", QString::fromUtf8(e.what()));
     }
 }
 
@@ -132,7 +132,7 @@ void RunCommands::runUnguarded()
         line = runCommandLine(templ, *file, settings.getSelectedPythonExe());
     } catch (const core::FormatError &e) {
         // The learner reads what to do; the formatter's own words are printed.
-        printLine("run command", e.message());
+        core::reportFailure(lcRun, "run command", e.message());
         m_host.showStatus(QStringLiteral("Çalıştırma komutu bu dosya adıyla kurulamadı. Dosyayı "
                                          "tırnak ya da ters bölü içermeyen bir adla kaydedip "
                                          "tekrar deneyin."),
@@ -150,7 +150,7 @@ void RunCommands::runUnguarded()
         try {
             compiles = core::PyHost::compile(source->toStdString()).ok;
         } catch (const std::exception &e) {
-            printLine("compile", QString::fromUtf8(e.what()));
+            core::reportFailure(lcRun, "compile", QString::fromUtf8(e.what()));
         }
         if (!compiles)
             line.replace(QLatin1String("cmd.exe"), QLatin1String("/min cmd.exe"));
@@ -165,7 +165,7 @@ void RunCommands::runUnguarded()
         try {
             log->logfunc(QStringLiteral("Eylem: Çalıştır"), *file, std::nullopt, true);
         } catch (const std::exception &e) {
-            printLine("usage log", QString::fromUtf8(e.what()));
+            core::reportFailure(lcRun, "usage log", QString::fromUtf8(e.what()));
         }
     }
     startPoll();
@@ -179,7 +179,8 @@ void RunCommands::startWarmChecker()
     if (!m_warm)
         m_warm = new WarmChecker(m_logAndInd.parentdir, this);
     if (!m_warm->start())
-        printLine("warm type checker", QStringLiteral("not started: no language server in Bin"));
+        core::reportFailure(lcRun, "warm type checker",
+                            QStringLiteral("not started: no language server in Bin"));
     m_documents->setChecker(m_warm);
 }
 
@@ -216,7 +217,7 @@ void RunCommands::startTypeCheck(QsciScintilla *editor)
         try {
             typeCheckDone(failed);
         } catch (const std::exception &e) {
-            printLine("error run", QString::fromUtf8(e.what()));
+            core::reportFailure(lcRun, "error run", QString::fromUtf8(e.what()));
         }
     });
     job->start();
@@ -278,7 +279,7 @@ void RunCommands::command(const QString &command, const QString &directory)
                                   true);
             }
         } catch (const std::exception &e) {
-            printLine("run error file", QString::fromUtf8(e.what()));
+            core::reportFailure(lcRun, "run error file", QString::fromUtf8(e.what()));
         }
     }
     if (isRun && !RunThread(command).start())
@@ -321,7 +322,7 @@ void RunCommands::pollTick()
         else
             stopPoll();
     } catch (const std::exception &e) {
-        printLine("error poll", QString::fromUtf8(e.what()));
+        core::reportFailure(lcRun, "error poll", QString::fromUtf8(e.what()));
     }
 }
 
@@ -436,7 +437,7 @@ void RunCommands::consume(const QString &text, QsciScintilla *textpad,
         try {
             m_errorToDb.writeNewLog(file, text);
         } catch (const std::exception &e) {
-            printLine("error log", QString::fromUtf8(e.what()));
+            core::reportFailure(lcRun, "error log", QString::fromUtf8(e.what()));
         }
     }
     stopPoll();

@@ -5,9 +5,9 @@
 #include "config/configerror.h"
 #include "config/settings.h"
 #include "core/pyhost.h"
+#include "core/report.h"
 #include "core/strformat.h"
 #include "run/pdbcommands.h"
-#include "run/printline.h"
 #include "run/runhost.h"
 #include "run/runthread.h"
 #include "run/sourcefile.h"
@@ -68,7 +68,7 @@ QString interpreterLine(const config::Configuration &settings)
     try {
         return core::shellFill(templ, {settings.getSelectedPythonExe()});
     } catch (const core::FormatError &e) {
-        printLine("interpreter command", e.message());
+        core::reportFailure(lcRun, "interpreter command", e.message());
         throw StatusFailure{QStringLiteral("Yorumlayıcı komutu kurulamadı. Ayarlar penceresinden "
                                            "seçili Python yorumlayıcısını kontrol edin.")};
     }
@@ -98,7 +98,7 @@ void RunCommands::tool(const char *what, Body &&body)
     } catch (const StatusFailure &failure) {
         m_host.showStatus(failure.text, true);
     } catch (const std::exception &e) {
-        printLine(what, QString::fromUtf8(e.what()));
+        core::reportFailure(lcRun, what, QString::fromUtf8(e.what()));
     }
 }
 

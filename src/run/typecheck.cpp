@@ -21,14 +21,7 @@
 
 namespace kelva::run {
 
-void reportTypeCheck(const QString &text)
-{
-    core::reportFailure(lcRun, QStringLiteral("type check: ") + text);
-}
-
 namespace {
-
-void printLine(const QString &text) { reportTypeCheck(text); }
 
 // The launcher must be executable; it is made so only when it is not, so a read-only
 // program folder with a usable launcher works.
@@ -147,7 +140,9 @@ bool readable(const QByteArray &report)
         parseTypeCheckReport(QString::fromUtf8(report));
         return true;
     } catch (const std::exception &e) {
-        printLine(QStringLiteral("unreadable warm report (%1)").arg(QString::fromUtf8(e.what())));
+        core::reportFailure(lcRun, "type check",
+                            QStringLiteral("unreadable warm report (%1)")
+                                .arg(QString::fromUtf8(e.what())));
         return false;
     }
 }
@@ -173,7 +168,7 @@ void TypeCheckJob::start()
 {
     m_running = true;
     if (m_file.isEmpty()) {
-        printLine(QStringLiteral("no file to check"));
+        core::reportFailure(lcRun, "type check", QStringLiteral("no file to check"));
         finish(false);
         return;
     }
@@ -205,7 +200,7 @@ void TypeCheckJob::startOneShot()
 {
     const std::optional<QString> exe = usableChecker(m_setup);
     if (!exe) {
-        printLine(QStringLiteral("could not be started"));
+        core::reportFailure(lcRun, "type check", QStringLiteral("could not be started"));
         finish(true);
         return;
     }
@@ -221,7 +216,7 @@ void TypeCheckJob::oneShotEnded(const CheckerResult &result)
     // The learner's own settings file goes back before anything is shown.
     m_swap.reset();
     if (const std::optional<QString> failure = failureOf(result, m_timeoutMs)) {
-        printLine(*failure);
+        core::reportFailure(lcRun, "type check", *failure);
         finish(true);
         return;
     }

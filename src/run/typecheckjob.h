@@ -35,9 +35,6 @@ struct CheckerResult
     QByteArray out;
 };
 
-// The one-line report of the type check: "type check: <text>".
-void reportTypeCheck(const QString &text);
-
 // One type check of a saved file that never blocks the GUI thread: the checker runs as a
 // child process (or, when one is given and answers, the warm checker), and its report is
 // handed to `show` on the GUI thread. `finished` is emitted once, afterwards. A failure

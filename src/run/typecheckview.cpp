@@ -41,7 +41,9 @@ bool showTypeCheckReport(writeLog &log, QsciScintilla *textPad, TypeCheckHost &h
     try {
         log.parseData = parseTypeCheckReport(QString::fromUtf8(report));
     } catch (const std::exception &e) {
-        reportTypeCheck(QStringLiteral("unreadable report (%1)").arg(QString::fromUtf8(e.what())));
+        core::reportFailure(lcRun, "type check",
+                            QStringLiteral("unreadable report (%1)")
+                                .arg(QString::fromUtf8(e.what())));
         return false;
     }
 
@@ -62,7 +64,7 @@ bool showTypeCheckReport(writeLog &log, QsciScintilla *textPad, TypeCheckHost &h
         if (host.settings().flag(config::keys::logging) && host.usageLog())
             errorgridlog(log.parseData, *host.usageLog());
     } catch (const std::exception &e) {
-        reportTypeCheck(QString::fromUtf8(e.what()));
+        core::reportFailure(lcRun, "type check", QString::fromUtf8(e.what()));
     }
     const DiagnosticListPtr list = log.parseData.diagnostics;
     if (late) {

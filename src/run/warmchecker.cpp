@@ -1,8 +1,8 @@
 #include "run/warmchecker.h"
 
 #include "config/configuration.h"
+#include "core/report.h"
 #include "core/tempdir.h"
-#include "run/printline.h"
 
 #include <QDir>
 #include <QDateTime>
@@ -259,7 +259,7 @@ void WarmChecker::sendEncoded(std::function<QByteArray()> body)
         try {
             bytes = framed(body());
         } catch (const std::exception &e) {
-            printLine("warm type check", QString::fromUtf8(e.what()));
+            core::reportFailure(lcRun, "warm type check", QString::fromUtf8(e.what()));
         }
         QMetaObject::invokeMethod(
             this,
@@ -305,7 +305,7 @@ void WarmChecker::readMessages()
         try {
             handle(body);
         } catch (const std::exception &e) {
-            printLine("warm type check", QString::fromUtf8(e.what()));
+            core::reportFailure(lcRun, "warm type check", QString::fromUtf8(e.what()));
         }
         if (!m_process)
             return;
@@ -390,7 +390,7 @@ void WarmChecker::handle(const QByteArray &body)
                 pending.file, dump(message.at("result").value("items", json::array())));
     } catch (const std::exception &e) {
         // Findings of a form the report cannot hold: the one-shot checker answers.
-        printLine("warm type check", QString::fromUtf8(e.what()));
+        core::reportFailure(lcRun, "warm type check", QString::fromUtf8(e.what()));
     }
     pending.answer(report);
 }
@@ -433,7 +433,7 @@ bool WarmChecker::writeSettings()
         QSaveFile out(m_root + QStringLiteral("/pyrightconfig.json"));
         return out.open(QIODevice::WriteOnly) && out.write(dumpText(settings)) >= 0 && out.commit();
     } catch (const std::exception &e) {
-        printLine("warm type check", QString::fromUtf8(e.what()));
+        core::reportFailure(lcRun, "warm type check", QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -520,7 +520,8 @@ void WarmChecker::check(const QString &file, const QByteArray &text, int timeout
         // A stopped server is replaced at once; one still at work (a large program) may
         // answer later, and is taken for hung only when it has not done so by kHungMs.
         if (serverStopped(m_process)) {
-            printLine("warm type check", QStringLiteral("the server is stopped, it is ended"));
+            core::reportFailure(lcRun, "warm type check",
+                                QStringLiteral("the server is stopped, it is ended"));
             died();
             return;
         }
@@ -528,7 +529,8 @@ void WarmChecker::check(const QString &file, const QByteArray &text, int timeout
         QTimer::singleShot(kHungMs, m_process, [this, id] {
             if (!m_late.contains(id))
                 return;
-            printLine("warm type check", QStringLiteral("the server does not answer, it is ended"));
+            core::reportFailure(lcRun, "warm type check",
+                                QStringLiteral("the server does not answer, it is ended"));
             died();
         });
     });

@@ -29,7 +29,7 @@ QString systemError(int error, const QString &path)
 }
 
 // Shows a failure: the dialog's own text followed by the (escaped) system error text.
-void reportFailure(const QString &what, const QString &error)
+void showFailure(const QString &what, const QString &error)
 {
     CustomizeMessageBox_Ok(what + error, QStringLiteral("critical"));
 }
@@ -117,7 +117,7 @@ void EnterDialog::renameDirectory()
         return;
     QString error;
     if (!renamePath(m_filePath, newPath, &error))
-        reportFailure(QStringLiteral("Yol yeniden adlandırılamadı\n\n"), error);
+        showFailure(QStringLiteral("Yol yeniden adlandırılamadı\n\n"), error);
     close();
 }
 
@@ -131,7 +131,7 @@ void EnterDialog::renameFile()
     // A folder that cannot be listed (removed meanwhile) is reported as a failed rename.
     const QDir dir(dirPath.isEmpty() ? QStringLiteral(".") : dirPath);
     if (!dir.exists()) {
-        reportFailure(failed, systemError(ENOENT, dirPath));
+        showFailure(failed, systemError(ENOENT, dirPath));
         close();
         return;
     }
@@ -147,7 +147,7 @@ void EnterDialog::renameFile()
     if (!m_overwriteRefused) {
         QString error;
         if (!renamePath(m_filePath, newPath, &error))
-            reportFailure(failed, error);
+            showFailure(failed, error);
     }
     close();
 }
@@ -174,7 +174,7 @@ void EnterDialog::makeFolder()
     }
     const QString path = m_folderPath + name;
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
-        reportFailure(QStringLiteral("Dizin oluşturulamadı<br>"), systemError(errno, path));
+        showFailure(QStringLiteral("Dizin oluşturulamadı<br>"), systemError(errno, path));
     close();
 }
 
