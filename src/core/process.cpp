@@ -67,6 +67,63 @@ void ignoreBrokenPipes()
     (void)done;
 }
 
+// The program and its arguments as the system takes them.
+std::vector<QByteArray> commandLine(const ProcessRequest &request)
+{
+    std::vector<QByteArray> line;
+    line.push_back(QFile::encodeName(request.program));
+    for (const QString &a : request.arguments)
+        line.push_back(QFile::encodeName(a));
+    return line;
+}
+
+// The child's standard streams: its input from `in` or nothing, its output into `out` or
+// nowhere, its errors as the request says.
+void connectStreams(posix_spawn_file_actions_t &actions, const ProcessRequest &request,
+                    const Pipe &out, const Pipe &err, const Pipe &in)
+{
+    if (request.input)
+        posix_spawn_file_actions_adddup2(&actions, in.fd[0], 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (request.discardOutput)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
+    using Errors = ProcessRequest::Errors;
+    switch (request.errors) {
+    case Errors::Capture:
+        posix_spawn_file_actions_adddup2(&actions, err.fd[1], 2);
+        break;
+    case Errors::Merge:
+        if (request.discardOutput)
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        else
+            posix_spawn_file_actions_adddup2(&actions, out.fd[1], 2);
+        break;
+    case Errors::Discard:
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        break;
+    case Errors::Inherit:
+        break;
+    }
+}
+
+// Its own process group, so a time-out also ends whatever it started; signals as a
+// freshly started program has them.
+void startAfresh(posix_spawnattr_t &attr)
+{
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK
+                                        | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attr, 0);
+}
+
 // Killed children are reaped here, so that nothing waits for them.
 void reapLater(pid_t pid)
 {
@@ -116,6 +173,8 @@ public:
 
 private:
     void read(int &fd, QByteArray &into, bool isOut);
+    // After the start: the parent's ends of the pipes become the child's, non-blocking.
+    void takePipes(Pipe &out, Pipe &err, Pipe &in);
 
     ProcessRequest m_request;
     ProcessResult m_result;
@@ -133,15 +192,11 @@ bool Child::spawn()
 {
     if (m_request.program.isEmpty())
         return false;
-    std::vector<QByteArray> storage;
-    storage.push_back(QFile::encodeName(m_request.program));
-    for (const QString &a : m_request.arguments)
-        storage.push_back(QFile::encodeName(a));
+    std::vector<QByteArray> storage = commandLine(m_request);
     std::vector<char *> argv;
     for (QByteArray &s : storage)
         argv.push_back(s.data());
     argv.push_back(nullptr);
-    const QByteArray folder = QFile::encodeName(m_request.workingDirectory);
 
     using Errors = ProcessRequest::Errors;
     Pipe out, err, in;
@@ -151,46 +206,13 @@ bool Child::spawn()
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (m_request.input)
-        posix_spawn_file_actions_adddup2(&actions, in.fd[0], 0);
-    else
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (m_request.discardOutput)
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    else
-        posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
-    switch (m_request.errors) {
-    case Errors::Capture:
-        posix_spawn_file_actions_adddup2(&actions, err.fd[1], 2);
-        break;
-    case Errors::Merge:
-        if (m_request.discardOutput)
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        else
-            posix_spawn_file_actions_adddup2(&actions, out.fd[1], 2);
-        break;
-    case Errors::Discard:
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        break;
-    case Errors::Inherit:
-        break;
-    }
+    connectStreams(actions, m_request, out, err, in);
+    const QByteArray folder = QFile::encodeName(m_request.workingDirectory);
     if (!folder.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
-
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    // Its own process group, so a time-out also ends whatever it started; signals as a
-    // freshly started program has them.
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK
-                                        | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attr, 0);
+    startAfresh(attr);
 
     const int rc = ::posix_spawnp(&m_pid, argv[0], &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -200,10 +222,16 @@ bool Child::spawn()
         return false;
     }
     m_result.started = true;
+    takePipes(out, err, in);
+    m_pidFd = int(::syscall(SYS_pidfd_open, m_pid, 0));
+    return true;
+}
 
+void Child::takePipes(Pipe &out, Pipe &err, Pipe &in)
+{
     if (!m_request.discardOutput)
         std::swap(m_out, out.fd[0]);
-    if (m_request.errors == Errors::Capture)
+    if (m_request.errors == ProcessRequest::Errors::Capture)
         std::swap(m_err, err.fd[0]);
     if (m_request.input) {
         ignoreBrokenPipes();
@@ -214,8 +242,6 @@ bool Child::spawn()
     for (int fd : {m_out, m_err, m_in})
         if (fd >= 0)
             setNonBlocking(fd);
-    m_pidFd = int(::syscall(SYS_pidfd_open, m_pid, 0));
-    return true;
 }
 
 void Child::read(int &fd, QByteArray &into, bool isOut)

@@ -241,6 +241,183 @@ QString escapeText(const QString &text)
     return out;
 }
 
+// One pass over a question's markup: text is escaped, kept elements are written anew
+// with their allowed attributes only, and everything else is left out.
+class QuestionCleaner
+{
+public:
+    QuestionCleaner(const QString &html, const QString &mediaBase)
+        : m_html(html), m_mediaBase(mediaBase), m_n(html.size())
+    {
+    }
+
+    QString clean()
+    {
+        while (m_i < m_n) {
+            const QChar c = m_html.at(m_i);
+            if (c != QLatin1Char('<')) {
+                m_text += c;
+                ++m_i;
+                continue;
+            }
+            if (skipDeclaration())
+                continue;
+            int next = m_i;
+            const std::optional<Tag> tag = readTag(m_html, next);
+            if (!tag) {
+                m_text += c;
+                ++m_i;
+                continue;
+            }
+            flushText();
+            m_i = next;
+            takeTag(*tag);
+        }
+        flushText();
+        while (!m_open.isEmpty())
+            m_out += QStringLiteral("</") + m_open.takeLast() + QLatin1Char('>');
+        return m_out;
+    }
+
+private:
+    void flushText()
+    {
+        if (m_dropping.isEmpty())
+            m_out += escapeText(m_text);
+        m_text.clear();
+    }
+
+    // A comment, "<!...>" or "<?...>" at the "<": skipped whole (to the end when it is
+    // never closed).
+    bool skipDeclaration()
+    {
+        if (m_html.midRef(m_i, 4) == QLatin1String("<!--")) {
+            flushText();
+            const int end = m_html.indexOf(QStringLiteral("-->"), m_i + 4);
+            m_i = end < 0 ? m_n : end + 3;
+            return true;
+        }
+        if (m_i + 1 < m_n
+            && (m_html.at(m_i + 1) == QLatin1Char('!') || m_html.at(m_i + 1) == QLatin1Char('?'))) {
+            flushText();
+            const int end = m_html.indexOf(QLatin1Char('>'), m_i);
+            m_i = end < 0 ? m_n : end + 1;
+            return true;
+        }
+        return false;
+    }
+
+    void takeTag(const Tag &tag)
+    {
+        if (!m_dropping.isEmpty()) {
+            if (tag.name == m_dropping && !VoidElements.contains(tag.name))
+                m_dropDepth += tag.closing ? -1 : 1;
+            if (m_dropDepth == 0)
+                m_dropping.clear();
+            return;
+        }
+        if (!tag.closing && RawTextElements.contains(tag.name)) {
+            skipRawText(tag.name);
+            return;
+        }
+        if (DroppedElements.contains(tag.name)) {
+            if (!tag.closing) {
+                m_dropping = tag.name;
+                m_dropDepth = 1;
+            }
+            return;
+        }
+        const auto allowed = allowedElements().constFind(tag.name);
+        if (allowed == allowedElements().constEnd())
+            return; // an unknown element: its text stays, its tags go
+        if (tag.closing)
+            close(tag.name);
+        else
+            open(tag, *allowed);
+    }
+
+    // The content of a raw-text element is not markup: skipped to its own closing tag, or
+    // to the end.
+    void skipRawText(const QString &name)
+    {
+        static const QString close = QStringLiteral("</");
+        int end = m_i;
+        for (;;) {
+            end = m_html.indexOf(close + name, end, Qt::CaseInsensitive);
+            if (end < 0 || end + 2 + name.size() >= m_n)
+                break;
+            const QChar after = m_html.at(end + 2 + name.size());
+            if (isSpace(after) || after == QLatin1Char('>') || after == QLatin1Char('/'))
+                break;
+            end += 2;
+        }
+        const int gt = end < 0 ? -1 : m_html.indexOf(QLatin1Char('>'), end);
+        m_i = gt < 0 ? m_n : gt + 1;
+    }
+
+    // Closes the innermost open element of that name and those inside it. A closing tag
+    // with no open element of its name is dropped; looking that up by count, not by a
+    // search of the open elements, keeps the cleaning linear however many stray closing
+    // tags a question holds.
+    void close(const QString &name)
+    {
+        if (m_openCount.value(name) == 0)
+            return;
+        for (;;) {
+            const QString last = m_open.takeLast();
+            --m_openCount[last];
+            m_out += QStringLiteral("</") + last + QLatin1Char('>');
+            if (last == name)
+                break;
+        }
+    }
+
+    void open(const Tag &tag, const QSet<QString> &allowed)
+    {
+        QString element = QLatin1Char('<') + tag.name;
+        QSet<QString> seen;
+        bool hasSource = false;
+        for (const auto &attribute : tag.attributes) {
+            const QString &name = attribute.first;
+            if (seen.contains(name) || (!CommonAttributes.contains(name) && !allowed.contains(name)))
+                continue;
+            QString value = attribute.second;
+            if (name == QLatin1String("src")) {
+                const std::optional<QString> source = imageSource(value, m_mediaBase);
+                if (!source)
+                    continue;
+                value = *source;
+                hasSource = true;
+            } else if (name == QLatin1String("style") && !styleSafe(value)) {
+                continue;
+            } else if (hasControl(value)) {
+                continue;
+            }
+            seen.insert(name);
+            element += QLatin1Char(' ') + name + QStringLiteral("=\"") + value.toHtmlEscaped()
+                + QLatin1Char('"');
+        }
+        if (tag.name == QLatin1String("img") && !hasSource)
+            return; // a picture from anywhere else is not shown at all
+        m_out += element + QLatin1Char('>');
+        if (!VoidElements.contains(tag.name)) {
+            m_open.append(tag.name);
+            ++m_openCount[tag.name];
+        }
+    }
+
+    const QString &m_html;
+    const QString &m_mediaBase;
+    const int m_n;
+    int m_i = 0;
+    QString m_out;
+    QStringList m_open;              // kept elements still open, innermost last
+    QHash<QString, int> m_openCount; // how many of m_open bear each name
+    QString m_dropping;              // the element being removed with its content
+    int m_dropDepth = 0;
+    QString m_text;                  // text waiting to be escaped
+};
+
 } // namespace
 
 QString questionTooLargeText()
@@ -254,131 +431,7 @@ QString sanitizeQuestionHtml(const QString &html, const QString &mediaBase)
     if (html.size() > MaxQuestionBytes
         || (html.size() > MaxQuestionBytes / 3 && html.toUtf8().size() > MaxQuestionBytes))
         return QStringLiteral("<p>") + questionTooLargeText() + QStringLiteral("</p>");
-    QString out;
-    QStringList open;          // kept elements still open, innermost last
-    QHash<QString, int> openCount; // how many of `open` bear each name
-    QString dropping;          // the element being removed with its content
-    int dropDepth = 0;
-    QString text;              // text waiting to be escaped
-    const int n = html.size();
-    int i = 0;
-    auto flushText = [&] {
-        if (dropping.isEmpty())
-            out += escapeText(text);
-        text.clear();
-    };
-    while (i < n) {
-        const QChar c = html.at(i);
-        if (c != QLatin1Char('<')) {
-            text += c;
-            ++i;
-            continue;
-        }
-        if (html.midRef(i, 4) == QLatin1String("<!--")) {
-            flushText();
-            const int end = html.indexOf(QStringLiteral("-->"), i + 4);
-            i = end < 0 ? n : end + 3;
-            continue;
-        }
-        if (i + 1 < n && (html.at(i + 1) == QLatin1Char('!') || html.at(i + 1) == QLatin1Char('?'))) {
-            flushText();
-            const int end = html.indexOf(QLatin1Char('>'), i);
-            i = end < 0 ? n : end + 1;
-            continue;
-        }
-        int next = i;
-        const std::optional<Tag> tag = readTag(html, next);
-        if (!tag) {
-            text += c;
-            ++i;
-            continue;
-        }
-        flushText();
-        i = next;
-        if (!dropping.isEmpty()) {
-            if (tag->name == dropping && !VoidElements.contains(tag->name))
-                dropDepth += tag->closing ? -1 : 1;
-            if (dropDepth == 0)
-                dropping.clear();
-            continue;
-        }
-        if (!tag->closing && RawTextElements.contains(tag->name)) {
-            // Its content is not markup: skip to its own closing tag, or to the end.
-            static const QString close = QStringLiteral("</");
-            int end = i;
-            for (;;) {
-                end = html.indexOf(close + tag->name, end, Qt::CaseInsensitive);
-                if (end < 0 || end + 2 + tag->name.size() >= n)
-                    break;
-                const QChar after = html.at(end + 2 + tag->name.size());
-                if (isSpace(after) || after == QLatin1Char('>') || after == QLatin1Char('/'))
-                    break;
-                end += 2;
-            }
-            const int gt = end < 0 ? -1 : html.indexOf(QLatin1Char('>'), end);
-            i = gt < 0 ? n : gt + 1;
-            continue;
-        }
-        if (DroppedElements.contains(tag->name)) {
-            if (!tag->closing) {
-                dropping = tag->name;
-                dropDepth = 1;
-            }
-            continue;
-        }
-        const auto allowed = allowedElements().constFind(tag->name);
-        if (allowed == allowedElements().constEnd())
-            continue; // an unknown element: its text stays, its tags go
-        if (tag->closing) {
-            // A closing tag with no open element of its name is dropped; looking that up
-            // by count, not by a search of the open elements, keeps the cleaning linear
-            // however many stray closing tags a question holds.
-            if (openCount.value(tag->name) == 0)
-                continue;
-            for (;;) {
-                const QString last = open.takeLast();
-                --openCount[last];
-                out += QStringLiteral("</") + last + QLatin1Char('>');
-                if (last == tag->name)
-                    break;
-            }
-            continue;
-        }
-        QString element = QLatin1Char('<') + tag->name;
-        QSet<QString> seen;
-        bool hasSource = false;
-        for (const auto &attribute : tag->attributes) {
-            const QString &name = attribute.first;
-            if (seen.contains(name) || (!CommonAttributes.contains(name) && !allowed->contains(name)))
-                continue;
-            QString value = attribute.second;
-            if (name == QLatin1String("src")) {
-                const std::optional<QString> source = imageSource(value, mediaBase);
-                if (!source)
-                    continue;
-                value = *source;
-                hasSource = true;
-            } else if (name == QLatin1String("style") && !styleSafe(value)) {
-                continue;
-            } else if (hasControl(value)) {
-                continue;
-            }
-            seen.insert(name);
-            element += QLatin1Char(' ') + name + QStringLiteral("=\"") + value.toHtmlEscaped() + QLatin1Char('"');
-        }
-        if (tag->name == QLatin1String("img") && !hasSource)
-            continue; // a picture from anywhere else is not shown at all
-        element += QLatin1Char('>');
-        out += element;
-        if (!VoidElements.contains(tag->name)) {
-            open.append(tag->name);
-            ++openCount[tag->name];
-        }
-    }
-    flushText();
-    while (!open.isEmpty())
-        out += QStringLiteral("</") + open.takeLast() + QLatin1Char('>');
-    return out;
+    return QuestionCleaner(html, mediaBase).clean();
 }
 
 QString questionPagePolicy(const QString &nonce, int handlerCount, const QString &mediaOrigin)
