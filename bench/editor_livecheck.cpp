@@ -8,6 +8,7 @@
 #include "editor/helpkeywords.h"
 #include "editor/livecheck.h"
 #include "editor/pythonlexer.h"
+#include "benchhost.h"
 #include "learnerprogram.h"
 #include "support/testenv.h"
 
@@ -22,23 +23,8 @@
 
 namespace {
 
-class BenchHost : public kelva::editor::EditorHost
-{
-public:
-    QStatusBar bar;
-    QTabWidget tabs;
-    QStatusBar *editorStatusBar() override { return &bar; }
-    QTabWidget *notebook() override { return &tabs; }
-    bool isNewPythonFile() const override { return false; }
-    void refresh(kelva::editor::CodeEditor *) override {}
-    void updateCodeView(const kelva::editor::Outline &) override {}
-    void onCode() override {}
-    void onCodeCheck() override {}
-    void startShellCommand(const QString &) override {}
-    void openHelpPage(const QUrl &) override {}
-    kelva::config::Settings &settings() override { return programSettings; }
-    kelva::config::Settings programSettings;
-};
+using kelva::bench::BenchHost;
+using kelva::bench::programOfLines;
 
 QString program(int bytes) { return kelva::bench::learnerProgram(bytes); }
 
@@ -157,17 +143,6 @@ void BM_KeySwitches(benchmark::State &state)
 
 // A program of `lines` lines opened in an editor: the text set and, in the code editor,
 // the live check's first pass over it. Against a bare QsciScintilla with the same lexer.
-QString programOfLines(int lines)
-{
-    QString text = program(lines * 40);
-    while (text.count(QLatin1Char('\n')) < lines)
-        text += text;
-    int at = 0;
-    for (int i = 0; i < lines; ++i)
-        at = text.indexOf(QLatin1Char('\n'), at) + 1;
-    return text.left(at);
-}
-
 void BM_OpenBare(benchmark::State &state)
 {
     kelva::test::ProgramFolder folder;

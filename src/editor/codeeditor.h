@@ -13,6 +13,7 @@
 #include <Qsci/qsciapis.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QBasicTimer>
 #include <QFont>
 #include <QPointer>
 #include <QStringList>
@@ -134,6 +135,15 @@ public:
     // Hands a text to the usage log. The window's editor class overrides it.
     virtual void messenger(const QString &text);
 
+    // How long the text must be left alone after a change before textSettled.
+    static constexpr int SettleMs = 300;
+
+signals:
+    // The text changed and was then left alone for SettleMs: one notice for a burst of
+    // typing, a paste or a held batch of edits (setText too), for work that need not keep
+    // up with each key.
+    void textSettled();
+
 public slots:
     void onFocusIn();
     void onTextChanged();
@@ -155,6 +165,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
     void on_k(const QString &id);
 
 private:
@@ -218,6 +229,7 @@ private:
     OutlineTracker m_outline;
     TypedPartners m_partners;
     bool m_listChosen = false; // the learner moved in the open completion list
+    QBasicTimer m_settle;      // runs from the last change until textSettled
 };
 
 // Prints the whole document in the print look and then puts the normal look back, also

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimerEvent>
 
 #include <algorithm>
 
@@ -59,6 +60,7 @@ CodeEditor::LiveChecksHold::~LiveChecksHold()
 
 void CodeEditor::onTextChanged()
 {
+    m_settle.start(SettleMs, this);
     if (m_checksHeld > 0) {
         m_checksDue = true;
         return;
@@ -85,6 +87,16 @@ void CodeEditor::onTextChanged()
         }
         indicatorFill();
     });
+}
+
+void CodeEditor::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_settle.timerId()) {
+        QsciScintilla::timerEvent(event);
+        return;
+    }
+    m_settle.stop();
+    core::guarded(core::editorGuard, "settled text", [&] { emit textSettled(); });
 }
 
 Unmatched CodeEditor::findUnmatched(char openChar, char closeChar)

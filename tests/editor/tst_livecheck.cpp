@@ -55,6 +55,7 @@ private slots:
     void heldChecksRunOnceAtTheEnd();
     void heldBatchWithAnEditAboveAnEarlierOne();
     void typingLeavesTheStatusBarIdle();
+    void aBurstOfChangesSettlesOnce();
 };
 
 void LiveCheckTest::brackets_and_quotes_data()
@@ -446,6 +447,41 @@ void LiveCheckTest::typingLeavesTheStatusBarIdle()
              int(QsciScintilla::RoundBoxIndicator));
     QCOMPARE(int(e.SendScintilla(QsciScintillaBase::SCI_INDICGETSTYLE, CodeEditor::ProblemIndicator)),
              int(QsciScintilla::SquiggleIndicator));
+    host.tabs.removeTab(0);
+}
+
+// Typing, a held batch and a new text each give one notice once the text is left alone,
+// and none while changes keep coming closer together than the settle time.
+void LiveCheckTest::aBurstOfChangesSettlesOnce()
+{
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    host.tabs.addTab(&e, QStringLiteral("Program*"));
+    QSignalSpy settled(&e, &CodeEditor::textSettled);
+    // Only a burst whose gaps all stayed short can be held to no notice (a loaded
+    // machine may stretch a wait).
+    QElapsedTimer gap;
+    qint64 longest = 0;
+    for (int i = 0; i < 8; ++i) {
+        gap.start();
+        e.insert(QStringLiteral("x"));
+        QTest::qWait(CodeEditor::SettleMs / 4);
+        longest = std::max(longest, gap.elapsed());
+    }
+    if (longest < CodeEditor::SettleMs)
+        QCOMPARE(settled.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 5 * CodeEditor::SettleMs);
+    {
+        const CodeEditor::LiveChecksHold hold(&e);
+        e.insert(QStringLiteral("y"));
+        e.insert(QStringLiteral("z"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 2, 5 * CodeEditor::SettleMs);
+    e.setText(QStringLiteral("yeni = 1\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 3, 5 * CodeEditor::SettleMs);
+    QTest::qWait(2 * CodeEditor::SettleMs);
+    QCOMPARE(settled.count(), 3);
     host.tabs.removeTab(0);
 }
 
