@@ -123,7 +123,7 @@ void BM_ScansOnly(benchmark::State &state)
         folder.file(QStringLiteral("Data/HtmlHelpFiles/HelpKeyValueList.json")));
     const std::string_view view(text.constData(), std::size_t(text.size()));
     for (auto _ : state) {
-        auto scan = kelva::editor::scanBrackets(view, [](std::size_t) { return 0; });
+        auto scan = kelva::editor::scanBrackets(view);
         auto hits = keywords.find(view);
         benchmark::DoNotOptimize(scan);
         benchmark::DoNotOptimize(hits);

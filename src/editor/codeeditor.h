@@ -100,8 +100,6 @@ public:
     void indicatorFill();
     // The live checks' indicator styles; set once, with the editor.
     void declareIndicators();
-    // Styles [from, to) (to -1: the end) and repaints only the styled lines on screen.
-    void colourise(long from, long to);
 
     // Holds the live checks for as long as it lives, so that a batch of edits (a
     // replace-all) is checked once, when the last hold on the editor ends, instead of
@@ -195,7 +193,24 @@ private:
     void setStatusStyle(const QString &sheet);
     void showWarning(const QString &text); // red bar, 3000 ms
     void noteChange(int position, int type, int length);
-    long refreshStyles();
+    // What the live check scans again after the changes since it last ran: the runs
+    // [first, last) of m_runs, which held what are now the lines [from, to] starting at
+    // byteStart, and the lines whose keyword marks are redrawn. Everything when full;
+    // nothing at all when nothing changed.
+    struct Rescan
+    {
+        bool full = true;
+        bool nothing = false;
+        std::size_t first = 0, last = 0;
+        long from = 0, to = 0;
+        std::size_t byteStart = 0;
+        long marksFrom = 0, marksTo = 0;
+    };
+    Rescan linesToScan(long lineCount) const;
+    // The runs of r's lines, and of the lines after them that a string opened or closed
+    // there reaches into (r.last moves on past those).
+    std::vector<LineRun> scanLines(Rescan &r, long lineCount, long length) const;
+    void markKeywordLines(const Rescan &r, const std::vector<LineRun> &fresh, long lineCount, long length);
     void checkLines(long lineCount, long length);
     QFont codeFontAt(int pointSize) const;
     // The host's settings; an editor without a host reads them on its own.
@@ -219,7 +234,6 @@ private:
     bool m_keywordsInLines = true; // no keyword holds a line break
     mutable KeywordMarks m_wordDict;
     mutable bool m_wordDictDue = false; // taken from m_runs when next asked for
-    long m_changedEnd = -1; // the furthest byte a change reached since the last check
     int m_checksHeld = 0;    // live holds; while any, a change only marks the checks due
     bool m_checksDue = false;
     // The live check's facts of the text in runs of lines, and the lines changed since.

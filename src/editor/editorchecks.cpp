@@ -101,12 +101,8 @@ void CodeEditor::timerEvent(QTimerEvent *event)
 
 Unmatched CodeEditor::findUnmatched(char openChar, char closeChar)
 {
-    refreshStyles();
     const QByteArray text = QsciScintilla::text().toUtf8();
-    const BracketScan scan = scanBrackets(std::string_view(text.constData(), std::size_t(text.size())),
-                                          [this](std::size_t i) {
-                                              return int(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(i)));
-                                          });
+    const BracketScan scan = scanBrackets(std::string_view(text.constData(), std::size_t(text.size())));
     switch (openChar) {
     case '(': return closeChar == ')' ? scan.paren : Unmatched();
     case '[': return closeChar == ']' ? scan.bracket : Unmatched();
@@ -119,80 +115,15 @@ void CodeEditor::noteChange(int position, int type, int length)
 {
     // Taken from the notices Scintilla sends before each change: the notice of the change
     // itself reaches us only after textChanged, and so after the live check has run.
-    // Several changes may come before one check (a held batch such as a replace-all
-    // that wraps to the top); a later change before the furthest changed byte moves it.
     if (type & SC_MOD_BEFOREINSERT) {
-        if (m_changedEnd >= position)
-            m_changedEnd += length;
-        m_changedEnd = std::max(m_changedEnd, long(position) + length);
         m_problemMarks.inserted(std::size_t(position), std::size_t(length));
         m_checkChanges.inserted(std::size_t(position), std::size_t(length));
         m_outline.changes().inserted(std::size_t(position), std::size_t(length));
     } else if (type & SC_MOD_BEFOREDELETE) {
-        if (m_changedEnd > position)
-            m_changedEnd = std::max(long(position), m_changedEnd - length);
-        m_changedEnd = std::max(m_changedEnd, long(position));
         m_problemMarks.deleted(std::size_t(position), std::size_t(length));
         m_checkChanges.deleted(std::size_t(position), std::size_t(length));
         m_outline.changes().deleted(std::size_t(position), std::size_t(length));
     }
-}
-
-long CodeEditor::refreshStyles()
-{
-    // Styles are computed lazily, and the check runs before Scintilla has styled the new
-    // bytes: bring them up to date so that a bracket typed into a fresh comment is
-    // already known to be inside it. Re-lexing everything after an edit in the middle of
-    // a big program costs far more than the check itself, so lex through the end of the
-    // last changed line and go on only when the state the lexer carries into the next
-    // line changed (a quote or a triple quote opened or closed); otherwise every later
-    // style stands as it was. Gives the first line from which the styles to the end were
-    // lexed anew, or -1 when no more than the changed lines were.
-    const long length = SendScintilla(SCI_GETLENGTH);
-    const long endStyled = SendScintilla(SCI_GETENDSTYLED);
-    const long changedEnd = std::max(std::min(m_changedEnd, length), endStyled);
-    m_changedEnd = -1;
-    if (endStyled >= length)
-        return -1;
-    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(changedEnd));
-    const long stop = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
-    if (stop <= endStyled || stop >= length) {
-        colourise(endStyled, -1);
-        return SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(endStyled));
-    }
-    const long carried = SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(stop - 1));
-    const long lineState = SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(line));
-    colourise(endStyled, stop);
-    if (SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(stop - 1)) != carried
-        || SendScintilla(SCI_GETLINESTATE, static_cast<unsigned long>(line)) != lineState) {
-        colourise(stop, -1);
-        return line + 1;
-    }
-    return -1;
-}
-
-void CodeEditor::colourise(long from, long to)
-{
-    // Scintilla's colourise message redraws the whole view, which repaints every widget
-    // behind the editor as well. Only the lines it styles can look different: the view is
-    // kept from that redraw, and those lines on screen are repainted.
-    QWidget *view = viewport();
-    const bool quiet = view->updatesEnabled();
-    if (quiet)
-        view->setAttribute(Qt::WA_UpdatesDisabled, true);
-    SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(from), to);
-    if (!quiet)
-        return;
-    view->setAttribute(Qt::WA_UpdatesDisabled, false);
-    const long end = to < 0 ? SendScintilla(SCI_GETLENGTH) : to;
-    const long top = SendScintilla(SCI_POINTYFROMPOSITION, 0UL, from);
-    const long lastLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
-    const long bottom = SendScintilla(SCI_POINTYFROMPOSITION, 0UL, end)
-                        + SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(lastLine));
-    const int y0 = int(std::clamp<long>(top, 0, view->height()));
-    const int y1 = int(std::clamp<long>(bottom, 0, view->height()));
-    if (y1 > y0)
-        view->update(0, y0, view->width(), y1 - y0);
 }
 
 namespace {
@@ -202,122 +133,135 @@ constexpr int RunLines = 32;
 
 } // namespace
 
-void CodeEditor::checkLines(long lineCount, long length)
+CodeEditor::Rescan CodeEditor::linesToScan(long lineCount) const
 {
-    const long restyledFrom = refreshStyles();
+    Rescan r;
     long oldLines = 0;
     for (const LineRun &run : m_runs)
         oldLines += run.lines;
-    const ChangedBytes changes = m_checkChanges;
-    m_checkChanges.reset();
-
-    // The lines to scan again ([from, to], today's numbering; [from, oldTo] before), and
-    // the lines whose text changed, whose keyword marks are redrawn.
-    bool full = m_runs.empty() || !m_keywordsInLines || changes.all();
-    long from = 0, to = lineCount - 1, oldTo = oldLines - 1;
-    long marksFrom = 0, marksTo = lineCount - 1;
-    if (!full) {
-        if (changes.clean()) {
-            if (restyledFrom < 0)
-                return;
-            from = restyledFrom;
-            marksFrom = 0;
-            marksTo = -1;
-        } else {
-            // The changed lines and one on either side: a line break put between "\r" and
-            // "\n", or taken from between them, changes where the lines next to it end.
-            // Every change of the line count lies in between.
-            auto lineAt = [this](std::size_t position) {
-                return SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-            };
-            from = std::max(lineAt(changes.from()) - 1, 0L);
-            to = std::min(lineAt(changes.to()) + 1, lineCount - 1);
-            oldTo = to - (lineCount - oldLines);
-            marksFrom = from;
-            marksTo = to;
-            if (restyledFrom >= 0) {
-                from = std::min(from, restyledFrom);
-                to = lineCount - 1;
-                oldTo = oldLines - 1;
-            }
-        }
-        full = from >= oldLines || oldTo < from - 1;
+    const ChangedBytes &changes = m_checkChanges;
+    r.last = m_runs.size();
+    r.to = lineCount - 1;
+    r.marksTo = lineCount - 1;
+    if (m_runs.empty() || !m_keywordsInLines || changes.all())
+        return r;
+    if (changes.clean()) {
+        r.nothing = true;
+        return r;
     }
+    // The changed lines and one on either side: a line break put between "\r" and "\n",
+    // or taken from between them, changes where the lines next to it end. Every change
+    // of the line count lies in between; [from, oldTo] are the same lines before.
+    auto lineAt = [this](std::size_t position) {
+        return SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    };
+    const long from = std::max(lineAt(changes.from()) - 1, 0L);
+    const long to = std::min(lineAt(changes.to()) + 1, lineCount - 1);
+    const long oldTo = to - (lineCount - oldLines);
+    if (from >= oldLines || oldTo < from - 1)
+        return r;
 
     // The runs that held the old lines.
-    std::size_t first = 0, last = m_runs.size();
+    std::size_t first = 0;
     long runStart = 0;
     std::size_t byteStart = 0;
-    if (!full) {
-        while (first + 1 < m_runs.size() && runStart + m_runs[first].lines <= from) {
-            runStart += m_runs[first].lines;
-            byteStart += m_runs[first].bytes;
-            ++first;
-        }
-        last = first;
-        long end = runStart + m_runs[first].lines; // one past the last old line held
-        while (last + 1 < m_runs.size() && end <= oldTo)
-            end += m_runs[++last].lines;
-        ++last;
-        to = end - 1 + (lineCount - oldLines);
-        from = runStart;
-        if (long(byteStart) != SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(from)))
-            full = true;
+    while (first + 1 < m_runs.size() && runStart + m_runs[first].lines <= from) {
+        runStart += m_runs[first].lines;
+        byteStart += m_runs[first].bytes;
+        ++first;
     }
-    if (full) {
-        first = 0;
-        last = m_runs.size();
-        from = 0;
-        to = lineCount - 1;
-        byteStart = 0;
-        marksFrom = 0;
-        marksTo = lineCount - 1;
-    }
+    std::size_t last = first;
+    long end = runStart + m_runs[first].lines; // one past the last old line held
+    while (last + 1 < m_runs.size() && end <= oldTo)
+        end += m_runs[++last].lines;
+    if (long(byteStart) != SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(runStart)))
+        return r;
+    r.full = false;
+    r.first = first;
+    r.last = last + 1;
+    r.from = runStart;
+    r.to = end - 1 + (lineCount - oldLines);
+    r.byteStart = byteStart;
+    r.marksFrom = from;
+    r.marksTo = to;
+    return r;
+}
 
+std::vector<LineRun> CodeEditor::scanLines(Rescan &r, long lineCount, long length) const
+{
     auto lineStart = [&](long line) {
         return line >= lineCount ? length : SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     };
-    const long regionEnd = lineStart(to + 1);
-    const auto *bytes = reinterpret_cast<const char *>(SendScintilla(
-        SCI_GETRANGEPOINTER, static_cast<unsigned long>(byteStart), regionEnd - long(byteStart)));
-    const std::string_view region(bytes ? bytes : "", bytes ? std::size_t(regionEnd - long(byteStart)) : 0);
-
+    auto bytesAt = [this](long from, long to) {
+        const auto *bytes = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+        return std::string_view(bytes ? bytes : "", bytes ? std::size_t(to - from) : 0);
+    };
     std::vector<LineRun> fresh;
-    for (long line = from; line <= to; line += RunLines) {
-        const long count = std::min<long>(RunLines, to + 1 - line);
-        const long a = lineStart(line) - long(byteStart);
-        const long b = lineStart(line + count) - long(byteStart);
-        const unsigned long base = static_cast<unsigned long>(long(byteStart) + a);
+    LexCarry carry = r.first > 0 ? m_runs[r.first - 1].carryOut : LexCarry();
+    if (!m_keywordsInLines) {
         // With keywords that span lines, the whole text is one run.
-        const std::string_view piece = m_keywordsInLines ? region.substr(std::size_t(a), std::size_t(b - a)) : region;
-        fresh.push_back(scanRun(piece, m_keywordsInLines ? int(count) : int(lineCount), m_valueList,
-                                [this, base](std::size_t i) {
-                                    return int(SendScintilla(SCI_GETSTYLEAT, base + i));
-                                }));
-        if (!m_keywordsInLines)
-            break;
+        fresh.push_back(scanRun(bytesAt(0, length), int(lineCount), m_valueList, carry));
+        return fresh;
     }
+    long byte = long(r.byteStart);
+    for (long line = r.from; line <= r.to; line += RunLines) {
+        const long count = std::min<long>(RunLines, r.to + 1 - line);
+        const long end = lineStart(line + count);
+        fresh.push_back(scanRun(bytesAt(byte, end), int(count), m_valueList, carry));
+        carry = fresh.back().carryOut;
+        byte = end;
+    }
+    // A string opened or closed by the change goes on into the runs after it: they are
+    // scanned again until one starts where the lexer stood before.
+    while (r.last < m_runs.size() && m_runs[r.last].carryIn != carry) {
+        const LineRun &old = m_runs[r.last];
+        fresh.push_back(scanRun(bytesAt(byte, byte + long(old.bytes)), old.lines, m_valueList, carry));
+        carry = fresh.back().carryOut;
+        byte += long(old.bytes);
+        ++r.last;
+    }
+    return fresh;
+}
 
-    // Keyword marks: only the lines whose text changed can have other ones.
+void CodeEditor::markKeywordLines(const Rescan &r, const std::vector<LineRun> &fresh, long lineCount, long length)
+{
+    // Only the lines whose text changed can have other keyword marks.
+    if (r.marksFrom > r.marksTo)
+        return;
+    auto lineStart = [&](long line) {
+        return line >= lineCount ? length : SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    };
     SendScintilla(SCI_SETINDICATORCURRENT, KeywordIndicator);
-    if (marksFrom <= marksTo) {
-        const long markStart = lineStart(marksFrom);
-        const long markEnd = lineStart(marksTo + 1);
-        SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(markStart), markEnd - markStart);
-        std::size_t base = byteStart;
-        for (const LineRun &run : fresh) {
-            for (const HelpKeywords::Hit &hit : run.hits) {
-                const std::size_t at = base + hit.offset;
-                if (long(at) >= markStart && long(at) < markEnd)
-                    SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(at),
-                                  long(m_valueList.byteLength(hit.keyword)));
-            }
-            base += run.bytes;
+    const long markStart = lineStart(r.marksFrom);
+    const long markEnd = lineStart(r.marksTo + 1);
+    SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(markStart), markEnd - markStart);
+    std::size_t base = r.byteStart;
+    for (const LineRun &run : fresh) {
+        for (const HelpKeywords::Hit &hit : run.hits) {
+            const std::size_t at = base + hit.offset;
+            if (long(at) >= markStart && long(at) < markEnd)
+                SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(at),
+                              long(m_valueList.byteLength(hit.keyword)));
         }
+        base += run.bytes;
     }
+}
 
-    m_runs.erase(m_runs.begin() + std::ptrdiff_t(first), m_runs.begin() + std::ptrdiff_t(last));
-    m_runs.insert(m_runs.begin() + std::ptrdiff_t(first), std::make_move_iterator(fresh.begin()),
+void CodeEditor::checkLines(long lineCount, long length)
+{
+    Rescan r = linesToScan(lineCount);
+    m_checkChanges.reset();
+    if (r.nothing)
+        return;
+    if (r.full) {
+        m_runs.clear();
+        r.last = 0;
+    }
+    std::vector<LineRun> fresh = scanLines(r, lineCount, length);
+    markKeywordLines(r, fresh, lineCount, length);
+    m_runs.erase(m_runs.begin() + std::ptrdiff_t(r.first), m_runs.begin() + std::ptrdiff_t(r.last));
+    m_runs.insert(m_runs.begin() + std::ptrdiff_t(r.first), std::make_move_iterator(fresh.begin()),
                   std::make_move_iterator(fresh.end()));
     m_wordDictDue = true;
 
@@ -327,7 +271,7 @@ void CodeEditor::checkLines(long lineCount, long length)
         lines += run.lines;
         total += run.bytes;
     }
-    if (!full && (lines != lineCount || long(total) != length)) {
+    if (!r.full && (lines != lineCount || long(total) != length)) {
         // Should the edits have been followed wrongly, start again from the whole text.
         m_runs.clear();
         checkLines(lineCount, length);

@@ -40,71 +40,37 @@ struct BracketScan
     QuoteCount dbl;
 };
 
-// One pass over the text for all three bracket pairs and both quote kinds. styleAt(i)
-// gives the lexer style of byte i. A one-hash comment runs from a "#" to the end of its
-// line, so the style is asked only at bracket and quote bytes that follow a "#" on their
-// line: the caller may fetch styles lazily, and most bytes need none.
-namespace detail {
-// Bytes the scan stops at: brackets, quotes, "#" and line ends.
-struct ScanBytes
+// Where the Python lexer stands at the start of a line, as far as comments go: in code,
+// or inside a string that goes on from the line before (triple-quoted, or continued by a
+// backslash at the line end), and inside the expressions of which f-strings. A one-hash
+// comment never goes on past its line.
+struct LexCarry
 {
-    bool stop[256] = {};
-    constexpr ScanBytes()
+    // A string's kind: its quote, whether tripled, whether an f-string; 0 is code.
+    static constexpr std::uint8_t Double = 1, Triple = 2, FString = 4, InString = 8;
+    std::uint8_t string = 0;
+    // The f-strings whose expression the text is in, innermost last: kind, and the
+    // brackets opened inside that expression and not yet closed.
+    struct Expression
     {
-        for (unsigned char c : {'(', ')', '[', ']', '{', '}', '\'', '"', '#', '\n', '\r'})
-            stop[c] = true;
-    }
-};
-inline constexpr ScanBytes scanBytes{};
-} // namespace detail
-
-template<class StyleAt>
-BracketScan scanBrackets(std::string_view text, StyleAt &&styleAt)
-{
-    bool hashOnLine = false;
-    BracketScan r;
-    auto opener = [](Unmatched &u, std::size_t i) { u.open.push_back(i); };
-    auto closer = [](Unmatched &u, std::size_t i) {
-        if (u.open.empty())
-            u.close.push_back(i);
-        else
-            u.open.pop_back();
+        std::uint8_t kind;
+        std::uint32_t depth;
+        bool operator==(const Expression &o) const { return kind == o.kind && depth == o.depth; }
     };
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        // Most bytes are none of these; pass over them in a tight loop.
-        while (i < n && !detail::scanBytes.stop[static_cast<unsigned char>(text[i])])
-            ++i;
-        if (i == n)
-            break;
-        const char ch = text[i];
-        if (ch == '#') {
-            hashOnLine = true;
-            continue;
-        }
-        if (ch == '\n' || ch == '\r') {
-            hashOnLine = false;
-            continue;
-        }
-        if (hashOnLine && styleAt(i) == CommentStyle)
-            continue;
-        switch (ch) {
-        case '(': opener(r.paren, i); break;
-        case ')': closer(r.paren, i); break;
-        case '[': opener(r.bracket, i); break;
-        case ']': closer(r.bracket, i); break;
-        case '{': opener(r.brace, i); break;
-        case '}': closer(r.brace, i); break;
-        default: {
-            if (i > 0 && text[i - 1] == '\\')
-                break;
-            QuoteCount &q = ch == '\'' ? r.single : r.dbl;
-            ++q.count;
-            q.last = i;
-        }
-        }
-    }
-    return r;
+    std::vector<Expression> expressions;
+    bool operator==(const LexCarry &o) const { return string == o.string && expressions == o.expressions; }
+    bool operator!=(const LexCarry &o) const { return !(*this == o); }
+};
+
+// One pass over whole lines for all three bracket pairs and both quote kinds, skipping
+// what the Python lexer styles as a one-hash comment (a "##" comment is a comment block
+// to it, and is not skipped). `carry` is where the lexer stands at the first byte; it is
+// left where it stands after the last.
+BracketScan scanBrackets(std::string_view text, LexCarry &carry);
+inline BracketScan scanBrackets(std::string_view text)
+{
+    LexCarry carry;
+    return scanBrackets(text, carry);
 }
 
 // The status texts naming unmatched brackets. Each list holds offsets into text; the
@@ -126,9 +92,10 @@ std::vector<std::size_t> squiggleOffsets(const BracketScan &scan);
 
 // What the live check keeps of a run of whole lines, so that an edit needs only its own
 // lines scanned again: the brackets without a partner inside the run, the counted quotes
-// and the help-keyword hits, at byte offsets from the run's first byte. Brackets match
-// across runs as they would in one pass: a run's unmatched closers take the openers left
-// by the runs before it.
+// and the help-keyword hits, at byte offsets from the run's first byte, and where the
+// lexer stands at the run's start and after its end. Brackets match across runs as they
+// would in one pass: a run's unmatched closers take the openers left by the runs before
+// it.
 struct LineRun
 {
     int lines = 0;
@@ -138,31 +105,14 @@ struct LineRun
     std::uint32_t quotes[2] = {};        // ' "
     std::uint32_t lastQuote[2] = {};
     std::vector<HelpKeywords::Hit> hits;
+    LexCarry carryIn;
+    LexCarry carryOut;
 };
 
-// The facts of `lines` whole lines held in `bytes`; styleAt(i) gives the style of byte i
-// of them. A keyword that holds a line break would make the runs depend on each other:
-// the caller then scans the text as one run.
-template<class StyleAt>
-LineRun scanRun(std::string_view bytes, int lines, const HelpKeywords &keywords, StyleAt &&styleAt)
-{
-    LineRun run;
-    run.lines = lines;
-    run.bytes = bytes.size();
-    const BracketScan scan = scanBrackets(bytes, styleAt);
-    const Unmatched *pairs[3] = {&scan.paren, &scan.bracket, &scan.brace};
-    for (int k = 0; k < 3; ++k) {
-        run.open[k].assign(pairs[k]->open.begin(), pairs[k]->open.end());
-        run.close[k].assign(pairs[k]->close.begin(), pairs[k]->close.end());
-    }
-    const QuoteCount *quotes[2] = {&scan.single, &scan.dbl};
-    for (int k = 0; k < 2; ++k) {
-        run.quotes[k] = std::uint32_t(quotes[k]->count);
-        run.lastQuote[k] = std::uint32_t(quotes[k]->last);
-    }
-    run.hits = keywords.find(bytes);
-    return run;
-}
+// The facts of `lines` whole lines held in `bytes`, the lexer standing at `carry` at
+// their start. A keyword that holds a line break would make the runs depend on each
+// other: the caller then scans the text as one run.
+LineRun scanRun(std::string_view bytes, int lines, const HelpKeywords &keywords, const LexCarry &carry);
 
 // The scan of the whole text the runs were taken from, in order.
 BracketScan joinRuns(const std::vector<LineRun> &runs);

@@ -40,6 +40,8 @@ private slots:
     void brackets_and_quotes_data();
     void brackets_and_quotes();
     void freshCommentIsKnownAtOnce();
+    void theCheckSkipsWhatTheLexerCallsAComment_data();
+    void theCheckSkipsWhatTheLexerCallsAComment();
     void laterLinesFollowAChangedString_data();
     void laterLinesFollowAChangedString();
     void keywordMarks_data();
@@ -130,6 +132,96 @@ void LiveCheckTest::freshCommentIsKnownAtOnce()
     }
     QVERIFY(kelva::test::indicatorOffsets(e, CodeEditor::ProblemIndicator).empty());
     host.tabs.clear();
+}
+
+void LiveCheckTest::theCheckSkipsWhatTheLexerCallsAComment_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("comment") << QStringLiteral("x = (1  # )\n");
+    QTest::newRow("comment block") << QStringLiteral("## (\nx = 1 # )\n");
+    QTest::newRow("hash in strings") << QStringLiteral("s = '#(' + \"#[\"  # )\nt = 1\n");
+    QTest::newRow("hash right after a string") << QStringLiteral("'a'# (\n\"b\"#[\n");
+    QTest::newRow("string left open at the line end") << QStringLiteral("s = 'abc\n# (\nt = \"x # [\n# ]\n");
+    QTest::newRow("string continued by a backslash") << QStringLiteral("s = 'abc\\\n# (' # )\n");
+    QTest::newRow("continued over CR LF") << QStringLiteral("s = 'a\\\r\n# (' # )\r\nt = 'b\r\n# [\r\n");
+    QTest::newRow("escaped quotes") << QStringLiteral("s = 'it\\'s # (' # )\nd = \"\\\"#\\\\\" # [\n");
+    QTest::newRow("raw string ending in a backslash") << QStringLiteral("r = r'\\' # (\nx = 1 # )\n");
+    QTest::newRow("triple quotes over lines")
+        << QStringLiteral("s = '''\n# (\n'''\n# )\nd = \"\"\"a\\\"\"\"\n# [\n\"\"\" # ]\n");
+    QTest::newRow("quotes inside triple quotes") << QStringLiteral("s = '''it's \"#\" ( '' '''  # )\n");
+    QTest::newRow("f-string") << QStringLiteral("f'{x}' # (\nf\"{y!r:>10}\" # [\n");
+    QTest::newRow("f-string with another quote inside") << QStringLiteral("f\"{d['a']}\" # (\n");
+    QTest::newRow("f-string with its own quote inside") << QStringLiteral("f\"{d[\"a\"]}\" # (\nx # )\n");
+    QTest::newRow("f-string format with a field") << QStringLiteral("f'{x:>{w}}' # )\nf'{x:#>4}' # (\n");
+    QTest::newRow("doubled braces") << QStringLiteral("f'{{x}}' # (\nf'{{' # [\n");
+    QTest::newRow("prefixes")
+        << QStringLiteral("rf'{x' # (\nfr'{x' # [\nbf'{' # {\nx.f'{' # )\nF'{' # ]\nu'{' # }\n");
+    QTest::newRow("name before the prefix") << QStringLiteral("çf'{' # (\nxf'{' # [\n_f'{' # {\n");
+    QTest::newRow("expression left open at the line end") << QStringLiteral("f'{x\n# (\ny = ')' # [\n");
+    QTest::newRow("expression over lines")
+        << QStringLiteral("f'''{\nx # (\n}''' # )\nf\"\"\"{y\n# [\n\"\"\" # ]\n");
+    QTest::newRow("comment inside an expression") << QStringLiteral("f'{x # (\n' # )\n");
+    QTest::newRow("f-string inside an expression") << QStringLiteral("f'{f\"{x}\"}' # (\nf'{ {1: 2}[1] }' # )\n");
+    QTest::newRow("code around") << QStringLiteral("@dec # (\n1# )\nx = 1 + \\\n  2 # [\nlambda: '#' # ]\n");
+    // Real programs, when the interpreter's library is there to read.
+    for (const char *name : {"argparse.py", "dataclasses.py", "string.py", "typing.py", "tokenize.py"}) {
+        QFile file(QStringLiteral("/usr/lib/python3.11/") + QLatin1String(name));
+        if (file.open(QIODevice::ReadOnly))
+            QTest::newRow(name) << QString::fromUtf8(file.readAll());
+    }
+}
+
+// The check knows comments without asking the lexer: it must skip exactly the bytes the
+// lexer styles as a one-hash comment, in one pass and run by run as an editor keeps it.
+void LiveCheckTest::theCheckSkipsWhatTheLexerCallsAComment()
+{
+    QFETCH(QString, text);
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    host.tabs.addTab(&e, QStringLiteral("Program*"));
+    e.setText(text);
+    kelva::test::colourise(e);
+    const QByteArray bytes = text.toUtf8();
+
+    kelva::editor::BracketScan lexed;
+    for (int i = 0; i < bytes.size(); ++i) {
+        if (e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(i))
+            == kelva::editor::CommentStyle)
+            continue;
+        const char ch = bytes[i];
+        const int pair = QByteArray("()[]{}").indexOf(ch);
+        kelva::editor::Unmatched *u = pair < 0 ? nullptr
+                                    : pair < 2 ? &lexed.paren
+                                    : pair < 4 ? &lexed.bracket : &lexed.brace;
+        if (u && pair % 2 == 0)
+            u->open.push_back(std::size_t(i));
+        else if (u && u->open.empty())
+            u->close.push_back(std::size_t(i));
+        else if (u)
+            u->open.pop_back();
+        else if ((ch == '\'' || ch == '"') && (i == 0 || bytes[i - 1] != '\\')) {
+            kelva::editor::QuoteCount &q = ch == '\'' ? lexed.single : lexed.dbl;
+            ++q.count;
+            q.last = std::size_t(i);
+        }
+    }
+    const kelva::editor::BracketScan scanned =
+        kelva::editor::scanBrackets(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    QCOMPARE(scanned.paren.open, lexed.paren.open);
+    QCOMPARE(scanned.paren.close, lexed.paren.close);
+    QCOMPARE(scanned.bracket.open, lexed.bracket.open);
+    QCOMPARE(scanned.bracket.close, lexed.bracket.close);
+    QCOMPARE(scanned.brace.open, lexed.brace.open);
+    QCOMPARE(scanned.brace.close, lexed.brace.close);
+    QCOMPARE(scanned.single.count, lexed.single.count);
+    QCOMPARE(scanned.dbl.count, lexed.dbl.count);
+    // The editor's squiggles: from runs of lines, each starting where the lexer stood.
+    std::vector<std::size_t> wanted = kelva::editor::squiggleOffsets(lexed);
+    std::sort(wanted.begin(), wanted.end());
+    const std::vector<int> found = kelva::test::indicatorOffsets(e, CodeEditor::ProblemIndicator);
+    QCOMPARE(std::vector<std::size_t>(found.begin(), found.end()), wanted);
+    host.tabs.removeTab(0);
 }
 
 void LiveCheckTest::laterLinesFollowAChangedString_data()
