@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -105,6 +106,9 @@ int main(int argc, char **argv)
     kelva::mainwindow::MainWindow window;
     window.resize(1000, 700);
     window.show();
+    // The settings file the window wrote is read again at every lookup for a moment;
+    // a learner starts typing later.
+    QTest::qWait(2500);
     const std::vector<Key> keys = kelva::bench::typedAndTakenBack();
 
     for (int bytes : sizes) {
