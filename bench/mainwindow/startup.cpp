@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 bool startPageShown(qint64 pid)
@@ -73,6 +75,13 @@ int main(int argc, char **argv)
     for (int i = 0; i < 2 * runs; ++i) {
         const int hostile = i % 2;
         folder.write("Config/kelva.ini", hostile ? manyKeys : normal);
+        // On the disk before the clock starts: a start that syncs a file of its own would
+        // otherwise wait for this one's pages as well, which a file lying there for days
+        // does not make it do.
+        QFile written(folder.file("Config/kelva.ini"));
+        if (written.open(QIODevice::ReadOnly))
+            ::fsync(written.handle());
+        written.close();
         QProcess kelva;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", folder.home());

@@ -89,11 +89,11 @@ QStringList IniSection::keys() const
 
 namespace {
 
-// The first slot to try for a key: Qt's string hash spreads keys that differ only in
-// their last characters ("k1", "k2", ...) poorly over its low bits, so it is mixed first.
-size_t firstSlot(const QString &key, size_t mask)
+// Qt's string hash spreads keys that differ only in their last characters ("k1", "k2",
+// ...) poorly over its low bits, so the slot is taken from the mixed high bits.
+size_t firstSlot(uint hash, size_t mask)
 {
-    return (static_cast<size_t>(qHash(key)) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+    return (static_cast<size_t>(hash) * 0x9E3779B97F4A7C15ull >> 32) & mask;
 }
 
 } // namespace
@@ -102,21 +102,23 @@ int IniSection::indexOf(const QString &lowerKey) const
 {
     if (m_slots.empty())
         return -1;
+    const uint hash = qHash(lowerKey);
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = firstSlot(lowerKey, mask);; i = (i + 1) & mask) {
-        const int item = m_slots[i];
-        if (item < 0 || m_items[static_cast<size_t>(item)].first == lowerKey)
-            return item;
+    for (size_t i = firstSlot(hash, mask);; i = (i + 1) & mask) {
+        const Slot &slot = m_slots[i];
+        if (slot.item < 0
+            || (slot.hash == hash && m_items[static_cast<size_t>(slot.item)].first == lowerKey))
+            return slot.item;
     }
 }
 
-void IniSection::place(int item)
+void IniSection::place(const Slot &slot)
 {
     const size_t mask = m_slots.size() - 1;
-    size_t i = firstSlot(m_items[static_cast<size_t>(item)].first, mask);
-    while (m_slots[i] >= 0)
+    size_t i = firstSlot(slot.hash, mask);
+    while (m_slots[i].item >= 0)
         i = (i + 1) & mask;
-    m_slots[i] = item;
+    m_slots[i] = slot;
 }
 
 bool IniSection::contains(const QString &key) const { return indexOf(key.toLower()) >= 0; }
@@ -140,14 +142,15 @@ void IniSection::setRaw(const QString &key, const QString &value)
 void IniSection::appendLower(const QString &lowerKey, const QString &value)
 {
     m_items.emplace_back(lowerKey, value);
-    const int count = static_cast<int>(m_items.size());
-    if (static_cast<size_t>(count) * 2 <= m_slots.size()) {
-        place(count - 1);
-        return;
+    const Slot added{qHash(lowerKey), static_cast<int>(m_items.size()) - 1};
+    if (m_items.size() * 2 > m_slots.size()) {
+        std::vector<Slot> old(std::max<size_t>(16, m_slots.size() * 2));
+        old.swap(m_slots);
+        for (const Slot &slot : old)
+            if (slot.item >= 0)
+                place(slot);
     }
-    m_slots.assign(std::max<size_t>(16, m_slots.size() * 2), -1);
-    for (int item = 0; item < count; ++item)
-        place(item);
+    place(added);
 }
 
 bool IniSection::operator==(const IniSection &other) const

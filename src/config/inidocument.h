@@ -29,14 +29,18 @@ private:
 
     int indexOf(const QString &lowerKey) const;
     void appendLower(const QString &lowerKey, const QString &value); // a key not yet held
-    void place(int item);
+    struct Slot
+    {
+        uint hash = 0;
+        int item = -1; // a place in m_items, -1 for a free slot
+    };
+    void place(const Slot &slot);
 
     QString m_name;
     std::vector<std::pair<QString, QString>> m_items;
-    // An open-addressed index of m_items by key: a slot holds a place in m_items or -1.
-    // At most half full, its size a power of two; a section can hold very many keys, and
-    // this costs no allocation per key.
-    std::vector<int> m_slots;
+    // An open-addressed index of m_items by key, at most half full, its size a power of
+    // two: a section can hold very many keys, and this costs no allocation per key.
+    std::vector<Slot> m_slots;
 };
 
 // The whole settings file as an ordered map of sections, with the reading and writing
