@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/finding.h"
+
 #include <QString>
 
 #include <memory>
@@ -8,30 +10,12 @@
 
 namespace kelva::run {
 
-// A place in a file: 0-based line and column. Run-time records use -1 for "unknown".
-struct Position
-{
-    int line = -1;
-    int character = -1;
-};
-
-struct Range
-{
-    Position start;
-    Position end;
-};
-
-// One finding, from the type checker or from a run-time traceback. Every reader takes
-// the values as they stand: line tracking moves the lines in place, and the console may
-// rewrite the message while it fills its rows.
-struct Diagnostic
-{
-    QString file;
-    QString severity;
-    QString message;
-    Range range;
-    std::optional<QString> rule; // absent when the type checker named no rule
-};
+// The run's findings are the program's one findings type. Run-time records use -1 for
+// every place they do not know.
+using Position = core::Position;
+using Range = core::Range;
+using Severity = core::Severity;
+using Diagnostic = core::Finding;
 
 using DiagnosticList = std::vector<Diagnostic>;
 
@@ -55,8 +39,9 @@ struct DiagnosticsMap
 inline Diagnostic runtimeRecordTemplate()
 {
     Diagnostic d;
+    d.source = core::FindingSource::Traceback;
     d.file = QStringLiteral(" ");
-    d.severity = QStringLiteral("error");
+    d.severity = Severity::Error;
     d.message = QStringLiteral(" ");
     d.rule = QStringLiteral(" ");
     return d;

@@ -171,10 +171,9 @@ void ErrorConsole::add(const DiagnosticListPtr &message, QsciScintilla *textPad,
     for (int i = 0; i < static_cast<int>(list->size()); ++i) {
         Diagnostic &record = (*list)[i];
         auto *icon = new QTableWidgetItem;
-        if (record.severity == QLatin1String("error")
-            || record.severity == QLatin1String("runtime error"))
+        if (record.severity == Severity::Error || record.severity == Severity::RuntimeError)
             icon->setIcon(errorIcon);
-        else if (record.severity == QLatin1String("warning"))
+        else if (record.severity == Severity::Warning)
             icon->setIcon(warningIcon);
         else
             icon->setIcon(otherIcon);

@@ -186,7 +186,7 @@ void error_outputs_to_db::writePyrightError(const DiagnosticList &diagnostics,
     for (const Diagnostic &d : diagnostics) {
         // The program's own error may stand among the findings on show; it is stored once,
         // by the run that met it.
-        if (d.severity == QLatin1String("runtime error"))
+        if (d.severity == Severity::RuntimeError)
             continue;
         const int startLine = d.range.start.line + 1;
         const int endLine = d.range.end.line + 1;
@@ -198,7 +198,7 @@ void error_outputs_to_db::writePyrightError(const DiagnosticList &diagnostics,
 
         db.beginRow(kInsertPyright);
         db.bind(d.file);
-        db.bind(d.severity);
+        db.bind(core::severityText(d.severity));
         db.bind(d.message);
         db.bind(static_cast<qint64>(startLine));
         db.bind(static_cast<qint64>(d.range.start.character));
@@ -213,7 +213,7 @@ void error_outputs_to_db::writePyrightError(const DiagnosticList &diagnostics,
 LogValues error_outputs_to_db::parseLog(const Diagnostic &diagnostics)
 {
     const Range &range = diagnostics.range;
-    return {diagnostics.file,       diagnostics.severity, diagnostics.message,
+    return {diagnostics.file,       core::severityText(diagnostics.severity), diagnostics.message,
             range.start.line,       range.start.character, range.end.line,
             range.end.character,    diagnostics.rule};
 }

@@ -36,7 +36,7 @@ int targetRow(const DiagnosticList &rows, int line, bool syntax)
     int best = -1;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const Diagnostic &r = rows[i];
-        if (r.range.start.line < line && !r.rule && r.severity == QLatin1String("error")
+        if (r.range.start.line < line && !r.rule && r.severity == Severity::Error
             && (best < 0 || r.range.start.line >= rows[best].range.start.line))
             best = i;
     }
@@ -221,7 +221,7 @@ ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runE
                 text = first.message;
             first.message = text;
             firstOrigin = TextOrigin::RunExplained;
-            first.severity = QStringLiteral("error");
+            first.severity = Severity::Error;
         }
     } else {
         first = report.record;

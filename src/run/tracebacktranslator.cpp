@@ -280,7 +280,7 @@ TracebackReport translate(const QString &message, const RuntimeErrorTexts &texts
     TracebackReport report;
     report.kind = TracebackReport::Kind::Translated;
     report.record = runtimeRecordTemplate();
-    report.record.severity = QStringLiteral("runtime error");
+    report.record.severity = Severity::RuntimeError;
     report.record.message = shown;
     report.record.range.start.line = place->line - 1;
     report.record.range.end.line = place->line - 1;
@@ -377,7 +377,7 @@ TracebackReport translateTraceback(const QString &message, const RuntimeErrorTex
     }
     TracebackReport report;
     report.record = runtimeRecordTemplate();
-    report.record.severity = QStringLiteral("runtime error");
+    report.record.severity = Severity::RuntimeError;
     report.record.message = message;
     report.shownText = message;
     // Untranslated, the row still names the failing line and shows the exception line

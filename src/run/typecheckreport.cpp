@@ -417,7 +417,8 @@ Diagnostic record(const json &object)
 {
     Diagnostic d;
     d.file = text(object, "file");
-    d.severity = text(object, "severity");
+    d.source = core::FindingSource::TypeCheck;
+    d.severity = core::severityFromText(text(object, "severity"));
     d.message = text(object, "message");
     // A finding about the whole file (a program too large to analyse) comes without a
     // range: it stands on the first line.
@@ -558,7 +559,7 @@ DiagnosticsMap parseTypeCheckReport(QString report)
                 Diagnostic d = record(item);
                 if (!harmlessWhenRun(d))
                     list.push_back(std::move(d));
-                else if (d.severity == QLatin1String("error"))
+                else if (d.severity == Severity::Error)
                     *map.errorCount -= 1;
             }
             map.diagnostics = makeDiagnosticList(std::move(list));

@@ -22,7 +22,7 @@ namespace {
 kelva::run::Diagnostic runError()
 {
     kelva::run::Diagnostic d;
-    d.severity = QStringLiteral("runtime error");
+    d.severity = kelva::core::Severity::RuntimeError;
     d.message = QStringLiteral("NameError: name 'prnt' is not defined");
     d.range.start.line = 1;
     d.rule = QStringLiteral(" ");

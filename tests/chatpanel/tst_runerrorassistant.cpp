@@ -22,7 +22,7 @@ namespace {
 Diagnostic record(int line, const QString &message, std::optional<QString> rule = QStringLiteral(" "))
 {
     Diagnostic d;
-    d.severity = QStringLiteral("runtime error");
+    d.severity = kelva::core::Severity::RuntimeError;
     d.message = message;
     d.range.start.line = line;
     d.rule = std::move(rule);

@@ -48,7 +48,7 @@ private slots:
         QTableWidget *table = m_window->errorConsole()->tableWidget;
         Diagnostic record;
         record.file = "/home/ogrenci/liste.py";
-        record.severity = "runtime error";
+        record.severity = Severity::RuntimeError;
         record.message = QString("Bu satırda listenin uzunluğunun bir fazlası olan bir sıra numarası "
                                  "kullanıldı; listenin son elemanının sıra numarası uzunluğunun bir "
                                  "eksiğidir. ").repeated(2);

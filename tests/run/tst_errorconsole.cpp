@@ -44,7 +44,7 @@ Diagnostic record(int start, int end, const QString &severity = "error", const Q
 {
     Diagnostic d;
     d.file = file;
-    d.severity = severity;
+    d.severity = kelva::core::severityFromText(severity);
     d.message = message;
     d.range = {{start, 2}, {end, 3}};
     d.rule = "kural";

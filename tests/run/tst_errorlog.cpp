@@ -20,7 +20,7 @@ Diagnostic finding(int startLine, int startChar, int endLine, int endChar,
 {
     Diagnostic d;
     d.file = "/home/ogrenci/prog.py";
-    d.severity = "error";
+    d.severity = Severity::Error;
     d.message = "bir hata";
     d.range = {{startLine, startChar}, {endLine, endChar}};
     d.rule = std::move(rule);

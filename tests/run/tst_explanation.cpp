@@ -26,7 +26,7 @@ Diagnostic finding(int line, const QString &message, const QString &rule = QStri
 {
     Diagnostic d;
     d.file = kFile;
-    d.severity = QStringLiteral("error");
+    d.severity = Severity::Error;
     d.message = message;
     d.range = {{line, 2}, {line, 5}};
     if (!rule.isEmpty())

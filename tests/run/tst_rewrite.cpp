@@ -34,7 +34,7 @@ Diagnostic finding(const QString &message, int line)
 {
     Diagnostic d;
     d.file = "/tmp/prog.py";
-    d.severity = "error";
+    d.severity = Severity::Error;
     d.message = message;
     d.range = {{line, 0}, {line, 1}};
     return d;

@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(r.shownText, kind == Kind::Translated ? record : message);
         if (record.isEmpty())
             record = message;
-        QCOMPARE(r.record.severity, QStringLiteral("runtime error"));
+        QCOMPARE(r.record.severity, Severity::RuntimeError);
         QCOMPARE(r.record.message, record);
         QCOMPARE(r.record.range.start.line, line);
         QCOMPARE(r.record.range.end.line, line);

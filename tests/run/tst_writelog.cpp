@@ -41,7 +41,7 @@ Diagnostic finding(int line)
 {
     Diagnostic d;
     d.file = "/home/ogrenci/prog.py";
-    d.severity = "error";
+    d.severity = Severity::Error;
     d.message = "bir hata";
     d.range = {{line, 0}, {line, 4}};
     d.rule = "kural";
