@@ -40,9 +40,25 @@ void CheckDialog::connectRows(CheckDialog *dialog)
     connect(dialog->m_listWidget, &QListWidget::itemDoubleClicked, dialog, &CheckDialog::gotoPos);
 }
 
+void CheckDialog::showFindings(std::vector<core::Finding> findings)
+{
+    m_findings = std::move(findings);
+    for (const core::Finding &finding : m_findings)
+        m_listWidget->addItem(rowText(finding));
+}
+
+const core::Finding *CheckDialog::currentFinding() const
+{
+    const int row = m_listWidget->currentRow();
+    if (row < 0 || row >= int(m_findings.size()))
+        return nullptr;
+    return &m_findings[size_t(row)];
+}
+
 void CheckDialog::update()
 {
     m_listWidget->clear();
+    m_findings.clear();
     if (!m_textPad)
         return;
     if (m_target.save)

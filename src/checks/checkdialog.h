@@ -2,9 +2,12 @@
 
 #include "checks/checkededitor.h"
 #include "checks/outcome.h"
+#include "core/finding.h"
 
 #include <QDialog>
 #include <QPointer>
+
+#include <vector>
 
 class QLabel;
 class QListWidget;
@@ -39,6 +42,14 @@ protected:
     void makeWidgets();
     // Fills the list from the editor's program; a failure leaves the list empty.
     virtual Outcome<bool> fillList() = 0;
+    // The text of a finding's row.
+    virtual QString rowText(const core::Finding &finding) const = 0;
+
+    // Lists `findings`, one row each in their order, after the rows already there; the
+    // rows' double clicks read them back through currentFinding.
+    void showFindings(std::vector<core::Finding> findings);
+    // The finding of the list's current row; nothing when no finding's row is current.
+    const core::Finding *currentFinding() const;
 
     // Fills a newly built window and shows it; nothing stays open on failure.
     template <typename Dialog>
@@ -67,6 +78,7 @@ protected:
     QPushButton *m_okButton = nullptr;
 
 private:
+    std::vector<core::Finding> m_findings;
     static void connectRows(CheckDialog *dialog);
 };
 

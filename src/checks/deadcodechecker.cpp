@@ -44,12 +44,16 @@ QString turkishMessage(const hosted::DeadCodeItem &item)
     return fixed.value(message, message);
 }
 
-QString reworded(const hosted::DeadCodeItem &item)
+core::Finding finding(const hosted::DeadCodeItem &item)
 {
-    return QStringLiteral("%1 %2 (%%3 olasılıkla)")
-        .arg(item.line)
-        .arg(turkishMessage(item))
-        .arg(item.confidence);
+    core::Finding f;
+    f.source = core::FindingSource::DeadCode;
+    f.severity = core::Severity::Warning;
+    f.range.start.line = item.line - 1;
+    f.range.end.line = item.line - 1;
+    f.rule = item.type;
+    f.message = QStringLiteral("%1 (%%2 olasılıkla)").arg(turkishMessage(item)).arg(item.confidence);
+    return f;
 }
 
 } // namespace
@@ -66,22 +70,36 @@ Outcome<QString> DeadCodeChecker::getString() const
     return QString(m_scan->report).remove(QLatin1Char(':'));
 }
 
-Outcome<QStringList> DeadCodeChecker::getList() const
+Outcome<std::vector<core::Finding>> DeadCodeChecker::findings() const
 {
     if (!m_scan)
         return m_scan.failure();
-    QStringList lines;
+    std::vector<core::Finding> out;
     for (const hosted::DeadCodeItem &item : m_scan->items)
-        lines.append(reworded(item));
-    lines.append(QString());
-    return lines;
+        out.push_back(finding(item));
+    if (const auto &error = m_scan->syntaxError) {
+        core::Finding syntax;
+        syntax.source = core::FindingSource::Syntax;
+        syntax.severity = core::Severity::Error;
+        syntax.range.start.line = error->first - 1;
+        syntax.range.end.line = error->first - 1;
+        syntax.message = QStringLiteral("Kod okunamadı, sözdizimi hatası: ") + error->second;
+        out.push_back(std::move(syntax));
+    }
+    return out;
 }
 
-std::optional<std::pair<int, QString>> DeadCodeChecker::syntaxError() const
+Outcome<QStringList> DeadCodeChecker::getList() const
 {
-    if (!m_scan)
-        return std::nullopt;
-    return m_scan->syntaxError;
+    const Outcome<std::vector<core::Finding>> all = findings();
+    if (!all)
+        return all.failure();
+    QStringList lines;
+    for (const core::Finding &f : *all)
+        if (f.source == core::FindingSource::DeadCode)
+            lines.append(QStringLiteral("%1 %2").arg(f.lineNumber()).arg(f.message));
+    lines.append(QString());
+    return lines;
 }
 
 } // namespace kelva::checks

@@ -2,12 +2,12 @@
 
 #include "checks/hostedpython.h"
 #include "checks/outcome.h"
+#include "core/finding.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-#include <utility>
+#include <vector>
 
 namespace kelva::checks {
 
@@ -24,12 +24,15 @@ public:
     // vulture's report with every ":" removed.
     Outcome<QString> getString() const;
 
-    // One line per finding, "N message (%P olasılıkla)" in vulture's order, and an empty
-    // text after the last one (a single empty text when nothing was found).
-    Outcome<QStringList> getList() const;
+    // One dead-code finding per vulture finding, in vulture's order: its line, vulture's
+    // kind as its rule and "message (%P olasılıkla)" in Turkish. A program vulture cannot
+    // read has no such findings, but it is not free of dead code: its syntax error stands
+    // in their place, as a syntax finding ("Kod okunamadı, sözdizimi hatası: …").
+    Outcome<std::vector<core::Finding>> findings() const;
 
-    // The line and message of the syntax error that kept vulture from reading the text.
-    std::optional<std::pair<int, QString>> syntaxError() const;
+    // One line per dead-code finding, "N message (%P olasılıkla)", and an empty text after
+    // the last one (a single empty text when nothing was found).
+    Outcome<QStringList> getList() const;
 
 private:
     Outcome<hosted::DeadCodeScan> m_scan;

@@ -83,46 +83,33 @@ Outcome<bool> FindDeadCodeDialog::fillList()
     m_label->setText(QFileInfo(path).fileName());
 
     const DeadCodeChecker checker(m_textPad->text());
-    const Outcome<QStringList> report = checker.getList();
-    if (!report)
-        return report.failure();
-    m_lineNumberList.clear();
-    m_codeList.clear();
-    m_syntaxErrorRow = -1;
-    for (const QString &line : *report) {
-        const int blank = line.indexOf(QLatin1Char(' '));
-        m_lineNumberList.append(blank < 0 ? line : line.left(blank));
-        m_codeList.append(blank < 0 ? QString() : line.mid(blank));
-    }
-    // A program that cannot be read has no findings, but it is not free of dead code:
-    // say why instead of showing an empty list.
-    if (const auto error = checker.syntaxError()) {
-        m_syntaxErrorRow = m_lineNumberList.size() - 1;
-        m_lineNumberList.insert(m_syntaxErrorRow, QString::number(error->first));
-        m_codeList.insert(m_syntaxErrorRow,
-                          QStringLiteral(" Kod okunamadı, sözdizimi hatası: ") + error->second);
-    }
-    for (int i = 0; i + 1 < m_codeList.size(); ++i)
-        m_listWidget->addItem(QStringLiteral("Satır: ") + m_lineNumberList.at(i)
-                              + QStringLiteral("\t-> ") + m_codeList.at(i));
+    Outcome<std::vector<core::Finding>> findings = checker.findings();
+    if (!findings)
+        return findings.failure();
+    showFindings(std::move(*findings));
     return true;
+}
+
+QString FindDeadCodeDialog::rowText(const core::Finding &finding) const
+{
+    return QStringLiteral("Satır: %1\t->  %2").arg(finding.lineNumber()).arg(finding.message);
 }
 
 void FindDeadCodeDialog::gotoPos()
 {
-    const int row = m_listWidget->currentRow();
-    if (!m_textPad || row < 0 || row + 1 >= m_lineNumberList.size())
+    const core::Finding *finding = currentFinding();
+    if (!m_textPad || !finding)
         return;
-    int line = QString(m_lineNumberList.at(row)).remove(QLatin1Char('.')).toInt() - 1;
+    int line = finding->line();
     if (line < 0)
         return;
     // The rows keep the line numbers of the last fill; the text may have shrunk since.
     line = std::min(line, std::max(0, m_textPad->lines() - 1));
-    if (row == m_syntaxErrorRow) {
+    if (finding->source == core::FindingSource::Syntax) {
         m_textPad->setCursorPosition(line, 0);
     } else {
-        m_textPad->findFirst(searchText(m_codeList.at(row)), false, true, false, true, true,
-                             line, 0);
+        m_textPad->findFirst(searchText(QLatin1Char(' ') + finding->message), false, true, false,
+                             true, true, line, 0);
     }
     m_listWidget->clearSelection();
     m_textPad->setFocus();

@@ -2,8 +2,6 @@
 
 #include "checks/checkdialog.h"
 
-#include <QStringList>
-
 namespace kelva::checks {
 
 // The dead-code window "Gereksiz Kod Listesi": one row per vulture finding in the
@@ -24,10 +22,7 @@ private:
     explicit FindDeadCodeDialog(const CheckedEditor &target);
     void initUI();
     Outcome<bool> fillList() override;
-
-    QStringList m_lineNumberList;
-    QStringList m_codeList;
-    int m_syntaxErrorRow = -1;
+    QString rowText(const core::Finding &finding) const override;
 };
 
 } // namespace kelva::checks

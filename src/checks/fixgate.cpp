@@ -552,30 +552,30 @@ GateVerdict gateFix(const QStringList &lines, int index, const QString &newLine)
 
     const int lineNo = index + 1;
     // The block the comment stands in has no statement: Python reports the line after it.
-    const bool emptyBlock = before->syntax && before->syntax->type == QLatin1String("IndentationError")
-                            && before->syntax->line == lineNo + 1 && passBeforeComment(oldLine, newLine);
+    const bool emptyBlock = before->syntax && before->syntax->rule == QLatin1String("IndentationError")
+                            && before->syntax->lineNumber() == lineNo + 1 && passBeforeComment(oldLine, newLine);
     if (before->syntax) {
-        if (before->syntax->line > lineNo && !emptyBlock)
+        if (before->syntax->lineNumber() > lineNo && !emptyBlock)
             return refuse(QStringLiteral("the syntax error lies after the line"));
         if (after->syntax) {
-            if (after->syntax->line == 0 || after->syntax->line <= lineNo)
+            if (after->syntax->lineNumber() == 0 || after->syntax->lineNumber() <= lineNo)
                 return refuse(QStringLiteral("still a syntax error on the line or before it: ")
                               + after->syntax->message);
             // A bracket left open runs on over the indented lines below it: a fix that
             // closes it on its own line leaves them broken. A fault further on, at the
             // line's own depth, is another fault and may be mended later.
-            const int broken = after->syntax->line - 1;
+            const int broken = after->syntax->line();
             if (before->syntax->message.contains(QLatin1String("was never closed"))
                 && broken < fixed.size()
                 && indentationOf(fixed.at(broken)).size() > indentationOf(newLine).size())
                 return refuse(QStringLiteral("the open bracket's lines stay broken: ")
                               + after->syntax->message);
-            if (opensBlock(newLine) && !opensBlock(oldLine) && after->syntax->line == lineNo + 1
-                && after->syntax->type == QLatin1String("IndentationError"))
+            if (opensBlock(newLine) && !opensBlock(oldLine) && after->syntax->lineNumber() == lineNo + 1
+                && after->syntax->rule == QLatin1String("IndentationError"))
                 return refuse(QStringLiteral("the added colon opens a block without a body"));
             // The mended line opens a block whose body the next line does not give (a
             // def moved into a class while its body stayed where it was).
-            if (opensBlock(newLine) && after->syntax->line == lineNo + 1
+            if (opensBlock(newLine) && after->syntax->lineNumber() == lineNo + 1
                 && after->syntax->message.startsWith(QLatin1String("expected an indented block")))
                 return refuse(QStringLiteral("the mended line opens a block without a body"));
             if (!standsOnItsOwn(fixed, index))

@@ -342,9 +342,15 @@ Outcome<LineProbe> probeLine(const QString &source, int line)
         [](const Json &result) -> Outcome<LineProbe> {
             LineProbe probe;
             const Json &error = result.at("syntax");
-            if (error.is_object())
-                probe.syntax = SyntaxProblem{error.at("line").get<int>(), text(error.at("type")),
-                                             text(error.at("message"))};
+            if (error.is_object()) {
+                core::Finding syntax;
+                syntax.source = core::FindingSource::Syntax;
+                syntax.range.start.line = error.at("line").get<int>() - 1;
+                syntax.range.end.line = syntax.range.start.line;
+                syntax.rule = text(error.at("type"));
+                syntax.message = text(error.at("message"));
+                probe.syntax = std::move(syntax);
+            }
             probe.undefined = texts(result.at("undefined"));
             probe.attributes = texts(result.at("attributes"));
             probe.modules = texts(result.at("modules"));

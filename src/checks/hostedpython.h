@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checks/outcome.h"
+#include "core/finding.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,18 +50,14 @@ struct DeadCodeScan
 
 Outcome<DeadCodeScan> scanDeadCode(const QString &source);
 
-struct SyntaxProblem
-{
-    int line = 0;      // 1-based; 0 when unknown
-    QString type;      // "SyntaxError", "IndentationError", "TabError", "ValueError"
-    QString message;   // the interpreter's message, without its position
-};
-
 // One line of a program as the fix gate sees it. The names are those of a program that
 // compiles; with a syntax error only `syntax` is set.
 struct LineProbe
 {
-    std::optional<SyntaxProblem> syntax; // the program's first syntax error
+    // The program's first syntax error, as a syntax finding: its line (unknown: -1), the
+    // exception's class as its rule ("SyntaxError", "IndentationError", "TabError",
+    // "ValueError") and the interpreter's message without its position.
+    std::optional<core::Finding> syntax;
     QStringList undefined;  // names the line reads that nothing binds and no built-in has
     QStringList attributes; // attributes of an imported standard module that it lacks
     QStringList modules;    // modules the line imports that cannot be found

@@ -58,24 +58,25 @@ Outcome<bool> PyCodeCheckerDialog::fillList()
     const Outcome<QString> report = checker.getString();
     if (!report)
         return report.failure();
-    const PyCodeChecker::Findings findings = checker.getListFromString(*report);
-    m_lineList = findings.lineList;
-    m_cursorList = findings.cursorList;
-    m_textList = findings.textList;
-    for (int i = 0; i < m_lineList.size(); ++i)
-        m_listWidget->addItem(QStringLiteral("Satır: ") + m_lineList.at(i)
-                              + QStringLiteral("  Pozisyon: ") + m_cursorList.at(i)
-                              + QStringLiteral("  ") + m_textList.at(i));
+    showFindings(checker.getListFromString(*report));
     return true;
+}
+
+QString PyCodeCheckerDialog::rowText(const core::Finding &finding) const
+{
+    return QStringLiteral("Satır: %1  Pozisyon: %2  %3")
+        .arg(finding.lineNumber())
+        .arg(finding.column() + 1)
+        .arg(messageField(finding));
 }
 
 void PyCodeCheckerDialog::gotoPos()
 {
-    const int row = m_listWidget->currentRow();
-    if (!m_textPad || row < 0 || row >= m_lineList.size())
+    const core::Finding *finding = currentFinding();
+    if (!m_textPad || !finding)
         return;
-    const int line = m_lineList.at(row).toInt() - 1;
-    const int column = m_cursorList.at(row).toInt() - 1;
+    const int line = finding->line();
+    const int column = finding->column();
     if (line < 0 || column < 0)
         return;
     m_textPad->setSelection(line, column, line, column + 1);

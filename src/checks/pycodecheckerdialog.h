@@ -2,8 +2,6 @@
 
 #include "checks/checkdialog.h"
 
-#include <QStringList>
-
 namespace kelva::checks {
 
 // The style-check window: one row per pycodestyle finding in the editor's saved file,
@@ -24,10 +22,7 @@ private:
     explicit PyCodeCheckerDialog(const CheckedEditor &target);
     void initUI();
     Outcome<bool> fillList() override;
-
-    QStringList m_lineList;
-    QStringList m_cursorList;
-    QStringList m_textList;
+    QString rowText(const core::Finding &finding) const override;
 };
 
 } // namespace kelva::checks

@@ -387,7 +387,7 @@ QStringList addCommas(const QString &line)
 }
 
 // New indentations for a line the interpreter reports an indentation error on.
-QStringList reindent(const QStringList &lines, int index, const hosted::SyntaxProblem &problem)
+QStringList reindent(const QStringList &lines, int index, const core::Finding &problem)
 {
     const QString line = lines.at(index);
     const QString body = line.mid(indentationOf(line).size());
@@ -402,7 +402,7 @@ QStringList reindent(const QStringList &lines, int index, const hosted::SyntaxPr
     }
     QStringList out;
     const QString expanded = QString(indentationOf(line)).replace(QLatin1Char('\t'), QStringLiteral("    "));
-    if (problem.type == QLatin1String("TabError") || indentationOf(line).contains(QLatin1Char('\t')))
+    if (problem.rule == QLatin1String("TabError") || indentationOf(line).contains(QLatin1Char('\t')))
         out.append(expanded + body);
     if (previous.isNull())
         return out << body;
@@ -442,10 +442,10 @@ QStringList repairCandidates(const QStringList &lines, int index)
     for (QString &l : clean)
         l.remove(QLatin1Char('\r'));
     const Outcome<hosted::LineProbe> probe = hosted::probeLine(clean.join(QLatin1Char('\n')), index + 1);
-    std::optional<hosted::SyntaxProblem> indentation;
-    if (probe && probe->syntax && probe->syntax->line == index + 1
-        && (probe->syntax->type == QLatin1String("IndentationError")
-            || probe->syntax->type == QLatin1String("TabError")))
+    std::optional<core::Finding> indentation;
+    if (probe && probe->syntax && probe->syntax->lineNumber() == index + 1
+        && (probe->syntax->rule == QLatin1String("IndentationError")
+            || probe->syntax->rule == QLatin1String("TabError")))
         indentation = probe->syntax;
 
     const std::vector<Step> steps{
@@ -523,8 +523,8 @@ std::optional<FixOffer> chooseFix(const QStringList &lines, const QVector<FixOff
     for (QString &l : clean)
         l.remove(QLatin1Char('\r'));
     const Outcome<hosted::LineProbe> probe = hosted::probeLine(clean.join(QLatin1Char('\n')), 1);
-    if (probe && probe->syntax && probe->syntax->line > 0)
-        add(probe->syntax->line - 1);
+    if (probe && probe->syntax && probe->syntax->lineNumber() > 0)
+        add(probe->syntax->line());
     add(row - 1);
     for (const int index : targets)
         for (const QString &candidate : repairCandidates(lines, index))

@@ -215,4 +215,21 @@ QString shellFill(const QString &templ, const QStringList &values)
     return out;
 }
 
+QString fillNumbered(const QString &form, const QStringList &values)
+{
+    QString out;
+    for (int i = 0; i < form.size(); ++i) {
+        const int n = form.at(i) == QLatin1Char('%') && i + 1 < form.size()
+                          ? form.at(i + 1).digitValue()
+                          : -1;
+        if (n >= 1 && n <= values.size()) {
+            out += values.at(n - 1);
+            ++i;
+        } else {
+            out += form.at(i);
+        }
+    }
+    return out;
+}
+
 } // namespace kelva::core

@@ -48,4 +48,9 @@ QString formatFill(const QString &templ, const QStringList &values);
 // one of those, a '"' or a line break is refused there. Throws FormatError.
 QString shellFill(const QString &templ, const QStringList &values);
 
+// Fills the numbered places of a learner text: "%1", "%2" … take the values in their
+// order, in one pass, so a value is never read again for places of its own. A place
+// without a value stays as it is.
+QString fillNumbered(const QString &form, const QStringList &values);
+
 } // namespace kelva::core

@@ -1,5 +1,7 @@
 #include "run/learnertexts.h"
 
+#include "core/strformat.h"
+
 namespace kelva::run {
 
 namespace {
@@ -32,21 +34,7 @@ QString learnerText(LearnerFault fault, const QStringList &values)
     for (const Sentence &s : kSentences) {
         if (s.fault != fault)
             continue;
-        // One pass: a value is never read again for markers of its own.
-        const QString form = QString::fromUtf8(s.text);
-        QString text;
-        for (int i = 0; i < form.size(); ++i) {
-            const int n = form.at(i) == QLatin1Char('%') && i + 1 < form.size()
-                              ? form.at(i + 1).digitValue()
-                              : -1;
-            if (n >= 1 && n <= values.size()) {
-                text += values.at(n - 1);
-                ++i;
-            } else {
-                text += form.at(i);
-            }
-        }
-        return text;
+        return core::fillNumbered(QString::fromUtf8(s.text), values);
     }
     return QString();
 }

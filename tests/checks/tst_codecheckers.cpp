@@ -7,6 +7,32 @@
 #include <QtTest>
 
 using namespace kelva::checks;
+using kelva::core::Finding;
+using kelva::core::FindingSource;
+
+namespace {
+
+// What the style list shows of the findings: their lines and columns as the report wrote
+// them, and their message fields.
+struct StyleRows
+{
+    QStringList lines;
+    QStringList columns;
+    QStringList texts;
+};
+
+StyleRows rowsOf(const std::vector<Finding> &findings)
+{
+    StyleRows rows;
+    for (const Finding &f : findings) {
+        rows.lines << QString::number(f.lineNumber());
+        rows.columns << QString::number(f.column() + 1);
+        rows.texts << messageField(f);
+    }
+    return rows;
+}
+
+} // namespace
 
 class CodeCheckersTest : public QObject
 {
@@ -91,10 +117,15 @@ void CodeCheckersTest::readReport()
 {
     QFETCH(QString, report);
     const PyCodeChecker checker(QStringLiteral("/p/a:b.py"));
-    const PyCodeChecker::Findings findings = checker.getListFromString(report);
-    QTEST(findings.lineList, "lines");
-    QTEST(findings.cursorList, "columns");
-    QTEST(findings.textList, "texts");
+    const std::vector<Finding> findings = checker.getListFromString(report);
+    const StyleRows rows = rowsOf(findings);
+    QTEST(rows.lines, "lines");
+    QTEST(rows.columns, "columns");
+    QTEST(rows.texts, "texts");
+    for (const Finding &f : findings) {
+        QVERIFY(f.source == FindingSource::Style);
+        QCOMPARE(f.file, QStringLiteral("/p/a:b.py"));
+    }
 }
 
 void CodeCheckersTest::styleFindings()
@@ -108,10 +139,10 @@ void CodeCheckersTest::styleFindings()
         const PyCodeChecker checker(m_folder.file(name));
         const auto report = checker.getString();
         QVERIFY2(report.ok(), qPrintable(report.ok() ? QString() : report.failure().text));
-        const auto findings = checker.getListFromString(*report);
-        QCOMPARE(findings.textList, expected);
-        QCOMPARE(findings.lineList, (QStringList{"2", "3", "4", "4", "4", "5"}));
-        QCOMPARE(findings.cursorList, (QStringList{"7", "2", "1", "7", "9", "13"}));
+        const StyleRows rows = rowsOf(checker.getListFromString(*report));
+        QCOMPARE(rows.texts, expected);
+        QCOMPARE(rows.lines, (QStringList{"2", "3", "4", "4", "4", "5"}));
+        QCOMPARE(rows.columns, (QStringList{"7", "2", "1", "7", "9", "13"}));
     }
     const PyCodeChecker clean(m_folder.file(QStringLiteral("clean.py")));
     QCOMPARE(clean.getString().value(), QString());
@@ -138,19 +169,19 @@ void CodeCheckersTest::styleRowsInTurkish()
     const PyCodeChecker checker(m_folder.file(name));
     const auto report = checker.getString();
     QVERIFY(report.ok());
-    const auto findings = checker.getListFromString(*report);
+    const StyleRows findings = rowsOf(checker.getListFromString(*report));
     const QStringList lines = report->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(findings.textList.size(), lines.size());
+    QCOMPARE(findings.texts.size(), lines.size());
     QVERIFY(!lines.isEmpty());
     for (int i = 0; i < lines.size(); ++i) {
         // "path:line:column: CODE message"; the folder's path holds no colon.
         const QString english = lines.at(i).section(QLatin1Char(':'), 3);
         const QString code = english.mid(1, 4);
-        QVERIFY2(findings.textList.at(i) != english, qPrintable(english));
-        QVERIFY2(findings.textList.at(i).startsWith(QLatin1Char(' ') + code + QLatin1Char(' ')),
-                 qPrintable(findings.textList.at(i)));
-        QCOMPARE(findings.lineList.at(i), lines.at(i).section(QLatin1Char(':'), 1, 1));
-        QCOMPARE(findings.cursorList.at(i), lines.at(i).section(QLatin1Char(':'), 2, 2));
+        QVERIFY2(findings.texts.at(i) != english, qPrintable(english));
+        QVERIFY2(findings.texts.at(i).startsWith(QLatin1Char(' ') + code + QLatin1Char(' ')),
+                 qPrintable(findings.texts.at(i)));
+        QCOMPARE(findings.lines.at(i), lines.at(i).section(QLatin1Char(':'), 1, 1));
+        QCOMPARE(findings.columns.at(i), lines.at(i).section(QLatin1Char(':'), 2, 2));
     }
 }
 
@@ -163,15 +194,14 @@ void CodeCheckersTest::styleIgnoresUserSettings()
 void CodeCheckersTest::styleOfMissingFile()
 {
     const PyCodeChecker checker(m_folder.file(QStringLiteral("nowhere.py")));
-    const auto findings = checker.getListFromString(checker.getString().value());
-    QCOMPARE(findings.lineList, QStringList{"1"});
-    QVERIFY(findings.textList.value(0).startsWith(QLatin1String(" E902 ")));
+    const StyleRows findings = rowsOf(checker.getListFromString(checker.getString().value()));
+    QCOMPARE(findings.lines, QStringList{"1"});
+    QVERIFY(findings.texts.value(0).startsWith(QLatin1String(" E902 ")));
 }
 
 void CodeCheckersTest::deadCodeWording()
 {
     const DeadCodeChecker checker(QString::fromUtf8(fixture("dead_code.py")));
-    QVERIFY(!checker.syntaxError());
     const QStringList expected{
         "1 Kullanılmayan içe aktarma 'os' (%90 olasılıkla)",
         "2 Kullanılmayan içe aktarma 'system' (%90 olasılıkla)",
@@ -191,6 +221,13 @@ void CodeCheckersTest::deadCodeWording()
         "33 'continue' satırından sonra gelen, hiç çalışmayacak kod (%100 olasılıkla)",
         ""};
     QCOMPARE(checker.getList().value(), expected);
+    // The findings behind the lines: dead code only, vulture's kind as the rule.
+    const std::vector<Finding> findings = checker.findings().value();
+    QCOMPARE(int(findings.size()), expected.size() - 1);
+    for (const Finding &f : findings)
+        QVERIFY(f.source == FindingSource::DeadCode);
+    QCOMPARE(findings.front().rule.value_or(QString()), QStringLiteral("import"));
+    QCOMPARE(findings.front().line(), 0);
     QVERIFY(checker.getString()->startsWith(QLatin1String(".1 unused import 'os' (90% confidence)\n")));
 }
 
@@ -207,17 +244,20 @@ void CodeCheckersTest::deadCodeConditionsInTurkish()
 void CodeCheckersTest::deadCodeOfBrokenProgram()
 {
     const DeadCodeChecker checker(QStringLiteral("x = 1\nif x\n    print(x)\n"));
-    const auto error = checker.syntaxError();
-    QVERIFY(error.has_value());
-    QCOMPARE(error->first, 2);
-    QVERIFY(!error->second.isEmpty());
+    // The syntax error stands in place of the findings vulture could not make.
+    const std::vector<Finding> findings = checker.findings().value();
+    QCOMPARE(int(findings.size()), 1);
+    QVERIFY(findings.front().source == FindingSource::Syntax);
+    QCOMPARE(findings.front().lineNumber(), 2);
+    QVERIFY(findings.front().message.startsWith(QStringLiteral("Kod okunamadı, sözdizimi hatası: ")));
+    QVERIFY(findings.front().message.size() > QStringLiteral("Kod okunamadı, sözdizimi hatası: ").size());
     QCOMPARE(checker.getList().value(), QStringList{QString()});
 }
 
 void CodeCheckersTest::deadCodeOfCleanProgram()
 {
     const DeadCodeChecker checker(QStringLiteral("x = 1\nprint(x)\n"));
-    QVERIFY(!checker.syntaxError());
+    QVERIFY(checker.findings().value().empty());
     QCOMPARE(checker.getList().value(), QStringList{QString()});
 }
 
