@@ -515,17 +515,102 @@ QString styledLine(const QString &line)
     return out;
 }
 
+namespace {
+
+// What the lines alone refuse, before the interpreter is asked.
+std::optional<QString> shapeRefusal(const QString &oldLine, const QString &newLine)
+{
+    if (newLine.contains(QLatin1Char('\n')) || newLine.contains(QLatin1Char('\r')))
+        return QStringLiteral("more than one line");
+    if (newLine == oldLine)
+        return QStringLiteral("the line would stay as it is");
+    if (newLine.trimmed().isEmpty())
+        return QStringLiteral("the line would be emptied");
+    return std::nullopt;
+}
+
+// The names the fix may use: those the program binds elsewhere or on the old line, and
+// those the probes found bound, before and after the fix.
+NameScope scopeOf(const QStringList &lines, int index, const QString &oldLine,
+                  const hosted::LineProbe &before, const hosted::LineProbe &after)
+{
+    NameScope scope{knownNames(), namesBoundInText(lines, index), {}, false};
+    scope.bound.unite(namesBoundInText({oldLine}, -1));
+    scope.starImport = hasStarImport(lines);
+    for (const hosted::LineProbe *probe : {&before, &after}) {
+        if (probe->syntax)
+            continue;
+        for (const QString &name : probe->bound)
+            scope.bound.insert(name);
+        for (const QString &name : probe->boundAttributes)
+            scope.boundAttributes.insert(name);
+    }
+    return scope;
+}
+
+// A program that had a syntax error before the fix: the fix must mend the one on its line
+// and break nothing above it.
+std::optional<QString> syntaxRefusal(const hosted::LineProbe &before, const hosted::LineProbe &after,
+                                     const QStringList &fixed, int index, const QString &oldLine)
+{
+    const QString &newLine = fixed.at(index);
+    const int lineNo = index + 1;
+    const core::Finding &was = *before.syntax;
+    // The block the comment stands in has no statement: Python reports the line after it.
+    const bool emptyBlock = was.rule == QLatin1String("IndentationError")
+                            && was.lineNumber() == lineNo + 1 && passBeforeComment(oldLine, newLine);
+    if (was.lineNumber() > lineNo && !emptyBlock)
+        return QStringLiteral("the syntax error lies after the line");
+    if (!after.syntax)
+        return std::nullopt;
+    const core::Finding &is = *after.syntax;
+    if (is.lineNumber() == 0 || is.lineNumber() <= lineNo)
+        return QStringLiteral("still a syntax error on the line or before it: ") + is.message;
+    // A bracket left open runs on over the indented lines below it: a fix that closes it on
+    // its own line leaves them broken. A fault further on, at the line's own depth, is
+    // another fault and may be mended later.
+    const int broken = is.line();
+    if (was.message.contains(QLatin1String("was never closed")) && broken < fixed.size()
+        && indentationOf(fixed.at(broken)).size() > indentationOf(newLine).size())
+        return QStringLiteral("the open bracket's lines stay broken: ") + is.message;
+    if (opensBlock(newLine) && !opensBlock(oldLine) && is.lineNumber() == lineNo + 1
+        && is.rule == QLatin1String("IndentationError"))
+        return QStringLiteral("the added colon opens a block without a body");
+    // The mended line opens a block whose body the next line does not give (a def moved
+    // into a class while its body stayed where it was).
+    if (opensBlock(newLine) && is.lineNumber() == lineNo + 1
+        && is.message.startsWith(QLatin1String("expected an indented block")))
+        return QStringLiteral("the mended line opens a block without a body");
+    if (!standsOnItsOwn(fixed, index))
+        return QStringLiteral("the program up to the line does not compile");
+    return std::nullopt;
+}
+
+// A program that compiles after the fix: every name, attribute and module the line uses
+// must exist.
+std::optional<QString> namesRefusal(const hosted::LineProbe &before, const hosted::LineProbe &after)
+{
+    // Behind a star import any name may exist: only the other faults can be checked.
+    if (!after.starImport && !after.undefined.isEmpty())
+        return QStringLiteral("undefined name: ") + after.undefined.join(QLatin1Char(' '));
+    if (after.starImport && !before.syntax && before.attributes.isEmpty() && before.modules.isEmpty())
+        return QStringLiteral("a star import may bind the name");
+    if (!after.attributes.isEmpty())
+        return QStringLiteral("no such attribute: ") + after.attributes.join(QLatin1Char(' '));
+    if (!after.modules.isEmpty())
+        return QStringLiteral("no such module: ") + after.modules.join(QLatin1Char(' '));
+    return std::nullopt;
+}
+
+} // namespace
+
 GateVerdict gateFix(const QStringList &lines, int index, const QString &newLine)
 {
     if (index < 0 || index >= lines.size())
         return refuse(QStringLiteral("no such line"));
     const QString oldLine = withoutCarriageReturns(lines.at(index));
-    if (newLine.contains(QLatin1Char('\n')) || newLine.contains(QLatin1Char('\r')))
-        return refuse(QStringLiteral("more than one line"));
-    if (newLine == oldLine)
-        return refuse(QStringLiteral("the line would stay as it is"));
-    if (newLine.trimmed().isEmpty())
-        return refuse(QStringLiteral("the line would be emptied"));
+    if (const std::optional<QString> why = shapeRefusal(oldLine, newLine))
+        return refuse(*why);
 
     QStringList fixed = lines;
     fixed[index] = newLine;
@@ -535,52 +620,13 @@ GateVerdict gateFix(const QStringList &lines, int index, const QString &newLine)
         return refuse(QStringLiteral("the interpreter failed: ")
                       + (before ? after.failure().text : before.failure().text));
 
-    NameScope scope{knownNames(), namesBoundInText(lines, index), {}, false};
-    scope.bound.unite(namesBoundInText({oldLine}, -1));
-    scope.starImport = hasStarImport(lines);
-    for (const auto *probe : {&*before, &*after}) {
-        if (probe->syntax)
-            continue;
-        for (const QString &name : probe->bound)
-            scope.bound.insert(name);
-        for (const QString &name : probe->boundAttributes)
-            scope.boundAttributes.insert(name);
-    }
     QString why;
-    if (!meaningKept(oldLine, newLine, scope, &why))
+    if (!meaningKept(oldLine, newLine, scopeOf(lines, index, oldLine, *before, *after), &why))
         return refuse(QStringLiteral("meaning changed: ") + why);
 
-    const int lineNo = index + 1;
-    // The block the comment stands in has no statement: Python reports the line after it.
-    const bool emptyBlock = before->syntax && before->syntax->rule == QLatin1String("IndentationError")
-                            && before->syntax->lineNumber() == lineNo + 1 && passBeforeComment(oldLine, newLine);
     if (before->syntax) {
-        if (before->syntax->lineNumber() > lineNo && !emptyBlock)
-            return refuse(QStringLiteral("the syntax error lies after the line"));
-        if (after->syntax) {
-            if (after->syntax->lineNumber() == 0 || after->syntax->lineNumber() <= lineNo)
-                return refuse(QStringLiteral("still a syntax error on the line or before it: ")
-                              + after->syntax->message);
-            // A bracket left open runs on over the indented lines below it: a fix that
-            // closes it on its own line leaves them broken. A fault further on, at the
-            // line's own depth, is another fault and may be mended later.
-            const int broken = after->syntax->line();
-            if (before->syntax->message.contains(QLatin1String("was never closed"))
-                && broken < fixed.size()
-                && indentationOf(fixed.at(broken)).size() > indentationOf(newLine).size())
-                return refuse(QStringLiteral("the open bracket's lines stay broken: ")
-                              + after->syntax->message);
-            if (opensBlock(newLine) && !opensBlock(oldLine) && after->syntax->lineNumber() == lineNo + 1
-                && after->syntax->rule == QLatin1String("IndentationError"))
-                return refuse(QStringLiteral("the added colon opens a block without a body"));
-            // The mended line opens a block whose body the next line does not give (a
-            // def moved into a class while its body stayed where it was).
-            if (opensBlock(newLine) && after->syntax->lineNumber() == lineNo + 1
-                && after->syntax->message.startsWith(QLatin1String("expected an indented block")))
-                return refuse(QStringLiteral("the mended line opens a block without a body"));
-            if (!standsOnItsOwn(fixed, index))
-                return refuse(QStringLiteral("the program up to the line does not compile"));
-        }
+        if (const std::optional<QString> refusal = syntaxRefusal(*before, *after, fixed, index, oldLine))
+            return refuse(*refusal);
     } else {
         if (after->syntax)
             return refuse(QStringLiteral("the fix breaks the program: ") + after->syntax->message);
@@ -588,16 +634,8 @@ GateVerdict gateFix(const QStringList &lines, int index, const QString &newLine)
             return refuse(QStringLiteral("no fault on the line that a fix can be checked against"));
     }
     if (!after->syntax) {
-        // Behind a star import any name may exist: only the other faults can be checked.
-        if (!after->starImport && !after->undefined.isEmpty())
-            return refuse(QStringLiteral("undefined name: ") + after->undefined.join(QLatin1Char(' ')));
-        if (after->starImport && !before->syntax && before->attributes.isEmpty()
-            && before->modules.isEmpty())
-            return refuse(QStringLiteral("a star import may bind the name"));
-        if (!after->attributes.isEmpty())
-            return refuse(QStringLiteral("no such attribute: ") + after->attributes.join(QLatin1Char(' ')));
-        if (!after->modules.isEmpty())
-            return refuse(QStringLiteral("no such module: ") + after->modules.join(QLatin1Char(' ')));
+        if (const std::optional<QString> refusal = namesRefusal(*before, *after))
+            return refuse(*refusal);
     }
     return GateVerdict{true, QString()};
 }

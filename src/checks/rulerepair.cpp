@@ -86,17 +86,63 @@ QStringList cleanCharacters(const QString &line)
     return {out};
 }
 
-QStringList renameMisspelt(const QString &line, const Scope &scope)
+// A name of the line that nothing knows, and the existing words it may be a slip of.
+struct Rename
+{
+    int start;
+    int size;
+    QStringList choices; // nearest first
+};
+
+// The nearest existing words to `word`, at most three: the fewest letters apart (case and
+// Turkish letters aside), a longer word before a shorter one (letters are dropped more
+// often than added), the same first letter first; keywords before built-ins before the
+// program's own names.
+QStringList nearestWords(const QString &word, bool attribute, const Scope &scope)
+{
+    const KnownNames &known = knownNames();
+    QStringList pool;
+    if (attribute) {
+        pool = QStringList(known.attributes.cbegin(), known.attributes.cend());
+        pool.sort();
+        QStringList own(scope.boundAttributes.cbegin(), scope.boundAttributes.cend());
+        own.sort();
+        pool += own;
+    } else {
+        pool = known.ordered;
+        QStringList own(scope.bound.cbegin(), scope.bound.cend());
+        own.sort();
+        pool += own;
+    }
+    QVector<std::pair<int, QString>> ranked;
+    for (const QString &candidate : pool) {
+        // Behind a star import only a keyword is surely meant.
+        if (!resemblesName(word, candidate)
+            || (scope.starImport && !attribute && !known.keywords.contains(candidate)))
+            continue;
+        int score = letterDistance(word, candidate) * 4;
+        if (candidate.size() < word.size())
+            score += 2;
+        if (candidate.at(0).toLower() != word.at(0).toLower())
+            score += 1;
+        ranked.append({score, candidate});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto &x, const auto &y) { return x.first < y.first; });
+    QStringList choices;
+    for (const auto &entry : ranked)
+        if (choices.size() < 3 && !choices.contains(entry.second))
+            choices.append(entry.second);
+    return choices;
+}
+
+// The names of the line that neither Python, the program nor the line itself knows, each
+// with its nearest words.
+QVector<Rename> unknownNames(const QString &line, const Scope &scope)
 {
     const KnownNames &known = knownNames();
     const QVector<Lexeme> lx = lexLine(line);
     const QSet<QString> ownOnLine = namesBoundInText({line}, -1);
-    struct Rename
-    {
-        int start;
-        int size;
-        QStringList choices; // nearest first
-    };
     QVector<Rename> renames;
     for (int k = 0; k < lx.size(); ++k) {
         const Lexeme &token = lx.at(k);
@@ -110,45 +156,16 @@ QStringList renameMisspelt(const QString &line, const Scope &scope)
                                          || scope.bound.contains(word) || ownOnLine.contains(word));
         if (exists)
             continue;
-        // The nearest existing words: the fewest letters apart (case and Turkish
-        // letters aside), a longer word before a shorter one (letters are dropped more
-        // often than added), the same first letter first; keywords before built-ins
-        // before the program's own names.
-        QStringList pool;
-        if (attribute) {
-            pool = QStringList(known.attributes.cbegin(), known.attributes.cend());
-            pool.sort();
-            QStringList own(scope.boundAttributes.cbegin(), scope.boundAttributes.cend());
-            own.sort();
-            pool += own;
-        } else {
-            pool = known.ordered;
-            QStringList own(scope.bound.cbegin(), scope.bound.cend());
-            own.sort();
-            pool += own;
-        }
-        QVector<std::pair<int, QString>> ranked;
-        for (const QString &candidate : pool) {
-            // Behind a star import only a keyword is surely meant.
-            if (!resemblesName(word, candidate)
-                || (scope.starImport && !attribute && !known.keywords.contains(candidate)))
-                continue;
-            int score = letterDistance(word, candidate) * 4;
-            if (candidate.size() < word.size())
-                score += 2;
-            if (candidate.at(0).toLower() != word.at(0).toLower())
-                score += 1;
-            ranked.append({score, candidate});
-        }
-        std::stable_sort(ranked.begin(), ranked.end(),
-                         [](const auto &x, const auto &y) { return x.first < y.first; });
-        Rename rename{token.start, int(word.size()), {}};
-        for (const auto &entry : ranked)
-            if (rename.choices.size() < 3 && !rename.choices.contains(entry.second))
-                rename.choices.append(entry.second);
+        Rename rename{token.start, int(word.size()), nearestWords(word, attribute, scope)};
         if (!rename.choices.isEmpty())
             renames.append(rename);
     }
+    return renames;
+}
+
+QStringList renameMisspelt(const QString &line, const Scope &scope)
+{
+    const QVector<Rename> renames = unknownNames(line, scope);
     if (renames.isEmpty())
         return {};
     const auto applied = [&line](const QVector<std::pair<const Rename *, QString>> &picks) {

@@ -143,18 +143,11 @@ TracebackReport withOwnMessage(TracebackReport report, const QString &runError, 
     return report;
 }
 
-} // namespace
-
-ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runError,
-                          const QString &learnerFile, const QString &source,
-                          const RuntimeErrorTexts &texts)
+// The checker's rows as the learner reads them: harmless findings left out, the others in
+// the learner's words where a row knows them.
+ExplainedRows checkerRowsAsShown(const DiagnosticList &raw, const QString &source)
 {
     ExplainedRows out;
-    // Findings that are no fault when the program runs are not shown at all.
-    DiagnosticList raw;
-    for (const Diagnostic &row : checkerRows)
-        if (!harmlessWhenRun(row))
-            raw.push_back(row);
     out.rows = raw;
     for (Diagnostic &row : out.rows) {
         if (const std::optional<QString> text = learnerCheckerText(row, source)) {
@@ -164,10 +157,80 @@ ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runE
             out.origins.push_back(TextOrigin::Checker);
         }
     }
+    return out;
+}
+
+// What the learner reads of a translated run error: the table's words, or a more telling
+// hint that the failing source line gives, or the words with a remedy for what the
+// program shows.
+QString runErrorText(const TracebackReport &report, const QString &exceptionLine, int line,
+                     const QString &source)
+{
+    QString text = report.cmdLog->message;
+    if (const std::optional<QString> better =
+            sourceHint(report.hash, exceptionLine, sourceLine(source, line), source))
+        text = *better;
+    else if (const std::optional<QString> more = remedy(report.hash, exceptionLine, line, source))
+        text += QLatin1Char(' ') + *more;
+    return text;
+}
+
+// The run's own row, which comes first, with its origin. `target` is the checker row that
+// stands for it (-1: none, a row of its own is made); `from` becomes the line that row
+// starts on. `text` is the run's text, and becomes the checker finding's words where those
+// name the fix.
+std::pair<Diagnostic, TextOrigin> runRow(const ExplainedRows &shown, const DiagnosticList &raw,
+                                         int target, const TracebackReport &report, QString &text,
+                                         int line, const QString &learnerFile,
+                                         const QString &source, int *from)
+{
+    const bool explained = report.kind == TracebackReport::Kind::Translated;
+    *from = line;
+    if (target < 0) {
+        Diagnostic first = report.record;
+        first.file = learnerFile;
+        if (!explained)
+            return {first, TextOrigin::RunUntranslated};
+        first.message = report.cmdLog->indicatedText.isEmpty()
+                            ? text
+                            : report.cmdLog->indicatedText + QLatin1Char('\n') + text;
+        return {first, TextOrigin::RunExplained};
+    }
+    Diagnostic first = shown.rows[target];
+    *from = first.range.start.line;
+    if (!explained)
+        return {first, shown.origins[target]};
+    if (first.range.start.line != line) {
+        first.range.start = {line, -1};
+        first.range.end = {line, -1};
+    }
+    // The table's general words give way to a checker finding that names the fix.
+    const bool generalOnly =
+        report.hash == QLatin1String("invalid_syntax") && text == report.cmdLog->message;
+    if (generalOnly && shown.origins[target] == TextOrigin::CheckerRewritten
+        && namesTheFix(raw[target], source))
+        text = first.message;
+    first.message = text;
+    first.severity = Severity::Error;
+    return {first, TextOrigin::RunExplained};
+}
+
+} // namespace
+
+ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runError,
+                          const QString &learnerFile, const QString &source,
+                          const RuntimeErrorTexts &texts)
+{
+    // Findings that are no fault when the program runs are not shown at all.
+    DiagnosticList raw;
+    for (const Diagnostic &row : checkerRows)
+        if (!harmlessWhenRun(row))
+            raw.push_back(row);
+    const ExplainedRows out = checkerRowsAsShown(raw, source);
 
     if (pystr::strip(runError).isEmpty() || isInterrupted(runError))
         return out;
-    TracebackReport report = withOwnMessage(translateTraceback(
+    const TracebackReport report = withOwnMessage(translateTraceback(
         runError, texts,
         [&texts](const QString &hash) -> std::optional<QString> {
             for (const RuntimeErrorText &row : texts)
@@ -184,17 +247,7 @@ ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runE
     const int line = report.record.range.start.line;
     const bool syntax = isSyntaxClass(exceptionClass(exceptionLine));
     const bool explained = report.kind == TracebackReport::Kind::Translated;
-
-    QString text;
-    if (explained) {
-        text = report.cmdLog->message;
-        // The table's general words for a fault whose source line tells more.
-        if (const std::optional<QString> better =
-                sourceHint(report.hash, exceptionLine, sourceLine(source, line), source))
-            text = *better;
-        else if (const std::optional<QString> more = remedy(report.hash, exceptionLine, line, source))
-            text += QLatin1Char(' ') + *more;
-    }
+    QString text = explained ? runErrorText(report, exceptionLine, line, source) : QString();
 
     // Error output that names no line (no traceback) only stands alone.
     if (line < 0 && !out.rows.empty())
@@ -203,36 +256,9 @@ ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runE
 
     // The row on Python's line comes first: the run's own error is the one the learner
     // meets, and a finding it caused must not stand before it.
-    Diagnostic first;
-    TextOrigin firstOrigin = TextOrigin::RunUntranslated;
     int from = line;
-    if (target >= 0) {
-        first = out.rows[target];
-        firstOrigin = out.origins[target];
-        from = first.range.start.line;
-        if (explained) {
-            if (first.range.start.line != line) {
-                first.range.start = {line, -1};
-                first.range.end = {line, -1};
-            }
-            // The table's general words give way to a checker finding that names the fix.
-            const bool generalOnly = report.hash == QLatin1String("invalid_syntax") && text == report.cmdLog->message;
-            if (generalOnly && firstOrigin == TextOrigin::CheckerRewritten && namesTheFix(raw[target], source))
-                text = first.message;
-            first.message = text;
-            firstOrigin = TextOrigin::RunExplained;
-            first.severity = Severity::Error;
-        }
-    } else {
-        first = report.record;
-        first.file = learnerFile;
-        if (explained) {
-            first.message = report.cmdLog->indicatedText.isEmpty()
-                ? text
-                : report.cmdLog->indicatedText + QLatin1Char('\n') + text;
-            firstOrigin = TextOrigin::RunExplained;
-        }
-    }
+    const auto [first, firstOrigin] =
+        runRow(out, raw, target, report, text, line, learnerFile, source, &from);
 
     std::vector<bool> dropped(out.rows.size(), false);
     if (syntax && line >= 0)
