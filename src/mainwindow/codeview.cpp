@@ -119,38 +119,34 @@ bool CodeView::prepareCheck(const QString &unsaved, QString *fileName)
 
 void CodeView::onCode()
 {
-    QString fileName;
-    const bool ready = prepareCheck(QStringLiteral("Dosya adı olmadan kullanılmayan kod bulunamıyor!"),
-                                    &fileName);
-    QPointer<editor::CodeEditor> checked;
-    if (ready) {
-        checked = notebook->textPad;
-        try {
-            checked->setDebugging(true);
-            endCheckModeOnClose(m_host->openDeadCodeCheck(checked, this), checked);
-            return;
-        } catch (const std::exception &e) {
-            core::reportFailure(lcWindow, QStringLiteral("Ölü kod bulunurken hata oluştu: ") + QString::fromUtf8(e.what()));
-        }
-    }
-    endCheckMode(checked);
+    openCheck(QStringLiteral("Dosya adı olmadan kullanılmayan kod bulunamıyor!"),
+              QStringLiteral("Ölü kod bulunurken hata oluştu"),
+              QStringLiteral("Gereksiz kod analizi yapılamadı."),
+              [this](editor::CodeEditor *checked) { return m_host->openDeadCodeCheck(checked, this); });
 }
 
 void CodeView::onCodeCheck()
 {
+    openCheck(QStringLiteral("dosya adı olmadan kodu kontrol edemez!"), QStringLiteral("style check"),
+              QStringLiteral("Kod stili kontrolü yapılamadı."),
+              [this](editor::CodeEditor *checked) { return m_host->openStyleCheck(checked, this); });
+}
+
+void CodeView::openCheck(const QString &unsaved, const QString &logged, const QString &failed,
+                         const std::function<QDialog *(editor::CodeEditor *)> &open)
+{
     QString fileName;
-    const bool ready = prepareCheck(QStringLiteral("dosya adı olmadan kodu kontrol edemez!"),
-                                    &fileName);
+    const bool ready = prepareCheck(unsaved, &fileName);
     QPointer<editor::CodeEditor> checked;
     if (ready) {
         checked = notebook->textPad;
         try {
             checked->setDebugging(true);
-            endCheckModeOnClose(m_host->openStyleCheck(checked, this), checked);
+            endCheckModeOnClose(open(checked), checked);
             return;
         } catch (const std::exception &e) {
-            core::reportFailure(lcWindow, QStringLiteral("style check: ") + QString::fromUtf8(e.what()));
-            m_host->showStatus(QStringLiteral("Kod stili kontrolü yapılamadı."));
+            core::reportFailure(lcWindow, logged + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+            m_host->showStatus(failed);
         }
     }
     endCheckMode(checked);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,11 @@ private:
     // The frame of the three checks: clears the selection, saves the program and gives
     // the file name, or shows `unsaved` in the status bar and gives nothing.
     bool prepareCheck(const QString &unsaved, QString *fileName);
+    // Opens a check's list over the current editor, which is in check mode while the list
+    // is open. `unsaved`: the status text when the program has no name; a check that could
+    // not run is logged after `logged` and told in the status bar as `failed`.
+    void openCheck(const QString &unsaved, const QString &logged, const QString &failed,
+                   const std::function<QDialog *(editor::CodeEditor *)> &open);
     // Takes the checked editor and the current one out of check mode.
     void endCheckMode(editor::CodeEditor *checked);
     // The same, once the check's list is gone.
