@@ -100,6 +100,9 @@ public:
     void indicatorFill();
     // The live checks' indicator styles; set once, with the editor.
     void declareIndicators();
+    // Whether keyword marks off the screen are still to be set: after a big program is
+    // opened they are, a batch at a time, once the events waiting are handled.
+    bool marksWaiting() const { return m_marking.isActive(); }
 
     // Holds the live checks for as long as it lives, so that a batch of edits (a
     // replace-all) is checked once, when the last hold on the editor ends, instead of
@@ -210,7 +213,13 @@ private:
     // The runs of r's lines, and of the lines after them that a string opened or closed
     // there reaches into (r.last moves on past those).
     std::vector<LineRun> scanLines(Rescan &r, long lineCount, long length) const;
-    void markKeywordLines(const Rescan &r, const std::vector<LineRun> &fresh, long lineCount, long length);
+    // Marks the keywords of the changed lines, and of the new runs on screen; the other
+    // new runs are marked a few at a time once the events waiting are handled.
+    void markKeywordLines(const Rescan &r, std::vector<LineRun> &fresh, long lineCount, long length);
+    // Clears and sets the keyword marks of the run of `bytes` at `start`.
+    void markRun(LineRun &run, std::size_t start);
+    // Marks a batch of the runs not yet marked; whether any are left.
+    bool markWaitingRuns();
     void checkLines(long lineCount, long length);
     QFont codeFontAt(int pointSize) const;
     // The host's settings; an editor without a host reads them on its own.
@@ -244,6 +253,7 @@ private:
     TypedPartners m_partners;
     bool m_listChosen = false; // the learner moved in the open completion list
     QBasicTimer m_settle;      // runs from the last change until textSettled
+    QBasicTimer m_marking;     // runs while some runs wait for their keyword marks
 };
 
 // Prints the whole document in the print look and then puts the normal look back, also

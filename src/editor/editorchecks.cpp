@@ -91,6 +91,13 @@ void CodeEditor::onTextChanged()
 
 void CodeEditor::timerEvent(QTimerEvent *event)
 {
+    if (event->timerId() == m_marking.timerId()) {
+        core::guarded(core::editorGuard, "keyword marks", [&] {
+            if (!markWaitingRuns())
+                m_marking.stop();
+        });
+        return;
+    }
     if (event->timerId() != m_settle.timerId()) {
         QsciScintilla::timerEvent(event);
         return;
@@ -224,28 +231,98 @@ std::vector<LineRun> CodeEditor::scanLines(Rescan &r, long lineCount, long lengt
     return fresh;
 }
 
-void CodeEditor::markKeywordLines(const Rescan &r, const std::vector<LineRun> &fresh, long lineCount, long length)
+void CodeEditor::markRun(LineRun &run, std::size_t start)
 {
-    // Only the lines whose text changed can have other keyword marks.
-    if (r.marksFrom > r.marksTo)
-        return;
-    auto lineStart = [&](long line) {
-        return line >= lineCount ? length : SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    };
     SendScintilla(SCI_SETINDICATORCURRENT, KeywordIndicator);
-    const long markStart = lineStart(r.marksFrom);
-    const long markEnd = lineStart(r.marksTo + 1);
-    SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(markStart), markEnd - markStart);
-    std::size_t base = r.byteStart;
-    for (const LineRun &run : fresh) {
-        for (const HelpKeywords::Hit &hit : run.hits) {
-            const std::size_t at = base + hit.offset;
-            if (long(at) >= markStart && long(at) < markEnd)
-                SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(at),
-                              long(m_valueList.byteLength(hit.keyword)));
+    SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(start), long(run.bytes));
+    for (const HelpKeywords::Hit &hit : run.hits)
+        SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start + hit.offset),
+                      long(m_valueList.byteLength(hit.keyword)));
+    run.marked = true;
+}
+
+void CodeEditor::markKeywordLines(const Rescan &r, std::vector<LineRun> &fresh, long lineCount, long length)
+{
+    // A new run holds lines whose marks were not set yet when any run it replaces did.
+    bool waiting = r.full;
+    for (std::size_t i = r.first; i < r.last && !waiting; ++i)
+        waiting = !m_runs[i].marked;
+    for (LineRun &run : fresh)
+        run.marked = !waiting;
+
+    if (!r.full && r.marksFrom <= r.marksTo) {
+        // Only the lines whose text changed can have other keyword marks.
+        auto lineStart = [&](long line) {
+            return line >= lineCount ? length : SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        };
+        SendScintilla(SCI_SETINDICATORCURRENT, KeywordIndicator);
+        const long markStart = lineStart(r.marksFrom);
+        const long markEnd = lineStart(r.marksTo + 1);
+        SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(markStart), markEnd - markStart);
+        std::size_t base = r.byteStart;
+        for (const LineRun &run : fresh) {
+            for (const HelpKeywords::Hit &hit : run.hits) {
+                const std::size_t at = base + hit.offset;
+                if (long(at) >= markStart && long(at) < markEnd)
+                    SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(at),
+                                  long(m_valueList.byteLength(hit.keyword)));
+            }
+            base += run.bytes;
         }
+    }
+    if (!waiting)
+        return;
+    // The runs on screen (and one on either side) now, the others a batch at a time:
+    // Scintilla asks for its whole view to be redrawn at each mark it sets, and a big
+    // program holds tens of thousands.
+    const long top = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const long bottom = top + SendScintilla(SCI_LINESONSCREEN) + 1;
+    long line = r.from;
+    std::size_t base = r.byteStart;
+    for (LineRun &run : fresh) {
+        if (line + run.lines + RunLines > top && line - RunLines <= bottom)
+            markRun(run, base);
+        line += run.lines;
         base += run.bytes;
     }
+    m_marking.start(0, this);
+}
+
+bool CodeEditor::markWaitingRuns()
+{
+    // About as many marks as a key's share of a frame takes to set.
+    constexpr std::size_t BatchHits = 1000;
+    QWidget *view = viewport();
+    const bool held = view->updatesEnabled();
+    if (held)
+        view->setAttribute(Qt::WA_UpdatesDisabled, true);
+    // Only marks set on the lines on screen (the learner may have scrolled) need painting.
+    const long top = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const long bottom = top + SendScintilla(SCI_LINESONSCREEN) + 1;
+    bool seen = false;
+    std::size_t hits = 0;
+    std::size_t start = 0;
+    long line = 0;
+    bool left = false;
+    for (LineRun &run : m_runs) {
+        if (!run.marked) {
+            if (hits >= BatchHits) {
+                left = true;
+                break;
+            }
+            markRun(run, start);
+            hits += run.hits.size() + 1;
+            seen = seen || (line + run.lines > top && line <= bottom);
+        }
+        start += run.bytes;
+        line += run.lines;
+    }
+    if (held) {
+        view->setAttribute(Qt::WA_UpdatesDisabled, false);
+        if (seen)
+            view->update();
+    }
+    return left;
 }
 
 void CodeEditor::checkLines(long lineCount, long length)

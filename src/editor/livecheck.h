@@ -105,6 +105,7 @@ struct LineRun
     std::uint32_t quotes[2] = {};        // ' "
     std::uint32_t lastQuote[2] = {};
     std::vector<HelpKeywords::Hit> hits;
+    bool marked = false; // its keyword marks are on the text
     LexCarry carryIn;
     LexCarry carryOut;
 };

@@ -7,6 +7,7 @@
 #include "support/testenv.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -68,6 +69,13 @@ public:
 inline void colourise(editor::CodeEditor &e)
 {
     e.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+}
+
+// Lets the editor set the keyword marks it left for later.
+inline void settleMarks(editor::CodeEditor &e)
+{
+    while (e.marksWaiting())
+        QCoreApplication::processEvents();
 }
 
 inline std::vector<int> indicatorOffsets(editor::CodeEditor &e, int indicator)

@@ -157,6 +157,8 @@ void IncrementalTest::matchesFullRebuild()
         kelva::test::FakeHost freshHost;
         CodeEditor fresh(&freshHost);
         fresh.setText(e.text());
+        kelva::test::settleMarks(e);
+        kelva::test::settleMarks(fresh);
         const QByteArray where = "after step " + QByteArray::number(number);
         QVERIFY2(e.outline() == kelva::editor::outlineOf(e.text()), where);
         QVERIFY2(kelva::test::indicatorOffsets(e, CodeEditor::KeywordIndicator)

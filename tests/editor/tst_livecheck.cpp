@@ -58,6 +58,7 @@ private slots:
     void heldBatchWithAnEditAboveAnEarlierOne();
     void typingLeavesTheStatusBarIdle();
     void aBurstOfChangesSettlesOnce();
+    void aBigProgramIsMarkedOnScreenFirst();
 };
 
 void LiveCheckTest::brackets_and_quotes_data()
@@ -574,6 +575,38 @@ void LiveCheckTest::aBurstOfChangesSettlesOnce()
     QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 3, 5 * CodeEditor::SettleMs);
     QTest::qWait(2 * CodeEditor::SettleMs);
     QCOMPARE(settled.count(), 3);
+    host.tabs.removeTab(0);
+}
+
+// Opening a big program sets the keyword marks of the lines on screen at once and the
+// others a batch at a time afterwards; an edit made meanwhile, off the screen, is marked
+// as it would be in a program checked whole.
+void LiveCheckTest::aBigProgramIsMarkedOnScreenFirst()
+{
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    e.resize(600, 400);
+    host.tabs.addTab(&e, QStringLiteral("Program*"));
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("if x:\n    print(x)\n");
+    e.setText(text);
+    const std::vector<int> now = kelva::test::indicatorOffsets(e, CodeEditor::KeywordIndicator);
+    QVERIFY(e.marksWaiting());
+    QVERIFY(!now.empty());
+    QCOMPARE(now.front(), 0); // the first line's "if "
+
+    e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(text.size() - 3), "if y: print(y)\n");
+    kelva::test::settleMarks(e);
+    kelva::test::FakeHost freshHost;
+    CodeEditor fresh(&freshHost);
+    fresh.setText(e.text());
+    kelva::test::settleMarks(fresh);
+    const std::vector<int> settled = kelva::test::indicatorOffsets(e, CodeEditor::KeywordIndicator);
+    QCOMPARE(settled, kelva::test::indicatorOffsets(fresh, CodeEditor::KeywordIndicator));
+    QVERIFY(now.size() * 10 < settled.size());
+    QVERIFY(settled.back() > int(e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)) - 20); // the last lines too
     host.tabs.removeTab(0);
 }
 
