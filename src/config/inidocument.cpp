@@ -7,6 +7,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <deque>
 
 namespace kelva::config {
 
@@ -98,16 +99,21 @@ size_t firstSlot(uint hash, size_t mask)
 
 } // namespace
 
-int IniSection::indexOf(const QString &lowerKey) const
+int IniSection::indexOf(QStringView lowerKey) const
+{
+    return m_slots.empty() ? -1 : indexOf(lowerKey, qHash(lowerKey));
+}
+
+int IniSection::indexOf(QStringView lowerKey, uint hash) const
 {
     if (m_slots.empty())
         return -1;
-    const uint hash = qHash(lowerKey);
     const size_t mask = m_slots.size() - 1;
     for (size_t i = firstSlot(hash, mask);; i = (i + 1) & mask) {
         const Slot &slot = m_slots[i];
         if (slot.item < 0
-            || (slot.hash == hash && m_items[static_cast<size_t>(slot.item)].first == lowerKey))
+            || (slot.hash == hash
+                && QStringView(m_items[static_cast<size_t>(slot.item)].first) == lowerKey))
             return slot.item;
     }
 }
@@ -142,7 +148,7 @@ void IniSection::setRaw(const QString &key, const QString &value)
 void IniSection::appendLower(const QString &lowerKey, const QString &value)
 {
     m_items.emplace_back(lowerKey, value);
-    const Slot added{qHash(lowerKey), static_cast<int>(m_items.size()) - 1};
+    const Slot added{qHash(QStringView(lowerKey)), static_cast<int>(m_items.size()) - 1};
     if (m_items.size() * 2 > m_slots.size()) {
         std::vector<Slot> old(std::max<size_t>(16, m_slots.size() * 2));
         old.swap(m_slots);
@@ -158,7 +164,7 @@ bool IniSection::operator==(const IniSection &other) const
     return m_name == other.m_name && m_items == other.m_items;
 }
 
-IniDocument IniDocument::parseUtf8(const QByteArray &bytes, Mode mode)
+IniDocument IniDocument::parseUtf8(const QByteArray &bytes, Mode mode, const IniDocument *shape)
 {
     QTextCodec::ConverterState state;
     QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(),
@@ -169,12 +175,83 @@ IniDocument IniDocument::parseUtf8(const QByteArray &bytes, Mode mode)
     if (state.invalidChars > 0 && mode == Mode::Strict)
         throw ConfigError(ConfigError::Kind::Parse,
                           QStringLiteral("settings file is not valid UTF-8"));
-    return parse(text, mode);
+    return parse(text, mode, shape);
 }
 
-IniDocument IniDocument::parse(const QString &input, Mode mode)
+namespace {
+
+// The keys a shaped reading passes over, by section. Only whether a key was seen counts
+// (a second spelling of it is passed over as any repeated key is), so a key is held as a
+// view of the text when the text already spells it in lower case: a file of very many
+// such keys then costs no allocation per key.
+class PassedKeys
+{
+public:
+    // keyHash: qHash(key)
+    bool contains(int section, QStringView key, uint keyHash) const
+    {
+        if (m_slots.empty())
+            return false;
+        const uint hash = hashOf(section, keyHash);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = firstSlot(hash, mask);; i = (i + 1) & mask) {
+            const Entry &e = m_slots[i];
+            if (e.section < 0)
+                return false;
+            if (e.hash == hash && e.section == section && e.key == key)
+                return true;
+        }
+    }
+    // `key` is a view of the text the reading keeps alive, or else it is copied here.
+    void insert(int section, QStringView key, uint keyHash, bool viewOfText)
+    {
+        if (!viewOfText) {
+            m_copies.push_back(key.toString());
+            key = QStringView(m_copies.back());
+        }
+        if ((m_count + 1) * 2 > m_slots.size()) {
+            std::vector<Entry> old(std::max<size_t>(16, m_slots.size() * 2));
+            old.swap(m_slots);
+            for (const Entry &e : old)
+                if (e.section >= 0)
+                    place(e);
+        }
+        place(Entry{hashOf(section, keyHash), section, key});
+        ++m_count;
+    }
+
+private:
+    struct Entry
+    {
+        uint hash = 0;
+        int section = -1; // -1 for a free slot
+        QStringView key;
+    };
+    static uint hashOf(int section, uint keyHash)
+    {
+        return keyHash ^ (static_cast<uint>(section) * 0x9E3779B9u);
+    }
+    void place(const Entry &e)
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = firstSlot(e.hash, mask);
+        while (m_slots[i].section >= 0)
+            i = (i + 1) & mask;
+        m_slots[i] = e;
+    }
+
+    std::vector<Entry> m_slots; // open-addressed, at most half full
+    size_t m_count = 0;
+    std::deque<QString> m_copies; // keys the text spells otherwise; never moved
+};
+
+} // namespace
+
+IniDocument IniDocument::parse(const QString &input, Mode mode, const IniDocument *shape)
 {
     const bool salvage = mode == Mode::Salvage;
+    if (!salvage)
+        shape = nullptr;
     // Universal newlines, as a text-mode read gives them.
     QString text = input;
     if (text.contains('\r'))
@@ -187,19 +264,34 @@ IniDocument IniDocument::parse(const QString &input, Mode mode)
 
     IniDocument doc;
     IniSection *current = nullptr;
+    int currentIndex = -1;                    // its place in doc
+    const IniSection *currentShape = nullptr; // its counterpart in shape
+    PassedKeys passed;
+    bool inKey = false;   // a key was taken: the lines indented below it continue its value
+    bool keeping = false; // ... and the key is kept
     QString currentKey;
     std::vector<QString> parts; // the pieces of the current key's value, each stripped
     int keyIndent = 0;
 
     auto flush = [&]() {
-        if (current && !currentKey.isEmpty()) {
+        if (inKey && keeping) {
             QString value = parts.front();
             for (size_t i = 1; i < parts.size(); ++i)
                 value += '\n' + parts[i];
             current->appendLower(currentKey, pystr::rstrip(value));
         }
+        inKey = keeping = false;
         currentKey.clear();
         parts.clear();
+    };
+    auto enter = [&](const QString &name) {
+        currentIndex = doc.m_index.value(name, -1);
+        if (currentIndex < 0) {
+            doc.append(name);
+            currentIndex = static_cast<int>(doc.m_sections.size()) - 1;
+        }
+        current = &doc.m_sections[static_cast<size_t>(currentIndex)];
+        currentShape = shape ? shape->section(name) : nullptr;
     };
 
     int lineNo = 0;
@@ -220,8 +312,9 @@ IniDocument IniDocument::parse(const QString &input, Mode mode)
         if (from == to || chars[from] == '#' || chars[from] == ';')
             continue;
         const int indent = from - begin;
-        if (current && !currentKey.isEmpty() && indent > keyIndent) {
-            parts.push_back(text.mid(from, to - from));
+        if (inKey && indent > keyIndent) {
+            if (keeping)
+                parts.push_back(text.mid(from, to - from));
             continue;
         }
         flush();
@@ -233,13 +326,9 @@ IniDocument IniDocument::parse(const QString &input, Mode mode)
                 --close;
             if (close - from >= 2) {
                 const QString name = text.mid(from + 1, close - from - 1);
-                if (doc.hasSection(name)) {
-                    if (!salvage)
-                        throw parseError(lineNo, QStringLiteral("section occurs twice"));
-                    current = doc.section(name); // the first spelling of each key wins below
-                    continue;
-                }
-                current = &doc.append(name);
+                if (!salvage && doc.hasSection(name))
+                    throw parseError(lineNo, QStringLiteral("section occurs twice"));
+                enter(name); // a repeated section is merged: the first spelling of each key wins
                 continue;
             }
         }
@@ -252,27 +341,45 @@ IniDocument IniDocument::parse(const QString &input, Mode mode)
         int delim = from;
         while (delim < to && chars[delim] != '=' && chars[delim] != ':')
             ++delim;
-        QString key;
-        QString keyValue;
+        // The key in lower case and the value, as views: of the text, or of `lowered`
+        // when the text spells the key otherwise.
+        QString lowered;
+        QStringView key;
+        QStringView keyValue;
+        bool viewOfText = true;
         if (delim < to) {
             int keyEnd = delim;
             while (keyEnd > from && isSpace(keyEnd - 1))
                 --keyEnd;
-            key = text.mid(from, keyEnd - from).toLower();
             int valueFrom = delim + 1;
             while (valueFrom < to && isSpace(valueFrom))
                 ++valueFrom;
-            keyValue = text.mid(valueFrom, to - valueFrom);
+            viewOfText = std::none_of(chars + from, chars + keyEnd, [](QChar c) {
+                return c.unicode() >= 0x80 || (c >= 'A' && c <= 'Z');
+            });
+            if (!viewOfText)
+                lowered = text.mid(from, keyEnd - from).toLower();
+            key = viewOfText ? QStringView(chars + from, keyEnd - from) : QStringView(lowered);
+            keyValue = QStringView(chars + valueFrom, to - valueFrom);
         }
-        const bool known = current->indexOf(key) >= 0;
+        const uint hash = qHash(key);
+        const bool kept = !shape || (currentShape && currentShape->indexOf(key, hash) >= 0);
+        const bool known = kept ? current->indexOf(key, hash) >= 0
+                                : passed.contains(currentIndex, key, hash);
         if (salvage && (key.isEmpty() || known || !isValidValue(keyValue)))
             continue;
         if (key.isEmpty())
             throw parseError(lineNo, QStringLiteral("neither a section nor a key"));
         if (known)
             throw parseError(lineNo, QStringLiteral("a key occurs twice in a section"));
-        currentKey = key;
-        parts.push_back(keyValue);
+        inKey = true;
+        keeping = kept;
+        if (kept) {
+            currentKey = viewOfText ? key.toString() : lowered;
+            parts.push_back(keyValue.toString());
+        } else {
+            passed.insert(currentIndex, key, hash, viewOfText);
+        }
     }
     flush();
     return doc;
@@ -340,6 +447,12 @@ QString IniDocument::get(const QString &sectionName, const QString &key) const
     QString out;
     interpolate(*sec, lower, sec->raw(lower), 1, &out);
     return out;
+}
+
+bool IniDocument::isValidValue(QStringView value)
+{
+    return std::find(value.begin(), value.end(), QChar('%')) == value.end()
+           || isValidValue(value.toString());
 }
 
 bool IniDocument::isValidValue(const QString &value)

@@ -27,7 +27,8 @@ public:
 private:
     friend class IniDocument; // its reader adds keys it has lowered and checked itself
 
-    int indexOf(const QString &lowerKey) const;
+    int indexOf(QStringView lowerKey) const;
+    int indexOf(QStringView lowerKey, uint hash) const; // hash: qHash(lowerKey)
     void appendLower(const QString &lowerKey, const QString &value); // a key not yet held
     struct Slot
     {
@@ -55,11 +56,17 @@ public:
     // that breaks them (text before the first section, a line that is no key, a key seen
     // before in its section, a value with a lone "%"), merges a repeated section into its
     // first occurrence, and never throws.
+    // With a `shape`, salvage reading keeps only the keys that the same section of the
+    // shape has (every section is still there, empty or not): the same keys with the same
+    // values as a full reading would give them, for much less work on a file of very
+    // many other keys. Strict reading takes no shape.
     enum class Mode { Strict, Salvage };
-    static IniDocument parse(const QString &text, Mode mode = Mode::Strict);
+    static IniDocument parse(const QString &text, Mode mode = Mode::Strict,
+                             const IniDocument *shape = nullptr);
     // Decodes as UTF-8 first (strictly, unless salvaging); a byte-order mark is not
     // skipped.
-    static IniDocument parseUtf8(const QByteArray &bytes, Mode mode = Mode::Strict);
+    static IniDocument parseUtf8(const QByteArray &bytes, Mode mode = Mode::Strict,
+                                 const IniDocument *shape = nullptr);
 
     QByteArray toUtf8() const;
 
@@ -82,6 +89,7 @@ public:
 
     // Checks "%" escapes the way set() does; false for a lone "%".
     static bool isValidValue(const QString &value);
+    static bool isValidValue(QStringView value);
 
 private:
     IniSection &append(const QString &name);

@@ -121,14 +121,16 @@ SettingsState mendSettingsFile()
     if (hadBom)
         bytes.remove(0, bom.size());
 
+    const IniDocument base = pristineSettings();
     QString fault;
     IniDocument learner;
     if (!opened) {
         fault = QStringLiteral("cannot be opened");
     } else if (tooLong) {
-        // No settings file is that long: whatever else it holds is not the learner's.
+        // No settings file is that long: whatever else it holds is not the learner's, so
+        // only the shipped keys are read from it.
         fault = QStringLiteral("larger than %1 bytes").arg(MaxSettingsBytes);
-        learner = IniDocument::parseUtf8(bytes, IniDocument::Mode::Salvage);
+        learner = IniDocument::parseUtf8(bytes, IniDocument::Mode::Salvage, &base);
     } else {
         try {
             learner = IniDocument::parseUtf8(bytes);
@@ -140,7 +142,6 @@ SettingsState mendSettingsFile()
         }
     }
 
-    const IniDocument base = pristineSettings();
     if (fault.isEmpty()) {
         if (holdsAll(learner, base)) {
             if (hadBom) // written back as read, only without the mark

@@ -6,6 +6,7 @@
 
 using kelva::config::ConfigError;
 using kelva::config::IniDocument;
+using kelva::config::IniSection;
 
 namespace {
 
@@ -193,6 +194,46 @@ private slots:
         QCOMPARE(doc.toUtf8(),
                  QByteArray("[B]\nkey = v\nnew = x\n\n[A]\nempty = \nmulti = one\n\ttwo\n\n"));
         QCOMPARE(IniDocument::parseUtf8(doc.toUtf8()), doc);
+    }
+
+    // Reading only the keys of a shape must not change which of them a salvage finds:
+    // the keys it passes over still decide which lines continue a value and which are
+    // lines of their own.
+    void shapedSalvageKeepsWhatAFullOneKeeps_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a repeated key's indented line is a line")
+            << "[A]\nother = 1\nother = 2\n  keep = x\n";
+        QTest::newRow("an unknown key's indented line continues it")
+            << "[A]\nother = 1\n  keep = x\nkeep = y\n";
+        QTest::newRow("repeated in capitals, then an indented section")
+            << "[A]\nother = 1\nOTHER = 2\n  [B]\n  keep = y\n";
+        QTest::newRow("a lone percent leaves the next line its own")
+            << "[A]\nother = 5%\n  keep = z\n";
+        QTest::newRow("keys in Turkish capitals")
+            << QString::fromUtf8("[A]\nÜST = 1\nüst = 2\nİç = 3\n  keep = 4\niç = 5\n  keep = 6\n");
+        QTest::newRow("a repeated section remembers its keys")
+            << "[B]\nother = 1\n[A]\nkeep = 1\n[B]\nother = 2\n  keep = w\n[C]\nkeep = 3\n";
+    }
+    void shapedSalvageKeepsWhatAFullOneKeeps()
+    {
+        QFETCH(QString, text);
+        const IniDocument shape = IniDocument::parse(
+            QString::fromUtf8("[A]\nkeep = 1\nüst = 1\niç = 1\n[B]\nkeep = 1\n"));
+        const IniDocument full = IniDocument::parse(text, IniDocument::Mode::Salvage);
+        const IniDocument shaped = IniDocument::parse(text, IniDocument::Mode::Salvage, &shape);
+        QCOMPARE(shaped.sectionNames(), full.sectionNames());
+        for (const QString &name : full.sectionNames()) {
+            const IniSection *in = shape.section(name);
+            QStringList expected;
+            for (const QString &key : full.section(name)->keys())
+                if (in && in->contains(key))
+                    expected << key + " = " + full.section(name)->raw(key);
+            QStringList got;
+            for (const QString &key : shaped.section(name)->keys())
+                got << key + " = " + shaped.section(name)->raw(key);
+            QCOMPARE(got, expected);
+        }
     }
 };
 
