@@ -140,6 +140,26 @@ ExamWindow::ExamWindow(ExamHost *examHost, const QString &sessionToken, const QJ
     });
 }
 
+TimerWindow *ExamWindow::countdownWindow() const
+{
+    return timerWindow;
+}
+
+Frame *ExamWindow::imageFrame() const
+{
+    return box;
+}
+
+SendWindow *ExamWindow::submission() const
+{
+    return sendExam;
+}
+
+void ExamWindow::setSubmission(SendWindow *window)
+{
+    sendExam = window;
+}
+
 config::Settings &ExamWindow::programSettings()
 {
     if (host)

@@ -91,35 +91,44 @@ public:
     // Whether a record can give an exam: a name and a positive whole number of minutes.
     static bool recordUsable(const QJsonObject &record);
 
-    // --- fields other parts read ---
-    ExamHost *host = nullptr;
-    QString token;
-    QJsonObject questionInfo;
-    int DURATION_INT = 0;
-    QString lesson;
-    QList<QByteArray> images;
+    // --- what other parts read ---
+    ExamHost *examHost() const { return host; }
+    const QString &sessionToken() const { return token; }
+    // The exam's record in the portal's list.
+    const QJsonObject &record() const { return questionInfo; }
+    const QString &lessonName() const { return lesson; }
     // True from the moment the exam log exists.
-    bool isStarted = false;
+    bool logStarted() const { return isStarted; }
     // True once the countdowns run.
-    bool IsExamStarted = false;
-    QPointer<SendWindow> sendExam;
-    std::unique_ptr<config::Configuration> c;
-    QString serverAddress;
+    bool countdownsRunning() const { return IsExamStarted; }
+    // The exam's own countdown, one tick a second, and the seconds it has left.
+    QTimer *countdown() const { return timer; }
+    int secondsLeft() const { return time_left_int; }
+    // The countdown goes on from `seconds`.
+    void setSecondsLeft(int seconds) { time_left_int = seconds; }
+    // The exam log's path, set when the exam starts.
+    const QString &examLogPath() const { return file_to_write; }
+    // The question page as it was last given to the view.
+    const QString &questionHtml() const { return html; }
+    // The question's pictures as the portal gave them.
+    const QList<QByteArray> &questionImages() const { return images; }
+    // The numbers of the pictures shown in the picture window, in the order opened.
+    QStringList openImages() const { return openImage ? *openImage : QStringList(); }
+    // The picture window, while one is open.
+    Frame *imageFrame() const;
+    TimerWindow *countdownWindow() const;
+    // The submission under way: a SendWindow registers itself here while it is open.
+    SendWindow *submission() const;
+    void setSubmission(SendWindow *window);
     // The host's settings; a window without a host reads them on its own.
     config::Settings &programSettings();
-    int time_left_int = 0;
-    QTimer *timer = nullptr;
-    QPointer<TimerWindow> timerWindow;
-    // The exam log's path, set when the exam starts.
-    QString file_to_write;
-    QString html;
-    std::shared_ptr<QStringList> openImage;
-    QPointer<Frame> box;
 
     // The longest a portal call of this exam may take, in milliseconds.
-    int timeoutMs = 15000;
-    // The clock behind the log's and the answer's names; tests set it.
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    int portalTimeoutMs() const { return timeoutMs; }
+    void setPortalTimeoutMs(int ms) { timeoutMs = ms; }
+    // The clock behind the log's and the answer's names; tests set their own.
+    QDateTime now() const { return m_clock(); }
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     // --- widgets ---
     QVBoxLayout *verticalLayout = nullptr;
@@ -177,6 +186,27 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    ExamHost *host = nullptr;
+    QString token;
+    QJsonObject questionInfo;
+    int DURATION_INT = 0;
+    QString lesson;
+    QList<QByteArray> images;
+    bool isStarted = false;
+    bool IsExamStarted = false;
+    QPointer<SendWindow> sendExam;
+    std::unique_ptr<config::Configuration> c;
+    QString serverAddress;
+    int time_left_int = 0;
+    QTimer *timer = nullptr;
+    QPointer<TimerWindow> timerWindow;
+    QString file_to_write;
+    QString html;
+    std::shared_ptr<QStringList> openImage;
+    QPointer<Frame> box;
+    int timeoutMs = 15000;
+    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+
     std::unique_ptr<config::Settings> m_ownSettings;
     void setupUi();
     void buildTitleBar();

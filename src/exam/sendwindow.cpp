@@ -105,13 +105,13 @@ void SendWindow::stopExam1()
 {
     // The exam may already have been submitted while this confirmation was open (its
     // time ran out meanwhile): nothing is sent twice.
-    if (!exam || exam->sendExam)
+    if (!exam || exam->submission())
         return;
     // The exam window stays until the portal has answered.
     auto hold = std::make_shared<DeletionHold>(exam);
     // Marked before the upload: the countdown ticks while the portal is asked, and a
     // time-out then must not start a second submission.
-    exam->sendExam = this;
+    exam->setSubmission(this);
     if (timer)
         timer->stop();
     try {
@@ -128,11 +128,11 @@ void SendWindow::settle(Outcome outcome)
     settled = true;
     if (!exam)
         return;
-    const bool timeLeft = time_left_int > 0 && exam->time_left_int > 0;
+    const bool timeLeft = time_left_int > 0 && exam->secondsLeft() > 0;
     if (outcome == Outcome::Failed && timeLeft) {
         // Nothing reached the portal: the exam stays open and counts on, and the send
         // button starts a new submission.
-        exam->sendExam = nullptr;
+        exam->setSubmission(nullptr);
         deleteLater(); // the next press makes a new submission
         if (timer)
             timer->start(1000);
@@ -146,15 +146,15 @@ void SendWindow::settle(Outcome outcome)
                 QStringLiteral("critical"));
         return;
     }
-    if (exam->host)
-        exam->host->clearOpenExam();
+    if (exam->examHost())
+        exam->examHost()->clearOpenExam();
     exam->close();
-    if (exam->timerWindow)
-        exam->timerWindow->close();
+    if (exam->countdownWindow())
+        exam->countdownWindow()->close();
     switch (outcome) {
     case Outcome::Accepted:
-        if (exam->host)
-            exam->host->refreshExams();
+        if (exam->examHost())
+            exam->examHost()->refreshExams();
         showBox(QStringLiteral("Sınavınız başarıyla tamamlanmıştır."), QStringLiteral("information"));
         break;
     case Outcome::Refused:
@@ -168,7 +168,7 @@ void SendWindow::settle(Outcome outcome)
         // The time is up and the answer did not reach the portal: the learner must know
         // where it is, so that the teacher can still get it.
         showBox(QStringLiteral("Sınav süreniz doldu, ancak sınavınız gönderilemedi. ") + failure.toHtmlEscaped()
-                    + (answerPath.isEmpty() && !(exam->host && exam->host->hasCurrentEditor())
+                    + (answerPath.isEmpty() && !(exam->examHost() && exam->examHost()->hasCurrentEditor())
                            ? QStringLiteral("<br>Cevabınız kaydedilemedi. Bu durumu hemen öğretmeninize "
                                             "bildiriniz.")
                        : answerPath.isEmpty()
@@ -184,7 +184,7 @@ void SendWindow::settle(Outcome outcome)
 
 void SendWindow::stopExam2()
 {
-    if (!exam || exam->sendExam)
+    if (!exam || exam->submission())
         return;
     if (startExamBtn)
         startExamBtn->setEnabled(false);
@@ -196,7 +196,7 @@ void SendWindow::finishExam(std::function<void(Outcome)> done)
 {
     answerPath.clear();
     failure.clear();
-    ExamHost *host = exam->host;
+    ExamHost *host = exam->examHost();
     if (!host || !host->hasCurrentEditor()) {
         core::reportFailure(lcExam, "error exam submit",
                             QStringLiteral("no editor holds the answer"));
@@ -221,7 +221,7 @@ void SendWindow::finishExam(std::function<void(Outcome)> done)
             failure = QStringLiteral("Cevabınız kaydedilemedi: KelvaKutu klasörü oluşturulamadı.");
             return done(Outcome::Failed);
         }
-        path = directoryPath + answerFileName(exam->lesson, exam->now());
+        path = directoryPath + answerFileName(exam->lessonName(), exam->now());
     }
     // Nothing is sent unless the file on disk holds the answer: an empty or cut file must
     // never reach the portal in the answer's place.
@@ -233,7 +233,7 @@ void SendWindow::finishExam(std::function<void(Outcome)> done)
         host->setCurrentEditorFile(path);
     answerPath = path;
     const std::optional<QByteArray> answer = uploadText(path);
-    const std::optional<QByteArray> log = uploadText(exam->file_to_write);
+    const std::optional<QByteArray> log = uploadText(exam->examLogPath());
     if (!answer || !log) {
         core::reportFailure(lcExam, "error exam submit",
                             QStringLiteral("cannot read the answer or the exam log"));
@@ -242,15 +242,15 @@ void SendWindow::finishExam(std::function<void(Outcome)> done)
     }
     const QList<portal::FilePart> files{
         {QStringLiteral("file"), QFileInfo(path).fileName(), *answer, QStringLiteral("text/x-python")},
-        {QStringLiteral("logs"), QFileInfo(exam->file_to_write).fileName(), *log,
+        {QStringLiteral("logs"), QFileInfo(exam->examLogPath()).fileName(), *log,
          QStringLiteral("application/json")}};
-    const QJsonValue examId = exam->questionInfo.value(QStringLiteral("exam_id"));
+    const QJsonValue examId = exam->record().value(QStringLiteral("exam_id"));
     portal::postMultipartWithStatus(
-        serverAddress + QStringLiteral("/api/v1/user/student/exams"), exam->token,
+        serverAddress + QStringLiteral("/api/v1/user/student/exams"), exam->sessionToken(),
         {{QStringLiteral("mac_address"), portal::macAddress()},
          {QStringLiteral("finish_exam_id"),
           examId.isString() ? examId.toString() : examId.toVariant().toString()}},
-        files, exam->timeoutMs, this,
+        files, exam->portalTimeoutMs(), this,
         [this, done](const std::optional<portal::PortalAnswer> &reply, const QString &error) {
             // An error status means the portal did not take the answer in, whatever its
             // body says: the learner may send again.

@@ -275,7 +275,7 @@ void ExamList::onClickExamItem(QListWidgetItem *item)
         m_popup->hide();
     m_examWindow->raise();
     m_examWindow->activateWindow();
-    if (m_examWindow->lesson != name)
+    if (m_examWindow->lessonName() != name)
         widgets::CustomizeMessageBox_Ok(
             QStringLiteral("Açık bir sınav ekranı varken farklı bir sınav açamazsınız. Sınavınızı "
                            "değişmek için mevcut olanı kapatıp yeniden seçim yapabilirsiniz"),
@@ -299,7 +299,7 @@ exam::ExamWindow *ExamList::examWindow() const
 
 bool ExamList::examRunning() const
 {
-    return m_examWindow && m_examWindow->isStarted;
+    return m_examWindow && m_examWindow->logStarted();
 }
 
 void ExamList::examWindowClosed(exam::ExamWindow *window)

@@ -2,6 +2,7 @@
 
 #include "core/report.h"
 #include "editor/codeeditor.h"
+#include "exam/examwindow.h"
 #include "chatpanel/panelservices.h"
 #include "chatpanel/ucchatbotview.h"
 #include "config/configuration.h"
@@ -70,7 +71,12 @@ MainWindow::MainWindow(config::Settings *settings)
     });
     m_usageLog = std::make_unique<UsageLog>(m_settings, UsageLog::Sources{
         [this] { return m_notebook ? m_notebook->textPad.data() : nullptr; },
-        [this] { return m_examList->examWindow(); }});
+        [this]() -> std::optional<QString> {
+            const exam::ExamWindow *exam = m_examList->examWindow();
+            if (!exam || !exam->logStarted())
+                return std::nullopt;
+            return exam->examLogPath();
+        }});
     buildCommands();
     initUI();
     centerOnScreen();

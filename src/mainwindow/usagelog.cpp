@@ -4,7 +4,6 @@
 #include "core/jsonwriter.h"
 #include "core/report.h"
 #include "editor/codeeditor.h"
-#include "exam/examwindow.h"
 #include "core/machineid.h"
 
 #include <QDir>
@@ -152,10 +151,10 @@ void UsageLog::logfunc(const QString &input_message, const std::optional<QString
                 record["hata listesi"] = *error_grid_info;
         }
         const std::string serialised = core::dumpJsonIndented(record);
-        exam::ExamWindow *exam = examCopy && m_sources.examWindow ? m_sources.examWindow() : nullptr;
-        const bool examOn = examLogOn && exam
-                            && exam->isStarted;
-        const QString examPath = examOn ? exam->file_to_write : QString();
+        const std::optional<QString> examLog =
+            examCopy && examLogOn && m_sources.examLog ? m_sources.examLog() : std::nullopt;
+        const bool examOn = examLog.has_value();
+        const QString examPath = examLog.value_or(QString());
 
         QString error;
         if (usageOn && !detail::appendRecord(m_path, serialised, &error))

@@ -17,9 +17,6 @@ class Settings;
 namespace kelva::editor {
 class CodeEditor;
 }
-namespace kelva::exam {
-class ExamWindow;
-}
 
 namespace kelva::mainwindow {
 
@@ -30,14 +27,16 @@ qint64 generate_system_id();
 // (keys, pastes, drops, completions, ribbon commands, opened files, runs, errors), and,
 // while a started exam is open, the same record appended to that exam's log as well.
 // The window owns it; the log asks its two sources for the current editor (whose size
-// every record carries; no editor, no record) and the open exam window. GUI thread only.
+// every record carries; no editor, no record) and the log of the exam under way. GUI
+// thread only.
 class UsageLog : public run::UsageLog
 {
 public:
     struct Sources
     {
         std::function<editor::CodeEditor *()> currentEditor;
-        std::function<exam::ExamWindow *()> examWindow;
+        // The log of the open exam once it is started, none while no exam is.
+        std::function<std::optional<QString>()> examLog;
     };
 
     // Names this start's log file (see initialize_log).

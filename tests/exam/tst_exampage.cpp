@@ -51,17 +51,17 @@ void TestExamPage::noticeReadsOnTheDarkPage()
     test::FakeHost host;
     exam::ExamWindow w(&host, QStringLiteral("t"),
                        QJsonObject{{"exam_id", 7}, {"exam_name", "Döngüler"}, {"exam_time", 40}});
-    w.timeoutMs = 500;
+    w.setPortalTimeoutMs(500);
     w.show();
     widgets::testing::answerNextModal(QStringLiteral("Evet"));
     w.startExamClick();
-    QVERIFY(w.isStarted);
+    QVERIFY(w.logStarted());
     auto *notice = w.findChild<QLabel *>(QStringLiteral("missingEngineNotice"));
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
     QImage page = w.examPage->grab(QRect(notice->mapTo(w.examPage, QPoint(0, 0)), notice->size())).toImage();
     QVERIFY2(lightPixels(page) > 200, qPrintable(QString::number(lightPixels(page))));
-    w.timer->stop();
+    w.countdown()->stop();
     w.hide();
 }
 

@@ -115,8 +115,8 @@ private:
     {
         const QJsonObject record{{"exam_id", 7}, {"exam_name", "Döngüler Sınavı"}, {"exam_time", minutes}};
         m_window = std::make_unique<ExamWindow>(&m_host, QStringLiteral("tok-SECRET"), record);
-        m_window->now = [] { return startTime; };
-        m_window->timeoutMs = 3000;
+        m_window->setClock([] { return startTime; });
+        m_window->setPortalTimeoutMs(3000);
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             qWarning("exam window not exposed");
@@ -254,9 +254,9 @@ void TestExamWindow::openingShowsWholeTimeAndPlacesWidgets()
         QApplication::sendEvent(b.first->isEnabled() ? static_cast<QWidget *>(b.first) : w.examPage, &hover);
         QTRY_COMPARE(QToolTip::text(), b.second);
     }
-    QVERIFY(!w.isStarted);
-    QVERIFY(w.file_to_write.isEmpty());
-    QVERIFY(!w.timer->isActive());
+    QVERIFY(!w.logStarted());
+    QVERIFY(w.examLogPath().isEmpty());
+    QVERIFY(!w.countdown()->isActive());
     QCOMPARE(w.size(), QSize(850, 850));
     QCOMPARE(w.timerLabel->geometry(), QRect(550, 3, 260, 70));
     QVERIFY(QDir(KELVA_SCREENSHOT_DIR).mkpath("."));
@@ -333,12 +333,12 @@ void TestExamWindow::startRefused()
     QCOMPARE(texts->size(), 1);
     QVERIFY2(texts->last().contains(message), qPrintable(texts->last()));
     QCOMPARE(m_host.tabs, tabs);
-    QVERIFY(!w.isStarted);
-    QVERIFY(!w.IsExamStarted);
+    QVERIFY(!w.logStarted());
+    QVERIFY(!w.countdownsRunning());
     QVERIFY(w.startExamBtn->isEnabled());
     QVERIFY(!w.sendExamBtn->isEnabled());
-    QVERIFY(!w.timerWindow);
-    QVERIFY(!w.timer->isActive());
+    QVERIFY(!w.countdownWindow());
+    QVERIFY(!w.countdown()->isActive());
     QVERIFY(m_portal->requests().isEmpty());
     // No exam log; the failure report is the only file the refusal may leave.
     QStringList logs = QDir(m_folder->file("Log")).entryList(QDir::Files);
@@ -360,8 +360,8 @@ void TestExamWindow::noEditorOfferOpensOne()
     QVERIFY2(texts->at(0).contains("açılsın mı?"), qPrintable(texts->at(0)));
     QVERIFY2(texts->at(1).contains("geri alınamaz"), qPrintable(texts->at(1)));
     QCOMPARE(m_host.tabs, 1);
-    QVERIFY(w.isStarted);
-    QVERIFY(w.timer->isActive());
+    QVERIFY(w.logStarted());
+    QVERIFY(w.countdown()->isActive());
 }
 
 void TestExamWindow::malformedRecordCannotStart_data()
@@ -386,8 +386,8 @@ void TestExamWindow::malformedRecordCannotStart()
     w->startExamClick();
     QCOMPARE(texts->size(), 1);
     QVERIFY2(texts->at(0).contains("bilgileri eksik"), qPrintable(texts->at(0)));
-    QVERIFY(!w->isStarted);
-    QVERIFY(!w->timer->isActive());
+    QVERIFY(!w->logStarted());
+    QVERIFY(!w->countdown()->isActive());
     QVERIFY(m_portal->requests().isEmpty());
 }
 
@@ -402,22 +402,22 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
     start(w);
     QSignalSpy loaded(w.textQuestionHtmlView, &kelva::webview::WebView::loadFinished);
 
-    QCOMPARE(w.file_to_write, QDir(m_folder->file("Log")).filePath(logName));
+    QCOMPARE(w.examLogPath(), QDir(m_folder->file("Log")).filePath(logName));
     QCOMPARE(m_folder->read("Log/" + logName), QByteArray("[\n"));
-    QVERIFY(w.isStarted);
-    QVERIFY(w.IsExamStarted);
+    QVERIFY(w.logStarted());
+    QVERIFY(w.countdownsRunning());
     QVERIFY(!w.startExamBtn->isEnabled());
     QVERIFY(w.sendExamBtn->isEnabled());
-    QVERIFY(w.timer->isActive());
-    QCOMPARE(w.timer->interval(), 1000);
+    QVERIFY(w.countdown()->isActive());
+    QCOMPARE(w.countdown()->interval(), 1000);
     QVERIFY(w.timerLabel->styleSheet().contains("color: #202020"));
-    QVERIFY(w.timerWindow && w.timerWindow->isVisible());
+    QVERIFY(w.countdownWindow() && w.countdownWindow()->isVisible());
     // A main window that names no free place: the box lies over this window's own count,
     // away from its title bar's buttons.
-    QTRY_COMPARE(w.timerWindow->pos(), w.timerLabel->mapToGlobal(QPoint(0, 0)));
-    QVERIFY(!w.timerWindow->frameGeometry().intersects(QRect(w.closeBtn->mapToGlobal(QPoint(0, 0)), w.closeBtn->size())));
-    QVERIFY(w.timerWindow->timerWidget->timer->isActive());
-    QCOMPARE(w.timerWindow->timerWidget->timerLabel->text(), QStringLiteral("00:40:00"));
+    QTRY_COMPARE(w.countdownWindow()->pos(), w.timerLabel->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(!w.countdownWindow()->frameGeometry().intersects(QRect(w.closeBtn->mapToGlobal(QPoint(0, 0)), w.closeBtn->size())));
+    QVERIFY(w.countdownWindow()->timerWidget->timer->isActive());
+    QCOMPARE(w.countdownWindow()->timerWidget->timerLabel->text(), QStringLiteral("00:40:00"));
 
     // The start call, then one image call per named media, in order; a name that steps
     // out of the media address is never asked for.
@@ -430,31 +430,31 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
     QCOMPARE(calls[2].toObject()["path"].toString(), QStringLiteral("/api/v1/user/student/media/b%20c.png"));
     QCOMPARE(test::PortalService::field(calls[2].toObject(), "exam_id"), QStringLiteral("7"));
     QCOMPARE(test::PortalService::field(calls[2].toObject(), "question_id"), QStringLiteral("11"));
-    QCOMPARE(w.images, (QList<QByteArray>{png.toLatin1(), png.toLatin1()}));
+    QCOMPARE(w.questionImages(), (QList<QByteArray>{png.toLatin1(), png.toLatin1()}));
 
-    QCOMPARE(w.lesson, QStringLiteral("Portal Adı"));
+    QCOMPARE(w.lessonName(), QStringLiteral("Portal Adı"));
     QCOMPARE(w.title_label->text(), QStringLiteral("Döngüler Sınavı"));
-    QVERIFY(w.html.contains("id=\"img0\"") && w.html.contains("id=\"img1\"") && !w.html.contains("id=\"img2\""));
-    QVERIFY(w.html.contains("<b>Topla</b> iki sayıyı")); // the teacher's formatting is kept
+    QVERIFY(w.questionHtml().contains("id=\"img0\"") && w.questionHtml().contains("id=\"img1\"") && !w.questionHtml().contains("id=\"img2\""));
+    QVERIFY(w.questionHtml().contains("<b>Topla</b> iki sayıyı")); // the teacher's formatting is kept
     QVERIFY(w.examPage->styleSheet().contains("background-image: none"));
 
     w.timerTimeout();
     QCOMPARE(w.timerLabel->text(), QStringLiteral("00:39:59"));
-    w.timerWindow->timerWidget->timerTimeout();
-    QCOMPARE(w.timerWindow->timerWidget->timerLabel->text(), QStringLiteral("00:39:59"));
+    w.countdownWindow()->timerWidget->timerTimeout();
+    QCOMPARE(w.countdownWindow()->timerWidget->timerLabel->text(), QStringLiteral("00:39:59"));
 
     // The shipped page hands a clicked picture to the window through the web channel.
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && loaded.last().first().toBool(), 15000);
-    w.timer->stop();
+    w.countdown()->stop();
     QVERIFY(kelva::test::showsContent(w.textQuestionHtmlView));
     w.grab().save(KELVA_SCREENSHOT_DIR "/exam-question.png");
     w.textQuestionHtmlView->runJavaScript(QStringLiteral("func_img1()"));
-    QTRY_COMPARE_WITH_TIMEOUT(*w.openImage, QStringList{"1"}, 10000);
-    QVERIFY(w.box && w.box->isVisible());
-    QVERIFY(w.box->findChild<QLabel *>("imageTitle")->text() == QStringLiteral("Portal Adı sınavına ait görüntü"));
-    QVERIFY(QTest::qWaitForWindowExposed(w.box));
-    w.box->grab().save(KELVA_SCREENSHOT_DIR "/exam-image-viewer.png");
-    w.timerWindow->grab().save(KELVA_SCREENSHOT_DIR "/exam-countdown.png");
+    QTRY_COMPARE_WITH_TIMEOUT(w.openImages(), QStringList{"1"}, 10000);
+    QVERIFY(w.imageFrame() && w.imageFrame()->isVisible());
+    QVERIFY(w.imageFrame()->findChild<QLabel *>("imageTitle")->text() == QStringLiteral("Portal Adı sınavına ait görüntü"));
+    QVERIFY(QTest::qWaitForWindowExposed(w.imageFrame()));
+    w.imageFrame()->grab().save(KELVA_SCREENSHOT_DIR "/exam-image-viewer.png");
+    w.countdownWindow()->grab().save(KELVA_SCREENSHOT_DIR "/exam-countdown.png");
 }
 
 void TestExamWindow::submitSavesAndUploads_data()
@@ -484,7 +484,7 @@ void TestExamWindow::submitSavesAndUploads()
 
     ExamWindow &w = open();
     start(w);
-    QVERIFY(w.isStarted);
+    QVERIFY(w.logStarted());
     m_host.text = QStringLiteral("print('merhaba')\r\nx = 'ş'\n");
     const QString own = m_folder->file("cevap.py");
     if (named) {
@@ -526,8 +526,8 @@ void TestExamWindow::submitSavesAndUploads()
     QVERIFY(m_host.cleared >= 1);
     QCOMPARE(m_host.closed, QList<ExamWindow *>{&w});
     QVERIFY(!w.isVisible());
-    QVERIFY(!w.timerWindow->isVisible());
-    QVERIFY(!w.timer->isActive());
+    QVERIFY(!w.countdownWindow()->isVisible());
+    QVERIFY(!w.countdown()->isActive());
 }
 
 void TestExamWindow::cancelResumesTheCountdown()
@@ -539,15 +539,15 @@ void TestExamWindow::cancelResumesTheCountdown()
         answering({QStringLiteral("Hayır")});
         w.sendExamClick();
         QVERIFY(test::portalSettled());
-        QVERIFY(w.timer->isActive());
-        QVERIFY(!w.sendExam);
+        QVERIFY(w.countdown()->isActive());
+        QVERIFY(!w.submission());
         QVERIFY(!w.startExamBtn->isEnabled());
-        QCOMPARE(w.time_left_int, 2399);
+        QCOMPARE(w.secondsLeft(), 2399);
     }
     // One tick of the resumed timer takes exactly one second off, however often the
     // learner cancelled.
-    QVERIFY(QMetaObject::invokeMethod(w.timer, "timeout"));
-    QCOMPARE(w.time_left_int, 2398);
+    QVERIFY(QMetaObject::invokeMethod(w.countdown(), "timeout"));
+    QCOMPARE(w.secondsLeft(), 2398);
     QVERIFY(finishes().isEmpty());
     QVERIFY(w.isVisible());
 }
@@ -583,7 +583,7 @@ void TestExamWindow::timeOutSubmitsWithoutAsking()
         m_portal->setup({{"overrides", QJsonObject{{FinishSwitch, finishSwitch}}}});
     ExamWindow &w = open(1);
     start(w);
-    w.timeoutMs = 1500;
+    w.setPortalTimeoutMs(1500);
     m_host.text = QStringLiteral("print(1)\n");
     for (int i = 0; i < 59; ++i)
         w.timerTimeout();
@@ -600,9 +600,9 @@ void TestExamWindow::timeOutSubmitsWithoutAsking()
     QCOMPARE(m_host.refreshed, refreshed);
     QCOMPARE(m_host.closed.size(), 1);
     QVERIFY(!w.isVisible());
-    QVERIFY(!w.timerWindow->isVisible());
+    QVERIFY(!w.countdownWindow()->isVisible());
     // The ended exam's countdown is stopped: nothing closes or submits it again.
-    QVERIFY(!w.timer->isActive());
+    QVERIFY(!w.countdown()->isActive());
     // Whatever the portal did, the answer is kept in the box folder.
     QFile saved(m_host.file.value_or(QString()));
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -638,7 +638,7 @@ void TestExamWindow::failedSubmitKeepsTheExamForARetry()
         m_portal->setup({{"overrides", QJsonObject{{FinishSwitch, failing}}}});
     }
     m_host.text = QStringLiteral("print('cevap')\n");
-    const int before = w.time_left_int;
+    const int before = w.secondsLeft();
 
     auto texts = answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
     w.sendExamClick();
@@ -649,13 +649,13 @@ void TestExamWindow::failedSubmitKeepsTheExamForARetry()
              qPrintable(texts->at(1)));
     // The exam stays open and counts on; the main window still holds it.
     QVERIFY(w.isVisible());
-    QVERIFY(w.timer->isActive());
-    QVERIFY(w.timerWindow->isVisible());
-    QVERIFY(!w.sendExam);
+    QVERIFY(w.countdown()->isActive());
+    QVERIFY(w.countdownWindow()->isVisible());
+    QVERIFY(!w.submission());
     QVERIFY(w.sendExamBtn->isEnabled());
     QCOMPARE(m_host.cleared, 0);
     QVERIFY(m_host.closed.isEmpty());
-    QCOMPARE(w.time_left_int, before);
+    QCOMPARE(w.secondsLeft(), before);
     const QString answer = m_host.file.value_or(QString());
     QVERIFY(QFileInfo(answer).isFile()); // saved before anything was sent
 
@@ -704,7 +704,7 @@ void TestExamWindow::boxFolderCannotBeMade()
     const auto texts = timeOut ? answering({QStringLiteral("Tamam")})
                                : answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
     if (timeOut) {
-        w.time_left_int = 1;
+        w.setSecondsLeft(1);
         w.timerTimeout();
     } else {
         w.sendExamClick();
@@ -784,7 +784,7 @@ void TestExamWindow::fullDiskSendsNothingAndKeepsTheExam()
              qPrintable(told));
     QVERIFY(finishes().isEmpty());
     QVERIFY(w.isVisible());
-    QVERIFY(w.timer->isActive());
+    QVERIFY(w.countdown()->isActive());
     QCOMPARE(m_host.cleared, 0);
     if (named) {
         QCOMPARE(m_host.file.value_or(QString()), own);
@@ -835,7 +835,7 @@ void TestExamWindow::questionShownFormattedAndSafely()
     QCOMPARE(pageValue(view, "document.title").toString(), QString());
     // ...while the page's own image handlers still work.
     pageValue(view, "document.getElementById('img0').click(); true");
-    QTRY_COMPARE_WITH_TIMEOUT(*w.openImage, QStringList{"0"}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.openImages(), QStringList{"0"}, 10000);
     w.grab().save(KELVA_SCREENSHOT_DIR "/exam-question-formatted.png");
 }
 
@@ -857,7 +857,7 @@ void TestExamWindow::outsideCloseCancelledKeepsTheWindow()
     QVERIFY(!w.close());
     QVERIFY(w.isVisible());
     QVERIFY(m_host.closed.isEmpty());
-    QVERIFY(w.timer->isActive());
+    QVERIFY(w.countdown()->isActive());
 
     answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
     w.close();
@@ -871,7 +871,7 @@ void TestExamWindow::timeOutDuringOpenConfirmationSubmitsOnce()
 {
     ExamWindow &w = open();
     start(w);
-    w.time_left_int = 1;
+    w.setSecondsLeft(1);
     auto texts = std::make_shared<QStringList>();
     widgets::testing::onNextModal([&w, texts](QWidget *confirmation) {
         // The last second runs out while the close button's question is still open.
@@ -896,15 +896,15 @@ void TestExamWindow::imageViewersOnePerKey()
     QSignalSpy changed(w.backend, &exam::Backend::valueChanged);
     const QString picture = QString::fromLatin1(pngDataUrl(Qt::red, QSize(100, 50)));
     w.backend->setValue("0" + picture);
-    QCOMPARE(*w.openImage, QStringList{"0"});
-    QPointer<exam::Frame> first = w.box;
+    QCOMPARE(w.openImages(), QStringList{"0"});
+    QPointer<exam::Frame> first = w.imageFrame();
     QVERIFY(first && first->isVisible());
     w.backend->setValue("0" + picture);
     QCOMPARE(changed.count(), 2);
-    QCOMPARE(*w.openImage, QStringList{"0"});
-    QCOMPARE(w.box, first);
+    QCOMPARE(w.openImages(), QStringList{"0"});
+    QCOMPARE(w.imageFrame(), first);
     w.backend->setValue("2" + picture);
-    QCOMPARE(*w.openImage, (QStringList{"0", "2"}));
+    QCOMPARE(w.openImages(), (QStringList{"0", "2"}));
 
     first->resize(500, 500);
     QTRY_COMPARE(first->grips[2]->pos(), QPoint(483, 483));
@@ -927,11 +927,11 @@ void TestExamWindow::imageViewersOnePerKey()
     QVERIFY(shot.pixelColor(200, shot.height() - 2) != QColor(Qt::red));
 
     first->m_titleBar->btnClose->click();
-    QCOMPARE(*w.openImage, QStringList{"2"});
+    QCOMPARE(w.openImages(), QStringList{"2"});
     QTRY_VERIFY(!first); // a closed viewer is destroyed
     w.backend->setValue("0not base64 at all");
-    QCOMPARE(*w.openImage, (QStringList{"2", "0"}));
-    QVERIFY(w.box && w.box->isVisible()); // shown all the same, with nothing drawn
+    QCOMPARE(w.openImages(), (QStringList{"2", "0"}));
+    QVERIFY(w.imageFrame() && w.imageFrame()->isVisible()); // shown all the same, with nothing drawn
 }
 
 void TestExamWindow::countdownWindow()
@@ -1014,7 +1014,7 @@ void TestExamWindow::largePicturesStillShowTheQuestion()
     QTest::qWait(300); // a pause: the added script does not run
     QCOMPARE(pageValue(view, "document.title").toString(), QString());
     pageValue(view, "document.getElementById('img0').click(); true");
-    QTRY_COMPARE_WITH_TIMEOUT(*w.openImage, QStringList{"0"}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.openImages(), QStringList{"0"}, 10000);
 }
 
 int main(int argc, char **argv)

@@ -134,26 +134,26 @@ void TestExamRoad::listOpenAnswerSubmit()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(w.examList().openExam().value_or(QString()), QStringLiteral("Döngüler"));
     window->startExamClick();
-    QVERIFY(window->isStarted);
+    QVERIFY(window->logStarted());
 
     // The countdown box covers no button of either window. Pictures are kept for a look.
-    QTRY_VERIFY(window->timerWindow && window->timerWindow->isVisible());
+    QTRY_VERIFY(window->countdownWindow() && window->countdownWindow()->isVisible());
     QTest::qWait(200);
-    const QRect box = window->timerWindow->frameGeometry();
+    const QRect box = window->countdownWindow()->frameGeometry();
     QVERIFY(QGuiApplication::primaryScreen()->geometry().contains(box));
     QVERIFY2(coveredBy(&w, box).isEmpty(), qPrintable(coveredBy(&w, box).join(", ")));
     QVERIFY2(coveredBy(window, box).isEmpty(), qPrintable(coveredBy(window, box).join(", ")));
     QVERIFY(QDir(KELVA_SCREENSHOT_DIR).mkpath("."));
     window->raise();
-    window->timerWindow->raise();
+    window->countdownWindow()->raise();
     QTest::qWait(300);
     QGuiApplication::primaryScreen()->grabWindow(0).save(KELVA_SCREENSHOT_DIR "/exam-1366-exam-window.png");
     w.raise();
     w.activateWindow();
-    window->timerWindow->raise();
+    window->countdownWindow()->raise();
     QTest::qWait(300);
     QGuiApplication::primaryScreen()->grabWindow(0).save(KELVA_SCREENSHOT_DIR "/exam-1366-main-window.png");
-    QTRY_VERIFY_WITH_TIMEOUT(window->html.contains("<b>Topla</b> iki sayıyı"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->questionHtml().contains("<b>Topla</b> iki sayıyı"), 10000);
 
     // Answer in the editor; the errors met on the way reach the exam log too.
     w.currentEditor()->setText(QStringLiteral("print(1 + 2)\n"));

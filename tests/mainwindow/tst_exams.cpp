@@ -250,7 +250,7 @@ void TestExams::choosingAnExam()
     fx.set("ExamLogging", "examLogging", "True");
     w.examList().onClickExamItem(list.item(0));
     QVERIFY(w.examList().examWindow());
-    QCOMPARE(w.examList().examWindow()->lesson, QStringLiteral("Fizik"));
+    QCOMPARE(w.examList().examWindow()->lessonName(), QStringLiteral("Fizik"));
     QCOMPARE(w.examList().openExam(), std::optional<QString>(QStringLiteral("Fizik")));
     QPointer<kelva::exam::ExamWindow> first = w.examList().examWindow();
 
@@ -272,7 +272,7 @@ void TestExams::choosingAnExam()
     QVERIFY(!w.examList().openExam());
     w.examList().onClickExamItem(list.item(1));
     QVERIFY(w.examList().examWindow());
-    QCOMPARE(w.examList().examWindow()->lesson, QStringLiteral("Kimya"));
+    QCOMPARE(w.examList().examWindow()->lessonName(), QStringLiteral("Kimya"));
     w.examList().examWindow()->close();
 
     // Signed out while the list was open: no exam window opens without a session.

@@ -1,7 +1,6 @@
 #include "config/settings.h"
 #include "core/jsonwriter.h"
 #include "editor/codeeditor.h"
-#include "exam/examwindow.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/usagelog.h"
 #include "run/errorgridlog.h"
@@ -242,12 +241,11 @@ void TestUsageLog::switches()
     QTemporaryDir dir;
     const QString examLog = dir.filePath("sinav.json");
     writeAll(examLog, "[\n");
-    exam::ExamWindow exam(QStringLiteral("Sınav"));
-    exam.isStarted = examStarted;
-    exam.file_to_write = examLog;
-    // A log of its own, with this exam window as the open one.
+    // A log of its own, with this exam log as the open exam's once the exam is started.
     const config::Settings settings;
-    mainwindow::UsageLog log(settings, {[&] { return window.currentEditor(); }, [&] { return &exam; }});
+    mainwindow::UsageLog log(settings, {[&] { return window.currentEditor(); }, [&]() -> std::optional<QString> {
+                                            return examStarted ? std::optional<QString>(examLog) : std::nullopt;
+                                        }});
 
     fx.set("Logging", "logging", logging);
     fx.set("ExamLogging", "examLogging", examLogging);
