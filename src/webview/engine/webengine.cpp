@@ -7,10 +7,15 @@
 #include <QContextMenuEvent>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTimer>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <malloc.h>
 
 namespace kelva::webview {
 
@@ -27,6 +32,48 @@ Navigation navigationOf(QWebEnginePage::NavigationType type)
     case QWebEnginePage::NavigationTypeRedirect: return Navigation::Redirect;
     default: return Navigation::Other;
     }
+}
+
+// What the engine is told before it starts, with the first page, so that it keeps as little
+// as it can once the last page has gone. Pages are drawn by the processor, not the graphics
+// card: the pages the program shows (help, charts, questions, PDFs) need no more, and the
+// graphics stack (its driver, or the software one on machines without) would stay loaded
+// for the rest of the run.
+void setUpEngine()
+{
+    static const bool asked = [] {
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        const auto add = [&flags](const QByteArray &flag) {
+            if (!flags.split(' ').contains(flag))
+                flags = (flags + ' ' + flag).trimmed();
+        };
+        add("--disable-gpu");
+        // Without the sandbox the engine's process that starts the page processes (and
+        // its sandboxed twin) guards nothing: each page process is started on its own
+        // instead, so that none of the engine's processes outlives the last page.
+        const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        if ((!sandbox.isEmpty() && sandbox != "0") || flags.split(' ').contains("--no-sandbox"))
+            add("--no-zygote");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        return true;
+    }();
+    (void)asked;
+}
+
+// The pages alive; once the last one has gone and the engine has ended its page
+// processes, the memory the engine freed is handed back to the system.
+int s_pages = 0;
+constexpr int kGiveBackMs = 3000;
+
+void pageGone()
+{
+    if (--s_pages > 0)
+        return;
+    QTimer::singleShot(kGiveBackMs, [] {
+        if (s_pages == 0)
+            malloc_trim(0);
+    });
 }
 
 class Page : public QWebEnginePage
@@ -74,6 +121,7 @@ public:
         , m_view(new View(owner))
     {
         m_view->setPage(new Page(m_events, m_view));
+        ++s_pages;
         QWebEnginePage *page = m_view->page();
         QObject::connect(page, &QWebEnginePage::loadFinished, m_view, [this](bool ok) {
             if (m_events.loadFinished)
@@ -98,6 +146,7 @@ public:
     {
         QObject::disconnect(m_view->page(), nullptr, m_view, nullptr);
         delete m_view;
+        pageGone();
     }
 
     QWidget *widget() override { return m_view; }
@@ -162,5 +211,6 @@ extern "C" Q_DECL_EXPORT kelva::webview::Engine *kelva_webview_create(int abi, Q
 {
     if (abi != kelva::webview::kEngineAbi)
         return nullptr;
+    kelva::webview::setUpEngine();
     return new kelva::webview::WebEngine(owner, std::move(events));
 }
