@@ -232,6 +232,11 @@ void SendWindow::finishExam(std::function<void(Outcome)> done)
     if (!host->currentEditorFile())
         host->setCurrentEditorFile(path);
     answerPath = path;
+    postAnswer(path, std::move(done));
+}
+
+void SendWindow::postAnswer(const QString &path, std::function<void(Outcome)> done)
+{
     const std::optional<QByteArray> answer = uploadText(path);
     const std::optional<QByteArray> log = uploadText(exam->examLogPath());
     if (!answer || !log) {

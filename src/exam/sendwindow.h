@@ -46,6 +46,8 @@ public:
     // Saves and uploads; `done` gets the outcome once the portal has answered (at once
     // when nothing could be sent). On Failed, `failure` says why in the learner's words.
     void finishExam(std::function<void(Outcome)> done);
+    // Uploads the answer saved at `path` with the exam log.
+    void postAnswer(const QString &path, std::function<void(Outcome)> done);
     // What follows the outcome: the exam resumes or closes, and the learner is told.
     void settle(Outcome outcome);
 
