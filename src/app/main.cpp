@@ -10,7 +10,7 @@
 #include "config/settings.h"
 #include "mainwindow/guardedapplication.h"
 #include "mainwindow/mainwindow.h"
-#include "startpage/importcheck.h"
+#include "packages/importcheck.h"
 #include "startpage/startpage.h"
 #include "widgets/messagebox.h"
 #include "widgets/qttranslations.h"
@@ -120,7 +120,7 @@ int start(int &argc, char **argv)
     kelva::config::Settings settings;
     const kelva::widgets::MessageBoxSettings boxSettings(settings);
     // The appJar import check runs while the windows are built; the start page collects it.
-    kelva::startpage::ImportCheck::beginEarly(settings.text(kelva::config::keys::selectedPythonExe));
+    kelva::packages::ImportCheck::beginEarly(settings.text(kelva::config::keys::selectedPythonExe));
     app.setStyleSheet(readStyleSheet());
 
     kelva::widgets::UcSplashScreen splashscreen;

@@ -1,8 +1,8 @@
-#include "startpage/appjarinstaller.h"
+#include "packages/appjarinstaller.h"
 
 #include "core/report.h"
-#include "startpage/packageindex.h"
-#include "startpage/pipfailure.h"
+#include "packages/packageindex.h"
+#include "packages/pipfailure.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -14,7 +14,7 @@
 #include <QTimer>
 
 
-namespace kelva::startpage {
+namespace kelva::packages {
 
 namespace {
 
@@ -200,4 +200,4 @@ void AppJarInstaller::end(InstallOutcome outcome)
     emit finished();
 }
 
-} // namespace kelva::startpage
+} // namespace kelva::packages

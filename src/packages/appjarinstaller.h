@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startpage/importcheck.h"
+#include "packages/importcheck.h"
 
 #include <QObject>
 #include <QString>
@@ -12,7 +12,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-namespace kelva::startpage {
+namespace kelva::packages {
 
 // How an installation ended, as the learner is told.
 struct InstallOutcome
@@ -82,4 +82,4 @@ private:
     InstallOutcome m_outcome;
 };
 
-} // namespace kelva::startpage
+} // namespace kelva::packages

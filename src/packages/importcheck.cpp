@@ -1,4 +1,4 @@
-#include "startpage/importcheck.h"
+#include "packages/importcheck.h"
 
 #include "config/configuration.h"
 
@@ -6,7 +6,7 @@
 
 #include <exception>
 
-namespace kelva::startpage {
+namespace kelva::packages {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::unique_ptr<ImportCheck> ImportCheck::takeStarted(const QString &python)
     return std::make_unique<ImportCheck>(python);
 }
 
-} // namespace kelva::startpage
+} // namespace kelva::packages

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace kelva::startpage {
+namespace kelva::packages {
 
 // How long each step around the appJar package may take, in milliseconds. One set for
 // the process; tests shorten them.
@@ -62,7 +62,7 @@ public:
     static std::unique_ptr<ImportCheck> takeStarted(const QString &python);
 
 signals:
-    void done(const kelva::startpage::ImportOutcome &outcome);
+    void done(const kelva::packages::ImportOutcome &outcome);
 
 private:
     void kill();
@@ -75,4 +75,4 @@ private:
     bool m_finished = false;
 };
 
-} // namespace kelva::startpage
+} // namespace kelva::packages

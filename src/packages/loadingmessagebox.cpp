@@ -1,4 +1,4 @@
-#include "startpage/loadingmessagebox.h"
+#include "packages/loadingmessagebox.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace kelva::startpage {
+namespace kelva::packages {
 
 namespace {
 
@@ -135,4 +135,4 @@ void LoadingMessageBox::reject()
         QMessageBox::reject();
 }
 
-} // namespace kelva::startpage
+} // namespace kelva::packages

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "startpage/appjarinstaller.h"
+#include "packages/appjarinstaller.h"
 
 #include <QMessageBox>
 
 #include <functional>
 
-namespace kelva::startpage {
+namespace kelva::packages {
 
 // The waiting box of the appJar installation: frameless, without buttons, with the
 // loading animation and "Kurulum yapılıyor" / "Lütfen bekleyiniz...". It cannot be
@@ -51,4 +51,4 @@ private:
     bool m_closing = false;
 };
 
-} // namespace kelva::startpage
+} // namespace kelva::packages

@@ -1,9 +1,9 @@
-#include "startpage/ownenvironmentbox.h"
+#include "packages/ownenvironmentbox.h"
 
 #include "config/ownenvironment.h"
 #include "widgets/messagebox.h"
 
-namespace kelva::startpage {
+namespace kelva::packages {
 
 bool askForOwnEnvironment()
 {
@@ -22,4 +22,4 @@ void tellOwnEnvironmentFailed(const QString &reason)
                                     QStringLiteral("critical"));
 }
 
-} // namespace kelva::startpage
+} // namespace kelva::packages

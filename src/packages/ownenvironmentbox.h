@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace kelva::startpage {
+namespace kelva::packages {
 
 // The one question asked before Kelva makes its own Python environment for an
 // interpreter that the operating system manages (see packages::OwnEnvironment): where it
@@ -12,4 +12,4 @@ bool askForOwnEnvironment();
 // The failure box of a make that did not succeed: the heading and `reason`.
 void tellOwnEnvironmentFailed(const QString &reason);
 
-} // namespace kelva::startpage
+} // namespace kelva::packages

@@ -1,14 +1,13 @@
-#include "startpage/packageindex.h"
+#include "packages/packageindex.h"
 
 #include "config/settings.h"
-#include "core/report.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>
 
 #include <exception>
 
-namespace kelva::startpage {
+namespace kelva::packages {
 
 namespace {
 
@@ -46,23 +45,24 @@ bool isAcceptableIndexUrl(const QUrl &url)
         || (scheme == QLatin1String("http") && isLoopback(url.host()));
 }
 
-QUrl packageIndexBase(const config::Settings &settings)
+IndexBase packageIndexBase(const config::Settings &settings)
 {
     const QString text = configuredIndex(settings).trimmed();
     if (text.isEmpty())
-        return QUrl(QLatin1String(PublicIndex));
+        return {QUrl(QLatin1String(PublicIndex)), QString()};
     QUrl url(text, QUrl::StrictMode);
-    if (!isAcceptableIndexUrl(url)) {
-        core::reportFailure(
-            lcStartPage,
-            QStringLiteral("package index ignored (https or a loopback http address only): ") + text);
-        return QUrl(QLatin1String(PublicIndex));
-    }
+    if (!isAcceptableIndexUrl(url))
+        return {QUrl(QLatin1String(PublicIndex)), text};
     QString path = url.path();
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);
     url.setPath(path);
-    return url;
+    return {url, QString()};
+}
+
+QString refusedIndexLine(const QString &refused)
+{
+    return QStringLiteral("package index ignored (https or a loopback http address only): ") + refused;
 }
 
 bool isPlainVersion(const QString &version)
@@ -72,4 +72,4 @@ bool isPlainVersion(const QString &version)
     return pattern.match(version).hasMatch();
 }
 
-} // namespace kelva::startpage
+} // namespace kelva::packages

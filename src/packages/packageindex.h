@@ -7,14 +7,24 @@ namespace kelva::config {
 class Settings;
 }
 
-namespace kelva::startpage {
+namespace kelva::packages {
+
+// The package index to ask, and the address configured for it when that was refused.
+struct IndexBase
+{
+    QUrl url;        // no trailing "/"
+    QString refused; // the refused address, or empty
+};
 
 // Where the package index is asked: the environment variable KELVA_PACKAGE_INDEX when
 // set, else the setting [PackageIndex] index_url when present, else the public index
 // https://pypi.org. Only https is accepted, and plain http for a loopback host (a local
-// index stand-in); anything else falls back to the public index with one printed line.
-// The result has no trailing "/".
-QUrl packageIndexBase(const config::Settings &settings);
+// index stand-in); anything else falls back to the public index and is named in
+// `refused`, for the caller to report.
+IndexBase packageIndexBase(const config::Settings &settings);
+
+// The report line for a refused index address.
+QString refusedIndexLine(const QString &refused);
 
 // Whether `url` may serve as the index base by the rule above.
 bool isAcceptableIndexUrl(const QUrl &url);
@@ -23,4 +33,4 @@ bool isAcceptableIndexUrl(const QUrl &url);
 // the only form that may go into a pip requirement.
 bool isPlainVersion(const QString &version);
 
-} // namespace kelva::startpage
+} // namespace kelva::packages

@@ -1,9 +1,9 @@
-#include "startpage/pipfailure.h"
+#include "packages/pipfailure.h"
 #include "core/strformat.h"
 
 #include <QStringList>
 
-namespace kelva::startpage {
+namespace kelva::packages {
 
 QString lastNonEmptyLine(const QString &text)
 {
@@ -68,4 +68,4 @@ QString PipFailure::sentence() const
     return QStringLiteral("pip işlemi bir hatayla sonlandı.");
 }
 
-} // namespace kelva::startpage
+} // namespace kelva::packages

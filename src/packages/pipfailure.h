@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace kelva::startpage {
+namespace kelva::packages {
 
 // Why a pip run failed, read from what pip wrote (standard output and standard error
 // together). Shared by the appJar installer and the package manager.
@@ -29,4 +29,4 @@ PipFailure readPipFailure(const QString &pipOutput);
 // The last non-empty line of a text, trimmed.
 QString lastNonEmptyLine(const QString &text);
 
-} // namespace kelva::startpage
+} // namespace kelva::packages

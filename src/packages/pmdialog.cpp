@@ -5,10 +5,10 @@
 #include "config/ownenvironment.h"
 #include "packages/packagelookup.h"
 #include "packages/piprun.h"
-#include "startpage/loadingmessagebox.h"
-#include "startpage/ownenvironmentbox.h"
-#include "startpage/packageindex.h"
-#include "startpage/pipfailure.h"
+#include "packages/loadingmessagebox.h"
+#include "packages/ownenvironmentbox.h"
+#include "packages/packageindex.h"
+#include "packages/pipfailure.h"
 #include "widgets/messagebox.h"
 
 #include <QComboBox>
@@ -140,7 +140,10 @@ PMDialog::PMDialog(QWidget *parent_, QObject *textPad_, config::Settings &settin
     setMinimumSize(620, 393);
     setMaximumSize(620, 393);
 
-    indexBase = startpage::packageIndexBase(m_settings);
+    const IndexBase index = packageIndexBase(m_settings);
+    if (!index.refused.isEmpty())
+        core::reportFailure(lcPackages, refusedIndexLine(index.refused));
+    indexBase = index.url;
     baseUrl = indexBase.toString() + QStringLiteral("/pypi/");
     headers.insert("User-Agent", BrowserAgent);
     m_lookup = new PackageLookup(this);
@@ -659,7 +662,7 @@ void PMDialog::startRun(RunKind kind, const QString &name, const QString &versio
                   QStringLiteral("Paketin adı geçerli bir paket adı değil."));
         return;
     }
-    if (kind != RunKind::Removal && !startpage::isPlainVersion(version)) {
+    if (kind != RunKind::Removal && !isPlainVersion(version)) {
         failLater(QStringLiteral("pip not run: not a release number: \"%1\"").arg(version),
                   QStringLiteral("Geçerli bir sürüm numarası seçilmedi."));
         return;
@@ -688,12 +691,12 @@ void PMDialog::ownEnvironmentThenPip(RunKind kind, const QString &name, const QS
 {
     config::OwnEnvironment::Outcome made;
     try {
-        if (!startpage::askForOwnEnvironment()) {
+        if (!askForOwnEnvironment()) {
             leaveRun();
             return;
         }
         _setDescText(QStringLiteral("Kelva'nın Python ortamı hazırlanıyor...\n"));
-        startpage::LoadingMessageBox box;
+        LoadingMessageBox box;
         box.applyLook(QFont(m_settings.text(config::keys::editorFont),
                             m_settings.number(config::keys::editorFontSize) + 6));
         config::OwnEnvironment own(python);
@@ -772,9 +775,9 @@ void PMDialog::runPip(RunKind kind, const QString &name, const QString &version,
             core::reportFailure(lcPackages, QStringLiteral("pip ended with code %1:\n%2")
                                                 .arg(exitCode)
                                                 .arg(output.trimmed()));
-            const startpage::PipFailure failure = startpage::readPipFailure(output);
+            const PipFailure failure = readPipFailure(output);
             told = failure.sentence();
-            if (failure.kind == startpage::PipFailure::Other && !failure.lastLine.isEmpty())
+            if (failure.kind == PipFailure::Other && !failure.lastLine.isEmpty())
                 told += QStringLiteral("<br>pip'in son iletisi: ") + failure.lastLine.toHtmlEscaped();
         }
         endRun(kind, name, exitCode, told);

@@ -46,7 +46,7 @@ struct PackageDocument;
 // settings, and pip runs there; on "Hayır" nothing runs and nothing changes.
 //
 // The info pane tells in Turkish what happens (pipLineInTurkish); a failed run tells why
-// in its box and in the pane, read from pip's output (see startpage::PipFailure), and
+// in its box and in the pane, read from pip's output (see packages::PipFailure), and
 // pip's own output goes to the failure log.
 class PMDialog : public widgets::Dialog
 {

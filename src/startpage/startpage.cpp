@@ -2,7 +2,7 @@
 
 #include "config/settings.h"
 #include "files/recentmanager.h"
-#include "startpage/importcheck.h"
+#include "packages/importcheck.h"
 #include "startpage/startpagehost.h"
 #include "widgets/messagebox.h"
 #include "widgets/splashscreen.h"

@@ -25,10 +25,13 @@ namespace kelva::widgets {
 struct CardFont;
 }
 
-namespace kelva::startpage {
-
+namespace kelva::packages {
 class ImportCheck;
 struct ImportOutcome;
+}
+
+namespace kelva::startpage {
+
 class StartPageHost;
 class UcEmptyRecent;
 
@@ -108,7 +111,7 @@ private:
 
     // The appJar check before the page is built.
     void checkAppJar();
-    void appJarChecked(const ImportOutcome &outcome);
+    void appJarChecked(const packages::ImportOutcome &outcome);
     void offerAppJar();
     void yesAppjarInstall();
     void buildPage();
@@ -118,7 +121,7 @@ private:
     std::unique_ptr<files::RecentManager> rm;
     QStringList m_arguments;
     QString m_launchDir;
-    std::unique_ptr<ImportCheck> m_check;
+    std::unique_ptr<packages::ImportCheck> m_check;
     // Whether the checked interpreter is managed by the operating system (asked when
     // appJar is missing, before the offer): then the install goes to Kelva's own
     // environment, after a question.

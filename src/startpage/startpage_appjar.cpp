@@ -4,12 +4,12 @@
 #include "config/settings.h"
 #include "core/report.h"
 #include "startpage/startpagehost.h"
-#include "startpage/appjarinstaller.h"
-#include "startpage/importcheck.h"
-#include "startpage/loadingmessagebox.h"
-#include "startpage/ownenvironmentbox.h"
+#include "packages/appjarinstaller.h"
+#include "packages/importcheck.h"
+#include "packages/loadingmessagebox.h"
+#include "packages/ownenvironmentbox.h"
 #include "config/ownenvironment.h"
-#include "startpage/packageindex.h"
+#include "packages/packageindex.h"
 #include "startpage/startpage.h"
 #include "widgets/messagebox.h"
 
@@ -61,7 +61,7 @@ void StartPage::checkAppJar()
     QString python;
     try {
         python = mainWindow->settings().text(config::keys::selectedPythonExe);
-        m_check = ImportCheck::takeStarted(python);
+        m_check = packages::ImportCheck::takeStarted(python);
     } catch (const std::exception &e) {
         core::reportFailure(lcStartPage, QStringLiteral("error appJar: ") + QString::fromUtf8(e.what()));
         m_check.reset();
@@ -75,13 +75,13 @@ void StartPage::checkAppJar()
         appJarChecked(m_check->outcome());
         return;
     }
-    connect(m_check.get(), &ImportCheck::done, this, &StartPage::appJarChecked);
-    m_check->limit(appJarTimeouts().checkMs);
+    connect(m_check.get(), &packages::ImportCheck::done, this, &StartPage::appJarChecked);
+    m_check->limit(packages::appJarTimeouts().checkMs);
 }
 
-void StartPage::appJarChecked(const ImportOutcome &outcome)
+void StartPage::appJarChecked(const packages::ImportOutcome &outcome)
 {
-    if (outcome.result == ImportOutcome::Missing && m_check) {
+    if (outcome.result == packages::ImportOutcome::Missing && m_check) {
         // Asked before the offer, so that its "Evet" knows where the package can go.
         config::checkExternallyManaged(m_check->python(), this, [this](bool managed) {
             m_managed = managed;
@@ -89,7 +89,7 @@ void StartPage::appJarChecked(const ImportOutcome &outcome)
         });
         return;
     }
-    if (outcome.result == ImportOutcome::Failed)
+    if (outcome.result == packages::ImportOutcome::Failed)
         showCheckFailure(m_check ? m_check->python() : QString());
     buildPage();
 }
@@ -117,10 +117,10 @@ void StartPage::yesAppjarInstall()
 {
     config::Settings &settings = mainWindow->settings();
     // "Hayır" leaves everything as it was; the offer comes again at the next start.
-    if (m_managed && !askForOwnEnvironment())
+    if (m_managed && !packages::askForOwnEnvironment())
         return;
 
-    LoadingMessageBox box;
+    packages::LoadingMessageBox box;
     QFont font;
     font.setFamily(settings.text(config::keys::editorFont));
     font.setPointSize(boxFontSize(settings) + 6);
@@ -128,14 +128,17 @@ void StartPage::yesAppjarInstall()
 
     const QString python = settings.text(config::keys::selectedPythonExe);
     std::unique_ptr<config::OwnEnvironment> own;
-    std::unique_ptr<AppJarInstaller> installer;
+    std::unique_ptr<packages::AppJarInstaller> installer;
     QString notSelected;
     box.execute([&](std::function<void()> done) {
         auto install = [&, done](const QString &interpreter) {
-            installer = std::make_unique<AppJarInstaller>(AppJarInstaller::Settings{
-                interpreter, config::Configuration::getHomeDir(), packageIndexBase(settings),
-                appJarTimeouts()});
-            connect(installer.get(), &AppJarInstaller::finished, &box, done);
+            const packages::IndexBase index = packages::packageIndexBase(settings);
+            if (!index.refused.isEmpty())
+                core::reportFailure(lcStartPage, packages::refusedIndexLine(index.refused));
+            installer = std::make_unique<packages::AppJarInstaller>(
+                packages::AppJarInstaller::Settings{interpreter, config::Configuration::getHomeDir(),
+                                                    index.url, packages::appJarTimeouts()});
+            connect(installer.get(), &packages::AppJarInstaller::finished, &box, done);
             installer->start();
         };
         if (!m_managed) {
@@ -166,14 +169,14 @@ void StartPage::yesAppjarInstall()
     });
 
     if (own && !own->outcome().ready) {
-        tellOwnEnvironmentFailed(own->outcome().reason);
+        packages::tellOwnEnvironmentFailed(own->outcome().reason);
         return;
     }
     if (!notSelected.isEmpty() || !installer) {
-        tellOwnEnvironmentFailed(notSelected);
+        packages::tellOwnEnvironmentFailed(notSelected);
         return;
     }
-    const InstallOutcome outcome = installer->outcome();
+    const packages::InstallOutcome outcome = installer->outcome();
     widgets::CustomizeMessageBox_Ok(outcome.message, outcome.installed
                                                          ? QStringLiteral("information")
                                                          : QStringLiteral("critical"));

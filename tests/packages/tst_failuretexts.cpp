@@ -6,8 +6,8 @@
 #include "config/settings.h"
 #include "packagestest.h"
 
-#include "startpage/appjarinstaller.h"
-#include "startpage/pipfailure.h"
+#include "packages/appjarinstaller.h"
+#include "packages/pipfailure.h"
 #include "support/turkishcheck.h"
 
 #include <QComboBox>
@@ -19,7 +19,6 @@
 #include <QtTest>
 
 using namespace kelva::packages;
-using namespace kelva::startpage;
 using namespace kelva::test;
 
 namespace {

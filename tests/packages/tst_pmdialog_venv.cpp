@@ -6,7 +6,7 @@
 #include "config/settings.h"
 #include "core/report.h"
 #include "packagestest.h"
-#include "startpage/loadingmessagebox.h"
+#include "packages/loadingmessagebox.h"
 #include "support/turkishcheck.h"
 
 #include <QComboBox>
@@ -223,7 +223,7 @@ void TestPMDialogVenv::systemInterpreterGetsKelvasOwnEnvironment()
     dialog->Version_list->setCurrentText("1.0");
     {
         BoxScript boxes({"Evet", "Tamam"}, 280000);
-        boxes.ignore = [](QWidget *w) { return qobject_cast<kelva::startpage::LoadingMessageBox *>(w); };
+        boxes.ignore = [](QWidget *w) { return qobject_cast<kelva::packages::LoadingMessageBox *>(w); };
         QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 280000);
         QCOMPARE(boxes.texts.size(), 2);
@@ -287,7 +287,7 @@ void TestPMDialogVenv::systemInterpreterQuestion()
     if (!box.isEmpty())
         answers << "Tamam";
     BoxScript boxes(answers, 200000);
-    boxes.ignore = [](QWidget *w) { return qobject_cast<kelva::startpage::LoadingMessageBox *>(w); };
+    boxes.ignore = [](QWidget *w) { return qobject_cast<kelva::packages::LoadingMessageBox *>(w); };
     QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 200000);
     QCOMPARE(boxes.texts.size(), answers.size());

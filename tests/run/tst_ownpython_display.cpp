@@ -10,7 +10,7 @@
 #include "core/tempdir.h"
 #include "mainwindow/mainwindow.h"
 #include "runtestkit.h"
-#include "startpage/loadingmessagebox.h"
+#include "packages/loadingmessagebox.h"
 #include "startpage/startpage.h"
 
 #include <QStandardPaths>
@@ -62,7 +62,7 @@ private slots:
         {
             BoxScript boxes({"Evet", "Evet", "Tamam"}, 280000);
             boxes.ignore = [](QWidget *w) {
-                return qobject_cast<kelva::startpage::LoadingMessageBox *>(w) != nullptr;
+                return qobject_cast<kelva::packages::LoadingMessageBox *>(w) != nullptr;
             };
             kelva::startpage::StartPage page(&window->startPageHost(), {QStringLiteral("kelva")});
             QTRY_VERIFY_WITH_TIMEOUT(page.isBuilt(), 280000);

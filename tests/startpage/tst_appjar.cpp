@@ -3,16 +3,17 @@
 
 #include "startpagetest.h"
 
-#include "startpage/appjarinstaller.h"
-#include "startpage/importcheck.h"
-#include "startpage/loadingmessagebox.h"
-#include "startpage/packageindex.h"
+#include "packages/appjarinstaller.h"
+#include "packages/importcheck.h"
+#include "packages/loadingmessagebox.h"
+#include "packages/packageindex.h"
 #include "startpage/startpage.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
+using namespace kelva::packages;
 using namespace kelva::startpage;
 using namespace kelva::test;
 
@@ -136,7 +137,12 @@ void TestAppJar::indexBase()
         qputenv("KELVA_PACKAGE_INDEX", setting.toUtf8());
     ProgramFolder folder;
     StdoutCapture out;
-    QCOMPARE(packageIndexBase(kelva::config::Settings()).toString(), base);
+    const IndexBase index = packageIndexBase(kelva::config::Settings());
+    QCOMPARE(index.url.toString(), base);
+    // A refused address falls back to the public index and is handed back for the caller
+    // to report; nothing is printed here.
+    QCOMPARE(index.refused, base == "https://pypi.org" ? setting : QString());
+    QVERIFY(out.text().isEmpty());
 }
 
 void TestAppJar::plainVersion_data()

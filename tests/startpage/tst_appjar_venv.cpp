@@ -6,13 +6,14 @@
 
 #include "config/detectos.h"
 #include "config/settings.h"
-#include "startpage/appjarinstaller.h"
-#include "startpage/loadingmessagebox.h"
+#include "packages/appjarinstaller.h"
+#include "packages/loadingmessagebox.h"
 #include "startpage/startpage.h"
 
 #include <QTcpServer>
 #include <QtTest>
 
+using namespace kelva::packages;
 using namespace kelva::startpage;
 using namespace kelva::test;
 

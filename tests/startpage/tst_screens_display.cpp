@@ -5,8 +5,8 @@
 #include "startpagetest.h"
 #include "support/painted.h"
 
-#include "startpage/appjarinstaller.h"
-#include "startpage/loadingmessagebox.h"
+#include "packages/appjarinstaller.h"
+#include "packages/loadingmessagebox.h"
 #include "startpage/startpage.h"
 
 #include <QFrame>
@@ -120,15 +120,15 @@ void TestScreens::installerBoxOnScreen()
     QTemporaryDir scratch;
     FakePython python;
     python.pipSleep = 30;
-    kelva::startpage::appJarTimeouts().pipMs = 1500;
+    kelva::packages::appJarTimeouts().pipMs = 1500;
     // Offline with an archive: the box waits for the (hanging) pip run.
     QDir().mkpath(scratch.path() + "/Data/packages");
-    QFile(kelva::startpage::AppJarInstaller::archivePath(scratch.path() + "/"))
+    QFile(kelva::packages::AppJarInstaller::archivePath(scratch.path() + "/"))
         .open(QIODevice::WriteOnly);
-    kelva::startpage::AppJarInstaller installer(
+    kelva::packages::AppJarInstaller installer(
         {python.write(scratch.path()), scratch.path() + "/", QUrl("http://127.0.0.1:9"),
-         kelva::startpage::appJarTimeouts()});
-    kelva::startpage::LoadingMessageBox box;
+         kelva::packages::appJarTimeouts()});
+    kelva::packages::LoadingMessageBox box;
     box.applyLook(QFont(QStringLiteral("DejaVu Sans"), 16));
     QImage shot;
     QStringList cut;
