@@ -32,7 +32,7 @@ public:
     // The checker to tell; the editors followed so far are told to it now.
     void setChecker(WarmChecker *warm);
     void follow(QsciScintilla *editor);
-    static constexpr int kQuietMs = 300;
+    static constexpr int kQuietMs = 200;
 
     // The editor's text in UTF-8, as the saved file holds it.
     static QByteArray utf8Text(QsciScintilla *editor);

@@ -391,8 +391,14 @@ void RunCommands::showMessage(QsciScintilla *textpad, const QString &directory)
             m_waitingForFindings.invalidate();
             return;
         }
-        if (!m_waitingForFindings.isValid())
+        if (!m_waitingForFindings.isValid()) {
             m_waitingForFindings.start();
+            // The wait ends on time, not at the next tick after it.
+            QTimer::singleShot(kFindingsWaitMs, this, [this] {
+                if (polling())
+                    pollTick();
+            });
+        }
         if (m_waitingForFindings.elapsed() < kFindingsWaitMs)
             return;
     }

@@ -95,8 +95,9 @@ public:
     // unchanged before it is taken (the program writes its traceback line by line).
     static constexpr int kPollIntervalMs = 25;
     // How long a finished traceback waits for the type check's findings; after it, the
-    // run's error is shown alone and the findings join it when they come.
-    static constexpr int kFindingsWaitMs = 100;
+    // run's error is shown alone and the findings join it when they come. With the poll's
+    // own delay and the paint, the learner reads it well within a tenth of a second.
+    static constexpr int kFindingsWaitMs = 50;
     static constexpr int kStableMs = 150;
 
 private:

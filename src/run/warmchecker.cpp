@@ -321,6 +321,8 @@ void WarmChecker::handle(const QByteArray &body)
         const std::string method = message.at("method").get<std::string>();
         json result = nullptr;
         if (method == "workspace/configuration") {
+            // The server reads its settings file once it has this answer.
+            m_rootsRead = m_roots;
             // The stubs the one-shot checker is given; everything else at its defaults.
             const QString typeshed = QDir::toNativeSeparators(
                 config::Configuration::getHomeDir() + QStringLiteral("Bin/typeshed-fallback"));
@@ -355,6 +357,9 @@ void WarmChecker::handle(const QByteArray &body)
     if (id == m_warmId) {
         notify("textDocument/didClose", dump({{"textDocument", {{"uri", "untitled:kelva-warm"}}}}));
         m_ready = true;
+        // A folder told after the server read its settings: it reads them again.
+        if (m_rootsRead != m_roots)
+            notify("workspace/didChangeConfiguration", "{\"settings\":null}");
         // The documents opened meanwhile, or before the server died.
         for (auto doc = m_documents.begin(); doc != m_documents.end(); ++doc) {
             tellDocument(doc.key(), *doc);
@@ -445,7 +450,7 @@ void WarmChecker::tellDocument(const QString &file, Document &doc)
     if (!m_roots.contains(folder)) {
         // The server reads its settings again before it takes the next message.
         m_roots << folder;
-        if (writeSettings())
+        if (writeSettings() && m_ready)
             notify("workspace/didChangeConfiguration", "{\"settings\":null}");
     }
     if (opening)
@@ -476,8 +481,17 @@ void WarmChecker::openDocument(const QString &file, const QByteArray &text)
     if (doc.told && doc.text == text)
         return;
     doc.text = text;
-    if (!m_ready || !m_process)
+    if (!m_ready || !m_process) {
+        // Told once the server is ready; its folder is in the settings the server reads
+        // as it starts, so that telling it then reads nothing again.
+        const QString folder = QFileInfo(file).absolutePath();
+        if (!m_roots.contains(folder)) {
+            m_roots << folder;
+            if (!m_root.isEmpty())
+                writeSettings();
+        }
         return;
+    }
     tellDocument(file, doc);
     m_background.insert(request("textDocument/diagnostic", diagnosticParams(uriOf(file))));
 }

@@ -1,8 +1,11 @@
 #include "runtestkit.h"
 
+#include "run/warmchecker.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 
 #include <sqlite3.h>
 
@@ -122,6 +125,66 @@ void installFakeChecker(const QString &programDir)
     QFile::setPermissions(programDir + "/Bin/pyright-linux", QFile::ReadOwner | QFile::WriteOwner);
     writeFile(programDir + "/Bin/pyrightconfig.json", "{\"pythonVersion\": \"3.11\"}\n");
     writeFile(programDir + "/Bin/report.json", checkerReport({}, 0));
+}
+
+QByteArray fakeLanguageServer()
+{
+    return R"JS(
+const fs = require('fs');
+const path = require('path');
+const here = __dirname;
+fs.appendFileSync(path.join(here, 'starts'), 'x\n');
+const mode = () => fs.readFileSync(path.join(here, 'mode'), 'utf8').trim();
+let buffer = Buffer.alloc(0);
+function send(msg) {
+  const body = Buffer.from(JSON.stringify(msg));
+  process.stdout.write('Content-Length: ' + body.length + '\r\n\r\n');
+  process.stdout.write(body);
+}
+const range = {start: {line: 0, character: 0}, end: {line: 0, character: 1}};
+function handle(msg) {
+  const doc = msg.params && msg.params.textDocument;
+  if (['textDocument/didOpen', 'textDocument/didChange', 'textDocument/didClose'].includes(msg.method)) {
+    const text = msg.method === 'textDocument/didChange' ? msg.params.contentChanges[0].text
+                                                          : doc.text;
+    fs.appendFileSync(path.join(here, 'documents'),
+                      JSON.stringify([msg.method.split('/')[1], path.basename(doc.uri), text]) + '\n');
+  }
+  if (msg.method === 'initialize') return send({jsonrpc: '2.0', id: msg.id, result: {capabilities: {}}});
+  if (msg.method !== 'textDocument/diagnostic') return;
+  const warmUp = msg.params.textDocument.uri.startsWith('untitled:');
+  const m = warmUp ? 'ok' : mode();
+  if (m === 'silent') return;
+  const message = m === 'wrong' ? 5 : 'sunucu';
+  send({jsonrpc: '2.0', id: msg.id, result: {kind: 'full', items: [{severity: 1, message, range}]}});
+}
+process.stdin.on('data', chunk => {
+  buffer = Buffer.concat([buffer, chunk]);
+  for (;;) {
+    const end = buffer.indexOf('\r\n\r\n');
+    if (end < 0) return;
+    const length = parseInt(/Content-Length: *(\d+)/i.exec(buffer.slice(0, end).toString())[1]);
+    if (buffer.length < end + 4 + length) return;
+    const body = buffer.slice(end + 4, end + 4 + length).toString();
+    buffer = buffer.slice(end + 4 + length);
+    handle(JSON.parse(body));
+  }
+});
+)JS";
+}
+
+std::unique_ptr<run::WarmChecker> startFakeServer(QString programDir)
+{
+    if (programDir.endsWith('/'))
+        programDir.chop(1);
+    installFakeChecker(programDir);
+    QDir().mkpath(programDir + "/Bin/pyright");
+    writeFile(programDir + "/Bin/pyright/langserver.index.js", fakeLanguageServer());
+    writeFile(programDir + "/Bin/pyright/mode", "ok");
+    auto warm = std::make_unique<run::WarmChecker>(programDir);
+    if (!warm->start() || !QTest::qWaitFor([&] { return warm->ready(); }, 10000))
+        return nullptr;
+    return warm;
 }
 
 } // namespace kelva::runtest

@@ -5,7 +5,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
+
+namespace kelva::run {
+class WarmChecker;
+}
 
 // Small helpers shared by the diagnostics tests.
 namespace kelva::runtest {
@@ -32,5 +37,16 @@ QByteArray checkerRecord(const QByteArray &file, const QByteArray &severity,
 // file: it records its arguments in Bin/args, its working folder in Bin/cwd, the settings it found beside the checked
 // file in Bin/seen-config, and prints Bin/report.json (first set to a clean report).
 void installFakeChecker(const QString &programDir);
+
+// A stand-in language server for Bin/pyright/langserver.index.js: answers the start-up and
+// the warm-up check, counts its starts in "starts" beside it and answers a learner's check
+// as the file "mode" beside it says: "ok" one finding, "wrong" a finding whose message is
+// a number, "silent" nothing at all. Each document it is told of adds a line to
+// "documents" beside it: the JSON array of the message (didOpen, didChange, didClose),
+// the file's name and the text.
+QByteArray fakeLanguageServer();
+// Lays the stand-in checker and language server (answering "ok") into the program folder
+// and starts a warm checker on it; nothing when it is not ready within 10 s.
+std::unique_ptr<run::WarmChecker> startFakeServer(QString programDir);
 
 } // namespace kelva::runtest

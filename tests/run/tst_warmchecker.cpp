@@ -177,6 +177,31 @@ private slots:
         QVERIFY(!m_warm->hasDocument(file));
     }
 
+    // A tab opened before the server is up is told to it once it is ready, with its
+    // folder as the root of its imports from the start.
+    void aDocumentOpenedBeforeTheServerStarts()
+    {
+        QTemporaryDir folder;
+        QFile helper(folder.filePath("yardimci.py"));
+        QVERIFY(helper.open(QIODevice::WriteOnly));
+        helper.write("def topla(a, b):\n    return a + b\n");
+        helper.close();
+        const QString file = folder.filePath("erken.py");
+        const QByteArray text = "import yardimci\nprint(yardimci.cikar(1, 2))\n";
+        QString dir = m_folder->path();
+        dir.chop(1);
+        WarmChecker warm(dir);
+        warm.openDocument(file, text);
+        QVERIFY(warm.start());
+        QTRY_VERIFY_WITH_TIMEOUT(warm.ready(), 60000);
+        std::optional<QByteArray> report;
+        QVERIFY(checkNow(warm, file, text, &report));
+        QVERIFY(report);
+        const json got = findings(*report);
+        QCOMPARE(int(got.size()), 1);
+        QVERIFY2(QString::fromStdString(got[0]["message"]).contains("cikar"), report->constData());
+    }
+
     // A server that dies answers nothing, so the one-shot checker takes over; a check
     // after the first back-off starts it again.
     void aDeadServerAnswersNothing()

@@ -15,49 +15,6 @@ using namespace kelva::run;
 using kelva::runtest::checkerRecord;
 using kelva::runtest::checkerReport;
 
-namespace {
-
-// A stand-in language server: answers the start-up and the warm-up check, counts its
-// starts in "starts" beside it and answers a learner's check as the file "mode" beside
-// it says: "ok" one finding, "wrong" a finding whose message is a number, "silent"
-// nothing at all.
-const QByteArray kFakeServer = R"JS(
-const fs = require('fs');
-const path = require('path');
-const here = __dirname;
-fs.appendFileSync(path.join(here, 'starts'), 'x\n');
-const mode = () => fs.readFileSync(path.join(here, 'mode'), 'utf8').trim();
-let buffer = Buffer.alloc(0);
-function send(msg) {
-  const body = Buffer.from(JSON.stringify(msg));
-  process.stdout.write('Content-Length: ' + body.length + '\r\n\r\n');
-  process.stdout.write(body);
-}
-const range = {start: {line: 0, character: 0}, end: {line: 0, character: 1}};
-function handle(msg) {
-  if (msg.method === 'initialize') return send({jsonrpc: '2.0', id: msg.id, result: {capabilities: {}}});
-  if (msg.method !== 'textDocument/diagnostic') return;
-  const warmUp = msg.params.textDocument.uri.startsWith('untitled:');
-  const m = warmUp ? 'ok' : mode();
-  if (m === 'silent') return;
-  const message = m === 'wrong' ? 5 : 'sunucu';
-  send({jsonrpc: '2.0', id: msg.id, result: {kind: 'full', items: [{severity: 1, message, range}]}});
-}
-process.stdin.on('data', chunk => {
-  buffer = Buffer.concat([buffer, chunk]);
-  for (;;) {
-    const end = buffer.indexOf('\r\n\r\n');
-    if (end < 0) return;
-    const length = parseInt(/Content-Length: *(\d+)/i.exec(buffer.slice(0, end).toString())[1]);
-    if (buffer.length < end + 4 + length) return;
-    const body = buffer.slice(end + 4, end + 4 + length).toString();
-    buffer = buffer.slice(end + 4 + length);
-    handle(JSON.parse(body));
-  }
-});
-)JS";
-
-} // namespace
 
 // A Run's check through the warm checker: whatever the server does wrong, the one-shot
 // checker answers, and a server that died or hung is replaced.
@@ -70,9 +27,8 @@ private slots:
         if (QStandardPaths::findExecutable("node").isEmpty())
             QSKIP("no node");
         m_folder = std::make_unique<kelva::test::ProgramFolder>(false);
-        kelva::runtest::installFakeChecker(m_folder->path());
-        m_folder->write("Bin/pyright/langserver.index.js", kFakeServer);
-        setMode("ok");
+        m_warm = kelva::runtest::startFakeServer(m_folder->path());
+        QVERIFY(m_warm);
         QVERIFY(m_work.isValid());
         m_file = m_work.filePath("prog.py");
         QFile f(m_file);
@@ -84,9 +40,6 @@ private slots:
         QString dir = m_folder->path();
         dir.chop(1);
         m_setup = {dir, QStringLiteral("pyright-linux")};
-        m_warm = std::make_unique<WarmChecker>(dir);
-        QVERIFY(m_warm->start());
-        QTRY_VERIFY_WITH_TIMEOUT(m_warm->ready(), 10000);
     }
     void cleanup()
     {
