@@ -476,6 +476,10 @@ void WarmChecker::tellDocument(const QString &file, Document &doc)
 
 void WarmChecker::openDocument(const QString &file, const QByteArray &text)
 {
+    if (text.size() > kLargestTold) {
+        closeDocument(file);
+        return;
+    }
     Document &doc = m_documents[file];
     doc.held = true;
     if (doc.told && doc.text == text)

@@ -66,7 +66,10 @@ public:
     // A document the learner has open, with its UTF-8 text: told to the server now (or
     // once it is ready) and again whenever it is given a changed text; checked in the
     // background, so that a check of the same text answers at once. Kept until closed.
+    // A text over kLargestTold bytes is not kept: checking it would hold the server up
+    // for every other file; it is told at its Run's check only, like a file not open.
     void openDocument(const QString &file, const QByteArray &text);
+    static constexpr int kLargestTold = 512 * 1024;
     void closeDocument(const QString &file);
     bool hasDocument(const QString &file) const { return m_documents.contains(file); }
 

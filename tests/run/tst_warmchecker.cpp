@@ -177,6 +177,17 @@ private slots:
         QVERIFY(!m_warm->hasDocument(file));
     }
 
+    // A huge document is not kept: the server would check it for every change.
+    void aHugeDocumentIsToldAtItsCheckOnly()
+    {
+        const QString file = m_work.filePath("buyuk.py");
+        m_warm->openDocument(file, "x = 1\n");
+        QVERIFY(m_warm->hasDocument(file));
+        const QByteArray huge = QByteArray("x = 1\n").repeated(WarmChecker::kLargestTold / 6 + 1);
+        m_warm->openDocument(file, huge);
+        QVERIFY(!m_warm->hasDocument(file));
+    }
+
     // A tab opened before the server is up is told to it once it is ready, with its
     // folder as the root of its imports from the start.
     void aDocumentOpenedBeforeTheServerStarts()
