@@ -512,7 +512,9 @@ void WarmChecker::closeDocument(const QString &file)
 
 void WarmChecker::check(const QString &file, const QByteArray &text, int timeoutMs, Answer answer)
 {
-    if (!m_ready || !m_process) {
+    if (!m_ready || !m_process || text.size() > kLargestTold) {
+        // A huge program is left to the one-shot checker's own process: checking it
+        // here would hold the server up for every other file for a long while.
         start();
         QTimer::singleShot(0, this, [answer] { answer(std::nullopt); });
         return;

@@ -58,7 +58,7 @@ public:
     bool ready() const { return m_ready; }
 
     // The report for the saved file `file` with the text `text`, or nothing when the
-    // server cannot answer within `timeoutMs`. `answer` is called once, later, on the GUI
+    // server cannot answer within `timeoutMs` (or is not asked: a text over kLargestTold). `answer` is called once, later, on the GUI
     // thread (never from inside check()).
     using Answer = std::function<void(std::optional<QByteArray>)>;
     void check(const QString &file, const QByteArray &text, int timeoutMs, Answer answer);

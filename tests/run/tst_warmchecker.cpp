@@ -177,7 +177,8 @@ private slots:
         QVERIFY(!m_warm->hasDocument(file));
     }
 
-    // A huge document is not kept: the server would check it for every change.
+    // A huge document is not kept: the server would check it for every change, and be
+    // held up by it for every other file.
     void aHugeDocumentIsToldAtItsCheckOnly()
     {
         const QString file = m_work.filePath("buyuk.py");
@@ -186,6 +187,14 @@ private slots:
         const QByteArray huge = QByteArray("x = 1\n").repeated(WarmChecker::kLargestTold / 6 + 1);
         m_warm->openDocument(file, huge);
         QVERIFY(!m_warm->hasDocument(file));
+        // Nor is the server asked to check it: the one-shot checker's process takes it.
+        std::optional<QByteArray> report = QByteArray("unset");
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(checkNow(*m_warm, file, huge, &report));
+        QVERIFY(!report);
+        QVERIFY(clock.elapsed() < 10000); // not the check's own 30 s
+        QVERIFY(m_warm->ready());
     }
 
     // A tab opened before the server is up is told to it once it is ready, with its
