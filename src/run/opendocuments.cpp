@@ -4,6 +4,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QMetaMethod>
+
 namespace kelva::run {
 
 OpenDocuments::OpenDocuments(FileName fileName, QObject *parent)
@@ -26,7 +28,15 @@ void OpenDocuments::follow(QsciScintilla *editor)
     if (!editor || m_editors.contains(editor))
         return;
     m_editors.insert(editor, Followed{QString(), true});
-    connect(editor, &QsciScintilla::textChanged, this, [this, editor] { changed(editor); });
+    // The program's editor tells itself when its text has been left alone after a
+    // change: then a key costs nothing here at all.
+    const QMetaObject *meta = editor->metaObject();
+    const int settled = meta->indexOfSignal("textSettled()");
+    if (settled >= 0)
+        connect(editor, meta->method(settled), this,
+                metaObject()->method(metaObject()->indexOfSlot("editorSettled()")));
+    else
+        connect(editor, &QsciScintilla::textChanged, this, [this, editor] { changed(editor); });
     connect(editor, &QObject::destroyed, this, [this, editor] { forget(editor); });
     // Its text and name are set once the tab is in place.
     QTimer::singleShot(0, this, [this, editor] {
@@ -42,6 +52,13 @@ void OpenDocuments::changed(QsciScintilla *editor)
     m_lastChange.start();
     if (!m_quiet.isActive())
         m_quiet.start(kQuietMs);
+}
+
+void OpenDocuments::editorSettled()
+{
+    auto *editor = static_cast<QsciScintilla *>(sender());
+    if (m_editors.contains(editor))
+        tell(editor);
 }
 
 void OpenDocuments::settle()

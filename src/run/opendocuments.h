@@ -18,9 +18,10 @@ class WarmChecker;
 
 // Keeps the warm checker told of what the learner's tabs hold, so that a Run's check
 // finds its file already checked: an editor's text when it is first followed, and again
-// once the learner has stopped changing it for kQuietMs. A change itself only marks the
-// editor and reads the clock; the text is taken once per pause, as the editor holds it,
-// and the checker encodes it off the GUI thread. An editor that is destroyed, or that
+// once the learner has stopped changing it: when an editor that tells so says its text
+// has settled, else after kQuietMs without a change (a change then only marks the editor
+// and reads the clock). The text is taken once per pause, as the editor holds it, and the
+// checker encodes it off the GUI thread. An editor that is destroyed, or that
 // has been saved under another name, is closed in the checker. GUI thread only.
 class OpenDocuments : public QObject
 {
@@ -36,6 +37,9 @@ public:
 
     // The editor's text in UTF-8, as the saved file holds it.
     static QByteArray utf8Text(QsciScintilla *editor);
+
+private slots:
+    void editorSettled();
 
 private:
     void changed(QsciScintilla *editor);

@@ -15,6 +15,14 @@
 
 using namespace kelva::run;
 
+// An editor that tells when its text has settled, as the program's editor does.
+class SettlingEditor : public QsciScintilla
+{
+    Q_OBJECT
+signals:
+    void textSettled();
+};
+
 // What the checker is told of a learner's tab: its text when the tab opens, one change
 // once the learner pauses however many keys came before, nothing for a check of the text
 // it was told, and a close when the tab is saved under another name or goes.
@@ -75,6 +83,24 @@ private slots:
         QTRY_COMPARE(told().size(), 5);
         QCOMPARE(told().at(4), QStringLiteral("didClose yeni.py "));
         QVERIFY(!m_warm->hasDocument(name));
+    }
+
+    // An editor that tells when its text settled is told then, and not for its keys.
+    void aSettlingEditorIsToldWhenItSaysSo()
+    {
+        SettlingEditor editor;
+        editor.setUtf8(true);
+        editor.setText(QStringLiteral("x = 1\n"));
+        OpenDocuments documents(
+            [&](QsciScintilla *) { return std::optional<QString>(m_work.filePath("sekme.py")); });
+        documents.setChecker(m_warm.get());
+        documents.follow(&editor);
+        QTRY_COMPARE(told().size(), 1);
+        editor.append(QStringLiteral("y = 2\n"));
+        QTest::qWait(OpenDocuments::kQuietMs * 2);
+        QCOMPARE(told().size(), 1);
+        emit editor.textSettled();
+        QTRY_COMPARE(told(), (QStringList{"didOpen sekme.py x = 1\n", "didChange sekme.py x = 1\ny = 2\n"}));
     }
 
 private:
