@@ -2,6 +2,7 @@
 // editor's live checks are held while the replacements run and then run once.
 
 #include "editor/codeeditor.h"
+#include "editor/editortestkit.h"
 #include "files/findreplacedialog.h"
 #include "support/testenv.h"
 #include "support/modalanswer.h"
@@ -28,7 +29,8 @@ QString program(int lines)
 void BM_ReplaceAll(benchmark::State &state)
 {
     kelva::test::ProgramFolder folder;
-    kelva::editor::CodeEditor codeEditor(nullptr);
+    kelva::test::FakeHost host;
+    kelva::editor::CodeEditor codeEditor(&host);
     QsciScintilla bare;
     QsciScintilla &editor = state.range(1) == 2 ? bare : codeEditor;
     if (state.range(1) == 1)

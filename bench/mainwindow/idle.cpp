@@ -7,6 +7,7 @@
 // Prints min/median/max CPU ms per second for each, and the timer events per second of
 // every object class that got some in the window's rounds.
 
+#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/tabwidget.h"
@@ -115,7 +116,8 @@ int main(int argc, char **argv)
     bare.setText(text);
     bare.show();
 
-    kelva::mainwindow::MainWindow window;
+    kelva::config::Settings settings;
+    kelva::mainwindow::MainWindow window(settings);
     window.show();
     window.command("newAction")->trigger();
     window.tabs()->textPad->setText(text);

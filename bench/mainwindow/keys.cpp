@@ -14,6 +14,7 @@
 // Per size and editor it prints min/median/max over the rounds of each round's median key,
 // then the ratios to the bare editor and Kelva's own share.
 
+#include "config/settings.h"
 #include "config/configuration.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/mainwindow.h"
@@ -82,7 +83,8 @@ int main(int argc, char **argv)
 
     kelva::test::ProgramFolder folder;
     QFile::copy(QStringLiteral(KELVA_ERROR_TEXTS), folder.file("Config/error_texts.db"));
-    kelva::mainwindow::MainWindow window;
+    kelva::config::Settings settings;
+    kelva::mainwindow::MainWindow window(settings);
     window.show();
     const std::vector<Key> keys = roundKeys();
 

@@ -10,6 +10,7 @@
 // rounds of each round's median key) with the ratio to the bare editor, then the median
 // pixels per key of every widget that painted.
 
+#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/tabwidget.h"
@@ -103,7 +104,8 @@ int main(int argc, char **argv)
         app.setStyleSheet(QString::fromLocal8Bit(sheet.readAll()));
     PaintCounter counter;
     app.installEventFilter(&counter);
-    kelva::mainwindow::MainWindow window;
+    kelva::config::Settings settings;
+    kelva::mainwindow::MainWindow window(settings);
     window.resize(1000, 700);
     window.show();
     // The settings file the window wrote is read again at every lookup for a moment;

@@ -87,7 +87,8 @@ int main(int argc, char **argv)
             direct.ms.push_back((t1 - t0) / 1e6);
     }
 
-    kelva::mainwindow::MainWindow window;
+    kelva::config::Settings settings;
+    kelva::mainwindow::MainWindow window(settings);
     window.resize(1000, 700);
     window.show();
     QTest::qWaitForWindowExposed(&window);

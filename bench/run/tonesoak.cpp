@@ -65,7 +65,8 @@ int main(int argc, char **argv)
     std::vector<double> ms;
     int shown = 0;
     {
-        auto window = std::make_unique<kelva::mainwindow::MainWindow>();
+        kelva::config::Settings settings;
+        auto window = std::make_unique<kelva::mainwindow::MainWindow>(settings);
         window->show();
         window->openFile(dying);
         QTableWidget *table = window->errorConsole()->tableWidget;

@@ -128,7 +128,7 @@ int start(int &argc, char **argv)
     splashscreen.show();
     QTimer::singleShot(2000, &splashscreen, &kelva::widgets::UcSplashScreen::closeScreen);
 
-    kelva::mainwindow::MainWindow main(&settings);
+    kelva::mainwindow::MainWindow main(settings);
     if (settingsRepaired)
         main.statusBar()->showMessage(
             QStringLiteral("Ayar dosyası bozuk ya da eksikti; onarıldı. Okunabilen ayarlarınız "

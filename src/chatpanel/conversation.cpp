@@ -6,6 +6,7 @@
 #include "chatpanel/balloontext.h"
 #include "chatpanel/chatlog.h"
 #include "chatpanel/paneltexts.h"
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "core/report.h"
 #include "snippets/helpurl.h"

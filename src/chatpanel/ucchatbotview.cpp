@@ -2,6 +2,7 @@
 
 #include "chatpanel/chatlog.h"
 #include "chatpanel/paneltexts.h"
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "core/report.h"
 #include "run/toneplayer.h"
@@ -27,7 +28,6 @@ namespace kelva::chatpanel {
 
 namespace {
 
-constexpr int DefaultFontSize = 10;
 
 QIcon resourceIcon(const QString &name)
 {
@@ -47,14 +47,13 @@ QPushButton *iconButton(QWidget *parent, const char *objectName, const QString &
     return button;
 }
 
-// A folder setting joined to the program folder; `fallback` stands in when the key is
-// missing (an empty fallback gives an empty path).
-template <typename Getter>
-QString folderSetting(const config::Settings &settings, Getter getter, const QString &fallback)
+// A folder setting joined to the program folder; empty when the key is missing and has
+// no default.
+QString folderSetting(const config::Settings &settings, const config::Key &key)
 {
-    QString relative = fallback;
+    QString relative;
     try {
-        relative = getter(settings);
+        relative = settings.text(key);
     } catch (const std::exception &e) {
         core::reportFailure(
             lcChat, QStringLiteral("chat panel setting: %1").arg(QString::fromUtf8(e.what())));
@@ -256,24 +255,16 @@ void UcChatBotView::resizeObjects(double height)
 
 QFont UcChatBotView::getfont() const
 {
-    QFont font;
-    font.setPointSize(DefaultFontSize);
-    try {
-        // Without a stored editor font the panel keeps the default family (and size),
-        // not the key's default, so the store is asked for the family itself.
-        font.setFamily(m_settings.snapshot().getEditorFont());
-    } catch (const std::exception &e) {
-        core::reportFailure(lcChat,
-                            QStringLiteral("chat panel font: %1").arg(QString::fromUtf8(e.what())));
-        return font;
-    }
+    QFont font(m_settings.text(config::keys::editorFont));
     if (const std::optional<int> size = m_settings.wholeNumber(config::keys::editorFontSize)) {
         font.setPointSize(*size);
     } else {
+        const int fallback = m_settings.number(config::keys::editorFontSize);
         core::reportFailure(lcChat, QStringLiteral("chat panel font: [Size] editorsize \"%1\" is "
                                                    "not a whole number, using %2")
                                         .arg(m_settings.text(config::keys::editorFontSize))
-                                        .arg(DefaultFontSize));
+                                        .arg(fallback));
+        font.setPointSize(fallback);
     }
     return font;
 }
@@ -285,16 +276,12 @@ QString UcChatBotView::currentTime()
 
 QString UcChatBotView::initHtmlChatbotPaht() const
 {
-    return folderSetting(m_settings, [](const config::Settings &s) {
-        return s.text(config::keys::chatbotFolder);
-    }, QStringLiteral("Data/HtmlChatbot/"));
+    return folderSetting(m_settings, config::keys::chatbotFolder);
 }
 
 QString UcChatBotView::initDataPaht() const
 {
-    return folderSetting(m_settings, [](const config::Settings &s) {
-        return s.snapshot().getDataDirPath(QStringLiteral("data_directory"));
-    }, QString());
+    return folderSetting(m_settings, config::keys::dataFolder);
 }
 
 void UcChatBotView::resizeEvent(QResizeEvent *event)

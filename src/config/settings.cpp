@@ -1,5 +1,6 @@
 #include "config/settings.h"
 
+#include "config/configuration.h"
 #include "core/pystr.h"
 
 #include <QFile>
@@ -142,6 +143,15 @@ QString Settings::text(const Key &key) const
         return *t;
     // Lets the store name what is missing, as every untyped getter does.
     return m_doc.get(QLatin1String(key.section), QLatin1String(key.name));
+}
+
+QString Settings::commandTemplate(Command command) const
+{
+    static const char *const sections[] = {"Run", "Terminal", "Interpreter"};
+    const QString label = text(keys::system);
+    const std::lock_guard<std::mutex> hold(m_lock);
+    refreshLocked();
+    return m_doc.get(QLatin1String(sections[static_cast<int>(command)]), label);
 }
 
 Configuration Settings::fromDisk()

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "config/configuration.h"
+#include "config/configerror.h"
 #include "config/fileidentity.h"
+#include "config/inidocument.h"
 
 #include <QString>
 
@@ -11,6 +12,8 @@
 
 
 namespace kelva::config {
+
+class Configuration;
 
 // One setting read through a typed getter: where it lives and the one value it takes
 // when the file does not have it. `fallback` is null for a key without a default.
@@ -36,6 +39,9 @@ inline constexpr Key historyMenuFontSize{"Size", "historymenusize", nullptr};
 inline constexpr Key examsRefresh{"DurationExamsRefresh", "duration_exams_refresh", nullptr};
 inline constexpr Key system{"System", "system", ""};
 inline constexpr Key selectedPythonExe{"System", "selected_python_exe", ""};
+inline constexpr Key selectedPythonVersion{"System", "selected_python_version", ""};
+inline constexpr Key installedPythonsExes{"System", "installed_pythons_exes", ""};
+inline constexpr Key installedPythonsVersions{"System", "installed_pythons_versions", ""};
 inline constexpr Key codeFont{"Font", "code_font", "Consolas"};
 inline constexpr Key editorFont{"Font", "editor_font", "Segoe UI"};
 inline constexpr Key logFolder{"Logging", "log_folder", "Log"};
@@ -46,20 +52,28 @@ inline constexpr Key chatbotFolder{"HtmlChatbot", "html_chatbot", "Data/HtmlChat
 inline constexpr Key examFolder{"HtmlExam", "html_exam", "Data/HtmlExam/"};
 inline constexpr Key treeMenuFolder{"TreeMenuFiles", "tree_menu_path", "Data/TreeMenuFiles/"};
 inline constexpr Key licenseFolder{"LicenseFiles", "license_files", "Data/LicenseFiles/"};
+inline constexpr Key dataFolder{"Data", "data_directory", nullptr};
 inline constexpr Key serverAddress{"ServerAddress", "server_address", nullptr};
 inline constexpr Key release{"releaseInfo", "release", nullptr};
+// Not in the shipped file: a school may name its own package index here.
+inline constexpr Key packageIndex{"PackageIndex", "index_url", nullptr};
 
 inline constexpr const Key *all[] = {
     &logging,       &examLogging,  &chatbotStatus, &autoClose,         &statusBar,
     &automaticSelection, &tab,     &fontSize,      &editorFontSize,    &historyMenuFontSize,
-    &examsRefresh,  &system,       &selectedPythonExe, &codeFont,      &editorFont,
+    &examsRefresh,  &system,       &selectedPythonExe, &selectedPythonVersion,
+    &installedPythonsExes, &installedPythonsVersions, &codeFont,       &editorFont,
     &logFolder,     &examLogFolder, &recentJson,   &helpFolder,        &chatbotFolder,
-    &examFolder,    &treeMenuFolder, &licenseFolder, &serverAddress,   &release,
+    &examFolder,    &treeMenuFolder, &licenseFolder, &dataFolder,      &serverAddress,
+    &release,       &packageIndex,
 };
 } // namespace keys
 
 // The desktop label of [System] system, which picks the command templates.
 enum class Desktop { Unknown, Mate, Pardus, Gnome, Kde, Xterm, Windows, Mac };
+
+// The sections of command templates, one key per desktop label.
+enum class Command { Run, Terminal, Interpreter };
 
 // The program's settings: Config/kelva.ini read once and read again only when the file
 // changed on disk (its identity: inode, size, times) or when reload() is asked for, as
@@ -90,6 +104,9 @@ public:
     int number(const Key &key) const;
     Desktop desktop() const;
     QString text(const Key &key) const;
+    // The template of `command` for the stored desktop label; throws ConfigError when
+    // the settings hold none for it.
+    QString commandTemplate(Command command) const;
 
     // The settings as they stand now, for the getters the typed ones do not cover
     // (command templates, data folders, any other key). Cheap: values are shared.

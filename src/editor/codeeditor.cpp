@@ -59,7 +59,6 @@ void applyColourTable(QsciLexer *lexer)
 CodeEditor::CodeEditor(EditorHost *host, QWidget *parent)
     : QsciScintilla(parent)
     , m_host(host)
-    , m_ownSettings(host ? nullptr : std::make_unique<config::Settings>())
     , m_settings(EditorSettings::read(programSettings()))
 {
     initUi();
@@ -88,8 +87,9 @@ CodeEditor::CodeEditor(EditorHost *host, QWidget *parent)
 
 config::Settings &CodeEditor::programSettings()
 {
-    return m_host ? m_host->settings() : *m_ownSettings;
+    return m_host->settings();
 }
+
 
 CodeEditor::~CodeEditor()
 {

@@ -48,6 +48,7 @@ public:
     static constexpr int KeywordIndicator = 0;
     static constexpr int ProblemIndicator = 2;
 
+    // `host` (never null) outlives the editor; the editor reads the settings through it.
     explicit CodeEditor(EditorHost *host, QWidget *parent = nullptr);
     ~CodeEditor() override;
 
@@ -222,11 +223,9 @@ private:
     bool markWaitingRuns();
     void checkLines(long lineCount, long length);
     QFont codeFontAt(int pointSize) const;
-    // The host's settings; an editor without a host reads them on its own.
     config::Settings &programSettings();
 
     EditorHost *m_host;
-    std::unique_ptr<config::Settings> m_ownSettings;
     EditorSettings m_settings;
     std::optional<QString> m_filename;
     bool m_debugging = false;

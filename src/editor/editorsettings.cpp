@@ -1,11 +1,11 @@
 #include "editor/editorsettings.h"
 
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "core/report.h"
 
 namespace kelva::editor {
 
-using config::Configuration;
 using config::Key;
 using config::Settings;
 namespace keys = config::keys;
@@ -54,13 +54,13 @@ KeySwitches KeySwitches::current(const Settings &settings)
 
 QString currentHelpFolder(const Settings &settings)
 {
-    return withSlash(Configuration::getHomeDir() + settings.text(keys::helpFolder));
+    return withSlash(config::Configuration::getHomeDir() + settings.text(keys::helpFolder));
 }
 
 std::optional<QString> terminalCommand(const Settings &settings)
 {
     try {
-        return settings.snapshot().getTerminal(settings.text(keys::system));
+        return settings.commandTemplate(config::Command::Terminal);
     } catch (const std::exception &e) {
         core::reportFailure(lcEditor, QStringLiteral("editor: no terminal command: ")
                                           + QString::fromUtf8(e.what()));

@@ -1,5 +1,6 @@
 #include "exam/examwindow.h"
 
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "core/report.h"
 #include "exam/examhost.h"
@@ -134,10 +135,9 @@ ExamWindow::ExamWindow(ExamHost *examHost, const QString &sessionToken, const QJ
     setupUi();
     inicializao();
     title_label->setText(lesson);
-    safely("settings", [this] {
-        c = std::make_unique<config::Configuration>(programSettings().snapshot());
-        serverAddress = programSettings().text(config::keys::serverAddress);
-    });
+    // A window without a host cannot start and reads no settings.
+    if (host)
+        safely("settings", [this] { serverAddress = host->settings().text(config::keys::serverAddress); });
 }
 
 TimerWindow *ExamWindow::countdownWindow() const
@@ -158,15 +158,6 @@ SendWindow *ExamWindow::submission() const
 void ExamWindow::setSubmission(SendWindow *window)
 {
     sendExam = window;
-}
-
-config::Settings &ExamWindow::programSettings()
-{
-    if (host)
-        return host->settings();
-    if (!m_ownSettings)
-        m_ownSettings = std::make_unique<config::Settings>();
-    return *m_ownSettings;
 }
 
 ExamWindow::ExamWindow(const QString &lessonName, QWidget *parent)
@@ -472,15 +463,9 @@ void ExamWindow::startButton()
 
 std::optional<QString> ExamWindow::examLogFolder()
 {
-    QString folder;
-    try {
-        if (!c)
-            return std::nullopt;
-        folder = c->getExamLogFolder().trimmed();
-    } catch (const std::exception &e) {
-        core::reportFailure(lcExam, "error exam log", QString::fromUtf8(e.what()));
+    if (!host)
         return std::nullopt;
-    }
+    QString folder = host->settings().text(config::keys::examLogFolder).trimmed();
     if (folder.isEmpty())
         return std::nullopt;
     if (QDir::isRelativePath(folder))
@@ -677,7 +662,8 @@ void ExamWindow::fetchImage(const QJsonValue &questionId, const QString &media,
 
 QString ExamWindow::initHtmlExamPath() const
 {
-    return config::Configuration::getHomeDir() + (c ? c->getHtmlExamPath(QStringLiteral("html_exam")) : QString());
+    return config::Configuration::getHomeDir()
+           + (host ? host->settings().text(config::keys::examFolder) : QString());
 }
 
 void ExamWindow::loadQuestion()

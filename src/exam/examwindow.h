@@ -21,11 +21,6 @@ class QTimer;
 class QVBoxLayout;
 class QHBoxLayout;
 
-namespace kelva::config {
-class Configuration;
-class Settings;
-}
-
 namespace kelva::webview {
 class WebView;
 }
@@ -120,8 +115,6 @@ public:
     // The submission under way: a SendWindow registers itself here while it is open.
     SendWindow *submission() const;
     void setSubmission(SendWindow *window);
-    // The host's settings; a window without a host reads them on its own.
-    config::Settings &programSettings();
 
     // The longest a portal call of this exam may take, in milliseconds.
     int portalTimeoutMs() const { return timeoutMs; }
@@ -195,7 +188,6 @@ private:
     bool isStarted = false;
     bool IsExamStarted = false;
     QPointer<SendWindow> sendExam;
-    std::unique_ptr<config::Configuration> c;
     QString serverAddress;
     int time_left_int = 0;
     QTimer *timer = nullptr;
@@ -206,8 +198,6 @@ private:
     QPointer<Frame> box;
     int timeoutMs = 15000;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
-
-    std::unique_ptr<config::Settings> m_ownSettings;
     void setupUi();
     void buildTitleBar();
     void buildExamPage();

@@ -76,8 +76,8 @@ SendWindow::SendWindow(ExamWindow *parent, QPushButton *startButton, int seconds
     , timer(examTimer)
 {
     try {
-        if (exam)
-            serverAddress = exam->programSettings().text(config::keys::serverAddress);
+        if (exam && exam->examHost())
+            serverAddress = exam->examHost()->settings().text(config::keys::serverAddress);
     } catch (const std::exception &e) {
         core::reportFailure(lcExam, "error exam settings", QString::fromUtf8(e.what()));
     }

@@ -10,10 +10,6 @@
 class QPushButton;
 class QTimer;
 
-namespace kelva::config {
-class Configuration;
-}
-
 namespace kelva::exam {
 
 class ExamWindow;

@@ -43,15 +43,14 @@ QString textMember(const nlohmann::ordered_json &entry, const char *name)
 }
 
 // The family and base point size of the popup's texts from the settings ([Size]
-// historymenusize) as they stand. A setting that cannot be read is printed as
-// "error: ..." and the usual face at size 9 is used instead.
-widgets::CardFont popupFont(const config::Settings &service)
+// historymenusize) as they stand. A size that cannot be read is printed as "error: ..."
+// and the row's usual size is used instead.
+widgets::CardFont popupFont(const config::Settings &settings)
 {
     widgets::CardFont font;
+    font.family = settings.text(config::keys::editorFont);
     try {
-        const config::Configuration settings = service.snapshot();
-        font.family = settings.getEditorFont();
-        font.size = settings.getHistoryMenuFontSize();
+        font.size = settings.number(config::keys::historyMenuFontSize);
     } catch (const std::exception &e) {
         core::reportFailure(lcFiles, QStringLiteral("error: ") + QString::fromUtf8(e.what()));
     }

@@ -1,5 +1,6 @@
 #include "flowchart/flowchartpage.h"
 
+#include "config/configuration.h"
 #include "config/settings.h"
 
 #include <QFile>

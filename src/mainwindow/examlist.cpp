@@ -114,9 +114,8 @@ void ExamList::showExamList()
     delete m_popup;
     m_popup = new QDialog(nullptr, Qt::FramelessWindowHint | Qt::Popup);
     m_popup->setAttribute(Qt::WA_DeleteOnClose);
-    const config::Configuration c = m_parts.settings->snapshot();
-    QFont titleFont(c.getEditorFont());
-    titleFont.setPointSize(c.getHistoryMenuFontSize() + 6);
+    QFont titleFont(m_parts.settings->text(config::keys::editorFont));
+    titleFont.setPointSize(m_parts.settings->number(config::keys::historyMenuFontSize) + 6);
     titleFont.setWeight(75);
     auto *title = new QLabel(QStringLiteral("Sınavlarınız"), m_popup);
     title->setObjectName(QStringLiteral("lblTitleRecent"));
@@ -205,11 +204,13 @@ void ExamList::loadExams(QListWidget &list)
             // Shown whole; the row elides it where the list cannot be wide enough.
             const QString name = exam.value(QStringLiteral("exam_name")).toString();
             const QString &shown = name;
-            // As the settings stand for each row; a missing font is the row's error.
-            const config::Configuration settings = m_parts.settings->snapshot();
+            // As the settings stand for each row; a missing size is the row's error.
+            const config::Settings &settings = *m_parts.settings;
             auto *row = new widgets::CardRow(
                 widgets::CardKind::Exam,
-                {settings.getEditorFont(), settings.getHistoryMenuFontSize()}, m_parts.window);
+                {settings.text(config::keys::editorFont),
+                 settings.number(config::keys::historyMenuFontSize)},
+                m_parts.window);
             row->setCursor(Qt::PointingHandCursor);
             const QString format = QStringLiteral("dd-MM-yyyy, HH:mm:ss");
             const QString start = portal::examMoment(exam, "start_date").toString(format);
@@ -234,8 +235,8 @@ void ExamList::loadExams(QListWidget &list)
 void ExamList::onClickExamItem(QListWidgetItem *item)
 {
     // As the settings stand now, so that a change made in the settings dialog counts at
-    // once. The store's getter: a missing key is an error, not a refusal.
-    if (m_parts.settings->snapshot().getExamLogEnabled() != QLatin1String("True")) {
+    // once.
+    if (!m_parts.settings->flag(config::keys::examLogging)) {
         widgets::CustomizeMessageBox_Ok(
             QStringLiteral("Sınava Başlayabilmek için Ayarlar penceresi altındaki 'Sınav verilerini "
                            "kaydet' alanını seçmelisiniz"),

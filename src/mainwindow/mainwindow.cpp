@@ -44,7 +44,7 @@
 
 namespace kelva::mainwindow {
 
-MainWindow::MainWindow(config::Settings *settings)
+MainWindow::MainWindow(config::Settings &settings)
     : QMainWindow(nullptr)
     , m_panelHost(std::make_unique<WindowPanelHost>(*this))
     , m_editorHost(std::make_unique<WindowEditorHost>(*this))
@@ -52,12 +52,10 @@ MainWindow::MainWindow(config::Settings *settings)
     , m_startPageHost(std::make_unique<WindowStartPageHost>(*this))
     , m_portalHost(std::make_unique<WindowPortalHost>(*this))
     , m_examHost(std::make_unique<WindowExamHost>(*this))
-    , m_ownSettings(settings ? nullptr : std::make_unique<config::Settings>())
-    , m_settings(settings ? *settings : *m_ownSettings)
+    , m_settings(settings)
 {
     btnRun = new HoverButton(this);
     splitter = new QSplitter(Qt::Horizontal);
-    c = std::make_unique<config::Configuration>(m_settings.snapshot());
     setWindowIcon(QIcon(widgets::picture(QStringLiteral(":/icon/images/headerLogo1.png"), 256)));
     QDir::setCurrent(QDir::homePath());
     m_session = new portal::PortalSession({[this] { return m_settings.text(config::keys::serverAddress); },
@@ -82,8 +80,9 @@ MainWindow::MainWindow(config::Settings *settings)
     centerOnScreen();
 
     rm = std::make_unique<files::RecentManager>(config::Configuration::getHomeDir()
-                                                + c->getJsonPath(QStringLiteral("recentjson")));
-    loginWindow = new portal::LoginWindow(m_portalHost.get(), lbl_img_user, c->getServerAddress(), this);
+                                                + m_settings.text(config::keys::recentJson));
+    loginWindow = new portal::LoginWindow(m_portalHost.get(), lbl_img_user,
+                                          m_settings.text(config::keys::serverAddress), this);
     // Neither waits for the portal: the window shows at once, and the exam list follows
     // the restored session when the portal has answered.
     core::guarded(core::windowGuard, "restore session", [this] {

@@ -15,7 +15,6 @@ class QStatusBar;
 class QUrl;
 
 namespace kelva::config {
-class Configuration;
 class Settings;
 }
 namespace kelva::checks {
@@ -87,9 +86,8 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // `settings`: the program's one settings service, which outlives the window; without
-    // one (tests) the window reads the settings on its own.
-    explicit MainWindow(config::Settings *settings = nullptr);
+    // `settings`: the program's one settings service; it must outlive the window.
+    explicit MainWindow(config::Settings &settings);
     // The program's settings, which every host hands on.
     config::Settings &settings() { return m_settings; }
     ~MainWindow() override;
@@ -238,9 +236,7 @@ private:
     std::unique_ptr<WindowPortalHost> m_portalHost;
     std::unique_ptr<WindowExamHost> m_examHost;
 
-    std::unique_ptr<config::Settings> m_ownSettings;
     config::Settings &m_settings;
-    std::unique_ptr<config::Configuration> c; // the settings as the window was built
     std::unique_ptr<files::RecentManager> rm;
     std::unique_ptr<UsageLog> m_usageLog;
     portal::PortalSession *m_session = nullptr;

@@ -123,7 +123,6 @@ void MainWindow::showSettings()
         dialog.exec();
         // What the dialog wrote counts at once everywhere.
         m_settings.reload();
-        c = std::make_unique<config::Configuration>(m_settings.snapshot());
     });
 }
 
@@ -172,7 +171,8 @@ void MainWindow::openHelpPage(const QUrl &page)
 void MainWindow::UserLoginClick()
 {
     if (!loginWindow)
-        loginWindow = new portal::LoginWindow(m_portalHost.get(), lbl_img_user, c->getServerAddress(), this);
+        loginWindow = new portal::LoginWindow(m_portalHost.get(), lbl_img_user,
+                                              m_settings.text(config::keys::serverAddress), this);
     loginWindow->showUnder(this, lbl_img_user);
 }
 

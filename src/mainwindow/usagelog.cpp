@@ -1,5 +1,6 @@
 #include "mainwindow/usagelog.h"
 
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "core/jsonwriter.h"
 #include "core/report.h"

@@ -163,7 +163,6 @@ std::unique_ptr<files::RecentManager> &WindowFileHost::recentStore() { return w.
 void WindowFileHost::reloadSettings()
 {
     w.settings().reload();
-    w.c = std::make_unique<config::Configuration>(w.settings().snapshot());
 }
 
 config::Settings &WindowEditorHost::settings() { return w.settings(); }

@@ -19,8 +19,7 @@ QString configuredIndex(const config::Settings &settings)
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     try {
-        return settings.snapshot().getParam(QStringLiteral("PackageIndex"),
-                                            QStringLiteral("index_url"));
+        return settings.text(config::keys::packageIndex);
     } catch (const std::exception &) {
         return {}; // no such setting: the public index
     }

@@ -1,5 +1,6 @@
 #include "packages/pmdialog.h"
 
+#include "config/settings.h"
 #include "core/report.h"
 #include "packages/packagedata.h"
 #include "config/ownenvironment.h"
@@ -74,14 +75,12 @@ bool isPackageKey(const QString &key)
 // error naming `task`, when the settings do not name one.
 std::optional<QString> selectedPython(const config::Settings &settings, const char *task)
 {
-    try {
-        return settings.snapshot().getSelectedPythonExe();
-    } catch (const std::exception &error) {
-        core::reportFailure(lcPackages,
-                            QString::fromUtf8(task) + QStringLiteral(": no interpreter selected"),
-                            QString::fromUtf8(error.what()));
+    const QString exe = settings.text(config::keys::selectedPythonExe);
+    if (exe.isEmpty()) {
+        core::reportFailure(lcPackages, QString::fromUtf8(task) + QStringLiteral(": no interpreter selected"));
         return std::nullopt;
     }
+    return exe;
 }
 
 QStringList pipListArguments()

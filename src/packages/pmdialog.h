@@ -1,6 +1,5 @@
 #pragma once
 
-#include "config/settings.h"
 #include "widgets/dialog.h"
 
 #include <QMap>
@@ -18,6 +17,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTextEdit;
+
+namespace kelva::config {
+class Settings;
+}
 
 namespace kelva::packages {
 

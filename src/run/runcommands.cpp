@@ -110,10 +110,10 @@ void RunCommands::runUnguarded()
     m_host.save();
 
     QsciScintilla *editor = m_host.currentEditor();
-    const config::Configuration settings = m_host.settings().snapshot();
+    const config::Settings &settings = m_host.settings();
     QString templ;
     try {
-        templ = settings.getRun(settings.getSystem());
+        templ = settings.commandTemplate(config::Command::Run);
     } catch (const config::ConfigError &) {
         m_host.showStatus(QStringLiteral("Bu masaüstü için çalıştırma komutu tanımlı değil"), true);
         return;
@@ -129,7 +129,7 @@ void RunCommands::runUnguarded()
     }
     QString line;
     try {
-        line = runCommandLine(templ, *file, settings.getSelectedPythonExe());
+        line = runCommandLine(templ, *file, settings.text(config::keys::selectedPythonExe));
     } catch (const core::FormatError &e) {
         // The learner reads what to do; the formatter's own words are printed.
         core::reportFailure(lcRun, "run command", e.message());

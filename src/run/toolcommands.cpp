@@ -57,16 +57,16 @@ const char *const kNoChart =
     "Akış Şeması Oluşturulamadı. Lütfen yazdığınız kodda hata olmamasına dikkat ediniz.";
 
 // The desktop's [Interpreter] template filled with the selected interpreter.
-QString interpreterLine(const config::Configuration &settings)
+QString interpreterLine(const config::Settings &settings)
 {
     QString templ;
     try {
-        templ = settings.getInterpreter(settings.getSystem());
+        templ = settings.commandTemplate(config::Command::Interpreter);
     } catch (const config::ConfigError &) {
         throw StatusFailure{QStringLiteral("Bu masaüstü için yorumlayıcı komutu tanımlı değil")};
     }
     try {
-        return core::shellFill(templ, {settings.getSelectedPythonExe()});
+        return core::shellFill(templ, {settings.text(config::keys::selectedPythonExe)});
     } catch (const core::FormatError &e) {
         core::reportFailure(lcRun, "interpreter command", e.message());
         throw StatusFailure{QStringLiteral("Yorumlayıcı komutu kurulamadı. Ayarlar penceresinden "
@@ -117,10 +117,9 @@ void RunCommands::terminal()
         if (QsciScintilla *editor = m_host.currentEditor())
             refuseUndecodable(m_host.editorFileName(editor).value_or(QString()));
         refuseUndecodable(QDir::currentPath());
-        const config::Configuration settings = m_host.settings().snapshot();
         QString line;
         try {
-            line = settings.getTerminal(settings.getSystem());
+            line = m_host.settings().commandTemplate(config::Command::Terminal);
         } catch (const config::ConfigError &) {
             throw StatusFailure{QStringLiteral("Bu masaüstü için uçbirim komutu tanımlı değil")};
         }
@@ -131,7 +130,7 @@ void RunCommands::terminal()
 void RunCommands::interpreter()
 {
     tool("error interpreter", [this] {
-        start(interpreterLine(m_host.settings().snapshot()), "Yorumlayıcı başlatılamadı");
+        start(interpreterLine(m_host.settings()), "Yorumlayıcı başlatılamadı");
     });
 }
 
@@ -191,7 +190,7 @@ void RunCommands::debugFrom(const QString &file, const QString &source)
         }
     }
     try {
-        start(debuggerCommandLine(interpreterLine(m_host.settings().snapshot()), pdbCommands(*marked), file),
+        start(debuggerCommandLine(interpreterLine(m_host.settings()), pdbCommands(*marked), file),
               "kabuk başlatılamadı");
     } catch (const StatusFailure &failure) {
         throw LaunchFailure{failure.text};

@@ -22,9 +22,8 @@ GPLDialog::GPLDialog(QWidget *parent, QWidget *pView, const config::Settings &se
     setLayout(layout);
     setModal(false);
 
-    // A settings file without the font fails the dialog, as the store's getters do.
-    const config::Configuration store = settings.snapshot();
-    const QFont font(store.getEditorFont(), store.getEditorFontSize());
+    const QFont font(settings.text(config::keys::editorFont),
+                     settings.number(config::keys::editorFontSize));
     auto *closeButton = new widgets::PushButton(this);
     closeButton->setMinimumSize(100, 41);
     closeButton->setMaximumSize(100, 41);

@@ -11,8 +11,7 @@ namespace kelva::settings {
 // The about viewer: a page view (made and loaded by the caller) above a "KAPAT" button
 // that closes the viewer as soon as it goes down. The view becomes the viewer's child.
 // The viewer stays where the base placed it; callers run it with exec(). Building it
-// reads the interface font from the settings and throws config::ConfigError when that
-// cannot be read.
+// reads the interface font from the settings.
 class GPLDialog : public widgets::Dialog
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "snippets/treehelpdialog.h"
 
+#include "config/configuration.h"
+#include "config/settings.h"
 #include "snippets/helpurl.h"
 #include "snippets/topictable.h"
 #include "webview/webview.h"

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "config/settings.h"
-
 #include <QDialog>
 #include <QWidget>
 
 #include <optional>
 
 class QStackedWidget;
+
+namespace kelva::config {
+class Settings;
+}
 
 namespace kelva::webview {
 class WebView;

@@ -1,5 +1,7 @@
 #include "snippets/uclmmenus.h"
 
+#include "config/configuration.h"
+#include "config/settings.h"
 #include "snippets/menubutton.h"
 #include "snippets/treehelpdialog.h"
 

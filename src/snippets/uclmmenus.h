@@ -1,6 +1,5 @@
 #pragma once
 
-#include "config/settings.h"
 #include "snippets/snippettree.h"
 #include "snippets/topictable.h"
 #include "snippets/treeaccordion.h"
@@ -21,6 +20,10 @@ class QListWidget;
 class QToolButton;
 class QTreeView;
 class QVBoxLayout;
+
+namespace kelva::config {
+class Settings;
+}
 
 namespace kelva::snippets {
 

@@ -25,7 +25,6 @@ namespace kelva::startpage {
 StartPage::StartPage(StartPageHost *host, const QStringList &arguments,
                      const QString &launchDir)
     : QDialog(nullptr)
-    , c(std::make_unique<config::Configuration>(host->settings().snapshot()))
     , mainWindow(host)
     , m_arguments(arguments)
     , m_launchDir(launchDir)

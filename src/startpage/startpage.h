@@ -15,9 +15,6 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
-namespace kelva::config {
-class Configuration;
-}
 namespace kelva::files {
 class RecentManager;
 }
@@ -106,6 +103,7 @@ private:
     // The recent list (right panel).
     void rightPanelUI(QFrame *panel);
     void loadRecents();
+    QString recentsPath() const; // the recent-files list as the settings name it now
     void onClickRecentItem(QListWidgetItem *item);
     void removeItemClick();
 
@@ -116,7 +114,6 @@ private:
     void yesAppjarInstall();
     void buildPage();
 
-    std::unique_ptr<config::Configuration> c;
     StartPageHost *mainWindow;
     std::unique_ptr<files::RecentManager> rm;
     QStringList m_arguments;

@@ -1,6 +1,7 @@
 // Before the start page is built: does the selected interpreter have appJar, and if not,
 // may it be installed?
 
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "core/report.h"
 #include "startpage/startpagehost.h"

@@ -1,6 +1,7 @@
 // The start menu of the start page's left panel: logo, the four entries, the help entry
 // and the close button.
 
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "core/report.h"
 #include "startpage/startmenu.h"
@@ -22,10 +23,8 @@ namespace kelva::startpage {
 
 widgets::CardFont StartPage::cardFont() const
 {
-    // The store's getters: a missing font or a size that is no whole number is an error
-    // of the row, not the table's default.
-    const config::Configuration settings = mainWindow->settings().snapshot();
-    return {settings.getEditorFont(), settings.getEditorFontSize()};
+    const config::Settings &settings = mainWindow->settings();
+    return {settings.text(config::keys::editorFont), settings.number(config::keys::editorFontSize)};
 }
 
 void StartPage::leftPanelUI(QFrame *panel)
@@ -80,7 +79,7 @@ void StartPage::leftPanelUI(QFrame *panel)
     leftVLayout->addWidget(lwFrame);
     leftVLayout->addWidget(btnHelp);
 
-    closePushButton = new QPushButton(closeButtonText(c->getSystem()), panel);
+    closePushButton = new QPushButton(closeButtonText(mainWindow->settings().text(config::keys::system)), panel);
     closePushButton->setObjectName(QStringLiteral("closeButtonStartPage"));
     connect(closePushButton, &QPushButton::clicked, this, &QDialog::accept);
     closePushButton->setMaximumSize(30, 30);
@@ -130,7 +129,7 @@ void StartPage::runMenuCode(const QString &code)
         mainWindow->newProgram();
         showMainWindow();
     } else if (code == QLatin1String("open")) {
-        if (mainWindow->openPrograms(c->getHomeDir()))
+        if (mainWindow->openPrograms(config::Configuration::getHomeDir()))
             showMainWindow();
     } else if (code == QLatin1String("help")) {
         onClickHelp();

@@ -1,5 +1,6 @@
 // The start page's right panel: the recently used files, or the placeholder.
 
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "core/report.h"
 #include "startpage/startpagehost.h"
@@ -73,8 +74,7 @@ void StartPage::rightPanelUI(QFrame *panel)
         QStringLiteral("QListWidget::item:hover {background-color:rgb(230,238,255);}"));
     lw_recent->setSelectionMode(QAbstractItemView::NoSelection);
 
-    rm = std::make_unique<files::RecentManager>(
-        c->getHomeDir() + c->getJsonPath(QStringLiteral("recentJson")));
+    rm = std::make_unique<files::RecentManager>(recentsPath());
     loadRecents();
 
     auto *rightVLayout = new QVBoxLayout(panel);
@@ -94,6 +94,11 @@ void StartPage::rightPanelUI(QFrame *panel)
     rightVLayout->setSpacing(10);
 }
 
+QString StartPage::recentsPath() const
+{
+    return config::Configuration::getHomeDir() + mainWindow->settings().text(config::keys::recentJson);
+}
+
 void StartPage::loadRecents()
 {
     // A settings file without the first-start flag must not stop the page from starting.
@@ -104,8 +109,7 @@ void StartPage::loadRecents()
     }
     try {
         lw_recent->clear();
-        c = std::make_unique<config::Configuration>(mainWindow->settings().snapshot());
-        const QString path = c->getHomeDir() + c->getJsonPath(QStringLiteral("recentJson"));
+        const QString path = recentsPath();
         if (!QFileInfo::exists(path))
             rm->createRecentJson();
         const QJsonArray entries = readEntries(path);

@@ -1,5 +1,6 @@
 #include "widgets/messagebox.h"
 
+#include "config/configuration.h"
 #include "config/settings.h"
 
 #include <QAbstractButton>
@@ -48,8 +49,7 @@ const config::Settings &boxSettings()
 std::unique_ptr<QMessageBox> buildBox(const QString &message, const QString &icon,
                                       const QList<ButtonTitle> &buttons)
 {
-    // The store's getters, so that a settings file without the font fails the box as before.
-    const config::Configuration settings = boxSettings().snapshot();
+    const config::Settings &settings = boxSettings();
     auto box = std::make_unique<QMessageBox>();
     box->setText(messageBoxText(message, icon));
     box->setWindowFlags(box->windowFlags() | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
@@ -59,11 +59,12 @@ std::unique_ptr<QMessageBox> buildBox(const QString &message, const QString &ico
         standard |= b.button;
     box->setStandardButtons(standard);
 
-    const QFont font(settings.getEditorFont(), settings.getEditorFontSize());
+    const QFont font(settings.text(config::keys::editorFont),
+                     settings.number(config::keys::editorFontSize));
     box->setFont(font);
     // Set before the style sheet so that its [state=...] selectors apply from the start.
     box->setProperty("state", stateForKind(icon));
-    box->setStyleSheet(readMessageBoxStyleSheet(settings.getHomeDir()));
+    box->setStyleSheet(readMessageBoxStyleSheet(config::Configuration::getHomeDir()));
 
     for (int i = 0; i < buttons.size(); ++i) {
         QAbstractButton *button = box->button(buttons[i].button);

@@ -20,8 +20,8 @@ namespace kelva::widgets {
 // The message is HTML so that callers can use <b> and <br>; callers escape every outside
 // text they put in it (file names, system error texts, server answers) with toHtmlEscaped.
 //
-// Nothing is caught: unreadable settings or a missing style sheet throw before anything
-// is shown. GUI thread only; the boxes that run themselves start a nested event loop.
+// A missing or odd font setting takes the key's default. Nothing is caught: a missing
+// style sheet throws before anything is shown. GUI thread only; the boxes that run themselves start a nested event loop.
 
 // The settings the boxes take their font from, handed to the kit for as long as this
 // object lives; the program's start-up hands its one service here. Boxes built without

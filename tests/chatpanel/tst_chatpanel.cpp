@@ -438,17 +438,17 @@ void TestChatPanel::fontFollowsTheSettingsFile_data()
 {
     QTest::addColumn<QByteArray>("fontLine");
     QTest::addColumn<QByteArray>("sizeLine");
-    QTest::addColumn<QString>("family"); // empty: the default family
+    QTest::addColumn<QString>("family");
     QTest::addColumn<int>("size");
     QTest::newRow("both changed") << QByteArray("editor_font = DejaVu Serif")
                                   << QByteArray("editorsize = 14") << "DejaVu Serif" << 14;
     QTest::newRow("size not a whole number") << QByteArray("editor_font = DejaVu Serif")
                                              << QByteArray("editorsize = on") << "DejaVu Serif" << 10;
-    QTest::newRow("no editor font") << QByteArray() << QByteArray("editorsize = 14") << QString() << 10;
+    QTest::newRow("no editor font") << QByteArray() << QByteArray("editorsize = 14") << "Segoe UI" << 14;
 }
 
-// The panel that is already open reads a change on disk at its next use, and keeps its
-// own fallbacks for what is missing or broken.
+// The panel that is already open reads a change on disk at its next use; what is missing
+// or broken takes the key's own default, as everywhere else.
 void TestChatPanel::fontFollowsTheSettingsFile()
 {
     QFETCH(QByteArray, fontLine);
@@ -462,7 +462,7 @@ void TestChatPanel::fontFollowsTheSettingsFile()
     ini.replace("editorsize = 10", sizeLine);
     f->folder().write("Config/kelva.ini", ini);
     const QFont font = p.getfont();
-    QCOMPARE(font.family(), family.isEmpty() ? QFont().family() : family);
+    QCOMPARE(font.family(), family);
     QCOMPARE(font.pointSize(), size);
 }
 

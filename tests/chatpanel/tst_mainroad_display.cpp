@@ -130,7 +130,8 @@ void TestMainRoad::runExplainFixAndRunAgain()
     file.write(source);
     file.close();
 
-    kelva::mainwindow::MainWindow window;
+    kelva::config::Settings settings;
+    kelva::mainwindow::MainWindow window(settings);
     window.resize(1400, 900);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -20,5 +20,18 @@ inline bool throwsConfigError(const std::function<void()> &call,
     return false;
 }
 
+// Checks that the call throws ConfigError of any kind.
+inline bool throwsAnyConfigError(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const kelva::config::ConfigError &) {
+        return true;
+    }
+    return false;
+}
+
+#define QVERIFY_THROWS_CONFIG_ERROR(call) QVERIFY(throwsAnyConfigError([&] { (void)(call); }))
+
 #define QVERIFY_CONFIG_ERROR(call, kind)                                                   \
     QVERIFY(throwsConfigError([&] { (void)(call); }, kelva::config::ConfigError::Kind::kind))

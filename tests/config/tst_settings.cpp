@@ -1,6 +1,9 @@
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "configtestutil.h"
 #include "support/testenv.h"
+
+#include <QSet>
 
 #include <optional>
 
@@ -13,6 +16,7 @@ using kelva::test::ProgramFolder;
 Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
 Q_DECLARE_METATYPE(kelva::config::Desktop)
+Q_DECLARE_METATYPE(const kelva::config::Key *)
 
 namespace {
 
@@ -129,6 +133,53 @@ private slots:
             const kelva::config::IniSection *section = standard.section(key->section);
             QVERIFY2(section && section->contains(QString::fromLatin1(key->name).toLower()), key->name);
             QCOMPARE(standard.get(key->section, key->name), QString::fromUtf8(key->fallback));
+        }
+    }
+
+    // Every key has one answer when the file lacks it, whichever getter asks and whether
+    // its section is missing too: its default, or a failure for a key without one.
+    void oneAnswerForAMissingKey_data()
+    {
+        QTest::addColumn<const kelva::config::Key *>("key");
+        QTest::addColumn<QByteArray>("file");
+        for (const kelva::config::Key *key : keys::all) {
+            const QByteArray name = QByteArray(key->section) + " " + key->name;
+            QTest::newRow(name + ", no section") << key << QByteArray("[Other]\nk = v\n");
+            const QByteArray section = "[" + QByteArray(key->section) + "]\nother_key = x\n";
+            QTest::newRow(name + ", no key") << key << section;
+        }
+    }
+    void oneAnswerForAMissingKey()
+    {
+        QFETCH(const kelva::config::Key *, key);
+        QFETCH(QByteArray, file);
+        ProgramFolder folder(false);
+        folder.write(kIni, file);
+        const Settings s;
+        if (!key->fallback) {
+            QVERIFY(!s.flag(*key));
+            QCOMPARE(s.wholeNumber(*key), std::optional<int>());
+            QVERIFY_THROWS_CONFIG_ERROR(s.text(*key));
+            QVERIFY_THROWS_CONFIG_ERROR(s.number(*key));
+            return;
+        }
+        const QString fallback = QString::fromUtf8(key->fallback);
+        QCOMPARE(s.text(*key), fallback);
+        QCOMPARE(s.flag(*key), fallback == QLatin1String("True"));
+        QCOMPARE(s.wholeNumber(*key), Settings::parseWholeNumber(fallback));
+        QCOMPARE(s.number(*key), Settings::parseWholeNumber(fallback).value_or(0));
+    }
+
+    // No setting is named twice in the table: two entries for one key could give it two
+    // defaults. Keys are case-free, so "examLogging" and "examlogging" are one key.
+    void eachSettingNamedOnce()
+    {
+        QSet<QString> seen;
+        for (const kelva::config::Key *key : keys::all) {
+            const QString id = QString::fromLatin1(key->section) + QLatin1Char('/')
+                               + QString::fromLatin1(key->name).toLower();
+            QVERIFY2(!seen.contains(id), qPrintable(id));
+            seen.insert(id);
         }
     }
 

@@ -106,7 +106,8 @@ void CommentingTest::toggle()
     QFETCH(Sels, after);
 
     kelva::test::EditorFolder folder;
-    CodeEditor e(nullptr);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
     e.setText(text);
     e.SendScintilla(QsciScintillaBase::SCI_SETMULTIPLESELECTION, 1UL);
     if (rectangular) {
@@ -141,7 +142,8 @@ void CommentingTest::toggle()
 void CommentingTest::menuEntryToggles()
 {
     kelva::test::EditorFolder folder;
-    CodeEditor e(nullptr);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
     e.setText(QStringLiteral("a = 1"));
     QList<QAction *> actions = e.actions();
     actions.last()->trigger();

@@ -98,7 +98,8 @@ void EditorSetupTest::marginWidth()
     QFETCH(bool, clamped);
     kelva::test::EditorFolder folder;
     folder.set(QStringLiteral("Tab"), QStringLiteral("tab"), tab);
-    CodeEditor e(nullptr);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
     const int expected = clamped ? advance(e, QStringLiteral("0")) : advance(e, QStringLiteral("0000")) - tab.toInt();
     QCOMPARE(e.marginWidth(0), expected);
     QCOMPARE(e.marginWidth(1), advance(e, QStringLiteral("00")));
@@ -109,7 +110,8 @@ void EditorSetupTest::badNumbersFallBack()
     kelva::test::EditorFolder folder;
     folder.set(QStringLiteral("Size"), QStringLiteral("size"), QStringLiteral("12.5"));
     folder.set(QStringLiteral("Tab"), QStringLiteral("tab"), QStringLiteral("dört"));
-    CodeEditor e(nullptr);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
     QCOMPARE(e.pointSize(), 16);
     QCOMPARE(e.tabWidth(), 6);
 }
@@ -117,7 +119,8 @@ void EditorSetupTest::badNumbersFallBack()
 void EditorSetupTest::colourTable()
 {
     kelva::test::EditorFolder folder;
-    CodeEditor e(nullptr);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
     const char *colours[] = {"black",   "green",   "#448AFF", "#A60092", "#A60092", "#0D47A1",
                              "gray",    "gray",    "#0D47A1", "#007f7f", "black",   "black",
                              "gray",    "green",   "gray",    "#5DD3AF"};
@@ -160,7 +163,8 @@ void EditorSetupTest::breakpointMargin()
 void EditorSetupTest::contextMenu()
 {
     kelva::test::EditorFolder folder;
-    CodeEditor e(nullptr);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
     QCOMPARE(e.contextMenuPolicy(), Qt::ActionsContextMenu);
     QStringList texts;
     for (QAction *a : e.actions())
@@ -212,7 +216,8 @@ void EditorSetupTest::printLookAndBack()
     QFETCH(int, failure);
     kelva::test::EditorFolder folder;
     folder.set(QStringLiteral("Size"), QStringLiteral("size"), QStringLiteral("14"));
-    CodeEditor e(nullptr);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
     e.setText(QStringLiteral("def f():\n    print('merhaba')  # selam\n"));
 
     // The print look on its own: 10-point text, no words, no folding.
@@ -245,7 +250,8 @@ void EditorSetupTest::printLookAndBack()
 void EditorSetupTest::resetPrintStyleKeepsLexerField()
 {
     kelva::test::EditorFolder folder;
-    CodeEditor e(nullptr);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
     kelva::editor::PythonLexer given;
     kelva::editor::PythonLexer *own = e.getLexer();
     e.resetPythonPrintStyle(&given);

@@ -196,7 +196,8 @@ void IncrementalTest::codePointCount()
     QFETCH(QString, text);
     QFETCH(int, editAt);
     kelva::test::EditorFolder folder;
-    CodeEditor e(nullptr);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
     e.setText(text);
     if (editAt >= 0)
         e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(editAt), "y");

@@ -2,6 +2,7 @@
 // notice that takes the question's place reads on the dark page, and a question picture
 // in its viewer keeps its shape.
 
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "exam/examwindow.h"
 #include "exam/imageviewer.h"

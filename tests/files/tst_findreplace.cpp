@@ -1,3 +1,4 @@
+#include "../editor/editortestkit.h"
 #include "editor/codeeditor.h"
 #include "files/findreplacedialog.h"
 #include "filestest.h"
@@ -158,7 +159,9 @@ void TestFindReplace::searching()
     QFETCH(bool, red);
     QFETCH(QString, after);
 
-    editor::CodeEditor pad(nullptr);
+    test::FakeHost host;
+
+    editor::CodeEditor pad(&host);
     m_pad = &pad;
     pad.setText(document);
     pad.setCursorPosition(1, 3);
@@ -222,7 +225,9 @@ void TestFindReplace::replaceAll()
     QFETCH(QString, after);
     QFETCH(QString, report);
 
-    editor::CodeEditor pad(nullptr);
+    test::FakeHost host;
+
+    editor::CodeEditor pad(&host);
     pad.setText(document);
     files::FindReplaceDialog dialog(nullptr, &pad);
     dialog.tabWidget->setCurrentIndex(1);
@@ -247,7 +252,8 @@ void TestFindReplace::replaceAll()
 
 void TestFindReplace::replaceAllChecksTheResult()
 {
-    editor::CodeEditor pad(nullptr);
+    test::FakeHost host;
+    editor::CodeEditor pad(&host);
     pad.setText(QStringLiteral("f(a)\nf(a)"));
     files::FindReplaceDialog dialog(nullptr, &pad);
     dialog.replace_findText->setText(QStringLiteral("(a)"));
@@ -270,7 +276,8 @@ void TestFindReplace::replaceAllChecksTheResult()
 
 void TestFindReplace::opensWithTheSelection()
 {
-    editor::CodeEditor pad(nullptr);
+    test::FakeHost host;
+    editor::CodeEditor pad(&host);
     pad.setText("x = abc\nabc");
     pad.setSelection(1, 0, 1, 3);
     files::FindReplaceDialog dialog(nullptr, &pad);
@@ -289,7 +296,8 @@ void TestFindReplace::opensWithTheSelection()
 
 void TestFindReplace::pagesStayInStep()
 {
-    editor::CodeEditor pad(nullptr);
+    test::FakeHost host;
+    editor::CodeEditor pad(&host);
     pad.setText("abc abc");
     files::FindReplaceDialog dialog(nullptr, &pad);
 
@@ -314,7 +322,8 @@ void TestFindReplace::pagesStayInStep()
 
 void TestFindReplace::escapeDoesNotClose()
 {
-    editor::CodeEditor pad(nullptr);
+    test::FakeHost host;
+    editor::CodeEditor pad(&host);
     files::FindReplaceDialog dialog(nullptr, &pad);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QTest::keyClick(dialog.find_findText, Qt::Key_Escape);
@@ -325,9 +334,10 @@ void TestFindReplace::escapeDoesNotClose()
 
 void TestFindReplace::closesWhenItsEditorLeaves()
 {
+    test::FakeHost host;
     QTabWidget tabs;
-    auto *first = new editor::CodeEditor(nullptr);
-    auto *second = new editor::CodeEditor(nullptr);
+    auto *first = new editor::CodeEditor(&host);
+    auto *second = new editor::CodeEditor(&host);
     tabs.addTab(first, "a");
     tabs.addTab(second, "b");
     files::FindReplaceDialog dialog(nullptr, first, &tabs);
@@ -338,7 +348,7 @@ void TestFindReplace::closesWhenItsEditorLeaves()
     QVERIFY(!dialog.isVisible());
 
     // The editor's tab closed while another tab is shown.
-    auto *fourth = new editor::CodeEditor(nullptr);
+    auto *fourth = new editor::CodeEditor(&host);
     tabs.addTab(fourth, "d");
     tabs.setCurrentIndex(0);
     files::FindReplaceDialog onHidden(nullptr, fourth, &tabs);
@@ -346,7 +356,7 @@ void TestFindReplace::closesWhenItsEditorLeaves()
     QVERIFY(!onHidden.isVisible());
     delete fourth;
 
-    auto *third = new editor::CodeEditor(nullptr);
+    auto *third = new editor::CodeEditor(&host);
     files::FindReplaceDialog other(nullptr, third);
     delete third;
     QVERIFY(!other.isVisible());

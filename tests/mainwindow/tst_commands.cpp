@@ -1,4 +1,5 @@
 #include "chatpanel/ucchatbotview.h"
+#include "config/configuration.h"
 #include "editor/codeeditor.h"
 #include "portal/portalhost.h"
 #include "files/filedialogs.h"

@@ -288,18 +288,24 @@ void TestExams::rowsTakeTheFontsTheFileHoldsNow_data()
     QTest::addColumn<QByteArray>("from");
     QTest::addColumn<QByteArray>("to");
     QTest::addColumn<int>("titleSize"); // 0: the row is left out
-    QTest::newRow("size changed") << QByteArray("historymenusize = 10") << QByteArray("historymenusize = 14") << 19;
-    QTest::newRow("size no whole number") << QByteArray("historymenusize = 10") << QByteArray("historymenusize = on") << 0;
-    QTest::newRow("no interface font") << QByteArray("editor_font = ") << QByteArray("unused_font = ") << 0;
+    QTest::addColumn<QString>("family");
+    QTest::newRow("size changed") << QByteArray("historymenusize = 10") << QByteArray("historymenusize = 14")
+                                  << 19 << "Segoe UI";
+    QTest::newRow("size no whole number") << QByteArray("historymenusize = 10")
+                                          << QByteArray("historymenusize = on") << 0 << QString();
+    QTest::newRow("no interface font") << QByteArray("editor_font = ") << QByteArray("unused_font = ")
+                                       << 15 << "Segoe UI";
 }
 
-// A change made in the file while the window is open shows in the next list, and a font
-// that cannot be read leaves the row out rather than taking a default.
+// A change made in the file while the window is open shows in the next list. A size
+// that cannot be read leaves the row out (the key has no default); a missing font
+// family takes the key's default.
 void TestExams::rowsTakeTheFontsTheFileHoldsNow()
 {
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     QFETCH(int, titleSize);
+    QFETCH(QString, family);
     test::WindowFixture fx;
     auto &w = fx.window();
     w.portalSession().setExamList(QJsonArray{examRecord("Fizik", moment(-60), moment(600))});
@@ -317,8 +323,10 @@ void TestExams::rowsTakeTheFontsTheFileHoldsNow()
     fx.folder.write("Config/kelva.ini", text.replace(from, to));
     w.examList().loadExams(list);
     QCOMPARE(list.count(), titleSize ? 1 : 0);
-    if (titleSize)
+    if (titleSize) {
         QCOMPARE(titleFont().pointSize(), titleSize);
+        QCOMPARE(titleFont().family(), QFont(family).family());
+    }
 }
 
 void TestExams::examLogSwitchOfTheDialogCountsAtTheNextClick()

@@ -60,7 +60,8 @@ void TestSilentPortal::startPageShowsAtOnce()
     // Once without a session, so that what every first window pays (fonts, styles, the
     // editor's parts) is not counted against the portal.
     {
-        mainwindow::MainWindow warm;
+        config::Settings settings;
+        mainwindow::MainWindow warm(settings);
         startpage::StartPage first(&warm.startPageHost(), {QStringLiteral("kelva")});
         // Untimed: on a busy machine the first window of a process can take a while.
         QTRY_VERIFY_WITH_TIMEOUT(first.isBuilt(), 60000);

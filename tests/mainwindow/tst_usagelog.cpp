@@ -308,7 +308,8 @@ void TestUsageLog::eachWindowLogsItsOwnEditor()
     window.command("newAction")->trigger();
     window.currentEditor()->setText(QStringLiteral("abc"));
     {
-        mainwindow::MainWindow other;
+        config::Settings settings;
+        mainwindow::MainWindow other(settings);
         other.command("newAction")->trigger();
         other.currentEditor()->setText(QStringLiteral("x"));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/usagelog.h"
@@ -26,8 +27,10 @@ struct WindowFixture
 
     mainwindow::MainWindow &window()
     {
-        if (!m_window)
-            m_window = std::make_unique<mainwindow::MainWindow>();
+        if (!m_window) {
+            m_settings = std::make_unique<config::Settings>();
+            m_window = std::make_unique<mainwindow::MainWindow>(*m_settings);
+        }
         return *m_window;
     }
 
@@ -40,6 +43,7 @@ struct WindowFixture
     ProgramFolder folder;
 
 private:
+    std::unique_ptr<config::Settings> m_settings;
     std::unique_ptr<mainwindow::MainWindow> m_window;
 };
 

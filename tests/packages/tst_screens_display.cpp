@@ -1,6 +1,7 @@
 // The package manager on a real X screen: where it stands, what its form paints at
 // opening and with a package shown, and pictures kept for review in the build tree.
 
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "packagestest.h"
 #include "support/painted.h"

@@ -1,3 +1,4 @@
+#include "../editor/editortestkit.h"
 #include "editor/codeeditor.h"
 #include "portal/logindialog.h"
 #include "portal/loginwindow.h"
@@ -119,7 +120,8 @@ void TestDialogsDisplay::registrationDialog()
 void TestDialogsDisplay::uploadDialog()
 {
     test::ProgramFolder folder;
-    editor::CodeEditor editor(nullptr);
+    test::FakeHost host;
+    editor::CodeEditor editor(&host);
     portal::fileUploadWindow dialog(&editor, QStringLiteral("t"), std::nullopt, false,
                                     QStringLiteral("http://127.0.0.1:9"));
     showAndShoot(&dialog, "upload");

@@ -2,6 +2,7 @@
 // that calls the portal is walked through each failure against the local portal, and
 // every box shown on the way must read as Turkish.
 
+#include "../editor/editortestkit.h"
 #include "editor/codeeditor.h"
 #include "portal/fileswindow.h"
 #include "portal/logindialog.h"
@@ -36,7 +37,8 @@ QString closedAddress()
 // or to the teacher.
 void sendNew(const QString &address, bool cloud)
 {
-    editor::CodeEditor editor(nullptr);
+    test::FakeHost host;
+    editor::CodeEditor editor(&host);
     editor.setText("print(1)\n");
     portal::fileUploadWindow dialog(&editor, Signed, std::nullopt, cloud, address);
     dialog.timeoutMs = 400;

@@ -1,3 +1,4 @@
+#include "../editor/editortestkit.h"
 #include "editor/codeeditor.h"
 #include "files/boxfolder.h"
 #include "files/recentmanager.h"
@@ -37,7 +38,7 @@ struct Fixture
         popup.readToken();
         popup.timeoutMs = 800;
         test::portalSettled();
-        editor = new editor::CodeEditor(nullptr);
+        editor = new editor::CodeEditor(&editorHost);
         editor->setText(QStringLiteral("print('merhaba')\n"));
         tabs.addTab(editor, QStringLiteral("Yeni Dosya"));
         recent.createRecentJson();
@@ -68,6 +69,7 @@ struct Fixture
     test::Host host;
     portal::LoginWindow popup;
     files::RecentManager recent;
+    test::FakeHost editorHost;
     QTabWidget tabs;
     editor::CodeEditor *editor = nullptr;
     test::ModalHand hand;

@@ -1,4 +1,5 @@
 #include "chatpanel/ucchatbotview.h"
+#include "config/settings.h"
 #include "mainwindow/mainwindow.h"
 #include "run/errorconsole.h"
 #include "runtestkit.h"
@@ -23,7 +24,8 @@ private slots:
     {
         m_folder = std::make_unique<kelva::test::ProgramFolder>();
         QVERIFY(kelva::runtest::installErrorTexts(m_folder->path()));
-        m_window = std::make_unique<kelva::mainwindow::MainWindow>();
+        m_settings = std::make_unique<kelva::config::Settings>();
+        m_window = std::make_unique<kelva::mainwindow::MainWindow>(*m_settings);
         m_window->resize(1500, 800);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -94,6 +96,7 @@ private slots:
 
 private:
     std::unique_ptr<kelva::test::ProgramFolder> m_folder;
+    std::unique_ptr<kelva::config::Settings> m_settings;
     std::unique_ptr<kelva::mainwindow::MainWindow> m_window;
 };
 

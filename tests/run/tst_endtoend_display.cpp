@@ -50,7 +50,8 @@ private slots:
         c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
         c.updateConfig("ChatbotStatus", "chatbotStatus", "False");
         m_work = std::make_unique<QTemporaryDir>();
-        m_window = std::make_unique<kelva::mainwindow::MainWindow>();
+        m_settings = std::make_unique<kelva::config::Settings>();
+        m_window = std::make_unique<kelva::mainwindow::MainWindow>(*m_settings);
         m_window->show();
     }
     void cleanup()
@@ -133,6 +134,7 @@ private:
     std::unique_ptr<kelva::test::ProgramFolder> m_folder;
     std::unique_ptr<QTemporaryDir> m_runDir;
     std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<kelva::config::Settings> m_settings;
     std::unique_ptr<kelva::mainwindow::MainWindow> m_window;
 };
 

@@ -7,6 +7,7 @@
 
 #include "config/configuration.h"
 #include "config/detectos.h"
+#include "config/settings.h"
 #include "core/tempdir.h"
 #include "mainwindow/mainwindow.h"
 #include "runtestkit.h"
@@ -58,7 +59,8 @@ private slots:
         }
         const QString ownDir = kelva::config::detectos::ownEnvironmentDir();
 
-        auto window = std::make_unique<kelva::mainwindow::MainWindow>();
+        kelva::config::Settings settings;
+        auto window = std::make_unique<kelva::mainwindow::MainWindow>(settings);
         {
             BoxScript boxes({"Evet", "Evet", "Tamam"}, 280000);
             boxes.ignore = [](QWidget *w) {

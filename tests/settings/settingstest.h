@@ -3,6 +3,7 @@
 // The settings tests' fixture: a program folder with the shipped settings, a window to
 // open the dialogs from, and small readers of the settings file.
 
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "settings/restart.h"
 #include "support/testenv.h"

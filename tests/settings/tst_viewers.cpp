@@ -108,12 +108,18 @@ private slots:
         QVERIFY(clock.elapsed() < 2500);
     }
 
-    void aboutViewerNeedsTheInterfaceFont()
+    // Without the font settings the button takes the interface font's defaults.
+    void aboutViewerWithoutTheInterfaceFont()
     {
         QByteArray text = settingsFile();
         text.replace("[Font]", "[Unused]");
+        text.replace("editorsize = 10", "editorsize = on");
         m_folder->write("Config/kelva.ini", text);
-        QVERIFY_EXCEPTION_THROWN(GPLDialog(m_window.get(), nullptr, *m_settings), kelva::config::ConfigError);
+        GPLDialog viewer(m_window.get(), nullptr, *m_settings);
+        const auto *close = viewer.findChild<QPushButton *>("closeButton");
+        QVERIFY(close);
+        QCOMPARE(close->font().family(), QFont("Segoe UI").family());
+        QCOMPARE(close->font().pointSize(), 10);
     }
 
     // Every press is one click, wherever it lands and with any button; releases are none.

@@ -1,4 +1,5 @@
 #include "settings/gpldialog.h"
+#include "config/configuration.h"
 #include "settings/helpdialog.h"
 #include "settings/settingsdialog.h"
 #include "settingstest.h"

@@ -2,6 +2,7 @@
 // Set KELVA_SNIPPET_SHOTS to a folder to also save pictures of the open tree and of a
 // help page from the shipped data.
 
+#include "config/settings.h"
 #include "snippettestutil.h"
 #include "support/painted.h"
 

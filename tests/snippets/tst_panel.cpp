@@ -1,6 +1,7 @@
 // The snippet panel on a small fixture catalogue: its buttons, the category choices by
 // click and arrow, the loading of trees, and what a bad data file does.
 
+#include "config/settings.h"
 #include "snippettestutil.h"
 
 #include "snippets/menubutton.h"

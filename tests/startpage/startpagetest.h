@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "core/report.h"
 #include "startpage/startpagehost.h"

@@ -1,5 +1,6 @@
 // The start page's recent list, its rows and the empty-list placeholder.
 
+#include "config/configuration.h"
 #include "startpagetest.h"
 
 #include "startpage/startpage.h"

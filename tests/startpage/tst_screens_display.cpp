@@ -2,6 +2,7 @@
 // compositing manager see-through parts would show black), and a picture is kept for
 // review in the build tree.
 
+#include "config/configuration.h"
 #include "startpagetest.h"
 #include "support/painted.h"
 

@@ -1,5 +1,6 @@
 // The start page's window, menu and command-line hand-over, through a fake main window.
 
+#include "config/configuration.h"
 #include "startpagetest.h"
 
 #include "startpage/startmenu.h"

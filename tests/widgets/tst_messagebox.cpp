@@ -79,23 +79,30 @@ private slots:
         QCOMPARE(box->styleSheet(), QString("QMessageBox { background: #123456; }"));
     }
 
-    void unreadableSetupThrowsBeforeShowing_data()
+    // A missing or odd font setting takes the key's default: the box still shows.
+    void fontSettingsMissingOrOdd_data()
     {
         QTest::addColumn<QByteArray>("settings");
-        QTest::addColumn<bool>("removeStyle");
-        QTest::newRow("no style sheet") << QByteArray() << true;
-        QTest::newRow("no Font section") << QByteArray("[Size]\neditorsize = 12\n\n") << false;
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("size");
+        QTest::newRow("no Font section") << QByteArray("[Size]\neditorsize = 12\n\n") << "Segoe UI" << 12;
         QTest::newRow("size not whole") << QByteArray("[Size]\neditorsize = 10.5\n\n[Font]\neditor_font = x\n\n")
-                                       << false;
+                                       << "x" << 10;
     }
-    void unreadableSetupThrowsBeforeShowing()
+    void fontSettingsMissingOrOdd()
     {
         QFETCH(QByteArray, settings);
-        QFETCH(bool, removeStyle);
-        if (!settings.isEmpty())
-            m_folder->write("Config/kelva.ini", settings);
-        if (removeStyle)
-            QVERIFY(QFile::remove(m_folder->file("qssfiles/qmessagebox.qss")));
+        QFETCH(QString, family);
+        QFETCH(int, size);
+        m_folder->write("Config/kelva.ini", settings);
+        auto box = CustomizeMessageBox_Ok("Not", "critical", true);
+        QCOMPARE(box->font().family(), QFont(family).family());
+        QCOMPARE(box->font().pointSize(), size);
+    }
+
+    void missingStyleSheetThrowsBeforeShowing()
+    {
+        QVERIFY(QFile::remove(m_folder->file("qssfiles/qmessagebox.qss")));
         bool ran = false;
         YesNoOptions options;
         options.clickAccept = [&ran]() { ran = true; };
