@@ -1,6 +1,7 @@
 #include "settings/settingsdialog.h"
 
 #include "config/detectos.h"
+#include "config/settings.h"
 #include "core/report.h"
 #include "settings/restart.h"
 #include "widgets/messagebox.h"
@@ -59,16 +60,7 @@ SettingsDialog::SettingsDialog(QWidget *parent, QObject *textPad, config::Settin
                           "basabilirsiniz."))
     , m_settings(settings)
 {
-    // The store's own getters, which throw on a missing key: the dialog does not open
-    // over a setting it cannot show.
-    const QString automatic = m_settings.snapshot().getAutoSelectState();
-    if (automatic == QLatin1String("True"))
-        autoSelected = true;
-    else if (automatic == QLatin1String("False"))
-        autoSelected = false;
-    else
-        throw std::runtime_error("automatic_selection is neither True nor False: "
-                                 + automatic.toStdString());
+    autoSelected = m_settings.flag(config::keys::automaticSelection);
 
     setObjectName(QStringLiteral("SettingsDialog"));
     setWindowTitle(QStringLiteral("Editör Ayarları"));
@@ -82,7 +74,7 @@ SettingsDialog::SettingsDialog(QWidget *parent, QObject *textPad, config::Settin
 
 void SettingsDialog::resize()
 {
-    const int stored = m_settings.snapshot().getEditorFontSize();
+    const int stored = m_settings.number(config::keys::editorFontSize);
     fontSize = logicalDpiX() == 120 ? stored - 2 : stored;
 }
 

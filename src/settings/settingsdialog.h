@@ -1,15 +1,21 @@
 #pragma once
 
-#include "config/settings.h"
 #include "widgets/dialog.h"
 
 #include <QLineEdit>
 #include <QString>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
 class QSpinBox;
+
+namespace kelva::config {
+class Settings;
+struct Key;
+}
 
 namespace kelva::settings {
 
@@ -51,9 +57,10 @@ int roundedPointSize(double size);
 // program sees a change the moment it is stored. Fonts and the three switches are
 // written the moment they change; the tab width and the interpreter choice only when the
 // learner leaves with "TAMAM" (close()). Leaving by the title bar or Esc rejects the
-// dialog and drops those. Building the dialog writes nothing and throws
-// (config::ConfigError or std::runtime_error) when a setting it shows cannot be read;
-// the handlers catch their own failures. GUI thread only.
+// dialog and drops those. Building the dialog writes nothing; every key it shows reads
+// as the rest of the program reads it (a missing or odd value shows the key's default),
+// and it throws std::runtime_error only when the stored interpreter lists do not pair
+// up. The handlers catch their own failures. GUI thread only.
 class SettingsDialog : public widgets::Dialog
 {
     Q_OBJECT
@@ -111,11 +118,21 @@ public:
     static QString dataFolder();
 
 private:
+    // The form, built top to bottom in the parts below.
     void initUI();
-    void fillInterpreters(const config::Configuration &settings);
+    void addFontRows(QWidget *panel, const QFont &font);
+    void addTabRow(QWidget *panel, const QFont &font);
+    void addSwitchRows(QWidget *panel, const QFont &font);
+    void addLogFolderRows(QWidget *panel, const QFont &font);
+    void addInterpreterRows(QWidget *panel, const QFont &font);
+    void addOkButton(QWidget *panel, const QFont &font);
+    // Lays the finished panel out, as wide as its texts need, and centres the dialog.
+    void adoptPanel(std::unique_ptr<QWidget> panel);
+
+    void showStoredFonts();
+    void fillInterpreters();
     void pickFont(bool editor);
-    void storeSwitch(QCheckBox *box, const QString &section, const QString &key,
-                     const char *handler);
+    void storeSwitch(QCheckBox *box, const config::Key &key, const char *handler);
 
     config::Settings &m_settings;
 };

@@ -1,5 +1,7 @@
 #include "settings/clickablelabel.h"
 #include "settings/settingsdialog.h"
+
+#include "config/settings.h"
 #include "widgets/textfit.h"
 #include "widgets/widgets.h"
 
@@ -19,24 +21,6 @@
 namespace kelva::settings {
 
 namespace {
-
-int storedWholeNumber(const QString &text, const char *what)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    if (!ok)
-        throw config::ConfigError(config::ConfigError::Kind::NumberFormat,
-                                  QStringLiteral("%1 is not a whole number: %2")
-                                      .arg(QString::fromLatin1(what), text));
-    return value;
-}
-
-// Only the exact text "False" switches off; anything else reads as on.
-void setSwitch(QCheckBox *box, const QString &stored)
-{
-    box->setTristate(false);
-    box->setCheckState(stored == QLatin1String("False") ? Qt::Unchecked : Qt::Checked);
-}
 
 template <typename W>
 W *place(W *widget, int x, int y, int w, int h, const QFont *font, const char *objectName)
@@ -79,11 +63,8 @@ int fitToTexts(QWidget *panel, int controlsColumn)
 
 void SettingsDialog::initUI()
 {
-    // One reading for the whole form, through the store's getters that throw on a
-    // missing key.
-    const config::Configuration c = m_settings.snapshot();
     QFont font;
-    font.setFamily(c.getEditorFont());
+    font.setFamily(m_settings.text(config::keys::editorFont));
     resize();
     font.setPointSize(fontSize);
 
@@ -95,77 +76,104 @@ void SettingsDialog::initUI()
     // Until the layout adopts it, the panel is owned here, so a failed read frees it.
     std::unique_ptr<QWidget> panelGuard(groupBox);
 
-    caption<widgets::Label>(groupBox, QStringLiteral("Editör Yazı Tipi ve Boyutu:"), 30, 38, 255, 25, font);
-    editorBox = place(new FontBox(groupBox), 295, 40, 150, 25, &font, nullptr);
-    editorBox->setText(c.getEditorFont());
+    addFontRows(groupBox, font);
+    addTabRow(groupBox, font);
+    addSwitchRows(groupBox, font);
+    addLogFolderRows(groupBox, font);
+    addInterpreterRows(groupBox, font);
+    addOkButton(groupBox, font);
+    adoptPanel(std::move(panelGuard));
+}
+
+void SettingsDialog::addFontRows(QWidget *panel, const QFont &font)
+{
+    caption<widgets::Label>(panel, QStringLiteral("Editör Yazı Tipi ve Boyutu:"), 30, 38, 255, 25, font);
+    editorBox = place(new FontBox(panel), 295, 40, 150, 25, &font, nullptr);
     connect(editorBox, &FontBox::pressed, this, &SettingsDialog::changeEditorFont);
-    editorSizeBox = place(new FontBox(groupBox), 455, 40, 40, 25, &font, nullptr);
-    editorSizeBox->setText(QString::number(c.getEditorFontSize()));
+    editorSizeBox = place(new FontBox(panel), 455, 40, 40, 25, &font, nullptr);
     connect(editorSizeBox, &FontBox::pressed, this, &SettingsDialog::changeEditorFont);
 
-    caption<widgets::Label>(groupBox, QStringLiteral("Kod Yazı Tipi ve Boyutu:"), 30, 68, 255, 25, font);
-    codeBox = place(new FontBox(groupBox), 295, 70, 150, 25, &font, nullptr);
-    codeBox->setText(c.getCodeFont());
+    caption<widgets::Label>(panel, QStringLiteral("Kod Yazı Tipi ve Boyutu:"), 30, 68, 255, 25, font);
+    codeBox = place(new FontBox(panel), 295, 70, 150, 25, &font, nullptr);
     connect(codeBox, &FontBox::pressed, this, &SettingsDialog::changeCodeFont);
-    codeSizeBox = place(new FontBox(groupBox), 455, 70, 40, 25, &font, nullptr);
-    codeSizeBox->setText(c.getFontSize());
+    codeSizeBox = place(new FontBox(panel), 455, 70, 40, 25, &font, nullptr);
     connect(codeSizeBox, &FontBox::pressed, this, &SettingsDialog::changeCodeFont);
+    showStoredFonts();
+}
 
-    auto *label1 = caption<widgets::Label>(groupBox, QStringLiteral("<Tab> Tuşu Genişliği:"), 30, 98, 320, 25, font);
+void SettingsDialog::showStoredFonts()
+{
+    editorBox->setText(m_settings.text(config::keys::editorFont));
+    editorSizeBox->setText(QString::number(m_settings.number(config::keys::editorFontSize)));
+    codeBox->setText(m_settings.text(config::keys::codeFont));
+    codeSizeBox->setText(QString::number(m_settings.number(config::keys::fontSize)));
+}
+
+void SettingsDialog::addTabRow(QWidget *panel, const QFont &font)
+{
+    auto *label1 = caption<widgets::Label>(panel, QStringLiteral("<Tab> Tuşu Genişliği:"), 30, 98, 320, 25, font);
     label1->setTextFormat(Qt::PlainText);
-    tabWidthBox = place(new QSpinBox(groupBox), 295, 101, 42, 22, &font, "settingsSpinBox");
-    const int tab = storedWholeNumber(c.getTab(), "[Tab] tab");
+    tabWidthBox = place(new QSpinBox(panel), 295, 101, 42, 22, &font, "settingsSpinBox");
     tabWidthBox->setMinimum(2);
     tabWidthBox->setMaximum(10);
-    tabWidthBox->setValue(tab);
+    tabWidthBox->setValue(m_settings.number(config::keys::tab));
+}
 
+void SettingsDialog::addSwitchRows(QWidget *panel, const QFont &font)
+{
     const QString switchStyle = QStringLiteral("color:rgb(82, 95, 99)");
-    caption<widgets::WhiteLabel>(groupBox, QStringLiteral("Hata düzeltme için sohbet robotunu kullan:"), 30, 131, 250, 22, font);
-    chatbotStatus = place(new QCheckBox(groupBox), 295, 134, 20, 20, &font, "settingsCheckBox");
-    chatbotStatus->setStyleSheet(switchStyle);
-    setSwitch(chatbotStatus, c.getParam(QStringLiteral("ChatbotStatus"), QStringLiteral("ChatbotStatus")));
-    caption<widgets::WhiteLabel>(groupBox, QStringLiteral("Kullanım Verilerini Kaydet:"), 30, 161, 195, 22, font);
-    loggingCase = place(new QCheckBox(groupBox), 295, 164, 20, 20, &font, "settingsCheckBox");
-    loggingCase->setStyleSheet(switchStyle);
-    setSwitch(loggingCase, c.getParam(QStringLiteral("Logging"), QStringLiteral("logging")));
-    checkExam = place(new QCheckBox(groupBox), 295, 194, 20, 20, &font, "settingsCheckBox");
-    checkExam->setStyleSheet(switchStyle);
-    setSwitch(checkExam, c.getParam(QStringLiteral("ExamLogging"), QStringLiteral("ExamLogging")));
-    caption<widgets::WhiteLabel>(groupBox, QStringLiteral("Sınav Verilerini Kaydet:"), 30, 191, 195, 22, font);
-    caption<widgets::WhiteLabel>(groupBox, QStringLiteral("Evet"), 317, 162, 70, 22, font);
-    caption<widgets::WhiteLabel>(groupBox, QStringLiteral("Evet"), 317, 132, 70, 22, font);
-    caption<widgets::WhiteLabel>(groupBox, QStringLiteral("Evet (Sınava girebilmeniz için zorunludur.)"), 317, 192, 300, 22, font);
+    const auto addSwitch = [&](int y, const config::Key &key) {
+        auto *box = place(new QCheckBox(panel), 295, y, 20, 20, &font, "settingsCheckBox");
+        box->setStyleSheet(switchStyle);
+        box->setTristate(false);
+        box->setCheckState(m_settings.flag(key) ? Qt::Checked : Qt::Unchecked);
+        return box;
+    };
+    caption<widgets::WhiteLabel>(panel, QStringLiteral("Hata düzeltme için sohbet robotunu kullan:"), 30, 131, 250, 22, font);
+    chatbotStatus = addSwitch(134, config::keys::chatbotStatus);
+    caption<widgets::WhiteLabel>(panel, QStringLiteral("Kullanım Verilerini Kaydet:"), 30, 161, 195, 22, font);
+    loggingCase = addSwitch(164, config::keys::logging);
+    checkExam = addSwitch(194, config::keys::examLogging);
+    caption<widgets::WhiteLabel>(panel, QStringLiteral("Sınav Verilerini Kaydet:"), 30, 191, 195, 22, font);
+    caption<widgets::WhiteLabel>(panel, QStringLiteral("Evet"), 317, 162, 70, 22, font);
+    caption<widgets::WhiteLabel>(panel, QStringLiteral("Evet"), 317, 132, 70, 22, font);
+    caption<widgets::WhiteLabel>(panel, QStringLiteral("Evet (Sınava girebilmeniz için zorunludur.)"), 317, 192, 300, 22, font);
+}
 
-    caption<widgets::WhiteLabel>(groupBox, QStringLiteral("Kullanım Verileri:"), 30, 221, 200, 22, font);
-    auto *labelDelete = place(new clickableLabel(groupBox), 295, 221, 140, 22, &font, "settingsMenu");
+void SettingsDialog::addLogFolderRows(QWidget *panel, const QFont &font)
+{
+    caption<widgets::WhiteLabel>(panel, QStringLiteral("Kullanım Verileri:"), 30, 221, 200, 22, font);
+    auto *labelDelete = place(new clickableLabel(panel), 295, 221, 140, 22, &font, "settingsMenu");
     labelDelete->setTextFormat(Qt::RichText);
     labelDelete->setText(QStringLiteral("[<a href=#>Tüm Verileri Sil</a>]"));
     connect(labelDelete, &clickableLabel::clicked, this, &SettingsDialog::deleteAllLogFolder);
-    caption<widgets::WhiteLabel>(groupBox, QStringLiteral("Kullanım Verileri Konumu:"), 30, 251, 205, 22, font);
-    auto *labelOpen = place(new clickableLabel(groupBox), 295, 251, 150, 22, &font, "settingsMenu");
+    caption<widgets::WhiteLabel>(panel, QStringLiteral("Kullanım Verileri Konumu:"), 30, 251, 205, 22, font);
+    auto *labelOpen = place(new clickableLabel(panel), 295, 251, 150, 22, &font, "settingsMenu");
     labelOpen->setTextFormat(Qt::RichText);
     labelOpen->setText(QStringLiteral("[<a href=#>Veri Klasörünü Aç</a>]"));
     connect(labelOpen, &clickableLabel::clicked, this, &SettingsDialog::openLogFolder);
+}
 
-    place(new widgets::WhiteLabel(QStringLiteral("Python Yorumlayıcı:"), groupBox), 30, 281, 205, 22, &font, nullptr);
-    const QString automatic = c.getAutoSelectState();
-    if (automatic != QLatin1String("True") && automatic != QLatin1String("False"))
-        throw std::runtime_error("automatic_selection is neither True nor False: "
-                                 + automatic.toStdString());
-    const bool on = automatic == QLatin1String("True");
-    radioBtnAutomatic = place(new QRadioButton(QStringLiteral("Otomatik Seç"), groupBox), 295, 281, 130, 22, nullptr, nullptr);
+void SettingsDialog::addInterpreterRows(QWidget *panel, const QFont &font)
+{
+    place(new widgets::WhiteLabel(QStringLiteral("Python Yorumlayıcı:"), panel), 30, 281, 205, 22, &font, nullptr);
+    const bool on = autoSelected;
+    radioBtnAutomatic = place(new QRadioButton(QStringLiteral("Otomatik Seç"), panel), 295, 281, 130, 22, nullptr, nullptr);
     radioBtnAutomatic->setChecked(on);
     connect(radioBtnAutomatic, &QRadioButton::toggled, this, [this] { btnstate(radioBtnAutomatic); });
-    radioBtnByHand = place(new QRadioButton(QStringLiteral("Ben Seçeceğim"), groupBox), 430, 281, 130, 22, nullptr, nullptr);
+    radioBtnByHand = place(new QRadioButton(QStringLiteral("Ben Seçeceğim"), panel), 430, 281, 130, 22, nullptr, nullptr);
     radioBtnByHand->setChecked(!on);
     connect(radioBtnByHand, &QRadioButton::toggled, this, [this] { btnstate(radioBtnByHand); });
-    comboPythonVersionList = place(new QComboBox(groupBox), 30, 311, 555, 22, nullptr, nullptr);
+    comboPythonVersionList = place(new QComboBox(panel), 30, 311, 555, 22, nullptr, nullptr);
     comboPythonVersionList->setStyleSheet(
         QStringLiteral("QComboBox { border : 1px solid gray; selection-background-color: blue;}"));
-    fillInterpreters(c);
+    fillInterpreters();
     comboPythonVersionList->setVisible(!on);
+}
 
-    auto *okButton = place(new widgets::PushButton(QStringLiteral("TAMAM"), groupBox), 30, 345, 141, 41, &font, "settingsMenu");
+void SettingsDialog::addOkButton(QWidget *panel, const QFont &font)
+{
+    auto *okButton = place(new widgets::PushButton(QStringLiteral("TAMAM"), panel), 30, 345, 141, 41, &font, "settingsMenu");
     okButton->setStyleSheet(QStringLiteral(
         "QPushButton { color: white;padding: 5px;margin: 4px 2px;border-radius: 4px; "
         "background-color: rgb(0, 170, 255);} QPushButton::hover{background-color:rgb(4, 124, 184)}"));
@@ -174,11 +182,14 @@ void SettingsDialog::initUI()
     connect(loggingCase, &QCheckBox::stateChanged, this, &SettingsDialog::logging);
     connect(checkExam, &QCheckBox::stateChanged, this, &SettingsDialog::examDataPermitControl);
     connect(chatbotStatus, &QCheckBox::stateChanged, this, &SettingsDialog::chatbotControl);
+}
 
+void SettingsDialog::adoptPanel(std::unique_ptr<QWidget> panel)
+{
     // The widest interpreter row is not a caption: the list scrolls sideways.
-    const int formWidth = fitToTexts(groupBox, 295) + 30;
+    const int formWidth = fitToTexts(panel.get(), 295) + 30;
     auto *layout = new QVBoxLayout;
-    layout->addWidget(panelGuard.release());
+    layout->addWidget(panel.release());
     setLayout(layout);
     const QMargins margins = layout->contentsMargins();
     const int width = std::max(minimumWidth(), formWidth + margins.left() + margins.right());
@@ -187,12 +198,13 @@ void SettingsDialog::initUI()
     center();
 }
 
-void SettingsDialog::fillInterpreters(const config::Configuration &settings)
+void SettingsDialog::fillInterpreters()
 {
     // Empty pieces count: an empty list is one empty interpreter.
-    const QStringList exeList = settings.getInstalledPythonsExes().split(QLatin1Char(';'));
-    const QStringList versionList = settings.getInstalledPythonsVersions().split(QLatin1Char(';'));
-    const QString selected = settings.getSelectedPythonVersion();
+    const QStringList exeList = m_settings.text(config::keys::installedPythonsExes).split(QLatin1Char(';'));
+    const QStringList versionList =
+        m_settings.text(config::keys::installedPythonsVersions).split(QLatin1Char(';'));
+    const QString selected = m_settings.text(config::keys::selectedPythonVersion);
     if (versionList.size() < exeList.size())
         throw std::runtime_error("installed_pythons_versions has fewer entries than "
                                  "installed_pythons_exes");

@@ -1,3 +1,5 @@
+#include "config/configuration.h"
+#include "config/settings.h"
 #include "core/report.h"
 #include "settings/settingsdialog.h"
 #include "widgets/dialog.h"
@@ -52,22 +54,17 @@ void SettingsDialog::changeCodeFont()
 void SettingsDialog::pickFont(bool editor)
 {
     const char *handler = editor ? "changeEditorFont" : "changeCodeFont";
-    const QString sizeKey = editor ? QStringLiteral("editorsize") : QStringLiteral("size");
+    const config::Key &sizeKey = editor ? config::keys::editorFontSize : config::keys::fontSize;
     try {
         int startSize = 0;
         if (editor) {
             resize();
             startSize = fontSize;
+        } else {
+            startSize = m_settings.number(config::keys::fontSize);
         }
-        const config::Configuration before = m_settings.snapshot();
-        if (!editor) {
-            bool ok = false;
-            startSize = before.getFontSize().trimmed().toInt(&ok, 10);
-            if (!ok)
-                throw std::runtime_error("[Size] size is not a whole number: "
-                                         + before.getFontSize().toStdString());
-        }
-        const QFont start(editor ? before.getEditorFont() : before.getCodeFont(), startSize);
+        const QFont start(m_settings.text(editor ? config::keys::editorFont : config::keys::codeFont),
+                          startSize);
         widgets::CustomizeMessageBox_Ok(mess, QStringLiteral("information"));
         QFont font;
         if (!chooseFont(start, editor ? QFontDialog::ProportionalFonts : QFontDialog::MonospacedFonts,
@@ -80,29 +77,22 @@ void SettingsDialog::pickFont(bool editor)
                 c.setEditorFont(font.family());
             else
                 c.setCodeFont(font.family());
-            c.updateConfig(QStringLiteral("Size"), sizeKey,
+            c.updateConfig(QLatin1String(sizeKey.section), QLatin1String(sizeKey.name),
                            QString::number(roundedPointSize(font.pointSizeF())));
         });
-        const config::Configuration stored = m_settings.snapshot();
-        if (editor) {
-            editorBox->setText(stored.getEditorFont());
-            editorSizeBox->setText(QString::number(stored.getEditorFontSize()));
-        } else {
-            codeBox->setText(stored.getCodeFont());
-            codeSizeBox->setText(stored.getFontSize());
-        }
+        showStoredFonts();
     } catch (const std::exception &e) {
         core::reportFailure(lcSettings, QString::fromUtf8(handler) + QLatin1Char(' ') + QString::fromUtf8(e.what()));
     }
 }
 
-void SettingsDialog::storeSwitch(QCheckBox *box, const QString &section, const QString &key,
-                                 const char *handler)
+void SettingsDialog::storeSwitch(QCheckBox *box, const config::Key &key, const char *handler)
 {
     const bool on = box->checkState() != Qt::Unchecked;
     try {
         m_settings.edit([&](config::Configuration &c) {
-            c.updateConfig(section, key, on ? QStringLiteral("True") : QStringLiteral("False"));
+            c.updateConfig(QLatin1String(key.section), QLatin1String(key.name),
+                           on ? QStringLiteral("True") : QStringLiteral("False"));
         });
     } catch (const std::exception &e) {
         // The tick goes back, so the box keeps showing what is stored.
@@ -114,19 +104,17 @@ void SettingsDialog::storeSwitch(QCheckBox *box, const QString &section, const Q
 
 void SettingsDialog::logging()
 {
-    storeSwitch(loggingCase, QStringLiteral("Logging"), QStringLiteral("logging"), "logging");
+    storeSwitch(loggingCase, config::keys::logging, "logging");
 }
 
 void SettingsDialog::chatbotControl()
 {
-    storeSwitch(chatbotStatus, QStringLiteral("ChatbotStatus"), QStringLiteral("ChatbotStatus"),
-                "chatbotControl");
+    storeSwitch(chatbotStatus, config::keys::chatbotStatus, "chatbotControl");
 }
 
 void SettingsDialog::examDataPermitControl()
 {
-    storeSwitch(checkExam, QStringLiteral("ExamLogging"), QStringLiteral("ExamLogging"),
-                "examDataPermitControl");
+    storeSwitch(checkExam, config::keys::examLogging, "examDataPermitControl");
 }
 
 void SettingsDialog::deleteAllLogFolder()
@@ -176,7 +164,7 @@ void SettingsDialog::yesButton()
 void SettingsDialog::openLogFolder()
 {
     try {
-        const QString system = m_settings.snapshot().getSystem();
+        const QString system = m_settings.text(config::keys::system);
         QString opener = QStringLiteral("xdg-open");
         QString path = dataFolder();
         if (system == QLatin1String("windows")) {

@@ -86,7 +86,9 @@ private slots:
         QCOMPARE(dialog->mainWindow(), m_window.get());
     }
 
-    // Opening shows the stored values and writes nothing, whatever they hold.
+    // Opening shows what the program uses and writes nothing, whatever the file holds: a
+    // switch is on exactly for "True", and a size or tab width that is no whole number
+    // shows the key's default.
     void formShowsStoredValuesAndWritesNothing_data()
     {
         QTest::addColumn<QString>("switchText");
@@ -95,8 +97,9 @@ private slots:
         QTest::addColumn<int>("shownTab");
         QTest::newRow("False") << "False" << false << "6" << 6;
         QTest::newRow("True") << "True" << true << "12" << 10;
-        QTest::newRow("empty") << "" << true << "1" << 2;
-        QTest::newRow("lower-case false") << "false" << true << " 4" << 4;
+        QTest::newRow("empty") << "" << false << "1" << 2;
+        QTest::newRow("lower-case true") << "true" << false << " 4" << 4;
+        QTest::newRow("fractional tab") << "True" << true << "6.5" << 6;
     }
     void formShowsStoredValuesAndWritesNothing()
     {
@@ -118,7 +121,7 @@ private slots:
             QVERIFY(!box->isTristate());
         }
         QCOMPARE(dialog->tabWidthBox->value(), shownTab);
-        QCOMPARE(dialog->codeSizeBox->text(), QString("15.5"));
+        QCOMPARE(dialog->codeSizeBox->text(), QString("16"));
         QCOMPARE(dialog->editorSizeBox->text(), QString("12"));
         QCOMPARE(dialog->editorBox->text(), QString("Segoe UI"));
         QCOMPARE(dialog->codeBox->text(), QString("Consolas"));
@@ -126,32 +129,40 @@ private slots:
         QCOMPARE(settingsFile(), before);
     }
 
-    void unreadableSettingKeepsDialogFromOpening_data()
+    // The interpreter mode and the interface size follow the same rules.
+    void oddModeAndSizeShowWhatTheProgramUses()
     {
-        QTest::addColumn<QString>("section");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("value");
-        QTest::newRow("mode neither True nor False") << "System" << "automatic_selection" << "true";
-        QTest::newRow("fractional tab") << "Tab" << "tab" << "6.5";
-        QTest::newRow("interface size not a number") << "Size" << "editorsize" << "on";
-        QTest::newRow("fewer versions than interpreters")
-            << "System" << "installed_pythons_exes" << "/usr/bin/python3;/usr/bin/python3.11";
+        store("System", "automatic_selection", "true");
+        store("Size", "editorsize", "on");
+        auto dialog = open();
+        QVERIFY(!dialog->autoSelected);
+        QVERIFY(dialog->radioBtnByHand->isChecked());
+        QCOMPARE(dialog->fontSize, 10);
+        QCOMPARE(dialog->editorSizeBox->text(), QString("10"));
     }
-    void unreadableSettingKeepsDialogFromOpening()
+
+    void unreadableInterpreterListKeepsDialogFromOpening()
     {
-        QFETCH(QString, section);
-        QFETCH(QString, key);
-        QFETCH(QString, value);
-        store(section, key, value);
+        store("System", "installed_pythons_exes", "/usr/bin/python3;/usr/bin/python3.11");
         const QByteArray before = settingsFile();
         QVERIFY_EXCEPTION_THROWN(open(), std::exception);
         QCOMPARE(settingsFile(), before);
     }
 
-    void missingSectionKeepsDialogFromOpening()
+    // A file that lacks whole sections opens with every key's default, as the rest of the
+    // program reads them.
+    void missingSectionsShowTheDefaults()
     {
-        m_folder->write("Config/kelva.ini", "[System]\nautomatic_selection = True\n");
-        QVERIFY_EXCEPTION_THROWN(open(), kelva::config::ConfigError);
+        m_folder->write("Config/kelva.ini", "[System]\nautomatic_selection = False\n");
+        auto dialog = open();
+        QCOMPARE(dialog->editorBox->text(), QString("Segoe UI"));
+        QCOMPARE(dialog->editorSizeBox->text(), QString("10"));
+        QCOMPARE(dialog->codeBox->text(), QString("Consolas"));
+        QCOMPARE(dialog->codeSizeBox->text(), QString("16"));
+        QCOMPARE(dialog->tabWidthBox->value(), 6);
+        for (QCheckBox *box : {dialog->chatbotStatus, dialog->loggingCase, dialog->checkExam})
+            QCOMPARE(box->checkState(), Qt::Checked);
+        QVERIFY(dialog->radioBtnByHand->isChecked());
     }
 
     void interpreterList_data()
