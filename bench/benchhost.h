@@ -3,8 +3,8 @@
 // What the editor benches share: a window stand-in for the code editor, and a program of
 // an exact number of lines.
 
-#include "config/settings.h"
 #include "editor/editorhost.h"
+#include "support/fixturesettings.h"
 
 #include "learnerprogram.h"
 
@@ -27,8 +27,8 @@ public:
     void onCodeCheck() override {}
     void startShellCommand(const QString &) override {}
     void openHelpPage(const QUrl &) override {}
-    config::Settings &settings() override { return programSettings; }
-    config::Settings programSettings;
+    config::Settings &settings() override { return *programSettings; }
+    test::FixtureSettings programSettings;
 };
 
 // The learner's program repeated to exactly `lines` lines.

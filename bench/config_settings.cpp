@@ -22,7 +22,7 @@ void BM_BuildFromShippedFile(benchmark::State &state)
     // steady state is a file written long ago.
     QThread::sleep(2);
     for (auto _ : state) {
-        kelva::config::Configuration c = kelva::config::Settings::fromDisk();
+        kelva::config::Configuration c = kelva::config::Configuration::fromDisk();
         benchmark::DoNotOptimize(c.getAutoCloseOnK());
     }
 }
@@ -48,7 +48,7 @@ void BM_UsageLogOwnStore(benchmark::State &state)
     kelva::test::ProgramFolder folder;
     QThread::sleep(2);
     for (auto _ : state) {
-        const kelva::config::Configuration c = kelva::config::Settings::fromDisk();
+        const kelva::config::Configuration c = kelva::config::Configuration::fromDisk();
         const bool off = c.getLogEnabled() == QLatin1String("False")
                          && c.getExamLogEnabled() == QLatin1String("False");
         const bool usage = c.getLogEnabled() == QLatin1String("True");
@@ -75,7 +75,7 @@ BENCHMARK(BM_UsageLogService);
 void BM_SetOneKey(benchmark::State &state)
 {
     kelva::test::ProgramFolder folder;
-    kelva::config::Configuration c = kelva::config::Settings::fromDisk();
+    kelva::config::Configuration c = kelva::config::Configuration::fromDisk();
     int n = 0;
     for (auto _ : state)
         c.updateConfig("PreferenceRecent", "prefrecent", (++n % 2) ? "first" : "second");

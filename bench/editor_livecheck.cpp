@@ -2,7 +2,6 @@
 // help-keyword checks, and the key switches read from the settings.
 
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "editor/editorhost.h"
 #include "editor/helpkeywords.h"
@@ -10,6 +9,7 @@
 #include "editor/pythonlexer.h"
 #include "benchhost.h"
 #include "learnerprogram.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -136,7 +136,7 @@ void BM_KeySwitches(benchmark::State &state)
 {
     kelva::test::ProgramFolder folder;
     kelva::config::Configuration::writeFile(kelva::config::Configuration::setStandard());
-    const kelva::config::Settings settings;
+    const kelva::test::FixtureSettings settings;
     for (auto _ : state)
         benchmark::DoNotOptimize(kelva::editor::KeySwitches::current(settings));
 }

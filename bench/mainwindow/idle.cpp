@@ -7,10 +7,10 @@
 // Prints min/median/max CPU ms per second for each, and the timer events per second of
 // every object class that got some in the window's rounds.
 
-#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/tabwidget.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include "../learnerprogram.h"
@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     bare.setText(text);
     bare.show();
 
-    kelva::config::Settings settings;
+    kelva::test::FixtureSettings settings;
     kelva::mainwindow::MainWindow window(settings);
     window.show();
     window.command("newAction")->trigger();

@@ -14,11 +14,11 @@
 // Per size and editor it prints min/median/max over the rounds of each round's median key,
 // then the ratios to the bare editor and Kelva's own share.
 
-#include "config/settings.h"
 #include "config/configuration.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/tabwidget.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include "../learnerprogram.h"
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
 
     kelva::test::ProgramFolder folder;
     QFile::copy(QStringLiteral(KELVA_ERROR_TEXTS), folder.file("Config/error_texts.db"));
-    kelva::config::Settings settings;
+    kelva::test::FixtureSettings settings;
     kelva::mainwindow::MainWindow window(settings);
     window.show();
     const std::vector<Key> keys = roundKeys();

@@ -10,10 +10,10 @@
 // rounds of each round's median key) with the ratio to the bare editor, then the median
 // pixels per key of every widget that painted.
 
-#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/tabwidget.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include "../learnerprogram.h"
@@ -104,7 +104,7 @@ int main(int argc, char **argv)
         app.setStyleSheet(QString::fromLocal8Bit(sheet.readAll()));
     PaintCounter counter;
     app.installEventFilter(&counter);
-    kelva::config::Settings settings;
+    kelva::test::FixtureSettings settings;
     kelva::mainwindow::MainWindow window(settings);
     window.resize(1000, 700);
     window.show();

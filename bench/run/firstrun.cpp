@@ -25,6 +25,7 @@
 #include "run/opendocuments.h"
 #include "run/runcommands.h"
 #include "runbench.h"
+#include "support/fixturesettings.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -112,7 +113,7 @@ public:
 private:
     std::unique_ptr<kelva::mainwindow::MainWindow> openWindow(bool told)
     {
-        auto window = std::make_unique<kelva::mainwindow::MainWindow>();
+        auto window = std::make_unique<kelva::mainwindow::MainWindow>(*m_settings);
         window->resize(1000, 700);
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
@@ -272,6 +273,7 @@ private:
     int m_lines;
     QTemporaryDir m_work;
     QString m_mark;
+    kelva::test::FixtureSettings m_settings; // every window's, as the program has one
     BoxCloser m_boxes;
     std::map<bool, std::unique_ptr<kelva::mainwindow::MainWindow>> m_window;
     std::map<std::pair<std::string, bool>, Figure> m_figures;

@@ -6,7 +6,6 @@
 // xterm Run template.
 
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "core/tempdir.h"
 #include "runtestkit.h"
 #include "support/testenv.h"
@@ -189,12 +188,12 @@ inline QString layOutProgramFolder(kelva::test::ProgramFolder &folder, const QSt
     QFile::link(bin + "/pyright/dist/typeshed-fallback", folder.file("Bin/typeshed-fallback"));
     ::setenv(kelva::core::kRunDirVariable, QFile::encodeName(kelva::core::userRunDir()), 1);
     {
-        kelva::config::Configuration c = kelva::config::Settings::fromDisk();
+        kelva::config::Configuration c = kelva::config::Configuration::fromDisk();
         c.updateConfig("System", "system", "xterm");
         c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
         c.updateConfig("ChatbotStatus", "chatbotStatus", "False");
     }
-    return kelva::config::Settings::fromDisk().getRun(QStringLiteral("xterm"));
+    return kelva::config::Configuration::fromDisk().getRun(QStringLiteral("xterm"));
 }
 
 inline void writeFile(const QString &path, const QByteArray &text)

@@ -15,7 +15,6 @@
 // clock std::chrono::steady_clock reads here.
 
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "core/shellquote.h"
 #include "core/strformat.h"
 #include "core/tempdir.h"
@@ -24,6 +23,7 @@
 #include "run/errorconsole.h"
 #include "run/runcommands.h"
 #include "runbench.h"
+#include "support/fixturesettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,7 +87,7 @@ int main(int argc, char **argv)
             direct.ms.push_back((t1 - t0) / 1e6);
     }
 
-    kelva::config::Settings settings;
+    kelva::test::FixtureSettings settings;
     kelva::mainwindow::MainWindow window(settings);
     window.resize(1000, 700);
     window.show();

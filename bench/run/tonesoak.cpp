@@ -6,12 +6,12 @@
 // (min/median/max), against the first Run's time as the baseline.
 
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "core/tempdir.h"
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/mainwindow.h"
 #include "run/errorconsole.h"
 #include "runtestkit.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -28,7 +28,6 @@
 #include <vector>
 
 using kelva::config::Configuration;
-using kelva::config::Settings;
 
 int main(int argc, char **argv)
 {
@@ -45,7 +44,7 @@ int main(int argc, char **argv)
     kelva::runtest::installFakeChecker(folder.path());
     ::setenv(kelva::core::kRunDirVariable, QFile::encodeName(kelva::core::userRunDir()), 1);
     {
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         c.updateConfig("System", "system", "xterm");
         c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
         c.updateConfig("ChatbotStatus", "chatbotStatus", "False");
@@ -65,7 +64,7 @@ int main(int argc, char **argv)
     std::vector<double> ms;
     int shown = 0;
     {
-        kelva::config::Settings settings;
+        kelva::test::FixtureSettings settings;
         auto window = std::make_unique<kelva::mainwindow::MainWindow>(settings);
         window->show();
         window->openFile(dying);

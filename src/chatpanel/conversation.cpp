@@ -6,8 +6,6 @@
 #include "chatpanel/balloontext.h"
 #include "chatpanel/chatlog.h"
 #include "chatpanel/paneltexts.h"
-#include "config/configuration.h"
-#include "config/settings.h"
 #include "core/report.h"
 #include "snippets/helpurl.h"
 #include "snippets/treehelpdialog.h"
@@ -31,11 +29,6 @@ struct BalloonError : std::runtime_error
 };
 
 } // namespace
-
-QString UcChatBotView::helpFolder() const
-{
-    return config::Configuration::getHomeDir() + m_settings.text(config::keys::helpFolder);
-}
 
 bool UcChatBotView::errorButtonsOnShow() const
 {

@@ -274,6 +274,11 @@ QString UcChatBotView::currentTime()
     return QTime::currentTime().toString(QStringLiteral("HH:mm"));
 }
 
+QString UcChatBotView::helpFolder() const
+{
+    return config::Configuration::getHomeDir() + m_settings.text(config::keys::helpFolder);
+}
+
 QString UcChatBotView::initHtmlChatbotPaht() const
 {
     return folderSetting(m_settings, config::keys::chatbotFolder);

@@ -122,6 +122,13 @@ bool Configuration::readFile(IniDocument *doc)
     return true;
 }
 
+Configuration Configuration::fromDisk()
+{
+    IniDocument doc;
+    readFile(&doc);
+    return Configuration(std::move(doc));
+}
+
 void Configuration::writeFile(const IniDocument &doc)
 {
     const QString path = getDir();

@@ -12,10 +12,12 @@ constexpr qint64 MaxSettingsBytes = 1024 * 1024;
 
 // The settings store over Config/kelva.ini in the program folder.
 //
-// Only the one Settings service (config/settings.h) makes a store: it hands out copies of
-// the file as it read it (snapshot()), changes the file through one (edit()), and reads
-// the disk strictly for the start-up detection (fromDisk()). Getters answer from the
-// copy and throw ConfigError when the section or key is missing. Every setter re-reads
+// The program reads its settings through the one Settings service (config/settings.h),
+// whose typed getters give each key one answer; the string getters here serve that
+// library alone (the start-up detection among it). A store is made by the service for a
+// change (edit()) or read from the disk strictly (fromDisk()) for the start-up detection
+// and for writers beside the service. Getters answer from the copy and throw
+// ConfigError when the section or key is missing. Every setter re-reads
 // the file, sets its one key both there and in this copy, and replaces the file
 // atomically, so a value stored by another instance in the meantime is kept.
 //
@@ -96,6 +98,12 @@ public:
     // be opened; throws ConfigError(Parse) when it breaks the reading rules or is longer
     // than MaxSettingsBytes.
     static bool readFile(IniDocument *doc);
+
+    // The file as it stands now, read strictly and past any service's copy, for the
+    // start-up detection, which runs before the service exists and must see a broken file.
+    // A missing or unopenable file gives an empty store; a file that breaks the reading
+    // rules throws ConfigError(Parse).
+    static Configuration fromDisk();
 
 private:
     friend class Settings;

@@ -119,7 +119,7 @@ QString detectos::ownEnvironmentPython()
 
 std::pair<QString, QString> detectos::findPythonVersion()
 {
-    c = std::make_unique<Configuration>(Settings::fromDisk());
+    c = std::make_unique<Configuration>(Configuration::fromDisk());
 
     // No "which" on the machine simply means nothing is found.
     const core::ProcessResult which =
@@ -156,7 +156,7 @@ std::pair<QString, QString> detectos::findPythonVersion()
 
 void detectos::writeIni()
 {
-    c = std::make_unique<Configuration>(Settings::fromDisk());
+    c = std::make_unique<Configuration>(Configuration::fromDisk());
     systemName = osEnvironment();
     std::tie(installed_pythons_versions, installed_python_exes) = findPythonVersion();
 
@@ -248,7 +248,7 @@ void detectos::repairSystem()
             onDisk = c->config;
         onDisk.addSection(system);
         Configuration::writeFile(onDisk);
-        c = std::make_unique<Configuration>(Settings::fromDisk());
+        c = std::make_unique<Configuration>(Configuration::fromDisk());
     }
     updateSystem();
     if (!c->config.section(system)->contains(QStringLiteral("automatic_selection")))

@@ -154,20 +154,6 @@ QString Settings::commandTemplate(Command command) const
     return m_doc.get(QLatin1String(sections[static_cast<int>(command)]), label);
 }
 
-Configuration Settings::fromDisk()
-{
-    IniDocument doc;
-    Configuration::readFile(&doc);
-    return Configuration(std::move(doc));
-}
-
-Configuration Settings::snapshot() const
-{
-    const std::lock_guard<std::mutex> hold(m_lock);
-    refreshLocked();
-    return Configuration(m_doc);
-}
-
 void Settings::edit(const std::function<void(Configuration &)> &change)
 {
     const std::lock_guard<std::mutex> hold(m_lock);

@@ -108,10 +108,6 @@ public:
     // the settings hold none for it.
     QString commandTemplate(Command command) const;
 
-    // The settings as they stand now, for the getters the typed ones do not cover
-    // (command templates, data folders, any other key). Cheap: values are shared.
-    Configuration snapshot() const;
-
     // Changes the file through the store (its setters write at once) and keeps this
     // copy in step. Exceptions of the setter pass through after the copy is refreshed.
     // `change` must not call back into this object.
@@ -119,12 +115,6 @@ public:
 
     // Reads the file again now, whatever its identity says.
     void reload();
-
-    // The file as it stands now, read strictly and past any service's copy, for the
-    // start-up detection, which runs before the service exists and must see a broken file.
-    // A missing or unopenable file gives an empty store; a file that breaks the reading
-    // rules throws ConfigError(Parse).
-    static Configuration fromDisk();
 
     // The one parse rule of whole numbers, for texts that do not come from a key.
     static std::optional<int> parseWholeNumber(const QString &text);

@@ -1,6 +1,5 @@
 #include "editor/codeeditor.h"
 
-#include "config/settings.h"
 #include "core/report.h"
 #include "editor/completionlist.h"
 #include "editor/editorhost.h"

@@ -1,6 +1,5 @@
 #include "files/filecommands.h"
 
-#include "config/settings.h"
 #include "core/report.h"
 #include "editor/codeeditor.h"
 #include "files/boxfolder.h"
@@ -10,6 +9,7 @@
 #include "files/printing.h"
 #include "files/recentmanager.h"
 #include "files/recentpopup.h"
+#include "widgets/interfacefont.h"
 #include "widgets/messagebox.h"
 
 #include <QDir>
@@ -307,9 +307,7 @@ void FileCommands::onSearch()
         if (!editor)
             return 0;
         // Not waited for: a nested event loop per open dialog would only pile up.
-        const config::Settings &settings = m_host->settings();
-        const QFont font(settings.text(config::keys::editorFont),
-                         settings.number(config::keys::editorFontSize));
+        const QFont font = widgets::interfaceFont(m_host->settings());
         auto *dialog = new FindReplaceDialog(m_host->window(), editor, m_host->editorTabs(), font);
         connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
         m_findDialogs.removeAll(nullptr);

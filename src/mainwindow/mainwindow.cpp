@@ -25,6 +25,7 @@
 #include "run/errorgridlog.h"
 #include "run/toneplayer.h"
 #include "run/writelog.h"
+#include "widgets/interfacefont.h"
 #include "widgets/pictures.h"
 
 #include <QCloseEvent>
@@ -215,10 +216,7 @@ void MainWindow::buildPanels()
     connect(m_notebook, &TabWidget::closingTab, this, [this] { tabClosed(); });
     textPad = m_notebook->textPad;
 
-    QFont consoleFont;
-    consoleFont.setFamily(m_settings.text(config::keys::editorFont));
-    consoleFont.setPointSize(m_settings.number(config::keys::editorFontSize));
-    m_errorConsole = new run::ErrorConsole(consoleFont);
+    m_errorConsole = new run::ErrorConsole(widgets::interfaceFont(m_settings));
     m_errorConsole->setTonePlayer(m_tones);
     splitterV->addWidget(m_notebook);
     splitterV->addWidget(m_errorConsole);

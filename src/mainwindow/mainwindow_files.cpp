@@ -5,8 +5,6 @@
 
 #include "mainwindow/mainwindow.h"
 
-#include "config/configuration.h"
-#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "files/filecommands.h"
 #include "files/fileio.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/tabmenu.h"
 
 #include "config/configuration.h"
-#include "config/settings.h"
+#include "widgets/interfacefont.h"
 
 #include <QFile>
 #include <QTabWidget>
@@ -16,9 +16,7 @@ TabMenu::TabMenu(const config::Settings &settings, QWidget *parent)
     : QWidget(parent)
 {
     layout_widget = new QVBoxLayout(this);
-    QFont font;
-    font.setFamily(settings.text(config::keys::editorFont));
-    font.setPointSize(settings.number(config::keys::editorFontSize));
+    const QFont font = widgets::interfaceFont(settings);
 
     KelvaTabs = new QTabWidget;
     KelvaTabs->setObjectName(QStringLiteral("KelvaTabs"));

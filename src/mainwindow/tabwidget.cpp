@@ -1,10 +1,9 @@
 #include "mainwindow/tabwidget.h"
 
-#include "config/configuration.h"
-#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/codeview.h"
 #include "mainwindow/panelhost.h"
+#include "widgets/interfacefont.h"
 #include "widgets/messagebox.h"
 
 #include <QFileInfo>
@@ -20,10 +19,7 @@ TabWidget::TabWidget(PanelHost &host, const config::Settings &settings)
 {
     setObjectName(QStringLiteral("tabWidgetMainWindow"));
     tabBar()->setObjectName(QStringLiteral("tabWidgetTabBar"));
-    QFont font;
-    font.setFamily(settings.text(config::keys::editorFont));
-    font.setPointSize(settings.number(config::keys::editorFontSize));
-    tabBar()->setFont(font);
+    tabBar()->setFont(widgets::interfaceFont(settings));
     setMovable(true);
     setTabsClosable(true);
     connect(this, &QTabWidget::tabCloseRequested, this, &TabWidget::closeTab);

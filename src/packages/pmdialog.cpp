@@ -10,6 +10,7 @@
 #include "packages/ownenvironmentbox.h"
 #include "packages/packageindex.h"
 #include "packages/pipfailure.h"
+#include "widgets/interfacefont.h"
 #include "widgets/messagebox.h"
 
 #include <QComboBox>
@@ -233,8 +234,7 @@ QString PMDialog::instructions(const QString &siteName)
 
 void PMDialog::initUI()
 {
-    const QFont font(m_settings.text(config::keys::editorFont),
-                     m_settings.number(config::keys::editorFontSize));
+    const QFont font = widgets::interfaceFont(m_settings);
 
     auto *container = new QWidget;
     container->setObjectName(QStringLiteral("Package_manager"));
@@ -696,8 +696,7 @@ void PMDialog::ownEnvironmentThenPip(RunKind kind, const QString &name, const QS
         }
         _setDescText(QStringLiteral("Kelva'nın Python ortamı hazırlanıyor...\n"));
         LoadingMessageBox box;
-        box.applyLook(QFont(m_settings.text(config::keys::editorFont),
-                            m_settings.number(config::keys::editorFontSize) + 6));
+        box.applyLook(widgets::interfaceFont(m_settings, 6));
         config::OwnEnvironment own(python);
         box.execute([&own, &box](std::function<void()> done) {
             connect(&own, &config::OwnEnvironment::finished, &box, done);

@@ -4,6 +4,7 @@
 #include "portal/portalform.h"
 #include "portal/portalhost.h"
 #include "portal/tokenfile.h"
+#include "widgets/interfacefont.h"
 #include "widgets/messagebox.h"
 #include "widgets/textfit.h"
 
@@ -70,7 +71,7 @@ Login::Login(PortalHost *host, const QString &serverAddress, bool passReset, QWi
 
 void Login::setUI()
 {
-    const QFont font = m_host ? interfaceFont(m_host->settings()) : QFont();
+    const QFont font = m_host ? widgets::interfaceFont(m_host->settings()) : QFont();
     QWidget *panel = makePanel(this, font);
 
     auto *email = new QLabel(QStringLiteral("E-posta: "), panel);

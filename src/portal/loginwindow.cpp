@@ -12,6 +12,7 @@
 #include "portal/registerdialog.h"
 #include "portal/tokenfile.h"
 #include "portal/uploaddialog.h"
+#include "widgets/interfacefont.h"
 #include "widgets/messagebox.h"
 
 #include <QFile>
@@ -290,7 +291,7 @@ void LoginWindow::UserSignInClick()
 
 QFont LoginWindow::formFont() const
 {
-    return m_host ? interfaceFont(m_host->settings()) : QFont();
+    return m_host ? widgets::interfaceFont(m_host->settings()) : QFont();
 }
 
 void LoginWindow::UserRegisterChangePasswordClick()

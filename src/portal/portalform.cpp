@@ -1,6 +1,5 @@
 #include "portal/portalform.h"
 
-#include "config/settings.h"
 #include "core/report.h"
 #include "portal/portalcall.h"
 #include "widgets/messagebox.h"
@@ -15,12 +14,6 @@
 #include <exception>
 
 namespace kelva::portal {
-
-QFont interfaceFont(const config::Settings &settings)
-{
-    return QFont(settings.text(config::keys::editorFont),
-                 settings.number(config::keys::editorFontSize));
-}
 
 QString blueButtonStyle()
 {

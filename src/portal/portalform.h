@@ -19,9 +19,6 @@ namespace kelva::portal {
 
 // Pieces the portal's small dialogs share.
 
-// The interface font of the settings: the editor font at the editor size.
-QFont interfaceFont(const config::Settings &settings);
-
 // The blue and the amber button style of the dialogs.
 QString blueButtonStyle();
 QString amberButtonStyle();

@@ -17,7 +17,7 @@ class Register : public QDialog
     Q_OBJECT
 
 public:
-    // `font`: the interface font (interfaceFont()).
+    // `font`: the interface font (widgets::interfaceFont()).
     explicit Register(const QString &serverAddress, QWidget *parent = nullptr,
                       const QFont &font = QFont());
 

@@ -1,6 +1,6 @@
 #include "settings/gpldialog.h"
 
-#include "config/settings.h"
+#include "widgets/interfacefont.h"
 #include "widgets/widgets.h"
 
 #include <QIcon>
@@ -22,8 +22,7 @@ GPLDialog::GPLDialog(QWidget *parent, QWidget *pView, const config::Settings &se
     setLayout(layout);
     setModal(false);
 
-    const QFont font(settings.text(config::keys::editorFont),
-                     settings.number(config::keys::editorFontSize));
+    const QFont font = widgets::interfaceFont(settings);
     auto *closeButton = new widgets::PushButton(this);
     closeButton->setMinimumSize(100, 41);
     closeButton->setMaximumSize(100, 41);

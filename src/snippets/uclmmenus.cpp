@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "snippets/menubutton.h"
 #include "snippets/treehelpdialog.h"
+#include "widgets/interfacefont.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -65,7 +66,7 @@ UcLMMenus::UcLMMenus(const config::Settings &settings, QWidget *parent)
     , m_treeMenuFolder(config::Configuration::getHomeDir() + settings.text(config::keys::treeMenuFolder))
     , m_helpFolder(config::Configuration::getHomeDir() + settings.text(config::keys::helpFolder))
 {
-    font = QFont(settings.text(config::keys::editorFont), m_fontSize);
+    font = widgets::interfaceFont(settings);
     setupUi(this, parent);
     upButton->hide();
 }

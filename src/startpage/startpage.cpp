@@ -1,9 +1,9 @@
 #include "startpage/startpage.h"
 
-#include "config/settings.h"
 #include "files/recentmanager.h"
 #include "packages/importcheck.h"
 #include "startpage/startpagehost.h"
+#include "widgets/interfacefont.h"
 #include "widgets/messagebox.h"
 #include "widgets/splashscreen.h"
 #include "widgets/pictures.h"
@@ -29,8 +29,7 @@ StartPage::StartPage(StartPageHost *host, const QStringList &arguments,
     , m_arguments(arguments)
     , m_launchDir(launchDir)
 {
-    font_editor.setFamily(host->settings().text(config::keys::editorFont));
-    font_editor.setPointSize(host->settings().number(config::keys::editorFontSize) + 6);
+    font_editor = widgets::interfaceFont(host->settings(), 6);
     font_editor.setWeight(75);
     checkAppJar();
 }

@@ -8,6 +8,7 @@
 #include "startpage/startpage.h"
 #include "startpage/startpagehost.h"
 #include "widgets/cardrow.h"
+#include "widgets/interfacefont.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -23,8 +24,8 @@ namespace kelva::startpage {
 
 widgets::CardFont StartPage::cardFont() const
 {
-    const config::Settings &settings = mainWindow->settings();
-    return {settings.text(config::keys::editorFont), settings.number(config::keys::editorFontSize)};
+    const QFont font = widgets::interfaceFont(mainWindow->settings());
+    return {font.family(), font.pointSize()};
 }
 
 void StartPage::leftPanelUI(QFrame *panel)

@@ -1,6 +1,6 @@
 #include "startpage/ucemptyrecent.h"
 
-#include "config/settings.h"
+#include "widgets/interfacefont.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -15,8 +15,7 @@ UcEmptyRecent::UcEmptyRecent(const config::Settings &settings, QWidget *parent)
     : QWidget(parent)
     , mainWindow(parent)
 {
-    font.setFamily(settings.text(config::keys::editorFont));
-    font.setPointSize(settings.number(config::keys::editorFontSize));
+    font = widgets::interfaceFont(settings);
     font.setBold(true);
     font.setWeight(75);
     setupUi(this);

@@ -2,6 +2,7 @@
 
 #include "config/configuration.h"
 #include "config/settings.h"
+#include "widgets/interfacefont.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -59,8 +60,7 @@ std::unique_ptr<QMessageBox> buildBox(const QString &message, const QString &ico
         standard |= b.button;
     box->setStandardButtons(standard);
 
-    const QFont font(settings.text(config::keys::editorFont),
-                     settings.number(config::keys::editorFontSize));
+    const QFont font = interfaceFont(settings);
     box->setFont(font);
     // Set before the style sheet so that its [state=...] selectors apply from the start.
     box->setProperty("state", stateForKind(icon));

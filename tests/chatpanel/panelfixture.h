@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "chatpanel/ucchatbotview.h"
-#include "config/settings.h"
 #include "run/toneplayer.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QStringList>
@@ -50,7 +50,7 @@ public:
 
     chatpanel::UcChatBotView &panel() { return *m_panel; }
     ProgramFolder &folder() { return m_folder; }
-    config::Settings &settings() { return m_settings; }
+    config::Settings &settings() { return *m_settings; }
     std::unique_ptr<chatpanel::UcChatBotView> makePanel();
 
     RecordingTones tones;
@@ -70,7 +70,7 @@ public:
 
 private:
     ProgramFolder m_folder;
-    config::Settings m_settings;
+    FixtureSettings m_settings;
     std::unique_ptr<chatpanel::UcChatBotView> m_panel;
 };
 

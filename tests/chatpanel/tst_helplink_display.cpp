@@ -1,6 +1,7 @@
 // A help link in a chat balloon opens the snippet help dialog, run modally.
 #include "chatpanel/ucchatbotview.h"
 #include "panelfixture.h"
+#include "support/fixturesettings.h"
 #include "support/modalanswer.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ private slots:
 void TestHelpLink::linkOpensTheHelpDialogModally()
 {
     kelva::test::ProgramFolder folder;
-    const kelva::config::Settings settings;
+    const kelva::test::FixtureSettings settings;
     kelva::test::RecordingTones tones;
     kelva::chatpanel::PanelServices services;
     services.tones = &tones;

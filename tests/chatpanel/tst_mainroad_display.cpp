@@ -4,13 +4,13 @@
 #include "chatbot/startup.h"
 #include "chatpanel/ucchatbotview.h"
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "core/tempdir.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/mainwindow.h"
 #include "run/errorconsole.h"
 #include "startpage/startpagehost.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -112,7 +112,7 @@ void TestMainRoad::runExplainFixAndRunAgain()
     QDir(folder.file("Bin")).removeRecursively();
     QVERIFY(QFile::link(QStringLiteral(KELVA_PROGRAM_BIN), folder.file("Bin")));
     {
-        kelva::config::Configuration c = kelva::config::Settings::fromDisk();
+        kelva::config::Configuration c = kelva::config::Configuration::fromDisk();
         c.updateConfig("System", "system", "xterm");
         c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
         // The shipped xterm line holds the window open; here it closes with the program.
@@ -130,7 +130,7 @@ void TestMainRoad::runExplainFixAndRunAgain()
     file.write(source);
     file.close();
 
-    kelva::config::Settings settings;
+    kelva::test::FixtureSettings settings;
     kelva::mainwindow::MainWindow window(settings);
     window.resize(1400, 900);
     window.show();

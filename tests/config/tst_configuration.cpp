@@ -33,7 +33,7 @@ private slots:
     void noFile()
     {
         ProgramFolder folder(false);
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         QVERIFY(c.config.isEmpty());
         QVERIFY_CONFIG_ERROR(c.getSystem(), MissingSection);
         QVERIFY_CONFIG_ERROR(c.updateConfig("System", "system", "mate"), MissingSection);
@@ -62,7 +62,7 @@ private slots:
 
         ProgramFolder folder(false);
         folder.write(kIni, standard.toUtf8());
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         QCOMPARE(c.getExamLogFolder(), QString("Log"));
         QVERIFY(c.getRun("windows").contains("prompt $G & python {} & echo. &(Pause >nul |"));
         QCOMPARE(c.getDataDirPath("data_directory"), QString("Data/"));
@@ -74,7 +74,7 @@ private slots:
     void shippedFileIsComplete()
     {
         ProgramFolder folder;
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         QVERIFY(c.getServerAddress().startsWith("https://"));
         QVERIFY(!c.getServerAddress().endsWith('/'));
         QVERIFY(c.getDataDirPath("data_directory").endsWith('/'));
@@ -96,7 +96,7 @@ private slots:
         folder.write(kIni, "[JsonFiles]\nrecentjson = Data/recents.json\n"
                            "[System]\nsystem = Windows\n"
                            "[ExamLogging]\nexamlogging = True\n");
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         QCOMPARE(c.getJsonPath("recentJson"), QString("Data/recents.json"));
         QCOMPARE(c.getParam("System", "SYSTEM"), QString("Windows"));
         QVERIFY_CONFIG_ERROR(c.getParam("system", "system"), MissingSection);
@@ -113,21 +113,21 @@ private slots:
     {
         ProgramFolder folder(false);
         folder.write(kIni, "; shipped comment\n[A]\nFirst = 1\n[B]\nx: 2\n");
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         c.updateConfig("A", "new", "");
         c.updateConfig("A", "first", "one");
         QCOMPARE(folder.read(kIni), QByteArray("[A]\nfirst = one\nnew = \n\n[B]\nx = 2\n\n"));
-        QCOMPARE(Settings::fromDisk().getParam("A", "new"), QString());
+        QCOMPARE(Configuration::fromDisk().getParam("A", "new"), QString());
     }
 
     void percentSigns()
     {
         ProgramFolder folder(false);
         folder.write(kIni, "[Font]\ncode_font = Mono\n[A]\n");
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         c.updateConfig("A", "pct", "100%%");
         QVERIFY(folder.read(kIni).contains("pct = 100%%\n"));
-        QCOMPARE(Settings::fromDisk().getParam("A", "pct"), QString("100%"));
+        QCOMPARE(Configuration::fromDisk().getParam("A", "pct"), QString("100%"));
 
         const QByteArray before = folder.read(kIni);
         QVERIFY_CONFIG_ERROR(c.updateConfig("A", "pct", "5% x"), BadValue);
@@ -135,7 +135,7 @@ private slots:
 
         // Outside values go through the named setters and read back unchanged.
         c.setCodeFont("50% Mono");
-        QCOMPARE(Settings::fromDisk().getCodeFont(), QString("50% Mono"));
+        QCOMPARE(Configuration::fromDisk().getCodeFont(), QString("50% Mono"));
     }
 
     void numbers_data()
@@ -158,7 +158,7 @@ private slots:
         ProgramFolder folder(false);
         folder.write(kIni, "[Size]\neditorsize = " + text.toUtf8() + "\nhistorymenusize = "
                                + text.toUtf8() + "\n");
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         if (value < 0) {
             QVERIFY_CONFIG_ERROR(c.getEditorFontSize(), NumberFormat);
             QVERIFY_CONFIG_ERROR(c.getHistoryMenuFontSize(), NumberFormat);
@@ -172,14 +172,14 @@ private slots:
     {
         ProgramFolder folder(false);
         folder.write(kIni, "[PreferenceRecent]\nprefrecent = first\n[System]\nselected_python_exe = python3\n");
-        Configuration a = Settings::fromDisk();
-        Configuration b = Settings::fromDisk();
+        Configuration a = Configuration::fromDisk();
+        Configuration b = Configuration::fromDisk();
         b.updateConfig("PreferenceRecent", "prefrecent", "second");
         QCOMPARE(a.getParam("PreferenceRecent", "prefrecent"), QString("first"));
-        QCOMPARE(Settings::fromDisk().getParam("PreferenceRecent", "prefrecent"), QString("second"));
+        QCOMPARE(Configuration::fromDisk().getParam("PreferenceRecent", "prefrecent"), QString("second"));
 
         a.setSelectedPythonExe("/usr/bin/python3.11");
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         QCOMPARE(c.getParam("PreferenceRecent", "prefrecent"), QString("second"));
         QCOMPARE(c.getSelectedPythonExe(), QString("/usr/bin/python3.11"));
     }
@@ -190,13 +190,13 @@ private slots:
     {
         ProgramFolder folder(false);
         folder.write(kIni, "[A]\nk = 1\n");
-        QCOMPARE(Settings::fromDisk().getParam("A", "k"), QString("1"));
+        QCOMPARE(Configuration::fromDisk().getParam("A", "k"), QString("1"));
         folder.write(kIni, "[A]\nk = 2\n"); // at once, same size
-        QCOMPARE(Settings::fromDisk().getParam("A", "k"), QString("2"));
+        QCOMPARE(Configuration::fromDisk().getParam("A", "k"), QString("2"));
 
         // Once the file has aged, an instance answers from the shared parse ...
         QTest::qSleep(2100);
-        QCOMPARE(Settings::fromDisk().getParam("A", "k"), QString("2"));
+        QCOMPARE(Configuration::fromDisk().getParam("A", "k"), QString("2"));
         // ... until the file is edited in place, same size again.
         {
             QFile f(folder.file(kIni));
@@ -204,13 +204,13 @@ private slots:
             QVERIFY(f.seek(8));
             QCOMPARE(f.write("3"), qint64(1));
         }
-        QCOMPARE(Settings::fromDisk().getParam("A", "k"), QString("3"));
-        Settings::fromDisk().updateConfig("A", "k", "4");
-        QCOMPARE(Settings::fromDisk().getParam("A", "k"), QString("4"));
+        QCOMPARE(Configuration::fromDisk().getParam("A", "k"), QString("3"));
+        Configuration::fromDisk().updateConfig("A", "k", "4");
+        QCOMPARE(Configuration::fromDisk().getParam("A", "k"), QString("4"));
         // A file that breaks the rules fails every instance, not only the first.
         folder.write(kIni, "[A]\nk = 1\nk = 2\n");
-        QVERIFY_CONFIG_ERROR(Settings::fromDisk(), Parse);
-        QVERIFY_CONFIG_ERROR(Settings::fromDisk(), Parse);
+        QVERIFY_CONFIG_ERROR(Configuration::fromDisk(), Parse);
+        QVERIFY_CONFIG_ERROR(Configuration::fromDisk(), Parse);
     }
 
     void failedWriteKeepsTheOldFile()
@@ -218,7 +218,7 @@ private slots:
         ProgramFolder folder(false);
         const QByteArray old = "[A]\nk = v\n";
         folder.write(kIni, old);
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         {
             FileSizeLimit limit(16);
             QVERIFY_CONFIG_ERROR(c.updateConfig("A", "long", QString(200, 'x')), Write);
@@ -240,7 +240,7 @@ private slots:
         QFETCH(QByteArray, text);
         ProgramFolder folder(false);
         folder.write(kIni, text);
-        QVERIFY_CONFIG_ERROR(Settings::fromDisk(), Parse);
+        QVERIFY_CONFIG_ERROR(Configuration::fromDisk(), Parse);
     }
 };
 

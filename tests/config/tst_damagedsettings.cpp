@@ -81,7 +81,7 @@ private slots:
             folder.write(kDist, dist);
         folder.write(kIni, "[Tab\n");
         QCOMPARE(kelva::config::mendSettingsFile(), SettingsState::Rebuilt);
-        const Configuration c = Settings::fromDisk();
+        const Configuration c = Configuration::fromDisk();
         QCOMPARE(c.getServerAddress(), Configuration::setStandard().get("ServerAddress", "server_address"));
         QCOMPARE(c.getRun("xterm"), Configuration::setStandard().get("Run", "xterm"));
         QCOMPARE(folder.read(kIni), shippedSource());
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(folder.read(kIni + QByteArray(".bad")), file);
         const QByteArray rebuilt = folder.read(kIni);
         QVERIFY(rebuilt.size() < 64 * 1024);
-        const Configuration c = Settings::fromDisk();
+        const Configuration c = Configuration::fromDisk();
         const IniDocument standard = Configuration::setStandard();
         QCOMPARE(c.config.sectionNames(), standard.sectionNames());
         QCOMPARE(c.getTab(), QStringLiteral("4"));
@@ -139,7 +139,7 @@ private slots:
         for (int i = 0; i < 100000; ++i)
             many += "k" + QByteArray::number(i) + " = 1\n";
         folder.write(kIni, withInTab(shippedSource(), many));
-        QVERIFY_CONFIG_ERROR(Settings::fromDisk(), Parse);
+        QVERIFY_CONFIG_ERROR(Configuration::fromDisk(), Parse);
     }
 
     // Whatever the settings path leads to, the failure log gets its path and what is

@@ -192,7 +192,7 @@ private slots:
         bin.add("python3", kGoodPython);
         QFile::remove(folder.file(kIni));
         detect();
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         QCOMPARE(c.getSystem(), QString("xterm"));
         QCOMPARE(c.getSelectedPythonExe(), QString("python3"));
         QVERIFY(c.getServerAddress().startsWith("https://"));
@@ -210,7 +210,7 @@ private slots:
         bin.add("python3", kGoodPython);
         detect();
         QVERIFY(folder.read(kIni).contains("py%%'dir/python3"));
-        QCOMPARE(Settings::fromDisk().getInstalledPythonsExes(), bin.path() + "/python3");
+        QCOMPARE(Configuration::fromDisk().getInstalledPythonsExes(), bin.path() + "/python3");
 
         const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
         {
@@ -245,13 +245,13 @@ private slots:
         const QString python = bin.add("python3", kGoodPython);
         detect();
         {
-            Configuration c = Settings::fromDisk();
+            Configuration c = Configuration::fromDisk();
             c.updateConfig("System", "automatic_selection", automatic);
             c.updateConfig("System", "selected_python_exe", "");
             c.updateConfig("System", "selected_python_version", "");
         }
         detect();
-        const Configuration c = Settings::fromDisk();
+        const Configuration c = Configuration::fromDisk();
         QCOMPARE(c.getSelectedPythonExe(), exe);
         QCOMPARE(c.getSelectedPythonVersion(), version);
         QCOMPARE(c.getInstalledPythonsExes(), python);
@@ -337,7 +337,7 @@ private slots:
                             "selected_python_exe = " + own + "\nautomatic_selection = " + automatic + "\n")
                                .toUtf8());
         detect();
-        const Configuration c = Settings::fromDisk();
+        const Configuration c = Configuration::fromDisk();
         QCOMPARE(c.getInstalledPythonsExes(), present ? python + ";" + own : python);
         QCOMPARE(c.getSelectedPythonExe(), kept ? own : QString("python3"));
         QCOMPARE(c.getSelectedPythonVersion(), kept ? QString("3.11.2") : QString("3"));
@@ -377,7 +377,7 @@ private slots:
                                      "[ServerAddress]\nserver_address = https://school.example\n");
         folder.write(kIni, doc.toUtf8());
         detect();
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         QCOMPARE(c.getCodeFont(), QString("Learner Mono"));
         QCOMPARE(c.getServerAddress(), QString("https://school.example"));
         QCOMPARE(c.getSystem(), QString("xterm"));
@@ -403,13 +403,13 @@ private slots:
         ProgramFolder folder;
         FakeBin bin;
         bin.add("python3", kGoodPython);
-        Configuration shipped = Settings::fromDisk();
+        Configuration shipped = Configuration::fromDisk();
         shipped.config.set("Font", "code_font", "Learner Mono");
         const QByteArray damaged = prefix + shipped.config.toUtf8() + body;
         folder.write(kIni, damaged);
 
         QCOMPARE(kelva::config::prepareAtStartup(), QString());
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         // Whatever could still be read is the learner's, even from a damaged file.
         QCOMPARE(c.getCodeFont(), QString("Learner Mono"));
         QCOMPARE(c.getSystem(), QString("xterm"));
@@ -446,7 +446,7 @@ private slots:
         bool repaired = false;
         QCOMPARE(kelva::config::prepareAtStartup(&repaired), QString());
         QVERIFY(repaired);
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         const IniDocument dist = IniDocument::parseUtf8(folder.read("Config/kelva.dist.ini"));
         QCOMPARE(c.getRun("xterm"), dist.get("Run", "xterm"));
         QVERIFY(c.getRun("xterm").contains("KELVA_RUN_DIR"));

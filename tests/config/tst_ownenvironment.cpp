@@ -135,7 +135,7 @@ private slots:
     {
         ProgramFolder folder;
         {
-            Configuration c = Settings::fromDisk();
+            Configuration c = Configuration::fromDisk();
             c.updateConfig("System", "installed_pythons_versions", "3.11.2");
             c.updateConfig("System", "installed_pythons_exes", "/usr/bin/python3");
             c.updateConfig("System", "selected_python_exe", "python3");
@@ -145,7 +145,7 @@ private slots:
         OwnEnvironment::select(settings, made);
         OwnEnvironment::select(settings, made);
         QCOMPARE(settings.text(kelva::config::keys::selectedPythonExe), made.python);
-        const Configuration c = Settings::fromDisk();
+        const Configuration c = Configuration::fromDisk();
         QCOMPARE(c.getSelectedPythonExe(), made.python);
         QCOMPARE(c.getSelectedPythonVersion(), QString("3.11.2"));
         QCOMPARE(c.getAutoSelectState(), QString("False"));

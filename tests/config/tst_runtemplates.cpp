@@ -74,7 +74,7 @@ private slots:
         const QString program = work.filePath(file);
 
         const QString line =
-            kelva::core::shellFill(Settings::fromDisk().getRun(label), {program, python});
+            kelva::core::shellFill(Configuration::fromDisk().getRun(label), {program, python});
         QVERIFY(line.endsWith(" &"));
         const auto result = kelva::core::runProcess("/bin/sh", {"-c", line}, 10000);
         QVERIFY(result.succeeded());
@@ -98,7 +98,7 @@ private slots:
         kelva::test::ProgramFolder folder;
         FakeBin bin(false, "bin dir");
         const QString python = addStandIns(bin);
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         for (const char *label : {"mate", "pardus", "gnome", "kde", "xterm"}) {
             QFile::remove(bin.path() + "/args");
             const QString line = kelva::core::shellFill(c.getInterpreter(label), {python});

@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(s.number(keys::tab), 6);
         QFile::remove(folder.file(kIni));
         QCOMPARE(s.number(keys::tab), 6); // the default
-        QVERIFY(s.snapshot().config.isEmpty());
+        QVERIFY_CONFIG_ERROR(s.text(keys::serverAddress), MissingSection); // nothing kept
     }
 
     // A write through the service is read back at once and writes the bytes the store's
@@ -238,14 +238,14 @@ private slots:
         ProgramFolder folder(false);
         const QByteArray before = "[Font]\ncode_font = Consolas\n\n[Tab]\ntab = 6\n";
         folder.write(kIni, before);
-        Settings::fromDisk().setCodeFont("Mono 100%");
+        Configuration::fromDisk().setCodeFont("Mono 100%");
         const QByteArray expected = folder.read(kIni);
 
         folder.write(kIni, before);
         Settings s;
-        QCOMPARE(s.snapshot().getCodeFont(), QString("Consolas"));
+        QCOMPARE(s.text(keys::codeFont), QString("Consolas"));
         s.edit([](Configuration &c) { c.setCodeFont("Mono 100%"); });
-        QCOMPARE(s.snapshot().getCodeFont(), QString("Mono 100%"));
+        QCOMPARE(s.text(keys::codeFont), QString("Mono 100%"));
         QCOMPARE(folder.read(kIni), expected);
 
         s.reload();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "editor/codeeditor.h"
 #include "editor/editorhost.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QAction>
@@ -45,9 +45,9 @@ public:
     void onCodeCheck() override { ++onCodeCheckCalls; }
     void startShellCommand(const QString &command) override { shellCommands << command; }
     void openHelpPage(const QUrl &page) override { helpPages << page; }
-    config::Settings &settings() override { return programSettings; }
+    config::Settings &settings() override { return *programSettings; }
 
-    config::Settings programSettings;
+    FixtureSettings programSettings;
 };
 
 // A program folder with the default settings written out.
@@ -61,7 +61,7 @@ public:
 
     void set(const QString &section, const QString &key, const QString &value) const
     {
-        config::Settings::fromDisk().updateConfig(section, key, value);
+        storeSetting(section, key, value);
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/settings.h"
+#include "support/fixturesettings.h"
 #include "exam/examhost.h"
 
 #include <QList>
@@ -49,8 +49,8 @@ struct FakeHost : exam::ExamHost
     void clearOpenExam() override { ++cleared; }
     void examWindowClosed(exam::ExamWindow *window) override { closed.append(window); }
     void refreshExams() override { ++refreshed; }
-    config::Settings &settings() override { return *programSettings; }
-    std::shared_ptr<config::Settings> programSettings = std::make_shared<config::Settings>();
+    config::Settings &settings() override { return **programSettings; }
+    std::shared_ptr<FixtureSettings> programSettings = std::make_shared<FixtureSettings>();
 };
 
 } // namespace kelva::test

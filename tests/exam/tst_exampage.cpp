@@ -46,9 +46,9 @@ void TestExamPage::noticeReadsOnTheDarkPage()
     QVERIFY(gone.listen(QHostAddress::LocalHost));
     const quint16 port = gone.serverPort();
     gone.close();
-    config::Settings::fromDisk().updateConfig("ServerAddress", "server_address",
+    config::Configuration::fromDisk().updateConfig("ServerAddress", "server_address",
                                               QStringLiteral("http://127.0.0.1:%1").arg(port));
-    config::Settings::fromDisk().updateConfig("ExamLogging", "ExamLog_folder", "Log");
+    config::Configuration::fromDisk().updateConfig("ExamLogging", "ExamLog_folder", "Log");
     test::FakeHost host;
     exam::ExamWindow w(&host, QStringLiteral("t"),
                        QJsonObject{{"exam_id", 7}, {"exam_name", "Döngüler"}, {"exam_time", 40}});

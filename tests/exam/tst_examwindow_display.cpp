@@ -216,7 +216,7 @@ void TestExamWindow::init()
                      {"users", QJsonObject{{Learner, QJsonObject{{"password", "x"}}}}}});
     serveExam();
     m_host = FakeHost();
-    config::Configuration settings = config::Settings::fromDisk();
+    config::Configuration settings = config::Configuration::fromDisk();
     settings.updateConfig("ServerAddress", "server_address", m_portal->address());
     settings.updateConfig("ExamLogging", "ExamLog_folder", "Log");
 }
@@ -323,7 +323,7 @@ void TestExamWindow::startRefused()
     QFETCH(QString, logFolder);
     QFETCH(QStringList, answers);
     QFETCH(QString, message);
-    config::Settings::fromDisk().updateConfig("ExamLogging", "ExamLog_folder", logFolder);
+    config::Configuration::fromDisk().updateConfig("ExamLogging", "ExamLog_folder", logFolder);
     m_host.tabs = tabs;
     m_host.current = tabs > 0;
     m_host.text = text;
@@ -624,7 +624,7 @@ void TestExamWindow::failedSubmitKeepsTheExamForARetry()
 {
     QFETCH(bool, unreachable);
     QFETCH(QJsonObject, failing);
-    config::Configuration settings = config::Settings::fromDisk();
+    config::Configuration settings = config::Configuration::fromDisk();
     ExamWindow &w = open();
     start(w);
     if (unreachable) {

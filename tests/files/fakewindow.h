@@ -4,7 +4,7 @@
 // recording what the commands ask of the window.
 
 #include "config/configuration.h"
-#include "config/settings.h"
+#include "support/fixturesettings.h"
 #include "editor/codeeditor.h"
 #include "editor/editorhost.h"
 #include "files/filecommands.h"
@@ -32,8 +32,8 @@ public:
     int outlineClears = 0;
     int settingsReloads = 0;
     QStringList logged;
-    config::Settings programSettings;
-    std::unique_ptr<files::RecentManager> rm = std::make_unique<files::RecentManager>(programSettings);
+    FixtureSettings programSettings;
+    std::unique_ptr<files::RecentManager> rm = std::make_unique<files::RecentManager>(*programSettings);
     files::FileCommands *commands = nullptr;
 
     editor::CodeEditor *addProgram(const QString &text, const std::optional<QString> &file = {})
@@ -89,7 +89,7 @@ public:
     void openHelpPage(const QUrl &) override {}
 
     // Both hosts
-    config::Settings &settings() override { return programSettings; }
+    config::Settings &settings() override { return *programSettings; }
 };
 
 // The commands over a fresh fake window; the window lives as long as the commands.

@@ -1,6 +1,6 @@
-#include "config/settings.h"
 #include "files/boxfolder.h"
 #include "filestest.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QtTest>
@@ -108,7 +108,7 @@ void TestBoxFolder::openInFileManager()
     QFile blocker(folder.home() + "/dosya");
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     test::CapturedOutput out;
-    files::openKelvaBox(config::Settings());
+    files::openKelvaBox(kelva::test::FixtureSettings());
 
     if (opened.isEmpty()) {
         QCOMPARE(out.lines().size(), 1);

@@ -80,7 +80,7 @@ void TestFileCommands::init()
 {
     m_cwd = QDir::currentPath();
     m_folder = std::make_unique<test::ProgramFolder>();
-    config::Settings::fromDisk().updateConfig("PreferenceRecent", "prefrecent", "second");
+    config::Configuration::fromDisk().updateConfig("PreferenceRecent", "prefrecent", "second");
     m_bin = std::make_unique<test::FakeBin>();
     m_bin->add("xdg-user-dir", "echo \"$HOME/Belgeler\"");
     m_box = m_folder->home() + "/Belgeler/KelvaKutu";

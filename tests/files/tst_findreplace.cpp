@@ -253,6 +253,7 @@ void TestFindReplace::replaceAll()
 void TestFindReplace::replaceAllChecksTheResult()
 {
     test::FakeHost host;
+    host.newPythonFile = true; // no tab to mark: the check runs at once
     editor::CodeEditor pad(&host);
     pad.setText(QStringLiteral("f(a)\nf(a)"));
     files::FindReplaceDialog dialog(nullptr, &pad);

@@ -1,8 +1,8 @@
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "files/recentmanager.h"
 #include "files/recentpopup.h"
 #include "filestest.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 #include "widgets/cardrow.h"
 
@@ -38,7 +38,7 @@ private:
 void TestRecentPopup::init()
 {
     m_folder = std::make_unique<test::ProgramFolder>();
-    config::Settings::fromDisk().updateConfig("PreferenceRecent", "prefrecent", "second");
+    config::Configuration::fromDisk().updateConfig("PreferenceRecent", "prefrecent", "second");
 }
 
 void TestRecentPopup::writeList(const QStringList &paths)
@@ -83,10 +83,10 @@ void TestRecentPopup::shortening()
 // and the date at + 3; the texts are shown as plain text, the path also as its tooltip.
 void TestRecentPopup::rowLooks()
 {
-    config::Settings::fromDisk().updateConfig("Size", "historymenusize", "9");
+    config::Configuration::fromDisk().updateConfig("Size", "historymenusize", "9");
     m_folder->write("Data/recents.json",
                     R"({"files": [{"filename": "<b>a.py", "filepath": "/x/<i>b</i>/a.py", "opendate": "21/12/2026 10:00:00"}]})");
-    config::Settings settings;
+    kelva::test::FixtureSettings settings;
     files::RecentManager store(settings);
     QWidget window;
     files::RecentPopup popup(&window, store, settings, [](const QString &) { return true; });
@@ -125,7 +125,7 @@ void TestRecentPopup::emptyOrBrokenListShowsThePlaceholder()
     QFETCH(int, errorLines);
     if (!file.isEmpty())
         m_folder->write("Data/recents.json", file);
-    config::Settings settings;
+    kelva::test::FixtureSettings settings;
     files::RecentManager store(settings);
     QWidget window;
     int reloads = 0;
@@ -152,7 +152,7 @@ void TestRecentPopup::existingFileOpensByItsFullPath()
     const QString path = folder + "/odev.py";
     QFile(path).open(QIODevice::WriteOnly);
     writeList({path, "/gone.py"});
-    config::Settings settings;
+    kelva::test::FixtureSettings settings;
     files::RecentManager store(settings);
     QWidget window;
     window.setGeometry(100, 50, 800, 600);
@@ -189,7 +189,7 @@ void TestRecentPopup::missingFileOffersRemoval()
     QFETCH(QString, answer);
     QFETCH(QStringList, left);
     writeList({"/a.py", "/b.py"});
-    config::Settings settings;
+    kelva::test::FixtureSettings settings;
     files::RecentManager store(settings);
     QWidget window;
     bool opened = false;

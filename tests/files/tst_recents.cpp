@@ -1,7 +1,7 @@
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "files/recentmanager.h"
 #include "filestest.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QtTest>
@@ -266,14 +266,14 @@ void TestRecents::firstStartReset()
     if (flag.isEmpty())
         folder.write("Config/kelva.ini", "[JsonFiles]\nrecentjson = Data/recents.json\n");
     else
-        config::Settings::fromDisk().updateConfig("PreferenceRecent", "prefrecent", flag);
+        config::Configuration::fromDisk().updateConfig("PreferenceRecent", "prefrecent", flag);
     // A store built before the flag changed must still see the file's flag.
     // Without writable, the list's folder does not exist.
     files::RecentManager rm(folder.file(writable ? "Data/recents.json" : "Data/gone/recents.json"));
     if (writable)
         folder.write("Data/recents.json", listOf(3));
 
-    config::Settings settings;
+    kelva::test::FixtureSettings settings;
     test::CapturedOutput out;
     if (flag.isEmpty()) {
         QVERIFY_EXCEPTION_THROWN(rm.removeAllItemNotExist(settings), config::ConfigError);
@@ -285,14 +285,14 @@ void TestRecents::firstStartReset()
         QCOMPARE(pathsIn(folder.read("Data/recents.json")).size(), entriesAfter);
     else
         QVERIFY(out.text().startsWith("error: "));
-    QCOMPARE(config::Settings::fromDisk().getParam("PreferenceRecent", "prefrecent"), flagAfter);
+    QCOMPARE(config::Configuration::fromDisk().getParam("PreferenceRecent", "prefrecent"), flagAfter);
 }
 
 void TestRecents::defaultStoreUsesSettingsPath()
 {
     test::ProgramFolder folder;
-    config::Settings::fromDisk().updateConfig("JsonFiles", "recentjson", "Data/other.json");
-    files::RecentManager rm{config::Settings()};
+    config::Configuration::fromDisk().updateConfig("JsonFiles", "recentjson", "Data/other.json");
+    files::RecentManager rm{kelva::test::FixtureSettings()};
     QCOMPARE(rm.jsonFile, folder.file("Data/other.json"));
     QCOMPARE(rm.limit, 10);
 }

@@ -1,6 +1,6 @@
-#include "config/settings.h"
 #include "flowchart/flowchartmaker.h"
 #include "flowchart/flowchartpage.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QComboBox>
@@ -47,7 +47,7 @@ private slots:
     void scriptFollowsTheHelpFolder()
     {
         kelva::test::ProgramFolder folder;
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         QVERIFY_EXCEPTION_THROWN(readFlowchartScript(settings), std::runtime_error);
         folder.write("Data/HtmlHelpFiles/FlowchartFiles/flowchart.js", "var flowchart = 1; // ş\n");
         QCOMPARE(readFlowchartScript(settings), QString("var flowchart = 1; // ş\n"));

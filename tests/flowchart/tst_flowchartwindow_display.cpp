@@ -1,6 +1,6 @@
-#include "config/settings.h"
 #include "flowchart/codeflow.h"
 #include "flowchart/flowchartmaker.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 #include "support/modalanswer.h"
 #include "webview/webview.h"
@@ -77,7 +77,7 @@ private slots:
             QSKIP("node_modules is missing (scripts/bootstrap installs it): the build made no "
                   "flowchart scripts");
         m_folder = std::make_unique<kelva::test::ProgramFolder>();
-        m_settings = std::make_unique<kelva::config::Settings>();
+        m_settings = std::make_unique<kelva::test::FixtureSettings>();
         QVERIFY(kelva::test::copyTree(kScripts + "/Pdfpreview/build",
                                       m_folder->file(kFiles + "Pdfpreview/build")));
         QFile::remove(m_folder->file(kFiles + "flowchart.js"));
@@ -370,7 +370,7 @@ private slots:
 
 private:
     std::unique_ptr<kelva::test::ProgramFolder> m_folder;
-    std::unique_ptr<kelva::config::Settings> m_settings;
+    std::unique_ptr<kelva::test::FixtureSettings> m_settings;
 };
 
 int main(int argc, char **argv)

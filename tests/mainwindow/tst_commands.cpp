@@ -203,7 +203,7 @@ void TestCommands::fontReset()
     w.command("fontReset")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
 
-    const config::Configuration after = config::Settings::fromDisk();
+    const config::Configuration after = config::Configuration::fromDisk();
     if (resets) {
         QCOMPARE(after.getCodeFont(), QStringLiteral("Consolas"));
         QCOMPARE(after.getFontSize(), QStringLiteral("16"));

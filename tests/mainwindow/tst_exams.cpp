@@ -1,4 +1,5 @@
 #include "exam/examwindow.h"
+#include "config/settings.h"
 #include "mainwindow/examlist.h"
 #include "portal/portalsession.h"
 #include "portal/portalcall.h"

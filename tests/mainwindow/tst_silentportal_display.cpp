@@ -8,6 +8,7 @@
 #include "portal/portalcall.h"
 #include "portal/portaltest.h"
 #include "startpage/startpage.h"
+#include "support/fixturesettings.h"
 #include "windowfixture.h"
 
 #include <QElapsedTimer>
@@ -60,7 +61,7 @@ void TestSilentPortal::startPageShowsAtOnce()
     // Once without a session, so that what every first window pays (fonts, styles, the
     // editor's parts) is not counted against the portal.
     {
-        config::Settings settings;
+        kelva::test::FixtureSettings settings;
         mainwindow::MainWindow warm(settings);
         startpage::StartPage first(&warm.startPageHost(), {QStringLiteral("kelva")});
         // Untimed: on a busy machine the first window of a process can take a while.

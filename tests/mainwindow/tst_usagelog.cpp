@@ -1,10 +1,10 @@
-#include "config/settings.h"
 #include "core/jsonwriter.h"
 #include "editor/codeeditor.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/usagelog.h"
 #include "run/errorgridlog.h"
 #include "support/filesizelimit.h"
+#include "support/fixturesettings.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -198,7 +198,7 @@ void TestUsageLog::fileName()
     QTemporaryDir logs;
     const QString folder = logs.filePath("yeni");
     fx.set("Logging", "log_folder", folder);
-    const config::Settings settings;
+    const kelva::test::FixtureSettings settings;
     const mainwindow::UsageLog log(settings, {});
     const QString path = log.path();
     QCOMPARE(QFileInfo(path).absolutePath(), folder);
@@ -242,7 +242,7 @@ void TestUsageLog::switches()
     const QString examLog = dir.filePath("sinav.json");
     writeAll(examLog, "[\n");
     // A log of its own, with this exam log as the open exam's once the exam is started.
-    const config::Settings settings;
+    const kelva::test::FixtureSettings settings;
     mainwindow::UsageLog log(settings, {[&] { return window.currentEditor(); }, [&]() -> std::optional<QString> {
                                             return examStarted ? std::optional<QString>(examLog) : std::nullopt;
                                         }});
@@ -308,7 +308,7 @@ void TestUsageLog::eachWindowLogsItsOwnEditor()
     window.command("newAction")->trigger();
     window.currentEditor()->setText(QStringLiteral("abc"));
     {
-        config::Settings settings;
+        kelva::test::FixtureSettings settings;
         mainwindow::MainWindow other(settings);
         other.command("newAction")->trigger();
         other.currentEditor()->setText(QStringLiteral("x"));

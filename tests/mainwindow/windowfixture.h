@@ -1,9 +1,8 @@
 #pragma once
 
-#include "config/configuration.h"
-#include "config/settings.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/usagelog.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QFile>
@@ -28,7 +27,7 @@ struct WindowFixture
     mainwindow::MainWindow &window()
     {
         if (!m_window) {
-            m_settings = std::make_unique<config::Settings>();
+            m_settings = std::make_unique<FixtureSettings>();
             m_window = std::make_unique<mainwindow::MainWindow>(*m_settings);
         }
         return *m_window;
@@ -37,13 +36,13 @@ struct WindowFixture
     void set(const QString &section, const QString &key, const QString &value)
     {
         // Another writer beside the window's service, as a hand edit would be.
-        config::Settings::fromDisk().updateConfig(section, key, value);
+        storeSetting(section, key, value);
     }
 
     ProgramFolder folder;
 
 private:
-    std::unique_ptr<config::Settings> m_settings;
+    std::unique_ptr<FixtureSettings> m_settings;
     std::unique_ptr<mainwindow::MainWindow> m_window;
 };
 

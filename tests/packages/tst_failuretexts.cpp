@@ -3,11 +3,11 @@
 // and the shown texts are checked word by word. pip's own words reach the learner only as
 // the quoted last line of an unknown failure; the rest goes to the failure log.
 
-#include "config/settings.h"
 #include "packagestest.h"
 
 #include "packages/appjarinstaller.h"
 #include "packages/pipfailure.h"
+#include "support/fixturesettings.h"
 #include "support/turkishcheck.h"
 
 #include <QComboBox>
@@ -93,7 +93,7 @@ private:
     QTemporaryDir work;
     std::unique_ptr<LocalIndex> index;
     std::unique_ptr<ProgramFolder> folder;
-    std::unique_ptr<kelva::config::Settings> settings;
+    std::unique_ptr<kelva::test::FixtureSettings> settings;
     std::unique_ptr<FakePip> pip;
     QByteArray oldPath;
     PackageTimeouts savedTimeouts;
@@ -126,7 +126,7 @@ void TestFailureTexts::init()
 {
     qputenv("KELVA_PACKAGE_INDEX", index->url().toUtf8());
     folder = std::make_unique<ProgramFolder>();
-    settings = std::make_unique<kelva::config::Settings>();
+    settings = std::make_unique<kelva::test::FixtureSettings>();
     QDir().mkpath(folder->home() + "/fakepip");
     pip = std::make_unique<FakePip>(folder->home() + "/fakepip");
     pip->setList(R"([{"name":"demo","version":"1.0"}])");

@@ -1,7 +1,7 @@
 // The package manager window against a stand-in pip and the local package index.
 
-#include "config/settings.h"
 #include "packagestest.h"
+#include "support/fixturesettings.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,7 +54,7 @@ private:
     QTemporaryDir work;
     std::unique_ptr<LocalIndex> index;
     std::unique_ptr<ProgramFolder> folder;
-    std::unique_ptr<kelva::config::Settings> settings;
+    std::unique_ptr<kelva::test::FixtureSettings> settings;
     std::unique_ptr<FakePip> pip;
     QByteArray oldPath;
 };
@@ -122,7 +122,7 @@ void TestPMDialog::init()
 {
     qputenv("KELVA_PACKAGE_INDEX", index->url().toUtf8());
     folder = std::make_unique<ProgramFolder>();
-    settings = std::make_unique<kelva::config::Settings>();
+    settings = std::make_unique<kelva::test::FixtureSettings>();
     QDir().mkpath(folder->home() + "/fakepip");
     pip = std::make_unique<FakePip>(folder->home() + "/fakepip");
     pip->setList(Installed);

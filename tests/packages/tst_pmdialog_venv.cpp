@@ -3,10 +3,10 @@
 // environment, and the local package index with two releases of a small package.
 
 #include "config/detectos.h"
-#include "config/settings.h"
 #include "core/report.h"
 #include "packagestest.h"
 #include "packages/loadingmessagebox.h"
+#include "support/fixturesettings.h"
 #include "support/turkishcheck.h"
 
 #include <QComboBox>
@@ -44,7 +44,7 @@ private:
     QTemporaryDir work;
     std::unique_ptr<LocalIndex> index;
     std::unique_ptr<ProgramFolder> folder;
-    std::unique_ptr<kelva::config::Settings> settings;
+    std::unique_ptr<kelva::test::FixtureSettings> settings;
     std::unique_ptr<PMDialog> dialog;
 };
 
@@ -78,7 +78,7 @@ void TestPMDialogVenv::cleanupTestCase()
 void TestPMDialogVenv::init()
 {
     folder = std::make_unique<ProgramFolder>();
-    settings = std::make_unique<kelva::config::Settings>();
+    settings = std::make_unique<kelva::test::FixtureSettings>();
     setSelectedPython(work.path() + "/venv/bin/python");
 }
 
@@ -230,7 +230,7 @@ void TestPMDialogVenv::systemInterpreterGetsKelvasOwnEnvironment()
         QVERIFY2(boxes.texts.at(0).contains("kendi Python ortamını"), qPrintable(boxes.texts.at(0)));
         QCOMPARE(boxes.texts.at(1), QString("Kurulum Başarı ile Tamamlandı."));
     }
-    const kelva::config::Configuration c = kelva::config::Settings::fromDisk();
+    const kelva::config::Configuration c = kelva::config::Configuration::fromDisk();
     QCOMPARE(c.getSelectedPythonExe(), own);
     QCOMPARE(c.getAutoSelectState(), QString("False"));
     QVERIFY(c.getInstalledPythonsExes().split(';').contains(own));

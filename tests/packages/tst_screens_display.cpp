@@ -2,8 +2,8 @@
 // opening and with a package shown, and pictures kept for review in the build tree.
 
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "packagestest.h"
+#include "support/fixturesettings.h"
 #include "support/painted.h"
 
 #include <QComboBox>
@@ -67,7 +67,7 @@ void TestScreens::dialogOnScreen()
     QVERIFY(sheet.open(QIODevice::ReadOnly));
     qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
 
-    kelva::config::Settings settings;
+    kelva::test::FixtureSettings settings;
     PMDialog dialog(nullptr, nullptr, settings, PMDialog::Mode::BuildOnly);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

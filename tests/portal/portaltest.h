@@ -3,7 +3,7 @@
 // What the portal tests share: the local portal service started on a free loopback port,
 // and a hand that answers every modal box and dialog the code under test opens.
 
-#include "config/settings.h"
+#include "support/fixturesettings.h"
 #include "portal/portalcall.h"
 #include "portal/portalhost.h"
 
@@ -33,10 +33,10 @@ struct Host : portal::PortalHost
     void setToken(const QString &value) override { token = value; }
     void clearToken() override { token.reset(); }
     void refreshExams() override { ++refreshes; }
-    config::Settings &settings() override { return *programSettings; }
+    config::Settings &settings() override { return **programSettings; }
     std::optional<QString> token;
     int refreshes = 0;
-    std::shared_ptr<config::Settings> programSettings = std::make_shared<config::Settings>();
+    std::shared_ptr<FixtureSettings> programSettings = std::make_shared<FixtureSettings>();
 };
 
 // tools/portal/portal.py, started for one test and stopped with it.

@@ -1,7 +1,7 @@
-#include "config/settings.h"
 #include "portal/loginwindow.h"
 #include "portal/portalcall.h"
 #include "portal/portalhost.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QElapsedTimer>
@@ -18,9 +18,9 @@ namespace {
 struct Host : portal::PortalHost
 {
     void setToken(const QString &value) override { token = value; }
-    config::Settings &settings() override { return programSettings; }
+    config::Settings &settings() override { return *programSettings; }
     QString token;
-    config::Settings programSettings;
+    kelva::test::FixtureSettings programSettings;
 };
 
 // A portal on this machine that answers /api/v1/user/info with a fixed body, or never.

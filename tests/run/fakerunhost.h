@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/settings.h"
+#include "support/fixturesettings.h"
 #include "run/errorgridlog.h"
 #include "run/runhost.h"
 
@@ -92,8 +92,9 @@ struct FakeRunHost : run::RunHost, run::ChatPanelPort, run::DiagnosticsHost, run
     {
         boxes.push_back({message, icon});
     }
-    config::Settings &settings() override { return *programSettings; }
-    std::shared_ptr<config::Settings> programSettings = std::make_shared<config::Settings>();
+    config::Settings &settings() override { return **programSettings; }
+    std::shared_ptr<kelva::test::FixtureSettings> programSettings =
+        std::make_shared<kelva::test::FixtureSettings>();
 
     // --- ChatPanelPort ---
     std::optional<bool> RunErrorMessage(const run::DiagnosticListPtr &errors,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "core/tempdir.h"
 #include "fakerunhost.h"
 #include "run/errorconsole.h"
@@ -46,7 +45,7 @@ struct RunRoad
         runDir = std::make_unique<QTemporaryDir>();
         work = std::make_unique<QTemporaryDir>();
         qputenv(core::kRunDirVariable, runDir->path().toUtf8());
-        config::Configuration c = config::Settings::fromDisk();
+        config::Configuration c = config::Configuration::fromDisk();
         c.updateConfig("System", "system", "xterm");
         c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
 

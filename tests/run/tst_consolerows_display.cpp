@@ -1,8 +1,8 @@
 #include "chatpanel/ucchatbotview.h"
-#include "config/settings.h"
 #include "mainwindow/mainwindow.h"
 #include "run/errorconsole.h"
 #include "runtestkit.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QAction>
@@ -24,7 +24,7 @@ private slots:
     {
         m_folder = std::make_unique<kelva::test::ProgramFolder>();
         QVERIFY(kelva::runtest::installErrorTexts(m_folder->path()));
-        m_settings = std::make_unique<kelva::config::Settings>();
+        m_settings = std::make_unique<kelva::test::FixtureSettings>();
         m_window = std::make_unique<kelva::mainwindow::MainWindow>(*m_settings);
         m_window->resize(1500, 800);
         m_window->show();
@@ -96,7 +96,7 @@ private slots:
 
 private:
     std::unique_ptr<kelva::test::ProgramFolder> m_folder;
-    std::unique_ptr<kelva::config::Settings> m_settings;
+    std::unique_ptr<kelva::test::FixtureSettings> m_settings;
     std::unique_ptr<kelva::mainwindow::MainWindow> m_window;
 };
 

@@ -1,11 +1,11 @@
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "core/process.h"
 #include "core/tempdir.h"
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/mainwindow.h"
 #include "run/errorconsole.h"
 #include "runtestkit.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 using kelva::config::Configuration;
-using kelva::config::Settings;
 using kelva::runtest::queryRows;
 
 // The whole Run road in the real window: the shipped xterm template starts a real xterm
@@ -45,12 +44,12 @@ private slots:
                             m_folder->file("Bin/typeshed-fallback")));
         m_runDir = std::make_unique<QTemporaryDir>();
         qputenv(kelva::core::kRunDirVariable, m_runDir->path().toUtf8());
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         c.updateConfig("System", "system", "xterm");
         c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
         c.updateConfig("ChatbotStatus", "chatbotStatus", "False");
         m_work = std::make_unique<QTemporaryDir>();
-        m_settings = std::make_unique<kelva::config::Settings>();
+        m_settings = std::make_unique<kelva::test::FixtureSettings>();
         m_window = std::make_unique<kelva::mainwindow::MainWindow>(*m_settings);
         m_window->show();
     }
@@ -134,7 +133,7 @@ private:
     std::unique_ptr<kelva::test::ProgramFolder> m_folder;
     std::unique_ptr<QTemporaryDir> m_runDir;
     std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<kelva::config::Settings> m_settings;
+    std::unique_ptr<kelva::test::FixtureSettings> m_settings;
     std::unique_ptr<kelva::mainwindow::MainWindow> m_window;
 };
 

@@ -1,5 +1,6 @@
 #include "core/process.h"
 #include "runroad.h"
+#include "support/fixturesettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,8 @@
 #include <csignal>
 #include <memory>
 
+using kelva::config::Configuration;
 using namespace kelva::run;
-using kelva::config::Settings;
 using kelva::runtest::FakeRunHost;
 using kelva::runtest::queryRows;
 
@@ -107,7 +108,7 @@ private slots:
     void init()
     {
         m_road.setUp();
-        QVERIFY(Settings::fromDisk().getRun("xterm").contains("hata.bitti"));
+        QVERIFY(Configuration::fromDisk().getRun("xterm").contains("hata.bitti"));
     }
     void cleanup()
     {

@@ -7,12 +7,12 @@
 
 #include "config/configuration.h"
 #include "config/detectos.h"
-#include "config/settings.h"
 #include "core/tempdir.h"
 #include "mainwindow/mainwindow.h"
 #include "runtestkit.h"
 #include "packages/loadingmessagebox.h"
 #include "startpage/startpage.h"
+#include "support/fixturesettings.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -52,14 +52,14 @@ private slots:
         QTemporaryDir runDir;
         qputenv(kelva::core::kRunDirVariable, runDir.path().toUtf8());
         {
-            kelva::config::Configuration c = kelva::config::Settings::fromDisk();
+            kelva::config::Configuration c = kelva::config::Configuration::fromDisk();
             c.updateConfig("System", "system", "xterm");
             c.updateConfig("System", "selected_python_exe", SystemPython);
             c.updateConfig("ChatbotStatus", "chatbotStatus", "False");
         }
         const QString ownDir = kelva::config::detectos::ownEnvironmentDir();
 
-        kelva::config::Settings settings;
+        kelva::test::FixtureSettings settings;
         auto window = std::make_unique<kelva::mainwindow::MainWindow>(settings);
         {
             BoxScript boxes({"Evet", "Evet", "Tamam"}, 280000);

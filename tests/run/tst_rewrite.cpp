@@ -1,9 +1,9 @@
-#include "config/settings.h"
 #include "core/tempdir.h"
 #include "run/errorconsole.h"
 #include "run/toneplayer.h"
 #include "run/writelog.h"
 #include "runtestkit.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -26,8 +26,8 @@ struct CountingTone : TonePlayer
 struct NoFiles : DiagnosticsHost
 {
     std::optional<QString> fileNameOf(QsciScintilla *) const override { return "/tmp/prog.py"; }
-    kelva::config::Settings &settings() override { return programSettings; }
-    kelva::config::Settings programSettings;
+    kelva::config::Settings &settings() override { return *programSettings; }
+    kelva::test::FixtureSettings programSettings;
 };
 
 Diagnostic finding(const QString &message, int line)

@@ -1,5 +1,4 @@
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "core/ownenvironment.h"
 #include "core/tempdir.h"
 #include "fakerunhost.h"
@@ -12,6 +11,7 @@
 #include "run/writelog.h"
 #include "runroad.h"
 #include "runtestkit.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -27,7 +27,6 @@
 
 using namespace kelva::run;
 using kelva::config::Configuration;
-using kelva::config::Settings;
 using kelva::runtest::FakeRunHost;
 using kelva::runtest::checkerRecord;
 using kelva::runtest::checkerReport;
@@ -293,7 +292,7 @@ private slots:
 
     void missingTemplateIsReported()
     {
-        Settings::fromDisk().updateConfig("System", "system", "yok");
+        Configuration::fromDisk().updateConfig("System", "system", "yok");
         program("prog.py", kDivision);
         m_commands->run();
         QCOMPARE(m_host.statuses, QStringList({"Bu masaüstü için çalıştırma komutu tanımlı değil"}));
@@ -493,7 +492,7 @@ private slots:
                 templ = l.mid(l.indexOf("sh -c")).chopped(2); // without the " &"
         QVERIFY(templ.contains("hata.bitti"));
         setTemplate(templ);
-        Settings::fromDisk().updateConfig("System", "selected_python_exe", interpreter);
+        Configuration::fromDisk().updateConfig("System", "selected_python_exe", interpreter);
         const QString file = program("prog.py", source);
         m_commands->run();
         if (!line.isEmpty()) {
@@ -580,7 +579,7 @@ private slots:
     {
         QFETCH(QString, command);
         setTemplate(kMarkedTemplate);
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         c.updateConfig("Terminal", "xterm", "touch started");
         c.updateConfig("Interpreter", "xterm", "touch started; true {}");
         const QByteArray raw = QFile::encodeName(m_work->path()) + "/bozuk\xfe\xff.py";
@@ -636,7 +635,7 @@ private:
     }
     void setTemplate(const QString &templ)
     {
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         c.updateConfig("System", "system", "xterm");
         c.updateConfig("Run", "xterm", Configuration::escapePercent(templ));
     }

@@ -1,5 +1,4 @@
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "fakerunhost.h"
 #include "flowchart/flowchartmaker.h"
 #include "run/errorconsole.h"
@@ -9,6 +8,7 @@
 #include "run/toneplayer.h"
 #include "run/writelog.h"
 #include "runtestkit.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -20,7 +20,6 @@
 
 using namespace kelva::run;
 using kelva::config::Configuration;
-using kelva::config::Settings;
 using kelva::runtest::FakeRunHost;
 
 namespace {
@@ -65,7 +64,7 @@ private slots:
         m_work = std::make_unique<QTemporaryDir>();
         m_out = m_work->filePath("out");
         qputenv("OUT", m_out.toUtf8());
-        Configuration c = Settings::fromDisk();
+        Configuration c = Configuration::fromDisk();
         c.updateConfig("System", "system", "xterm");
         c.updateConfig("Run", "xterm", "true");
         c.updateConfig("Terminal", "xterm", Configuration::escapePercent(kRecorder));
@@ -103,7 +102,7 @@ private slots:
     void interpreterTakesTheSelectedOne()
     {
         m_commands->interpreter();
-        Settings::fromDisk().updateConfig("System", "selected_python_exe", "");
+        Configuration::fromDisk().updateConfig("System", "selected_python_exe", "");
         m_commands->interpreter();
         // Two launches: the interpreter, then an empty word for none selected. The two
         // shells run side by side, so their order is not fixed.

@@ -158,7 +158,7 @@ private slots:
     void errorsFillConsoleAndLogs()
     {
         QFETCH(QString, logging);
-        kelva::config::Settings::fromDisk().updateConfig("Logging", "logging", logging);
+        kelva::config::Configuration::fromDisk().updateConfig("Logging", "logging", logging);
         const QByteArray file = m_file.toUtf8();
         m_folder->write("Bin/report.json",
                         checkerReport(checkerRecord(file, "error", "\\\"foo\\\" tanımlanmadı", 0,

@@ -1,8 +1,8 @@
-#include "config/settings.h"
 #include "run/errorconsole.h"
 #include "run/toneplayer.h"
 #include "run/writelog.h"
 #include "runtestkit.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -33,8 +33,8 @@ struct FakeHost : DiagnosticsHost
         auto it = names.find(editor);
         return it == names.end() ? std::nullopt : std::optional<QString>(it->second);
     }
-    kelva::config::Settings &settings() override { return programSettings; }
-    kelva::config::Settings programSettings;
+    kelva::config::Settings &settings() override { return *programSettings; }
+    kelva::test::FixtureSettings programSettings;
 };
 
 Diagnostic finding(int line)

@@ -1,9 +1,9 @@
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "core/process.h"
 #include "core/strformat.h"
 #include "core/tempdir.h"
 #include "run/runthread.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QFile>
@@ -15,7 +15,6 @@
 #include <memory>
 
 using kelva::config::Configuration;
-using kelva::config::Settings;
 
 // Turkish letters in the terminal: every shipped xterm template asks xterm for a Unicode
 // font through Xft and for UTF-8, the font is one the machine has (from a package the
@@ -42,7 +41,7 @@ private slots:
     void templatesAskForAUnicodeFont()
     {
         QFETCH(QString, section);
-        const Configuration c = Settings::fromDisk();
+        const Configuration c = Configuration::fromDisk();
         const QString templ = section == "Run"        ? c.getRun("xterm")
                               : section == "Terminal" ? c.getTerminal("xterm")
                                                       : c.getInterpreter("xterm");
@@ -85,7 +84,7 @@ private slots:
                 "    p = int(s.rsplit(')', 1)[1].split()[1])\n"
                 "open(r'" + mark.toUtf8() + "', 'w').write(str(p))\n");
         f.close();
-        const QString line = kelva::core::shellFill(Settings::fromDisk().getRun("xterm"),
+        const QString line = kelva::core::shellFill(Configuration::fromDisk().getRun("xterm"),
                                                     {program, QStringLiteral("/usr/bin/python3")});
         QVERIFY(kelva::run::RunThread(line).start());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(mark).size() > 0, 20000);

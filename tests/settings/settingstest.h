@@ -4,8 +4,8 @@
 // open the dialogs from, and small readers of the settings file.
 
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "settings/restart.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QByteArray>
@@ -38,13 +38,13 @@ protected:
 // One stored value, read afresh from the settings file.
 inline QString stored(const QString &section, const QString &key)
 {
-    return config::Settings::fromDisk().getParam(section, key);
+    return storedSetting(section, key);
 }
 
 // Stores one value the way a hand edit would: beside the service the dialog uses.
 inline void store(const QString &section, const QString &key, const QString &value)
 {
-    config::Settings::fromDisk().updateConfig(section, key, value);
+    storeSetting(section, key, value);
 }
 
 inline QByteArray settingsFile()

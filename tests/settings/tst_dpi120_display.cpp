@@ -1,6 +1,7 @@
 #include "files/filestest.h"
 #include "settings/settingsdialog.h"
 #include "settingstest.h"
+#include "support/fixturesettings.h"
 
 #include <QApplication>
 #include <QFontDialog>
@@ -21,7 +22,7 @@ private slots:
     {
         ProgramFolder folder;
         store("Size", "editorsize", "12");
-        kelva::config::Settings settings;
+        kelva::test::FixtureSettings settings;
         QWidget window;
         SettingsDialog dialog(&window, nullptr, settings);
         QCOMPARE(dialog.logicalDpiX(), 120);

@@ -2,6 +2,7 @@
 #include "files/filestest.h"
 #include "settings/settingsdialog.h"
 #include "settingstest.h"
+#include "support/fixturesettings.h"
 #include "support/turkishcheck.h"
 
 #include <QCheckBox>
@@ -48,7 +49,7 @@ class TestSettingsDialog : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<kelva::config::Settings> m_settings;
+    std::unique_ptr<kelva::test::FixtureSettings> m_settings;
     std::unique_ptr<OpenerWindow> m_window;
 
     std::unique_ptr<SettingsDialog> open()
@@ -60,7 +61,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<ProgramFolder>();
-        m_settings = std::make_unique<kelva::config::Settings>();
+        m_settings = std::make_unique<kelva::test::FixtureSettings>();
         m_window = std::make_unique<OpenerWindow>();
         m_window->move(10, 20);
     }

@@ -2,6 +2,7 @@
 #include "files/filestest.h"
 #include "settings/settingsdialog.h"
 #include "settingstest.h"
+#include "support/fixturesettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ class TestUsageData : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<kelva::config::Settings> m_settings;
+    std::unique_ptr<kelva::test::FixtureSettings> m_settings;
     std::unique_ptr<OpenerWindow> m_window;
     std::unique_ptr<SettingsDialog> m_dialog;
 
@@ -49,7 +50,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<ProgramFolder>();
-        m_settings = std::make_unique<kelva::config::Settings>();
+        m_settings = std::make_unique<kelva::test::FixtureSettings>();
         m_window = std::make_unique<OpenerWindow>();
         m_dialog = std::make_unique<SettingsDialog>(m_window.get(), nullptr, *m_settings);
     }

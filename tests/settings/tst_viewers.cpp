@@ -2,6 +2,7 @@
 #include "settings/gpldialog.h"
 #include "settings/helpdialog.h"
 #include "settingstest.h"
+#include "support/fixturesettings.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,14 +18,14 @@ class TestViewers : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<kelva::config::Settings> m_settings;
+    std::unique_ptr<kelva::test::FixtureSettings> m_settings;
     std::unique_ptr<QWidget> m_window;
 
 private slots:
     void init()
     {
         m_folder = std::make_unique<ProgramFolder>();
-        m_settings = std::make_unique<kelva::config::Settings>();
+        m_settings = std::make_unique<kelva::test::FixtureSettings>();
         m_window = std::make_unique<QWidget>();
         m_window->move(30, 40);
     }

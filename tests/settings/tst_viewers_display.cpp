@@ -3,6 +3,7 @@
 #include "settings/helpdialog.h"
 #include "settings/settingsdialog.h"
 #include "settingstest.h"
+#include "support/fixturesettings.h"
 #include "webview/webview.h"
 #include "support/painted.h"
 
@@ -58,14 +59,14 @@ class TestViewersDisplay : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<kelva::config::Settings> m_settings;
+    std::unique_ptr<kelva::test::FixtureSettings> m_settings;
     std::unique_ptr<QWidget> m_window;
 
 private slots:
     void init()
     {
         m_folder = std::make_unique<ProgramFolder>();
-        m_settings = std::make_unique<kelva::config::Settings>();
+        m_settings = std::make_unique<kelva::test::FixtureSettings>();
         m_window = std::make_unique<QWidget>();
         m_window->setGeometry(100, 100, 400, 300);
         qApp->setStyleSheet(readStyleSheet());

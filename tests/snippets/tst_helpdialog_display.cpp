@@ -2,7 +2,7 @@
 // Set KELVA_SNIPPET_SHOTS to a folder to also save pictures of the open tree and of a
 // help page from the shipped data.
 
-#include "config/settings.h"
+#include "support/fixturesettings.h"
 #include "snippettestutil.h"
 #include "support/painted.h"
 
@@ -77,7 +77,7 @@ private slots:
         QFETCH(QString, url);
         ProgramFolder folder(false);
         writeFixture(folder);
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         UcLMMenus panel(settings); // fills the program's topic table
 
         TreeHelpDialog dialog(settings, given);
@@ -96,7 +96,7 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder);
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         folder.write("Data/secret.html", "<html><body>gizli</body></html>");
         TreeHelpDialog dialog(settings, QStringLiteral("../secret.html#x"));
         kelva::webview::WebView *view = dialog.page()->view;
@@ -110,7 +110,7 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder);
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         UcLMMenus panel(settings);
         panel.toolButtons.value(1)->click();
         auto *model = qobject_cast<QStandardItemModel *>(panel.treeView->model());
@@ -142,7 +142,7 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder);
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         UcLMMenus panel(settings);
         panel.toolButtons.value(1)->click();
         const QAbstractItemModel *model = panel.treeView->model();
@@ -168,7 +168,7 @@ private slots:
         if (out.isEmpty())
             QSKIP("KELVA_SNIPPET_SHOTS is not set");
         ProgramFolder folder(true);
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         QWidget window;
         window.resize(900, 900);
         auto *layout = new QHBoxLayout(&window);
@@ -205,3 +205,4 @@ int main(int argc, char **argv)
 }
 
 #include "tst_helpdialog_display.moc"
+#include "support/fixturesettings.h"

@@ -1,7 +1,7 @@
 // The snippet panel on a small fixture catalogue: its buttons, the category choices by
 // click and arrow, the loading of trees, and what a bad data file does.
 
-#include "config/settings.h"
+#include "support/fixturesettings.h"
 #include "snippettestutil.h"
 
 #include "snippets/menubutton.h"
@@ -107,7 +107,7 @@ private slots:
         QFETCH(int, size);
         ProgramFolder folder(false);
         writeFixture(folder, size);
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         UcLMMenus panel(settings);
 
         QCOMPARE(panel.objectName(), QStringLiteral("Form"));
@@ -168,7 +168,7 @@ private slots:
         QFETCH(QStringList, steps);
         ProgramFolder folder(false);
         writeFixture(folder, 12);
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         RecordingMenus panel(settings);
         panel.solGenislik(&panel);
         panel.solGenislik(nullptr); // keeps the panel
@@ -201,7 +201,7 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder);
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         RecordingMenus panel(settings);
         panel.toolButtons.value(2)->click();
         QVERIFY(panel.forceNewPage);
@@ -220,7 +220,7 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder);
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         UcLMMenus panel(settings);
         panel.toolButtons.value(1)->click();
         const QStringList rows = rowPaths(panel.treeView->model());
@@ -249,7 +249,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         ProgramFolder folder(false);
         writeFixture(folder);
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         QMainWindow window;
         auto *panel = new RecordingMenus(settings);
         window.setCentralWidget(panel);
@@ -293,7 +293,7 @@ private slots:
         QFETCH(QByteArray, catalogue);
         ProgramFolder folder(false);
         writeFixture(folder, 10, catalogue);
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         QMainWindow window;
         auto *panel = new UcLMMenus(settings);
         window.setCentralWidget(panel);
@@ -318,7 +318,7 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder, 10, "{}");
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         UcLMMenus panel(settings);
         QCOMPARE(panel.menuItemCount, 0);
         QCOMPARE(panel.activeMenu, 0);
@@ -330,7 +330,7 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder);
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         QFile::remove(folder.file("Data/TreeMenuFiles/b.json"));
         UcLMMenus panel(settings);
         QCOMPARE(panel.menuItemCount, 3);
@@ -343,7 +343,7 @@ private slots:
     {
         ProgramFolder folder(false);
         writeFixture(folder, 10, "{\"A\": {\"jsonfile\": \"a.json\", \"icon\": \"x\"}}");
-        const kelva::config::Settings settings;
+        const kelva::test::FixtureSettings settings;
         RecordingMenus panel(settings);
         QVERIFY(panel.downButton->isVisible());
         panel.downButton->click();
@@ -355,3 +355,4 @@ private slots:
 
 QTEST_MAIN(TestPanel)
 #include "tst_panel.moc"
+#include "support/fixturesettings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/configuration.h"
-#include "config/settings.h"
+#include "support/fixturesettings.h"
 #include "core/report.h"
 #include "startpage/startpagehost.h"
 #include "support/capturedstdout.h"
@@ -66,9 +66,9 @@ public:
         return exampleResult;
     }
     void showHelp() override { calls << QStringLiteral("help"); }
-    config::Settings &settings() override { return programSettings; }
+    config::Settings &settings() override { return *programSettings; }
 
-    config::Settings programSettings;
+    FixtureSettings programSettings;
 };
 
 // Writes an executable /bin/sh script.
@@ -124,7 +124,7 @@ struct FakePython
 
 inline void setSelectedPython(const QString &exe)
 {
-    config::Settings::fromDisk().setSelectedPythonExe(exe);
+    config::Configuration::fromDisk().setSelectedPythonExe(exe);
 }
 
 // What the failure log of the program folder holds.
@@ -138,7 +138,7 @@ inline QString failureLog()
 // found interpreters.
 inline QStringList interpreterSettings()
 {
-    const config::Configuration c = config::Settings::fromDisk();
+    const config::Configuration c = config::Configuration::fromDisk();
     return {c.getSelectedPythonExe(), c.getSelectedPythonVersion(), c.getAutoSelectState(),
             c.getInstalledPythonsExes(), c.getInstalledPythonsVersions()};
 }

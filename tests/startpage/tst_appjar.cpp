@@ -8,6 +8,7 @@
 #include "packages/loadingmessagebox.h"
 #include "packages/packageindex.h"
 #include "startpage/startpage.h"
+#include "support/fixturesettings.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -137,7 +138,7 @@ void TestAppJar::indexBase()
         qputenv("KELVA_PACKAGE_INDEX", setting.toUtf8());
     ProgramFolder folder;
     StdoutCapture out;
-    const IndexBase index = packageIndexBase(kelva::config::Settings());
+    const IndexBase index = packageIndexBase(kelva::test::FixtureSettings());
     QCOMPARE(index.url.toString(), base);
     // A refused address falls back to the public index and is handed back for the caller
     // to report; nothing is printed here.

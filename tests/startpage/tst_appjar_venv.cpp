@@ -172,7 +172,7 @@ void TestAppJarVenv::systemInterpreterGetsKelvasOwnEnvironment()
     }
 
     if (answer == "Evet" && ensurepip) {
-        const kelva::config::Configuration c = kelva::config::Settings::fromDisk();
+        const kelva::config::Configuration c = kelva::config::Configuration::fromDisk();
         QCOMPARE(c.getSelectedPythonExe(), own);
         QCOMPARE(c.getAutoSelectState(), QString("False"));
         QCOMPARE(askPython(own, "import appJar, sys; print(sys.prefix)"),

@@ -5,6 +5,7 @@
 
 #include "startpage/startpage.h"
 #include "startpage/ucemptyrecent.h"
+#include "support/fixturesettings.h"
 #include "widgets/cardrow.h"
 
 #include <QDialog>
@@ -66,7 +67,7 @@ private:
     QString storePath() const { return folder->file("Data/recents.json"); }
     void setFlag(const QString &value)
     {
-        kelva::config::Settings::fromDisk().updateConfig("PreferenceRecent", "prefrecent", value);
+        kelva::config::Configuration::fromDisk().updateConfig("PreferenceRecent", "prefrecent", value);
     }
 
     std::unique_ptr<ProgramFolder> folder;
@@ -144,7 +145,7 @@ void TestRecentList::loadsTheStore()
     if (content.isEmpty() || flag == "first")
         QCOMPARE(folder->read("Data/recents.json"), QByteArray("{\"files\": []}"));
     if (flag == "first")
-        QCOMPARE(kelva::config::Settings::fromDisk().getParam("PreferenceRecent", "prefrecent"),
+        QCOMPARE(kelva::config::Configuration::fromDisk().getParam("PreferenceRecent", "prefrecent"),
                  QStringLiteral("second"));
 }
 
@@ -240,7 +241,7 @@ void TestRecentList::removingTheLastRowKeepsTheTitle()
 // from the settings: the titles bold at its size + 2 (recent files) and + 4 (menu).
 void TestRecentList::rowsShowTextsLiterally()
 {
-    kelva::config::Settings::fromDisk().setEditorFont(QStringLiteral("DejaVu Sans"));
+    kelva::config::Configuration::fromDisk().setEditorFont(QStringLiteral("DejaVu Sans"));
     const QString name = QStringLiteral("<b>x</b><img src=/dev/zero>.py");
     const QString path = QStringLiteral("/home/öğrenci/<i>ders</i>/") + name;
     folder->write("Data/recents.json", store({entry(name, path, "21/12/2026 09:05:00")}));
@@ -276,7 +277,7 @@ void TestRecentList::placeholderFitsTheFixedPopup()
     popup.setMinimumSize(415, 218);
     popup.setMaximumSize(415, 218);
     auto *layout = new QVBoxLayout(&popup);
-    const kelva::config::Settings settings;
+    const kelva::test::FixtureSettings settings;
     auto *empty = new kelva::startpage::UcEmptyRecent(settings, &popup);
     layout->addWidget(empty);
     popup.show();

@@ -69,7 +69,7 @@ void TestScreens::pageOnScreen()
     ProgramFolder folder;
     QTemporaryDir scratch;
     setSelectedPython(FakePython{}.write(scratch.path()));
-    kelva::config::Settings::fromDisk().updateConfig("PreferenceRecent", "prefrecent", "second");
+    kelva::config::Configuration::fromDisk().updateConfig("PreferenceRecent", "prefrecent", "second");
     if (withRecents)
         folder.write("Data/recents.json",
                      R"({"files": [{"filename": "kaplumbaga.py", "filepath": "/home/ogrenci/Belgeler/KelvaKutu/kaplumbaga.py", "opendate": "21/12/2026 09:05:00"}, {"filename": "hesap_makinesi_uzun_bir_ad.py", "filepath": "/home/ogrenci/Belgeler/KelvaKutu/dersler/hafta_12/hesap_makinesi_uzun_bir_ad.py", "opendate": "20/12/2026 14:30:12"}]})");

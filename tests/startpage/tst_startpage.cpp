@@ -113,7 +113,7 @@ void TestStartPage::closeButtonText()
 {
     QFETCH(QString, system);
     QFETCH(QString, text);
-    kelva::config::Settings::fromDisk().setSystem(system);
+    kelva::config::Configuration::fromDisk().setSystem(system);
     FakeHost host;
     StartPage page(&host, {QStringLiteral("kelva")});
     QTRY_VERIFY(page.isBuilt());
