@@ -22,6 +22,7 @@
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/mainwindow.h"
 #include "runbench.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 #include "webview/webview.h"
 
@@ -188,7 +189,8 @@ int oneRound()
     kelva::runbench::writeFile(file, kelva::runbench::firstLines(mark) + "print('Merhaba')\n");
 
     std::vector<double> figures;
-    kelva::mainwindow::MainWindow window;
+    kelva::test::FixtureSettings settings;
+    kelva::mainwindow::MainWindow window(settings);
     window.resize(1000, 700);
     window.openFile(file);
     window.show();
