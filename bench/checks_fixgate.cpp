@@ -158,8 +158,8 @@ bool report(const char *title, const std::vector<Fault> &faults, bool verbose)
             if (!verdict.passed) {
                 ++rawFailing;
                 if (verbose)
-                    out << "  refused: " << fault.lines.at(fault.row) << "  ->  " << result.raw->text
-                        << "  (" << verdict.reason << ")\n";
+                    out << "  refused: " << fault.lines.at(fault.row) << "  ->  "
+                        << result.raw->text << "  (" << verdict.reason << ")\n";
             }
         }
         if (!fault.teacher.isEmpty())
@@ -172,7 +172,8 @@ bool report(const char *title, const std::vector<Fault> &faults, bool verbose)
         fixedPrograms.push_back(fixed.join(QLatin1Char('\n')) + QLatin1Char('\n'));
         offeredLines.push_back(result.fix->text);
         if (verbose && fault.teacher.isEmpty())
-            out << "  offered: " << fault.lines.at(result.fix->line) << "  ->  " << result.fix->text << "\n";
+            out << "  offered: " << fault.lines.at(result.fix->line) << "  ->  " << result.fix->text
+                << "\n";
         if (result.fix->line == fault.row && result.fix->text == fault.teacher)
             ++exact;
     }
@@ -196,16 +197,17 @@ bool report(const char *title, const std::vector<Fault> &faults, bool verbose)
     if (interpreterRan)
         for (int i : failing)
             out << "  does not compile: " << offeredLines[size_t(i)] << "\n";
-    out << "  time per suggestion (min / median / max): gated " << spread(gated) << ", suggester alone "
-        << spread(alone) << ", median ratio " << QString::number(median(gated) / std::max(median(alone), 1e-9), 'f', 2)
-        << "\n";
+    out << "  time per suggestion (min / median / max): gated " << spread(gated)
+        << ", suggester alone " << spread(alone) << ", median ratio "
+        << QString::number(median(gated) / std::max(median(alone), 1e-9), 'f', 2) << "\n";
     out.flush();
     return interpreterRan && failing.empty();
 }
 
 const Fault &typicalFault()
 {
-    static const Fault fault{{QStringLiteral("sayi = int(inpt(\"Sayı: \")"), QStringLiteral("print(sayi)")}, 0, {}};
+    static const Fault fault{
+        {QStringLiteral("sayi = int(inpt(\"Sayı: \")"), QStringLiteral("print(sayi)")}, 0, {}};
     return fault;
 }
 
@@ -221,7 +223,8 @@ void suggesterAlone(benchmark::State &state)
     auto suggester = checkError::create(QStringLiteral(KELVA_DATA_SOURCE));
     for (auto _ : state) {
         suggester->setReturnData({});
-        benchmark::DoNotOptimize(suggester->run(typicalFault().lines, typicalFault().row, {}, {}, 1));
+        benchmark::DoNotOptimize(
+            suggester->run(typicalFault().lines, typicalFault().row, {}, {}, 1));
     }
 }
 

@@ -33,7 +33,8 @@ void printQuality()
     QTextStream out(stdout);
     int total = 0;
     int right = 0;
-    for (const QString &row : readLines(QStringLiteral(KELVA_SOURCE_DIR "/bench/checks_faulty_lines.txt"))) {
+    for (const QString &row :
+         readLines(QStringLiteral(KELVA_SOURCE_DIR "/bench/checks_faulty_lines.txt"))) {
         if (row.startsWith(QLatin1Char('#')))
             continue;
         const QString faulty = row.section(QLatin1Char('\t'), 0, 0);
@@ -42,8 +43,8 @@ void printQuality()
         if (!suggester)
             return;
         const auto result = suggester->run({faulty}, 0, {}, {}, 1);
-        const QString answer = result.ok() && result->has_value() ? (*result)->last()
-                                                                  : QStringLiteral("<none>");
+        const QString answer =
+            result.ok() && result->has_value() ? (*result)->last() : QStringLiteral("<none>");
         const auto got = tokenizeLine(answer.trimmed());
         const auto want = tokenizeLine(expected);
         ++total;
@@ -58,7 +59,8 @@ void printQuality()
 // One suggestion for `faulty` against a dataset of state.range(0) lines.
 void suggest(benchmark::State &state, const QString &faulty)
 {
-    const QStringList shipped = readLines(QStringLiteral(KELVA_DATA_SOURCE "/Data/CodeDataset/CodeDataset.txt"));
+    const QStringList shipped =
+        readLines(QStringLiteral(KELVA_DATA_SOURCE "/Data/CodeDataset/CodeDataset.txt"));
     QStringList dataset;
     for (int copy = 0; dataset.size() < state.range(0); ++copy) {
         for (const QString &line : shipped) {
@@ -103,9 +105,19 @@ void unusualLine(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(typicalLine)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)
+BENCHMARK(typicalLine)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(unusualLine)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)
+BENCHMARK(unusualLine)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

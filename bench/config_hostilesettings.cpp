@@ -56,7 +56,10 @@ QByteArray junk(int bytes)
         const quint32 n = random.generate();
         switch (n % 4) {
         case 0: out += "[s" + QByteArray::number(n) + "]\n"; break;
-        case 1: out += "k" + QByteArray::number(n) + " = " + QByteArray::number(random.generate()) + "\n"; break;
+        case 1:
+            out +=
+                "k" + QByteArray::number(n) + " = " + QByteArray::number(random.generate()) + "\n";
+            break;
         case 2: out += QByteArray::number(n, 36).repeated(3) + "\n"; break;
         default: out += "\t" + QByteArray::number(n) + "\n"; break;
         }
@@ -94,8 +97,8 @@ int main(int argc, char **argv)
         {"100,000 keys in one section", manyKeys(shipped, 100000)},
         {"50 MB of junk", junk(50 * 1024 * 1024)},
     };
-    std::printf("%-30s %30s %30s %8s %8s\n", "file", "first start ms min/med/max", "next start ms min/med/max",
-                "ratio", "next");
+    std::printf("%-30s %30s %30s %8s %8s\n", "file", "first start ms min/med/max",
+                "next start ms min/med/max", "ratio", "next");
     double baseFirst = 0;
     double baseNext = 0;
     for (const Case &c : cases) {
@@ -112,8 +115,9 @@ int main(int argc, char **argv)
             baseFirst = f.median;
             baseNext = n.median;
         }
-        std::printf("%-30s %9.2f/%9.2f/%9.2f %9.2f/%9.2f/%9.2f %8.2f %8.2f\n", c.name, f.min, f.median, f.max,
-                    n.min, n.median, n.max, f.median / baseFirst, n.median / baseNext);
+        std::printf("%-30s %9.2f/%9.2f/%9.2f %9.2f/%9.2f/%9.2f %8.2f %8.2f\n", c.name, f.min,
+                    f.median, f.max, n.min, n.median, n.max, f.median / baseFirst,
+                    n.median / baseNext);
     }
     return 0;
 }

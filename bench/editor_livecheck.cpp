@@ -1,13 +1,13 @@
 // The work done on every keystroke in a big program: the live bracket, quote and
 // help-keyword checks, and the key switches read from the settings.
 
+#include "benchhost.h"
 #include "config/configuration.h"
 #include "editor/codeeditor.h"
 #include "editor/editorhost.h"
 #include "editor/helpkeywords.h"
 #include "editor/livecheck.h"
 #include "editor/pythonlexer.h"
-#include "benchhost.h"
 #include "learnerprogram.h"
 #include "support/fixturesettings.h"
 #include "support/testenv.h"
@@ -26,14 +26,18 @@ namespace {
 using kelva::bench::BenchHost;
 using kelva::bench::programOfLines;
 
-QString program(int bytes) { return kelva::bench::learnerProgram(bytes); }
+QString program(int bytes)
+{
+    return kelva::bench::learnerProgram(bytes);
+}
 
 // Ordinary Python of the size asked for, from the interpreter's own library: the keyword,
 // bracket and quote density of real programs rather than of a learner's exercise.
 QString libraryCode(int bytes)
 {
     QString text;
-    for (const char *name : {"argparse.py", "typing.py", "inspect.py", "pathlib.py", "subprocess.py"}) {
+    for (const char *name :
+         {"argparse.py", "typing.py", "inspect.py", "pathlib.py", "subprocess.py"}) {
         QFile file(QStringLiteral("/usr/lib/python3.11/") + QLatin1String(name));
         if (file.open(QIODevice::ReadOnly))
             text += QString::fromUtf8(file.readAll());
@@ -69,9 +73,11 @@ void BM_KeystrokeLiveCheck(benchmark::State &state)
     bool insert = true;
     for (auto _ : state) {
         if (insert)
-            e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(middle), "x");
+            e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(middle),
+                            "x");
         else
-            e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(middle), 1L);
+            e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(middle),
+                            1L);
         insert = !insert;
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -93,12 +99,15 @@ void BM_KeystrokeRestyleOnly(benchmark::State &state)
     bool insert = true;
     for (auto _ : state) {
         if (insert)
-            e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(middle), "x");
+            e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(middle),
+                            "x");
         else
-            e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(middle), 1L);
+            e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(middle),
+                            1L);
         insert = !insert;
-        e.SendScintilla(QsciScintillaBase::SCI_COLOURISE,
-                        static_cast<unsigned long>(e.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED)), -1L);
+        e.SendScintilla(
+            QsciScintillaBase::SCI_COLOURISE,
+            static_cast<unsigned long>(e.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED)), -1L);
     }
     e.setLexer(nullptr);
     state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -178,9 +187,18 @@ BENCHMARK(BM_OpenBare)->Unit(benchmark::kMillisecond)->Arg(10'000);
 BENCHMARK(BM_OpenCodeEditor)->Unit(benchmark::kMillisecond)->Arg(10'000);
 
 // Second argument: 0 a learner's program (dense in keywords), 1 the interpreter's library.
-BENCHMARK(BM_KeystrokeLiveCheck)->Unit(benchmark::kMicrosecond)->ArgsProduct({{50'000, 100'000, 200'000, 300'000}, {0, 1}});
-BENCHMARK(BM_KeystrokeRestyleOnly)->Unit(benchmark::kMicrosecond)->Arg(50'000)->Arg(100'000)->Arg(200'000)->Arg(300'000);
-BENCHMARK(BM_IndicatorFill)->Unit(benchmark::kMicrosecond)->ArgsProduct({{50'000, 100'000, 200'000, 300'000}, {0, 1}});
+BENCHMARK(BM_KeystrokeLiveCheck)
+    ->Unit(benchmark::kMicrosecond)
+    ->ArgsProduct({{50'000, 100'000, 200'000, 300'000}, {0, 1}});
+BENCHMARK(BM_KeystrokeRestyleOnly)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Arg(200'000)
+    ->Arg(300'000);
+BENCHMARK(BM_IndicatorFill)
+    ->Unit(benchmark::kMicrosecond)
+    ->ArgsProduct({{50'000, 100'000, 200'000, 300'000}, {0, 1}});
 BENCHMARK(BM_ScansOnly)->Unit(benchmark::kMicrosecond)->Arg(100'000)->Arg(300'000);
 BENCHMARK(BM_KeySwitches)->Unit(benchmark::kMicrosecond);
 

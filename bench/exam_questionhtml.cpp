@@ -64,18 +64,21 @@ int main(int argc, char **argv)
         {"open elements, stray closers",
          [](int bytes) { return repeated("<b>", bytes / 2) + repeated("</i>", bytes / 2); }},
         {"closers of elements far down",
-         [](int bytes) { return "<i>" + repeated("<b>", bytes / 2) + repeated("</i><i>", bytes / 2); }},
+         [](int bytes) {
+             return "<i>" + repeated("<b>", bytes / 2) + repeated("</i><i>", bytes / 2);
+         }},
         {"unclosed tags in text", [](int bytes) { return repeated("a <b x=1 ", bytes); }},
     };
-    std::printf("%-32s %8s %28s %28s %8s\n", "shape", "KB", "baseline ms min/med/max", "shape ms min/med/max",
-                "ratio");
+    std::printf("%-32s %8s %28s %28s %8s\n", "shape", "KB", "baseline ms min/med/max",
+                "shape ms min/med/max", "ratio");
     for (const int kb : {35, 140, 560}) {
         const int bytes = kb * 1024;
         const Figures base = timeMs(repeated("<p>İki <b>sayıyı</b> topla</p>", bytes), runs);
         for (const Shape &shape : shapes) {
             const Figures f = timeMs(shape.make(bytes), runs);
-            std::printf("%-32s %8d %9.2f/%8.2f/%8.2f %9.2f/%8.2f/%8.2f %8.2f\n", shape.name, kb, base.min,
-                        base.median, base.max, f.min, f.median, f.max, f.median / base.median);
+            std::printf("%-32s %8d %9.2f/%8.2f/%8.2f %9.2f/%8.2f/%8.2f %8.2f\n", shape.name, kb,
+                        base.min, base.median, base.max, f.min, f.median, f.max,
+                        f.median / base.median);
         }
     }
     return 0;

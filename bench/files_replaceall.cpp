@@ -4,8 +4,8 @@
 #include "editor/codeeditor.h"
 #include "editor/editortestkit.h"
 #include "files/findreplacedialog.h"
-#include "support/testenv.h"
 #include "support/modalanswer.h"
+#include "support/testenv.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -53,7 +53,9 @@ void BM_ReplaceAll(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond)->ArgsProduct({{100, 1000, 5000}, {0, 1, 2}});
+BENCHMARK(BM_ReplaceAll)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgsProduct({{100, 1000, 5000}, {0, 1, 2}});
 
 int main(int argc, char **argv)
 {

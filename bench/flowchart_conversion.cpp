@@ -16,19 +16,18 @@ namespace {
 // loops over a range and a list, nested.
 QString program(int lines)
 {
-    static const QString block = QStringLiteral(
-        "sayı = int(input('Bir sayı girin: '))\n"
-        "toplam = 0\n"
-        "for i in range(sayı):\n"
-        "    if i % 2 == 0:\n"
-        "        toplam += i\n"
-        "    else:\n"
-        "        print('tek', i)\n"
-        "while toplam > 100:\n"
-        "    toplam = toplam // 2\n"
-        "for harf in 'çğıöşü':\n"
-        "    pass\n"
-        "print('Toplam:', toplam)\n");
+    static const QString block = QStringLiteral("sayı = int(input('Bir sayı girin: '))\n"
+                                                "toplam = 0\n"
+                                                "for i in range(sayı):\n"
+                                                "    if i % 2 == 0:\n"
+                                                "        toplam += i\n"
+                                                "    else:\n"
+                                                "        print('tek', i)\n"
+                                                "while toplam > 100:\n"
+                                                "    toplam = toplam // 2\n"
+                                                "for harf in 'çğıöşü':\n"
+                                                "    pass\n"
+                                                "print('Toplam:', toplam)\n");
     const int perBlock = 12;
     QString text;
     for (int i = 0; i < lines; i += perBlock)
@@ -48,7 +47,8 @@ void BM_Conversion(benchmark::State &state)
 void BM_ParseOnly(benchmark::State &state)
 {
     const std::string source = program(int(state.range(0))).toStdString();
-    kelva::core::PyHost::defineModule("kelva_bench_parse", "import ast\ndef parse(s):\n    ast.parse(s)\n    return 0\n");
+    kelva::core::PyHost::defineModule(
+        "kelva_bench_parse", "import ast\ndef parse(s):\n    ast.parse(s)\n    return 0\n");
     for (auto _ : state)
         benchmark::DoNotOptimize(kelva::core::PyHost::call("kelva_bench_parse", "parse", {source}));
     state.SetItemsProcessed(state.iterations() * state.range(0)); // lines per second

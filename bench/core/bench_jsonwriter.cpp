@@ -19,7 +19,8 @@ private slots:
                              {"totalchars", 48213},
                              {"totallines", 1200}};
         std::size_t bytes = 0;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             bytes += kelva::core::dumpJsonIndented(record).size();
         }
         QVERIFY(bytes > 0);
@@ -29,12 +30,14 @@ private slots:
     {
         Json files = Json::array();
         for (int k = 0; k < 10; ++k)
-            files.push_back({{"filename", "ödev" + std::to_string(k) + ".py"},
-                             {"filepath", "/home/öğrenci/Belgeler/ödev" + std::to_string(k) + ".py"},
-                             {"opendate", "05/03/2024 14:07:09"}});
+            files.push_back(
+                {{"filename", "ödev" + std::to_string(k) + ".py"},
+                 {"filepath", "/home/öğrenci/Belgeler/ödev" + std::to_string(k) + ".py"},
+                 {"opendate", "05/03/2024 14:07:09"}});
         const Json document = {{"files", files}};
         std::size_t bytes = 0;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             bytes += kelva::core::dumpJsonAscii(document).size();
         }
         QVERIFY(bytes > 0);
@@ -46,7 +49,8 @@ private slots:
         for (int k = 1; k <= 1000; ++k)
             values.push_back(1.0 / k);
         std::size_t bytes = 0;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             bytes += kelva::core::dumpJson(values).size();
         }
         QVERIFY(bytes > 0);

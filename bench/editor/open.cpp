@@ -123,7 +123,8 @@ int main(int argc, char **argv)
         std::printf("  first pass / bare setText    %9.2f (medians)\n", pass.med() / bare.med());
         print("key, bare", bareKey, "ms");
         print("key, code editor", codeKey, "ms");
-        std::printf("  key ratio                    %9.2f (medians)\n", codeKey.med() / bareKey.med());
+        std::printf("  key ratio                    %9.2f (medians)\n",
+                    codeKey.med() / bareKey.med());
         std::fflush(stdout);
     }
     return 0;

@@ -40,12 +40,17 @@ class Grabber
 {
 public:
     Grabber(Display *display, int x, int y, int width, int height)
-        : m_display(display), m_x(x), m_y(y)
+        : m_display(display),
+          m_x(x),
+          m_y(y)
     {
         const int screen = DefaultScreen(display);
-        m_image = XShmCreateImage(display, DefaultVisual(display, screen), unsigned(DefaultDepth(display, screen)),
-                                  ZPixmap, nullptr, &m_shm, unsigned(width), unsigned(height));
-        m_shm.shmid = shmget(IPC_PRIVATE, std::size_t(m_image->bytes_per_line) * std::size_t(height), IPC_CREAT | 0600);
+        m_image = XShmCreateImage(display, DefaultVisual(display, screen),
+                                  unsigned(DefaultDepth(display, screen)), ZPixmap, nullptr, &m_shm,
+                                  unsigned(width), unsigned(height));
+        m_shm.shmid =
+            shmget(IPC_PRIVATE, std::size_t(m_image->bytes_per_line) * std::size_t(height),
+                   IPC_CREAT | 0600);
         m_shm.shmaddr = m_image->data = static_cast<char *>(shmat(m_shm.shmid, nullptr, 0));
         m_shm.readOnly = False;
         XShmAttach(display, &m_shm);
@@ -58,7 +63,10 @@ public:
         XDestroyImage(m_image);
         shmdt(m_shm.shmaddr);
     }
-    std::size_t size() const { return std::size_t(m_image->bytes_per_line) * std::size_t(m_image->height); }
+    std::size_t size() const
+    {
+        return std::size_t(m_image->bytes_per_line) * std::size_t(m_image->height);
+    }
     const char *grab()
     {
         XShmGetImage(m_display, DefaultRootWindow(m_display), m_image, m_x, m_y, AllPlanes);
@@ -130,7 +138,8 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     Display *display = XOpenDisplay(nullptr);
     int event = 0, error = 0, major = 0, minor = 0;
-    if (!display || !XTestQueryExtension(display, &event, &error, &major, &minor) || !XShmQueryExtension(display)) {
+    if (!display || !XTestQueryExtension(display, &event, &error, &major, &minor)
+        || !XShmQueryExtension(display)) {
         std::fprintf(stderr, "keyclock: needs an X display with XTest and MIT-SHM\n");
         return 1;
     }
@@ -165,7 +174,10 @@ int main(int argc, char **argv)
 
     std::vector<KeySym> keys;
     for (const char *c = "toplam = sayi * 2"; *c; ++c)
-        keys.push_back(*c == ' ' ? XK_space : *c == '=' ? XK_equal : *c == '*' ? XK_asterisk : KeySym(*c));
+        keys.push_back(*c == ' '   ? XK_space
+                       : *c == '=' ? XK_equal
+                       : *c == '*' ? XK_asterisk
+                                   : KeySym(*c));
     const std::size_t typed = keys.size();
     keys.insert(keys.end(), typed, XK_BackSpace);
 

@@ -23,11 +23,11 @@ inline std::vector<Key> typedAndTakenBack()
     std::vector<Key> keys;
     const QString typed = QStringLiteral("toplam = sayi * 2");
     for (QChar ch : typed) {
-        const int code = ch == ' ' ? int(Qt::Key_Space)
-                       : ch == '=' ? int(Qt::Key_Equal)
-                       : ch == '*' ? int(Qt::Key_Asterisk)
-                       : ch.isDigit() ? int(Qt::Key_0) + ch.digitValue()
-                                      : int(Qt::Key_A) + (ch.toUpper().unicode() - 'A');
+        const int code = ch == ' '      ? int(Qt::Key_Space)
+                         : ch == '='    ? int(Qt::Key_Equal)
+                         : ch == '*'    ? int(Qt::Key_Asterisk)
+                         : ch.isDigit() ? int(Qt::Key_0) + ch.digitValue()
+                                        : int(Qt::Key_A) + (ch.toUpper().unicode() - 'A');
         keys.push_back({code, QString(ch)});
     }
     for (int i = 0; i < typed.size(); ++i)

@@ -88,8 +88,8 @@ int main(int argc, char **argv)
     window.show();
     const std::vector<Key> keys = roundKeys();
 
-    std::printf("%-8s %-8s %26s %9s %12s\n", "size", "editor", "ms per key min/med/max",
-                "ratio", "own ms");
+    std::printf("%-8s %-8s %26s %9s %12s\n", "size", "editor", "ms per key min/med/max", "ratio",
+                "own ms");
     for (int bytes : sizes) {
         const QString text = kelva::bench::learnerProgram(bytes);
 
@@ -115,7 +115,8 @@ int main(int argc, char **argv)
             const char *name;
             QsciScintilla *editor;
             Figures figures;
-        } targets[] = {{"bare", &bare, {}}, {"window", tabEditor, {}}, {"outline", outlined.get(), {}}};
+        } targets[] = {
+            {"bare", &bare, {}}, {"window", tabEditor, {}}, {"outline", outlined.get(), {}}};
 
         // Interleaved: each round gives every editor the same keys in turn.
         for (int round = 0; round < rounds + 1; ++round) {

@@ -48,8 +48,8 @@
 
 namespace {
 
-const char *const kStages[] = {"file",           "1 run",            "help open", "help closed",
-                               "flowchart open", "flowchart closed", "10 runs"};
+const char *const kStages[] = {
+    "file", "1 run", "help open", "help closed", "flowchart open", "flowchart closed", "10 runs"};
 
 // Turns the event loop until `done` holds or `ms` have passed, deleting what was closed.
 void settle(const std::function<bool()> &done, int ms)
@@ -91,7 +91,8 @@ std::vector<Process> processTree()
         const int pid = todo.back();
         todo.pop_back();
         Process p{pid, {}, 0};
-        for (const QByteArray &line : kelva::runbench::readAll(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
+        for (const QByteArray &line :
+             kelva::runbench::readAll(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
             if (line.startsWith("Name:"))
                 p.name = line.mid(5).trimmed();
             else if (line.startsWith("VmRSS:"))
@@ -204,8 +205,9 @@ int oneRound()
     settle([] { return false; }, 2000);
     figures.push_back(treeMiB(processTree()));
     for (const char *command : {"help", "flowchartAction"})
-        pageWindow(window, [&] { window.command(QString::fromLatin1(command))->trigger(); }, figures,
-                   5000);
+        pageWindow(
+            window, [&] { window.command(QString::fromLatin1(command))->trigger(); }, figures,
+            5000);
     for (int i = 0; i < 10; ++i)
         ran = runOnce(window, mark) && ran;
     settle([] { return false; }, 2000);
@@ -260,8 +262,9 @@ int main(int argc, char **argv)
         }
         std::fflush(stdout);
     }
-    std::printf("\nwhole tree, sum of VmRSS, %d rounds: min / median / max MiB, median / \"file\"\n",
-                rounds);
+    std::printf(
+        "\nwhole tree, sum of VmRSS, %d rounds: min / median / max MiB, median / \"file\"\n",
+        rounds);
     double base = 0;
     for (int s = 0; s < stages; ++s) {
         std::vector<double> v = figures[s];

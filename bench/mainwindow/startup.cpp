@@ -51,7 +51,8 @@ int main(int argc, char **argv)
 
     kelva::test::ProgramFolder folder;
     QFile::copy(QStringLiteral(KELVA_PROGRAM_BINARY), folder.file("kelva"));
-    QFile::setPermissions(folder.file("kelva"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(folder.file("kelva"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::copy(QStringLiteral(KELVA_ERROR_TEXTS), folder.file("Config/error_texts.db"));
     // An interpreter that has every package, so that the start page asks nothing.
     QTemporaryDir bin;
@@ -99,15 +100,16 @@ int main(int argc, char **argv)
         kelva.waitForFinished();
         times[hostile].push_back(ms);
         peak[hostile] = std::max(peak[hostile], kib);
-        std::printf("run %d%s: %lld ms, peak %ld KiB\n", i / 2 + 1, hostile ? " (100,000 keys)" : "",
-                    static_cast<long long>(ms), kib);
+        std::printf("run %d%s: %lld ms, peak %ld KiB\n", i / 2 + 1,
+                    hostile ? " (100,000 keys)" : "", static_cast<long long>(ms), kib);
     }
     for (int hostile = 0; hostile < 2; ++hostile) {
         std::vector<qint64> &t = times[hostile];
         std::sort(t.begin(), t.end());
         std::printf("%s: min/median/max %lld/%lld/%lld ms over %d runs, largest peak %ld KiB\n",
-                    hostile ? "100,000 keys" : "shipped settings", static_cast<long long>(t.front()),
-                    static_cast<long long>(t[t.size() / 2]), static_cast<long long>(t.back()), runs, peak[hostile]);
+                    hostile ? "100,000 keys" : "shipped settings",
+                    static_cast<long long>(t.front()), static_cast<long long>(t[t.size() / 2]),
+                    static_cast<long long>(t.back()), runs, peak[hostile]);
     }
     std::printf("ratio of the medians: %.2f\n",
                 double(times[1][times[1].size() / 2]) / double(times[0][times[0].size() / 2]));

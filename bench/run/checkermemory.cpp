@@ -35,12 +35,14 @@ QByteArray program(int lines)
 {
     QByteArray out;
     for (int n = 0; out.count('\n') < lines; ++n)
-        out += "def hesapla_" + QByteArray::number(n) + "(sayi):\n"
-               "    toplam = 0\n"
-               "    for i in range(sayi):\n"
-               "        toplam += i * 2\n"
-               "    return toplam\n\n"
-               "print(\"Sonuç:\", [hesapla_" + QByteArray::number(n) + "(k) for k in range(5)])\n";
+        out += "def hesapla_" + QByteArray::number(n)
+               + "(sayi):\n"
+                 "    toplam = 0\n"
+                 "    for i in range(sayi):\n"
+                 "        toplam += i * 2\n"
+                 "    return toplam\n\n"
+                 "print(\"Sonuç:\", [hesapla_"
+               + QByteArray::number(n) + "(k) for k in range(5)])\n";
     return out + "print(bilinmeyen)\n";
 }
 
@@ -124,8 +126,12 @@ int main(int argc, char **argv)
         std::vector<double> mib, firstMs, warmMs;
     } variants[] = {{"runtime defaults", {}, {}, {}, {}, {}},
                     {"the program's options", WarmChecker::defaultNodeOptions(), {}, {}, {}, {}},
-                    {"options and variables", WarmChecker::defaultNodeOptions(),
-                     WarmChecker::defaultNodeVariables(), {}, {}, {}}};
+                    {"options and variables",
+                     WarmChecker::defaultNodeOptions(),
+                     WarmChecker::defaultNodeVariables(),
+                     {},
+                     {},
+                     {}}};
     for (int round = 0; round < rounds; ++round) {
         for (Variant &v : variants) {
             WarmChecker warm(dir);

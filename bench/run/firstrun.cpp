@@ -51,13 +51,18 @@ QByteArray dyingProgram(const QString &mark, int lines, int round)
     const QByteArray r = QByteArray::number(round);
     for (int i = 0, count = text.count('\n'); count + 7 < lines; ++i, count += 4) {
         const QByteArray n = QByteArray::number(i);
-        text += "def hesapla_" + r + "_" + n + "(a, b):\n"
-                "    toplam = a + b * " + n + "\n"
-                "    return toplam\n"
-                "sonuc_" + n + " = hesapla_" + r + "_" + n + "(" + n + ", 2)\n";
+        text += "def hesapla_" + r + "_" + n
+                + "(a, b):\n"
+                  "    toplam = a + b * "
+                + n
+                + "\n"
+                  "    return toplam\n"
+                  "sonuc_"
+                + n + " = hesapla_" + r + "_" + n + "(" + n + ", 2)\n";
     }
-    text += "x = 1\nopen(r'" + mark.toUtf8() + ".death', 'w').write(str(time.monotonic_ns()))\n"
-            "print(x / 0)\n";
+    text += "x = 1\nopen(r'" + mark.toUtf8()
+            + ".death', 'w').write(str(time.monotonic_ns()))\n"
+              "print(x / 0)\n";
     return text;
 }
 
@@ -93,7 +98,9 @@ struct Figure
 class Bench
 {
 public:
-    Bench(int rounds, int lines) : m_rounds(rounds), m_lines(lines)
+    Bench(int rounds, int lines)
+        : m_rounds(rounds),
+          m_lines(lines)
     {
         QDir::setCurrent(m_work.path());
         m_mark = m_work.filePath("mark");
@@ -129,8 +136,10 @@ private:
 
     QString newFile(const char *name, int round, bool told, int lines)
     {
-        const QString file = m_work.filePath(
-            QStringLiteral("%1_%2_%3.py").arg(QLatin1String(name)).arg(round).arg(told ? "t" : "u"));
+        const QString file = m_work.filePath(QStringLiteral("%1_%2_%3.py")
+                                                 .arg(QLatin1String(name))
+                                                 .arg(round)
+                                                 .arg(told ? "t" : "u"));
         writeFile(file, dyingProgram(m_mark, lines, round));
         return file;
     }
@@ -221,8 +230,8 @@ private:
             if (run > 1)
                 typeALine(window, run);
             Figure scratch;
-            Figure &f = run == 1 ? figure("run 1", told)
-                        : run == 2 ? figure("run 2", told)
+            Figure &f = run == 1    ? figure("run 1", told)
+                        : run == 2  ? figure("run 2", told)
                         : run == 10 ? figure("run 10", told)
                                     : scratch;
             runOnce(window, f);
@@ -249,8 +258,8 @@ private:
 
     void print()
     {
-        std::printf("rounds: %d, program of %d lines (huge: 100000); failure boxes: %d\n",
-                    m_rounds, m_lines, m_boxes.boxes);
+        std::printf("rounds: %d, program of %d lines (huge: 100000); failure boxes: %d\n", m_rounds,
+                    m_lines, m_boxes.boxes);
         for (const std::string &name : m_order) {
             Figure &untold = m_figures[{name, false}];
             Figure &told = m_figures[{name, true}];

@@ -89,7 +89,8 @@ private:
 class PaintWatch : public QObject
 {
 public:
-    explicit PaintWatch(QTableWidget *table) : m_table(table)
+    explicit PaintWatch(QTableWidget *table)
+        : m_table(table)
     {
         table->viewport()->installEventFilter(this);
     }
@@ -99,7 +100,8 @@ public:
         if (e->type() != QEvent::Paint || paintedAt)
             return false;
         for (int row = 0; row < m_table->rowCount(); ++row)
-            if (m_table->item(row, 1) && m_table->item(row, 1)->text().contains(QStringLiteral("sıfıra")))
+            if (m_table->item(row, 1)
+                && m_table->item(row, 1)->text().contains(QStringLiteral("sıfıra")))
                 paintedAt = nowNs();
         return false;
     }
@@ -139,14 +141,16 @@ struct Series
 inline QByteArray firstLines(const QString &mark)
 {
     const QByteArray m = mark.toUtf8();
-    return "import time; open(r'" + m + "', 'w').write(str(time.monotonic_ns()))\n"
-           "import os\n"
-           "p = os.getpid()\n"
-           "while p > 1:\n"
-           "    f = open('/proc/%d/stat' % p).read()\n"
-           "    if '(xterm)' in f: break\n"
-           "    p = int(f.rsplit(')', 1)[1].split()[1])\n"
-           "open(r'" + m + ".pid', 'w').write(str(p))\n";
+    return "import time; open(r'" + m
+           + "', 'w').write(str(time.monotonic_ns()))\n"
+             "import os\n"
+             "p = os.getpid()\n"
+             "while p > 1:\n"
+             "    f = open('/proc/%d/stat' % p).read()\n"
+             "    if '(xterm)' in f: break\n"
+             "    p = int(f.rsplit(')', 1)[1].split()[1])\n"
+             "open(r'"
+           + m + ".pid', 'w').write(str(p))\n";
 }
 
 inline QByteArray readAll(const QString &path)

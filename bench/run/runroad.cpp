@@ -42,7 +42,6 @@
 #include <functional>
 #include <vector>
 
-
 using namespace kelva::runbench;
 
 int main(int argc, char **argv)
@@ -67,8 +66,10 @@ int main(int argc, char **argv)
     // A learner-sized program that ends well, and one that dies at once.
     QByteArray body;
     for (int i = 0; i < 12; ++i)
-        body += "sayi_" + QByteArray::number(i) + " = " + QByteArray::number(i) + " * 2\n"
-                "print(\"Sonuç:\", sayi_" + QByteArray::number(i) + ")\n";
+        body += "sayi_" + QByteArray::number(i) + " = " + QByteArray::number(i)
+                + " * 2\n"
+                  "print(\"Sonuç:\", sayi_"
+                + QByteArray::number(i) + ")\n";
     writeFile(okFile, firstLines(mark) + body);
     writeFile(dyingFile, firstLines(mark) + "x = 1\nopen(r'" + mark.toUtf8()
                              + ".death', 'w').write(str(time.monotonic_ns()))\nprint(x / 0)\n");
@@ -78,7 +79,8 @@ int main(int argc, char **argv)
 
     // The terminal line started by hand.
     for (int i = 0; i < runs + 1; ++i) {
-        const QString line = kelva::core::shellFill(templ, {okFile, QStringLiteral("/usr/bin/python3")});
+        const QString line =
+            kelva::core::shellFill(templ, {okFile, QStringLiteral("/usr/bin/python3")});
         const qint64 t0 = nowNs();
         QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
         const qint64 t1 = awaitMark(mark);

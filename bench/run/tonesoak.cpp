@@ -49,8 +49,9 @@ int main(int argc, char **argv)
         c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
         c.updateConfig("ChatbotStatus", "chatbotStatus", "False");
         // The program's error output as the shipped templates take it, without a terminal.
-        c.updateConfig("Run", "xterm",
-                       "{{ {1} {0} 2>\"$KELVA_RUN_DIR/hata.txt\"; }}; : > \"$KELVA_RUN_DIR/hata.bitti\"");
+        c.updateConfig(
+            "Run", "xterm",
+            "{{ {1} {0} 2>\"$KELVA_RUN_DIR/hata.txt\"; }}; : > \"$KELVA_RUN_DIR/hata.bitti\"");
     }
 
     QTemporaryDir work;

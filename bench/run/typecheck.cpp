@@ -35,13 +35,16 @@ QByteArray program(int lines, bool withErrors)
     QByteArray out;
     int n = 0;
     while (out.count('\n') < lines) {
-        out += "def hesapla_" + QByteArray::number(n) + "(sayi):\n"
-               "    toplam = 0\n"
-               "    for i in range(sayi):\n"
-               "        toplam += i * 2\n"
-               "    return toplam\n\n"
-               "liste = [hesapla_" + QByteArray::number(n) + "(k) for k in range(5)]\n"
-               "print(\"Sonuç:\", liste)\n";
+        out += "def hesapla_" + QByteArray::number(n)
+               + "(sayi):\n"
+                 "    toplam = 0\n"
+                 "    for i in range(sayi):\n"
+                 "        toplam += i * 2\n"
+                 "    return toplam\n\n"
+                 "liste = [hesapla_"
+               + QByteArray::number(n)
+               + "(k) for k in range(5)]\n"
+                 "print(\"Sonuç:\", liste)\n";
         if (withErrors && n % 10 == 0)
             out += "print(bilinmeyen_" + QByteArray::number(n) + ")\n";
         ++n;
@@ -90,12 +93,11 @@ void BM_TypeCheck(benchmark::State &state)
     for (auto _ : state) {
         // The Run command's check: the job runs the checker as a child process and hands
         // its report to the controller.
-        kelva::run::TypeCheckJob job(log.checkerSetup(), file,
-                                     kelva::run::writeLog::kTypeCheckTimeoutMs,
-                                     [&](const QByteArray &report) {
-                                         return kelva::run::showTypeCheckReport(log, &editor,
-                                                                                host, report);
-                                     });
+        kelva::run::TypeCheckJob job(
+            log.checkerSetup(), file, kelva::run::writeLog::kTypeCheckTimeoutMs,
+            [&](const QByteArray &report) {
+                return kelva::run::showTypeCheckReport(log, &editor, host, report);
+            });
         QEventLoop wait;
         bool failed = false;
         QObject::connect(&job, &kelva::run::TypeCheckJob::finished, &wait, [&](bool f) {

@@ -3,11 +3,11 @@
 // the hidden main window, the start page and the event loop.
 
 #include "chatbot/startup.h"
-#include "core/report.h"
-#include "config/startup.h"
 #include "config/configuration.h"
-#include "core/ownenvironment.h"
 #include "config/settings.h"
+#include "config/startup.h"
+#include "core/ownenvironment.h"
+#include "core/report.h"
 #include "mainwindow/guardedapplication.h"
 #include "mainwindow/mainwindow.h"
 #include "packages/importcheck.h"

@@ -87,7 +87,9 @@ void seedAnswerChoice(unsigned seed);
 class ChatbotEngine : public Answerer
 {
 public:
-    explicit ChatbotEngine(QString pUserMessage) : user_message(std::move(pUserMessage)) {}
+    explicit ChatbotEngine(QString pUserMessage)
+        : user_message(std::move(pUserMessage))
+    {}
 
     // Never none: the fallback text when no pattern answers.
     std::optional<QString> robotBalloonMessage() override;

@@ -15,7 +15,9 @@ class ChatbotAnswer : public Answerer
 public:
     explicit ChatbotAnswer(const QString &word);
     // A cursor standing on a node of a dialog that was read already.
-    explicit ChatbotAnswer(std::shared_ptr<Message> node) : m_current(std::move(node)) {}
+    explicit ChatbotAnswer(std::shared_ptr<Message> node)
+        : m_current(std::move(node))
+    {}
 
     std::optional<QString> robotBalloonMessage() override;
     std::optional<ButtonOptions> robotButtonOptions() override;

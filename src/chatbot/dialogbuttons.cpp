@@ -23,7 +23,8 @@ void indexDialog(const QString &id, const QString &dialog)
     for (const QString &line : lines) {
         const QStringList parts = line.split(QLatin1Char(';'));
         if (parts.size() < 2)
-            throw KnowledgeBaseError(QStringLiteral("dialog %1: line without ';': %2").arg(id, line));
+            throw KnowledgeBaseError(
+                QStringLiteral("dialog %1: line without ';': %2").arg(id, line));
         const QString optionPart = text::strip(parts.at(1));
         if (optionPart.isEmpty())
             continue;

@@ -41,6 +41,7 @@ std::optional<QStringList> IntersecOfSets(const std::vector<QStringList> &arr);
 QStringList concatenateArray(const std::vector<QStringList> &sameLevelButtons);
 // The answer line of the option named by `buttonId` and the deeper lines after it,
 // re-levelled to start at one dot; none when the dialog has no such answer line.
-std::optional<QString> getDialogWithButtonId(const KnowledgeBaseReader &kb, const QString &buttonId);
+std::optional<QString> getDialogWithButtonId(const KnowledgeBaseReader &kb,
+                                             const QString &buttonId);
 
 } // namespace kelva::chatbot

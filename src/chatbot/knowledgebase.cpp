@@ -11,14 +11,16 @@ namespace kelva::chatbot {
 
 QString knowledgeBasePath()
 {
-    return QString::fromStdString(kelva::core::programDir()) + QStringLiteral("Config/chatbot-database.db");
+    return QString::fromStdString(kelva::core::programDir())
+           + QStringLiteral("Config/chatbot-database.db");
 }
 
 KnowledgeBaseReader::KnowledgeBaseReader(const QString &path)
 {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        const QString message =
+            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         sqlite3_close(m_db);
         m_db = nullptr;
         throw KnowledgeBaseError(message + QStringLiteral(": ") + path);
@@ -58,7 +60,8 @@ KnowledgeBaseReader::Rows KnowledgeBaseReader::select(const char *sql, const QSt
         Row row;
         for (int c = 0; c < columns; ++c) {
             const int type = sqlite3_column_type(stmt, c);
-            const bool mustBeText = std::find(textColumns.begin(), textColumns.end(), c) != textColumns.end();
+            const bool mustBeText =
+                std::find(textColumns.begin(), textColumns.end(), c) != textColumns.end();
             if (type == SQLITE_NULL || (mustBeText && type != SQLITE_TEXT)) {
                 row << QString();
             } else {

@@ -15,7 +15,9 @@ namespace kelva::chatbot {
 class KnowledgeBaseError : public std::runtime_error
 {
 public:
-    explicit KnowledgeBaseError(const QString &what) : std::runtime_error(what.toStdString()) {}
+    explicit KnowledgeBaseError(const QString &what)
+        : std::runtime_error(what.toStdString())
+    {}
     QString text() const { return QString::fromStdString(what()); }
 };
 
@@ -39,7 +41,8 @@ public:
 
     // Runs one statement and returns all its rows; throws KnowledgeBaseError. In the
     // columns named by `textColumns` a value that is not text comes back as a null QString.
-    Rows select(const char *sql, const QStringList &params = {}, std::vector<int> textColumns = {}) const;
+    Rows select(const char *sql, const QStringList &params = {},
+                std::vector<int> textColumns = {}) const;
 
 private:
     sqlite3 *m_db = nullptr;

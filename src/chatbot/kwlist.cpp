@@ -6,8 +6,8 @@ namespace kelva::chatbot {
 
 const QStringList &kwlist()
 {
-    static const QStringList words{"print", "input", "integer", "string", "if",
-                                   "elif", "while", "continue", "pip"};
+    static const QStringList words{"print", "input", "integer",  "string", "if",
+                                   "elif",  "while", "continue", "pip"};
     return words;
 }
 

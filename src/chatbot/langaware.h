@@ -11,7 +11,9 @@ public:
     static constexpr const char *lang = nullptr;
 
     LanguageAwareStr() = default;
-    explicit LanguageAwareStr(QString text) : m_text(std::move(text)) {}
+    explicit LanguageAwareStr(QString text)
+        : m_text(std::move(text))
+    {}
 
     const QString &text() const { return m_text; }
     operator const QString &() const { return m_text; }

@@ -72,8 +72,9 @@ DialogResult readDialogScript(const QString &script)
             parent = up;
         }
         if (!parent) {
-            return failure(level == 0 ? QStringLiteral("dialog line without leading dots: %1").arg(line)
-                                      : QStringLiteral("dialog line above the top level: %1").arg(line));
+            return failure(level == 0
+                               ? QStringLiteral("dialog line without leading dots: %1").arg(line)
+                               : QStringLiteral("dialog line above the top level: %1").arg(line));
         }
         newMsg->prevMessage = parent;
         appendLink(*parent, newMsg);
@@ -90,7 +91,8 @@ DialogResult readDialogScript(const QString &script)
 DialogResult LoadMessage(const QString &word)
 {
     if (text::length(word) > 2 && areAllEmojis(word)) {
-        auto echo = std::make_shared<Message>(text::strip(replaceToEmoji(word)), QStringList{QString()});
+        auto echo =
+            std::make_shared<Message>(text::strip(replaceToEmoji(word)), QStringList{QString()});
         echo->level = 1;
         return DialogResult{echo, QString()};
     }

@@ -15,9 +15,10 @@ struct Message
 {
     Message(QString text, QStringList options,
             std::optional<std::vector<std::shared_ptr<Message>>> links = std::nullopt)
-        : otherMessage(std::move(text)), userOptions(std::move(options)), messageLinks(std::move(links))
-    {
-    }
+        : otherMessage(std::move(text)),
+          userOptions(std::move(options)),
+          messageLinks(std::move(links))
+    {}
 
     QString otherMessage;
     // Never empty: a line without options gives one empty text.

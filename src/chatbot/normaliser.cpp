@@ -12,12 +12,22 @@ namespace {
 bool isKept(char32_t c)
 {
     switch (c) {
-    case 0x00C7: case 0x00D6: case 0x00DC: case 0x00E7: case 0x00F6: case 0x00FC:
-    case 0x011E: case 0x011F: case 0x0130: case 0x0131: case 0x015E: case 0x015F:
-    case 0x2030: case 0x20AC: case 0x20BA:
-        return true;
-    default:
-        return false;
+    case 0x00C7:
+    case 0x00D6:
+    case 0x00DC:
+    case 0x00E7:
+    case 0x00F6:
+    case 0x00FC:
+    case 0x011E:
+    case 0x011F:
+    case 0x0130:
+    case 0x0131:
+    case 0x015E:
+    case 0x015F:
+    case 0x2030:
+    case 0x20AC:
+    case 0x20BA: return true;
+    default: return false;
     }
 }
 

@@ -38,7 +38,9 @@ QString fromJson(const nlohmann::ordered_json &v)
 class PyPattern : public Pattern
 {
 public:
-    explicit PyPattern(long long index) : m_index(index) {}
+    explicit PyPattern(long long index)
+        : m_index(index)
+    {}
 
     std::optional<QStringList> matchStart(const QString &text) const override
     {

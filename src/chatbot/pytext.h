@@ -18,6 +18,9 @@ QString upper(const QString &s);
 // s.replace(what, with, count): at most the first `count` occurrences, left to right.
 QString replaceFirst(const QString &s, const QString &what, const QString &with, int count);
 // s.split() on runs of white space.
-inline QStringList splitWhitespace(const QString &s) { return core::pystr::split(s); }
+inline QStringList splitWhitespace(const QString &s)
+{
+    return core::pystr::split(s);
+}
 
 } // namespace kelva::chatbot::text

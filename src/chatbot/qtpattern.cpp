@@ -22,13 +22,15 @@ QString foldDottedI(QString s)
 class QtPattern : public Pattern
 {
 public:
-    explicit QtPattern(QRegularExpression re) : m_re(std::move(re)) {}
+    explicit QtPattern(QRegularExpression re)
+        : m_re(std::move(re))
+    {}
 
     std::optional<QStringList> matchStart(const QString &text) const override
     {
         const QString folded = foldDottedI(text);
-        const QRegularExpressionMatch m =
-            m_re.match(folded, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
+        const QRegularExpressionMatch m = m_re.match(folded, 0, QRegularExpression::NormalMatch,
+                                                     QRegularExpression::AnchoredMatchOption);
         if (!m.hasMatch())
             return std::nullopt;
         QStringList groups;
@@ -50,8 +52,9 @@ class QtPatternCompiler : public PatternCompiler
 public:
     std::unique_ptr<Pattern> compile(const QString &pattern, QString *error) const override
     {
-        QRegularExpression re(foldDottedI(pattern), QRegularExpression::CaseInsensitiveOption
-                                                        | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression re(foldDottedI(pattern),
+                              QRegularExpression::CaseInsensitiveOption
+                                  | QRegularExpression::UseUnicodePropertiesOption);
         if (!re.isValid()) {
             if (error)
                 *error = re.errorString();

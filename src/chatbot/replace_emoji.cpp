@@ -24,20 +24,22 @@ const Group kGroups[] = {
     {0x1F44B, "waving_hand", {"o/"}},
     {0x1F494, "broken_heart", {"</3"}},
     {0x1F497, "growing_heart", {"<3"}},
-    {0x1F601, "beaming_face_with_smiling_eyes",
+    {0x1F601,
+     "beaming_face_with_smiling_eyes",
      {"8-D", "8D", ":-D", "=-3", "=-D", "=3", "=D", "B^D", "X-D", "XD", "x-D", "xD"}},
     {0x1F602, "face_with_tears_of_joy", {":')", ":'-)"}},
     {0x1F603, "grinning_face_with_big_eyes", {":-))"}},
-    {0x1F604, "grinning_face_with_smiling_eyes",
+    {0x1F604,
+     "grinning_face_with_smiling_eyes",
      {"8)", ":)", ":-)", ":3", ":D", ":],", ":^)", ":c)", ":o)", ":}", ":っ)", "=)", "=]"}},
     {0x1F607, "smiling_face_with_halo", {"0:)", "0:-)", "0:-3", "0:3", "0;^)", "O:-)"}},
     {0x1F608, "smiling_face_with_horns", {"3:)", "3:-)", "}:)", "}:-)"}},
     {0x1F609, "winking_face", {"*)", "*-)", ":-,", ";)", ";-)", ";-],", ";D", ";],", ";^)"}},
     {0x1F610, "neutral_face", {":-|", ":|"}},
-    {0x1F612, "unamused_face",
-     {":(", ":-(", ":-<", ":-[", ":-c", ":<", ":[", ":c", ":{", ":っC"}},
+    {0x1F612, "unamused_face", {":(", ":-(", ":-<", ":-[", ":-c", ":<", ":[", ":c", ":{", ":っC"}},
     {0x1F616, "confounded_face", {"%)", "%-)"}},
-    {0x1F61C, "winking_face_with_tongue",
+    {0x1F61C,
+     "winking_face_with_tongue",
      {":-P", ":-b", ":-p", ":-Þ", ":-þ", ":P", ":b", ":p", ":Þ", ":þ", ";(", "=p", "X-P", "XP",
       "d:", "x-p", "xp"}},
     {0x1F620, "angry_face", {":-||", ":@"}},
@@ -47,7 +49,8 @@ const Group kGroups[] = {
     {0x1F62B, "tired_face", {"|-O", "|;-)"}},
     {0x1F630, "anxious_face_with_sweat", {":###..", ":-###.."}},
     {0x1F631, "face_screaming_in_fear", {"D-':", "D8", "D:", "D:<", "D;", "D=", "DX", "v.v"}},
-    {0x1F632, "astonished_face",
+    {0x1F632,
+     "astonished_face",
      {"8-0", ":-O", ":-o", ":O", ":o", "O-O", "O_O", "O_o", "o-o", "o_O", "o_o"}},
     {0x1F633, "flushed_face", {":$"}},
     {0x1F635, "knocked-out_face", {"#-)"}},
@@ -61,9 +64,9 @@ const Group kGroups[] = {
 // Emoticons with ">", in the code-point order of their texts; their names are those of
 // the same emoji above.
 const std::pair<const char *, char32_t> kArrowEmoticons[] = {
-    {":>", 0x1F604},  {">.<", 0x1F621}, {">:(", 0x1F620}, {">:)", 0x1F608},
-    {">:-)", 0x1F608}, {">:/", 0x1F621}, {">:O", 0x1F632}, {">:P", 0x1F61C},
-    {">:[", 0x1F612}, {">:\\", 0x1F621}, {">;)", 0x1F608}, {">_>^", 0x1F624},
+    {":>", 0x1F604},   {">.<", 0x1F621},  {">:(", 0x1F620}, {">:)", 0x1F608},
+    {">:-)", 0x1F608}, {">:/", 0x1F621},  {">:O", 0x1F632}, {">:P", 0x1F61C},
+    {">:[", 0x1F612},  {">:\\", 0x1F621}, {">;)", 0x1F608}, {">_>^", 0x1F624},
 };
 
 const std::pair<char32_t, const char *> kFaces[] = {
@@ -165,7 +168,8 @@ std::vector<EmoticonEntry> buildEmoticons()
     std::vector<EmoticonEntry> table;
     for (const Group &g : kGroups) {
         for (const char *e : g.emoticons)
-            table.push_back({QString::fromUtf8(e), fromCodePoint(g.emoji), QString::fromUtf8(g.name)});
+            table.push_back(
+                {QString::fromUtf8(e), fromCodePoint(g.emoji), QString::fromUtf8(g.name)});
     }
     for (const auto &[e, emoji] : kArrowEmoticons)
         table.push_back({QString::fromUtf8(e), fromCodePoint(emoji), nameOfGroup(emoji)});

@@ -34,13 +34,14 @@ bool oneEditApart(const QString &a, const QString &b)
 bool everydayWord(const QString &folded)
 {
     static const QSet<QString> words{
-        "demek", "nedir", "nasil", "neden", "nerede", "nereye", "hangi", "hangisi", "neler",
-        "nelerdir", "istiyorum", "yapilir", "yaparim", "yapmak", "kullanilir", "kullanmak",
-        "yazilir", "lutfen", "tamam", "merhaba", "selam", "selamlar", "tesekkurler", "anlamadim",
-        "python", "kodum", "kodlar", "program", "programim", "programi", "ornek", "bence",
-        "sadece", "simdi", "benim", "senin", "farki", "arasinda", "olarak", "kadar", "sonra",
-        "once", "degil", "olmuyor", "calismiyor", "nasilsin", "gunaydin", "iyiyim", "peki",
-        "bilmiyorum", "yardim", "soyle", "anlat", "acikla", "ogrenmek"};
+        "demek",      "nedir",       "nasil",      "neden",     "nerede",   "nereye",  "hangi",
+        "hangisi",    "neler",       "nelerdir",   "istiyorum", "yapilir",  "yaparim", "yapmak",
+        "kullanilir", "kullanmak",   "yazilir",    "lutfen",    "tamam",    "merhaba", "selam",
+        "selamlar",   "tesekkurler", "anlamadim",  "python",    "kodum",    "kodlar",  "program",
+        "programim",  "programi",    "ornek",      "bence",     "sadece",   "simdi",   "benim",
+        "senin",      "farki",       "arasinda",   "olarak",    "kadar",    "sonra",   "once",
+        "degil",      "olmuyor",     "calismiyor", "nasilsin",  "gunaydin", "iyiyim",  "peki",
+        "bilmiyorum", "yardim",      "soyle",      "anlat",     "acikla",   "ogrenmek"};
     return words.contains(folded);
 }
 

@@ -15,7 +15,9 @@ constexpr int kMinimumStem = 3;
 class Stemmer
 {
 public:
-    Stemmer() : m_stemmer(sb_stemmer_new("turkish", "UTF_8")) {}
+    Stemmer()
+        : m_stemmer(sb_stemmer_new("turkish", "UTF_8"))
+    {}
     ~Stemmer()
     {
         if (m_stemmer)
@@ -30,11 +32,12 @@ public:
             return word;
         const QByteArray utf8 = word.toUtf8();
         std::lock_guard<std::mutex> lock(m_mutex);
-        const sb_symbol *out = sb_stemmer_stem(m_stemmer, reinterpret_cast<const sb_symbol *>(utf8.constData()),
-                                               utf8.size());
+        const sb_symbol *out = sb_stemmer_stem(
+            m_stemmer, reinterpret_cast<const sb_symbol *>(utf8.constData()), utf8.size());
         if (!out)
             return word;
-        const QString stemmed = QString::fromUtf8(reinterpret_cast<const char *>(out), sb_stemmer_length(m_stemmer));
+        const QString stemmed =
+            QString::fromUtf8(reinterpret_cast<const char *>(out), sb_stemmer_length(m_stemmer));
         return text::length(stemmed) < kMinimumStem ? word : stemmed;
     }
 

@@ -59,7 +59,8 @@ QString control(const QString &text)
 
 QString colourEmoji(const QString &html)
 {
-    static const QString open = QStringLiteral("<span style=\"font-family:'%1';\">").arg(emojiFontFamily());
+    static const QString open =
+        QStringLiteral("<span style=\"font-family:'%1';\">").arg(emojiFontFamily());
     QString out;
     bool inRun = false;
     bool inTag = false; // attribute values stay as they are

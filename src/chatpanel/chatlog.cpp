@@ -52,7 +52,8 @@ QFile *openLog()
     QDir().mkpath(QFileInfo(path).absolutePath());
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
-        core::reportFailure(lcChat, QStringLiteral("chat log: %1: %2").arg(path, file->errorString()));
+        core::reportFailure(lcChat,
+                            QStringLiteral("chat log: %1: %2").arg(path, file->errorString()));
         log.reported = true;
         return nullptr;
     }
@@ -76,7 +77,8 @@ QString unicodeName(char32_t ch)
         return {};
     char buffer[128];
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t len = u_charName(UChar32(ch), U_UNICODE_CHAR_NAME, buffer, sizeof buffer, &status);
+    const int32_t len =
+        u_charName(UChar32(ch), U_UNICODE_CHAR_NAME, buffer, sizeof buffer, &status);
     if (U_FAILURE(status) || len <= 0)
         return {};
     return QString::fromLatin1(buffer, len);
@@ -148,7 +150,8 @@ void log_mesaj_ekle(const QString &mesaj, const QString &el_cevap)
     if (!file)
         return;
     if (!user.isEmpty())
-        writeRecord(file, QLatin1Char(' ') + stamp + QStringLiteral(" -> Kullanici: ") + user + QLatin1Char('.'));
+        writeRecord(file, QLatin1Char(' ') + stamp + QStringLiteral(" -> Kullanici: ") + user
+                              + QLatin1Char('.'));
     writeRecord(file, QLatin1Char(' ') + stamp + QStringLiteral(" -> Ro-Bot   : ") + robot);
 }
 

@@ -122,10 +122,12 @@ std::optional<QString> UcChatBotView::robotBalloonMessage(const std::optional<QS
         }
 
         robot_message = htmlCharacterControl(robot_message);
-        const auto balloon = formatTemplate(*pattern, {colourEmoji(robot_message), currentTime()}, &error);
+        const auto balloon =
+            formatTemplate(*pattern, {colourEmoji(robot_message), currentTime()}, &error);
         if (!balloon)
             throw BalloonError(error.toStdString());
-        textEdit_message->verticalScrollBar()->setValue(textEdit_message->verticalScrollBar()->maximum());
+        textEdit_message->verticalScrollBar()->setValue(
+            textEdit_message->verticalScrollBar()->maximum());
         if (robot_message != silentStartText())
             playNotification();
         return balloon;
@@ -142,7 +144,8 @@ std::optional<QString> UcChatBotView::userBalloonMessage(const std::optional<QSt
     user_message = given;
     try {
         QString error;
-        const auto pattern = readTemplateFile(initHtmlChatbotPaht() + QStringLiteral("ballon_user.html"), &error);
+        const auto pattern =
+            readTemplateFile(initHtmlChatbotPaht() + QStringLiteral("ballon_user.html"), &error);
         if (!pattern)
             throw BalloonError(error.toStdString());
         if (user_message.isEmpty())
@@ -170,7 +173,8 @@ void UcChatBotView::showUserMessage(const QString &message)
     textEdit_message->append(message);
 }
 
-void UcChatBotView::AddUserHelpButton(const std::optional<QStringList> &answerButtons, bool errorButtonsFlag)
+void UcChatBotView::AddUserHelpButton(const std::optional<QStringList> &answerButtons,
+                                      bool errorButtonsFlag)
 {
     if (!answerButtons) {
         resizeObjects(BaseInputHeight);
@@ -187,7 +191,8 @@ void UcChatBotView::AddUserHelpButton(const std::optional<QStringList> &answerBu
 
 void UcChatBotView::chatButtonClicked(const QString &buttonText)
 {
-    const std::optional<int> index = answerButton ? answerButton->position(buttonText) : std::nullopt;
+    const std::optional<int> index =
+        answerButton ? answerButton->position(buttonText) : std::nullopt;
     if (!index) {
         core::reportFailure(
             lcChat, QStringLiteral("chat option without a pending question: %1").arg(buttonText));

@@ -117,9 +117,7 @@ QString explanationText(Explanation kind, int errorNo, const QString &descriptio
     QString suggestion = safeSuggestion;
     const QString *pattern = &corrected;
     switch (kind) {
-    case Explanation::Indentation:
-        pattern = &indentation;
-        break;
+    case Explanation::Indentation: pattern = &indentation; break;
     case Explanation::TextOnly:
         pattern = &answer;
         suggestion = asSentence(safeSuggestion);
@@ -129,8 +127,7 @@ QString explanationText(Explanation kind, int errorNo, const QString &descriptio
         pattern = &answer;
         suggestion = noSureFixText();
         break;
-    case Explanation::Corrected:
-        break;
+    case Explanation::Corrected: break;
     }
     return formatTemplate(*pattern, {QString::number(errorNo), asSentence(description), suggestion})
         .value_or(QString());
@@ -166,8 +163,9 @@ std::optional<std::pair<int, QString>> passForCommentBlock(const QStringList &li
         return std::nullopt;
     const QString &text = lines.at(comment);
     const int headerIndent = leadingWhitespace(lines.at(header));
-    const QString indent = leadingWhitespace(text) > headerIndent ? text.left(leadingWhitespace(text))
-                                                                  : lines.at(header).left(headerIndent) + QStringLiteral("    ");
+    const QString indent = leadingWhitespace(text) > headerIndent
+                               ? text.left(leadingWhitespace(text))
+                               : lines.at(header).left(headerIndent) + QStringLiteral("    ");
     return std::make_pair(comment, indent + QStringLiteral("pass  ") + text.trimmed());
 }
 

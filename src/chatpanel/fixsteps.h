@@ -15,9 +15,9 @@ namespace kelva::chatpanel {
 
 struct ErrorIntake
 {
-    int line = -1;     // 0-based line to repair
-    QString rule;      // "None" when the record has none
-    QString message;   // "None" when the record has none
+    int line = -1;   // 0-based line to repair
+    QString rule;    // "None" when the record has none
+    QString message; // "None" when the record has none
 };
 
 // Everything from the first (topmost) record, the one the console shows first: the
@@ -57,7 +57,7 @@ QString noSureFixText();
 struct FixRequest
 {
     int line = 0;
-    QString message;        // the intake's message (indentation messages steer the edit)
+    QString message; // the intake's message (indentation messages steer the edit)
     bool previousLine = false;
     QString suggestion;
 };

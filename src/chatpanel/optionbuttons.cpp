@@ -83,7 +83,8 @@ void UcChatBotView::createUserButton(const QStringList &buttonTextList, bool err
     resizeObjects(layout.inputAreaHeight());
     // Hiding the input area would send the keys on to the next widget of the window.
     QWidget *focused = window()->focusWidget();
-    const bool typing = focused && (focused == frame_lineEdit || frame_lineEdit->isAncestorOf(focused));
+    const bool typing =
+        focused && (focused == frame_lineEdit || frame_lineEdit->isAncestorOf(focused));
     frame_lineEdit->hide();
     frame_lineEdit->show();
     if (typing)

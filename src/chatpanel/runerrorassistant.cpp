@@ -69,7 +69,8 @@ void UcChatBotView::joinLateErrors(const run::DiagnosticList &all)
     if (m_handedErrors.empty() || !assistantSwitchedOn())
         return;
     // The explanation takes the records from the front: those gone are explained.
-    const std::size_t explained = m_handedErrors.size() - std::min(m_handedErrors.size(), runErrors.size());
+    const std::size_t explained =
+        m_handedErrors.size() - std::min(m_handedErrors.size(), runErrors.size());
     auto same = [](const run::Diagnostic &a, const run::Diagnostic &b) {
         return a.message == b.message && a.range.start.line == b.range.start.line
                && a.severity == b.severity;

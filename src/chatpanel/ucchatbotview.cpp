@@ -28,7 +28,6 @@ namespace kelva::chatpanel {
 
 namespace {
 
-
 QIcon resourceIcon(const QString &name)
 {
     QIcon icon;
@@ -36,7 +35,8 @@ QIcon resourceIcon(const QString &name)
     return icon;
 }
 
-QPushButton *iconButton(QWidget *parent, const char *objectName, const QString &image, QSize iconSize)
+QPushButton *iconButton(QWidget *parent, const char *objectName, const QString &image,
+                        QSize iconSize)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(objectName));
@@ -67,9 +67,9 @@ QString folderSetting(const config::Settings &settings, const config::Key &key)
 
 UcChatBotView::UcChatBotView(const config::Settings &settings, QWidget *parent,
                              PanelServices services)
-    : QWidget(parent)
-    , m_settings(settings)
-    , m_services(std::move(services))
+    : QWidget(parent),
+      m_settings(settings),
+      m_services(std::move(services))
 {
     if (!m_services.pause)
         m_services.pause = [](QObject *context, int ms, std::function<void()> step) {
@@ -136,9 +136,8 @@ void UcChatBotView::buildHeader()
     pushButton_close = iconButton(frame_robotImage, "PushButtonFolding",
                                   QStringLiteral("chatnext.png"), QSize(60, 45));
     pushButton_close->setGeometry(250, 0, 91, 71);
-    connect(pushButton_close, &QPushButton::clicked, this, [this] {
-        core::guarded(core::chatPanelGuard, "fold", [this] { closeForm(); });
-    });
+    connect(pushButton_close, &QPushButton::clicked, this,
+            [this] { core::guarded(core::chatPanelGuard, "fold", [this] { closeForm(); }); });
 }
 
 void UcChatBotView::buildInputArea()
@@ -172,8 +171,8 @@ void UcChatBotView::buildInputArea()
         core::guarded(core::chatPanelGuard, "send", [this] { enterSendAndReceive(); });
     });
 
-    pushButton_smile = iconButton(frame_lineEdit, "PushButtonSmile", QStringLiteral("happy.png"),
-                                  QSize(45, 45));
+    pushButton_smile =
+        iconButton(frame_lineEdit, "PushButtonSmile", QStringLiteral("happy.png"), QSize(45, 45));
     pushButton_smile->setGeometry(0, 3, 60, 60);
     connect(pushButton_smile, &QPushButton::clicked, this, [this] {
         core::guarded(core::chatPanelGuard, "emoji", [this] { btnSmileClicked(); });

@@ -79,9 +79,11 @@ public:
     std::optional<QString> robotBalloonMessage(const std::optional<QString> &message = std::nullopt,
                                                std::optional<int> ButtonIndex = std::nullopt,
                                                bool errorButtonsFlag = false);
-    std::optional<QString> userBalloonMessage(const std::optional<QString> &userMessage = std::nullopt);
+    std::optional<QString>
+    userBalloonMessage(const std::optional<QString> &userMessage = std::nullopt);
     void showUserMessage(const QString &message);
-    void AddUserHelpButton(const std::optional<QStringList> &answerButtons, bool errorButtonsFlag = false);
+    void AddUserHelpButton(const std::optional<QStringList> &answerButtons,
+                           bool errorButtonsFlag = false);
     void createUserButton(const QStringList &buttonTextList, bool errorButtonsFlag);
     void clearVerticalBoxLayout();
     void chatButtonClicked(const QString &buttonText);
@@ -99,8 +101,8 @@ public:
     // `editor` is the editor it came from, the only one a fix may be written into.
     // True when this opened the folded panel, false when it was open, none when no help
     // is offered (no diagnostics, or the assistant switched off).
-    std::optional<bool> RunErrorMessage(const run::DiagnosticList &runErrors, const QStringList &text,
-                                        QsciScintilla *editor = nullptr);
+    std::optional<bool> RunErrorMessage(const run::DiagnosticList &runErrors,
+                                        const QStringList &text, QsciScintilla *editor = nullptr);
     // The same run's diagnostics once more, after more of them came (the type check's
     // findings that joined its error): those not explained yet are taken in the new
     // list's order, without a new offer; what the transcript shows stays.

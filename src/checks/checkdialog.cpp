@@ -15,8 +15,8 @@
 namespace kelva::checks {
 
 CheckDialog::CheckDialog(const CheckedEditor &target)
-    : m_textPad(target.editor)
-    , m_target(target)
+    : m_textPad(target.editor),
+      m_target(target)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // The window lives only as long as the editor it examines.
@@ -74,7 +74,8 @@ void CheckDialog::fitRows()
     const QScreen *screen = QGuiApplication::screenAt(geometry().center());
     if (!screen)
         screen = this->screen();
-    const QSize room = screen ? screen->availableGeometry().size() - QSize(40, 80) : QSize(1000, 700);
+    const QSize room =
+        screen ? screen->availableGeometry().size() - QSize(40, 80) : QSize(1000, 700);
     ensurePolished();
     const int rows = m_listWidget->count();
     // What the window's margins, the list's frame and its scroll bar take beside the rows,
@@ -83,8 +84,8 @@ void CheckDialog::fitRows()
     const int frame = 2 * m_listWidget->frameWidth() + 4;
     const int besideWidth = margins.left() + margins.right() + frame
                             + m_listWidget->verticalScrollBar()->sizeHint().width();
-    const int besideHeight = (layout() ? layout()->sizeHint().height() : 0)
-                             - m_listWidget->sizeHint().height() + frame;
+    const int besideHeight =
+        (layout() ? layout()->sizeHint().height() : 0) - m_listWidget->sizeHint().height() + frame;
     const int rowsWidth = rows > 0 ? m_listWidget->sizeHintForColumn(0) : 0;
     const int rowsHeight = rows > 0 ? rows * m_listWidget->sizeHintForRow(0) + 4 : 0;
     const QSize wanted(std::min(room.width(), std::max(width(), rowsWidth + besideWidth)),
@@ -94,9 +95,10 @@ void CheckDialog::fitRows()
     const int shown = wanted.width() - besideWidth;
     for (int row = 0; row < rows; ++row) {
         QListWidgetItem *item = m_listWidget->item(row);
-        item->setToolTip(m_listWidget->sizeHintForIndex(m_listWidget->model()->index(row, 0)).width() > shown
-                             ? item->text()
-                             : QString());
+        item->setToolTip(
+            m_listWidget->sizeHintForIndex(m_listWidget->model()->index(row, 0)).width() > shown
+                ? item->text()
+                : QString());
     }
     if (isVisible())
         widgets::fitToScreen(this);

@@ -116,9 +116,8 @@ Outcome<checkError> checkError::create(const QString &root)
     if (parentDir.isEmpty())
         parentDir = root;
     if (!QFileInfo(parentDir + QStringLiteral("/Data/CodeDataset")).isDir())
-        return failure(FailureKind::File,
-                       QStringLiteral("No such file or directory: ") + parentDir
-                           + QStringLiteral("/Data/CodeDataset"));
+        return failure(FailureKind::File, QStringLiteral("No such file or directory: ") + parentDir
+                                              + QStringLiteral("/Data/CodeDataset"));
     const QDir words(parentDir + kWordsFolder);
     if (!words.exists())
         return failure(FailureKind::File,
@@ -128,10 +127,9 @@ Outcome<checkError> checkError::create(const QString &root)
 }
 
 checkError::checkError(QString parentDir, QStringList keywordFile)
-    : m_parentDir(std::move(parentDir))
-    , m_keywordFile(std::move(keywordFile))
-{
-}
+    : m_parentDir(std::move(parentDir)),
+      m_keywordFile(std::move(keywordFile))
+{}
 
 QString checkError::space_checker(const QString &errorLine)
 {
@@ -224,7 +222,8 @@ checkError::Answer checkError::afterFailure(const Failure &failure)
 
 Outcome<QString> checkError::importSuggestion(const PreparedLine &line) const
 {
-    Outcome<std::shared_ptr<const DatasetLines>> dataset = loadDataset(m_parentDir + kImportDataset);
+    Outcome<std::shared_ptr<const DatasetLines>> dataset =
+        loadDataset(m_parentDir + kImportDataset);
     if (!dataset)
         return dataset.failure();
     const std::u32string faulty = toCodePoints(line.matching);
@@ -247,8 +246,7 @@ Outcome<QString> checkError::importSuggestion(const PreparedLine &line) const
     return kPackageMissing.arg(words.at(1));
 }
 
-Outcome<QString> checkError::kNN(const QString &errorLine,
-                                 const QHash<QString, QString> &spellings)
+Outcome<QString> checkError::kNN(const QString &errorLine, const QHash<QString, QString> &spellings)
 {
     Outcome<std::shared_ptr<const WordList>> loadedWords =
         loadWordList(m_parentDir + kWordsFolder, m_keywordFile);

@@ -44,8 +44,7 @@ public:
     // A failure is an error the caller must report (a missing dataset file, say).
     Outcome<std::optional<QStringList>> run(const QStringList &text, int line,
                                             const std::optional<QString> &rule,
-                                            const std::optional<QString> &message,
-                                            int errorLen);
+                                            const std::optional<QString> &message, int errorLen);
 
     const QStringList &returnData() const { return m_returnData; }
     void setReturnData(QStringList data) { m_returnData = std::move(data); }
@@ -63,8 +62,8 @@ private:
     // it holds Turkish letters, with the way back to the learner's own spelling.
     struct PreparedLine
     {
-        QString original; // carriage returns and leading-tab tabs removed
-        QString matching; // what is compared with the datasets
+        QString original;                  // carriage returns and leading-tab tabs removed
+        QString matching;                  // what is compared with the datasets
         QHash<QString, QString> spellings; // transliterated name -> the learner's name
     };
     PreparedLine prepare(QString line) const;

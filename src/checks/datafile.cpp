@@ -70,8 +70,7 @@ Outcome<QString> readDataText(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(FailureKind::File,
-                       QStringLiteral("%1: %2").arg(file.errorString(), path));
+        return failure(FailureKind::File, QStringLiteral("%1: %2").arg(file.errorString(), path));
     QString text = decodeDroppingInvalid(file.readAll());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

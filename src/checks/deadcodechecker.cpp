@@ -30,13 +30,15 @@ QString turkishMessage(const hosted::DeadCodeItem &item)
     static const QRegularExpression after(QStringLiteral("^unreachable code after '(\\w+)'$"));
     static const QRegularExpression never(QStringLiteral("^unsatisfiable '(if|while)' condition$"));
     if (const auto m = after.match(message); m.hasMatch())
-        return QStringLiteral("'%1' satırından sonra gelen, hiç çalışmayacak kod").arg(m.captured(1));
+        return QStringLiteral("'%1' satırından sonra gelen, hiç çalışmayacak kod")
+            .arg(m.captured(1));
     if (const auto m = never.match(message); m.hasMatch())
         return QStringLiteral("Hiçbir zaman sağlanmayacak '%1' koşulu").arg(m.captured(1));
     static const QHash<QString, QString> fixed{
         {QStringLiteral("unsatisfiable 'ternary' condition"),
          QStringLiteral("Hiçbir zaman sağlanmayacak koşullu ifade")},
-        {QStringLiteral("unreachable 'else' block"), QStringLiteral("Hiç çalışmayacak 'else' bloğu")},
+        {QStringLiteral("unreachable 'else' block"),
+         QStringLiteral("Hiç çalışmayacak 'else' bloğu")},
         {QStringLiteral("unreachable 'else' expression"),
          QStringLiteral("Hiç kullanılmayacak 'else' ifadesi")},
         {QStringLiteral("redundant if-condition"),
@@ -52,7 +54,8 @@ core::Finding finding(const hosted::DeadCodeItem &item)
     f.range.start.line = item.line - 1;
     f.range.end.line = item.line - 1;
     f.rule = item.type;
-    f.message = QStringLiteral("%1 (%%2 olasılıkla)").arg(turkishMessage(item)).arg(item.confidence);
+    f.message =
+        QStringLiteral("%1 (%%2 olasılıkla)").arg(turkishMessage(item)).arg(item.confidence);
     return f;
 }
 
@@ -60,8 +63,7 @@ core::Finding finding(const hosted::DeadCodeItem &item)
 
 DeadCodeChecker::DeadCodeChecker(const QString &text)
     : m_scan(hosted::scanDeadCode(text))
-{
-}
+{}
 
 Outcome<QString> DeadCodeChecker::getString() const
 {

@@ -48,8 +48,7 @@ Outcome<FindDeadCodeDialog *> FindDeadCodeDialog::open(const CheckedEditor &targ
 
 FindDeadCodeDialog::FindDeadCodeDialog(const CheckedEditor &target)
     : CheckDialog(target)
-{
-}
+{}
 
 void FindDeadCodeDialog::initUI()
 {

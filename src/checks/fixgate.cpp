@@ -38,12 +38,18 @@ QString folded(const QString &word)
     QString out = word;
     for (QChar &c : out) {
         switch (c.unicode()) {
-        case 0x0131: case 0x0130: c = QLatin1Char('i'); break; // ı İ
-        case 0x015F: case 0x015E: c = QLatin1Char('s'); break; // ş Ş
-        case 0x011F: case 0x011E: c = QLatin1Char('g'); break; // ğ Ğ
-        case 0x00E7: case 0x00C7: c = QLatin1Char('c'); break; // ç Ç
-        case 0x00F6: case 0x00D6: c = QLatin1Char('o'); break; // ö Ö
-        case 0x00FC: case 0x00DC: c = QLatin1Char('u'); break; // ü Ü
+        case 0x0131:
+        case 0x0130: c = QLatin1Char('i'); break; // ı İ
+        case 0x015F:
+        case 0x015E: c = QLatin1Char('s'); break; // ş Ş
+        case 0x011F:
+        case 0x011E: c = QLatin1Char('g'); break; // ğ Ğ
+        case 0x00E7:
+        case 0x00C7: c = QLatin1Char('c'); break; // ç Ç
+        case 0x00F6:
+        case 0x00D6: c = QLatin1Char('o'); break; // ö Ö
+        case 0x00FC:
+        case 0x00DC: c = QLatin1Char('u'); break; // ü Ü
         default: c = c.toLower();
         }
     }
@@ -53,7 +59,7 @@ QString folded(const QString &word)
 struct NameScope
 {
     const KnownNames &known;
-    QSet<QString> bound;      // names the program binds elsewhere
+    QSet<QString> bound; // names the program binds elsewhere
     QSet<QString> boundAttributes;
     bool starImport = false;
 
@@ -62,7 +68,8 @@ struct NameScope
         if (attribute)
             return known.attributes.contains(word) || boundAttributes.contains(word)
                    || bound.contains(word);
-        return known.keywords.contains(word) || known.builtins.contains(word) || bound.contains(word);
+        return known.keywords.contains(word) || known.builtins.contains(word)
+               || bound.contains(word);
     }
     // A name that exists nowhere: the only kind a fix may rename. Behind a star import
     // any name may exist, but none of them can stand where a keyword belongs.
@@ -82,7 +89,8 @@ bool invisibleOnly(const Lexeme &lexeme)
 bool quoteLike(const Lexeme &lexeme)
 {
     return lexeme.kind == LexKind::String
-           || (lexeme.kind == LexKind::Other && std::any_of(lexeme.text.begin(), lexeme.text.end(), isSmartQuote));
+           || (lexeme.kind == LexKind::Other
+               && std::any_of(lexeme.text.begin(), lexeme.text.end(), isSmartQuote));
 }
 
 // A stretch of a line without the marks a repair may add or drop, its blanks squeezed.
@@ -140,8 +148,8 @@ QVector<Marked> marked(const QVector<Lexeme> &lexemes)
 // the word was meant as text (a key, an answer), and the built-in changes what the line does.
 bool uncalledBuiltin(const Marked &to, const NameScope &scope)
 {
-    static const QSet<QString> values{"int", "str", "float", "list", "dict", "tuple", "set", "bool",
-                                      "True", "False", "None"};
+    static const QSet<QString> values{"int", "str",  "float", "list",  "dict", "tuple",
+                                      "set", "bool", "True",  "False", "None"};
     return !to.attribute && !to.called && scope.known.builtins.contains(to.lexeme.text)
            && !values.contains(to.lexeme.text) && !scope.bound.contains(to.lexeme.text);
 }
@@ -166,7 +174,8 @@ bool pairAllowed(const Marked &from, const Marked &to, const NameScope &scope, b
             return false;
         }
         if (!resemblesName(from.lexeme.text, to.lexeme.text)) {
-            *why = QStringLiteral("\"%1\" does not resemble \"%2\"").arg(from.lexeme.text, to.lexeme.text);
+            *why = QStringLiteral("\"%1\" does not resemble \"%2\"")
+                       .arg(from.lexeme.text, to.lexeme.text);
             return false;
         }
         if (uncalledBuiltin(to, scope)) {
@@ -176,7 +185,8 @@ bool pairAllowed(const Marked &from, const Marked &to, const NameScope &scope, b
         }
         return true;
     }
-    if (condition && from.lexeme.text == QLatin1String("=") && to.lexeme.text == QLatin1String("=="))
+    if (condition && from.lexeme.text == QLatin1String("=")
+        && to.lexeme.text == QLatin1String("=="))
         return true;
     if (from.lexeme.kind == LexKind::String && to.lexeme.kind == LexKind::String
         && canonical(from.lexeme.text) == canonical(to.lexeme.text)
@@ -234,9 +244,10 @@ std::vector<std::pair<int, int>> matches(const QVector<Lexeme> &a, const QVector
     std::vector<std::vector<int>> l(size_t(m + 1), std::vector<int>(size_t(n + 1), 0));
     for (int i = m - 1; i >= 0; --i)
         for (int j = n - 1; j >= 0; --j)
-            l[size_t(i)][size_t(j)] = sameLexeme(a.at(i), b.at(j))
-                                          ? l[size_t(i + 1)][size_t(j + 1)] + 1
-                                          : std::max(l[size_t(i + 1)][size_t(j)], l[size_t(i)][size_t(j + 1)]);
+            l[size_t(i)][size_t(j)] =
+                sameLexeme(a.at(i), b.at(j))
+                    ? l[size_t(i + 1)][size_t(j + 1)] + 1
+                    : std::max(l[size_t(i + 1)][size_t(j)], l[size_t(i)][size_t(j + 1)]);
     std::vector<std::pair<int, int>> out;
     int i = 0;
     int j = 0;
@@ -279,9 +290,10 @@ bool meaningKept(const QString &before, const QString &after, const NameScope &s
         *why = QStringLiteral("the comment changed");
         return false;
     }
-    const bool condition = !b.isEmpty() && (b.first().text == QLatin1String("if")
-                                            || b.first().text == QLatin1String("elif")
-                                            || b.first().text == QLatin1String("while"));
+    const bool condition =
+        !b.isEmpty()
+        && (b.first().text == QLatin1String("if") || b.first().text == QLatin1String("elif")
+            || b.first().text == QLatin1String("while"));
     const QVector<Marked> ma = marked(a);
     const QVector<Marked> mb = marked(b);
     int i = 0;
@@ -408,7 +420,8 @@ QSet<QString> namesBoundInText(const QStringList &lines, int except)
                 continue;
             const QString before = k > 0 ? lx.at(k - 1).text : QString();
             const QString after = k + 1 < lx.size() ? lx.at(k + 1).text : QString();
-            if (binders.contains(before) || (definition && depth == 1) || assignments.contains(after))
+            if (binders.contains(before) || (definition && depth == 1)
+                || assignments.contains(after))
                 bound.insert(token.text);
             if (lx.first().text == QLatin1String("for") && k > 0) {
                 int in = k;
@@ -437,8 +450,8 @@ namespace {
 // Comparisons and assignments: the style check wants a blank on either side.
 bool spacedOperator(const Lexeme &lexeme)
 {
-    static const QSet<QString> spaced{"==", "!=", "<", ">", "<=", ">=", "=", "+=", "-=", "*=",
-                                      "/=", "//=", "%=", "**=", "+", "-", "*", "/", "//", "%"};
+    static const QSet<QString> spaced{"==", "!=",  "<",  ">",   "<=", ">=", "=", "+=", "-=", "*=",
+                                      "/=", "//=", "%=", "**=", "+",  "-",  "*", "/",  "//", "%"};
     return lexeme.kind == LexKind::Op && spaced.contains(lexeme.text);
 }
 
@@ -454,11 +467,11 @@ QString styledLine(const QString &line)
     static const QStringList openers{"(", "[", "{"};
     static const QSet<QString> arithmetic{"+", "-", "*", "/", "//", "%"};
     const auto operandEnd = [](const Lexeme &t) {
-        return (t.kind == LexKind::Name && !core::isPythonKeyword(t.text)) || t.kind == LexKind::Number
-               || t.kind == LexKind::String || t.text == QLatin1String(")")
-               || t.text == QLatin1String("]") || t.text == QLatin1String("}")
-               || t.text == QLatin1String("True") || t.text == QLatin1String("False")
-               || t.text == QLatin1String("None");
+        return (t.kind == LexKind::Name && !core::isPythonKeyword(t.text))
+               || t.kind == LexKind::Number || t.kind == LexKind::String
+               || t.text == QLatin1String(")") || t.text == QLatin1String("]")
+               || t.text == QLatin1String("}") || t.text == QLatin1String("True")
+               || t.text == QLatin1String("False") || t.text == QLatin1String("None");
     };
     // Which operators want a blank on either side: comparisons and assignments (a
     // keyword argument's "=" inside brackets aside) and binary arithmetic.
@@ -490,19 +503,21 @@ QString styledLine(const QString &line)
             const QString gap = line.mid(gapStart, token.start - gapStart);
             const bool tightBefore = token.kind == LexKind::Op && closers.contains(token.text);
             const bool tightAfter = previous.kind == LexKind::Op && openers.contains(previous.text);
-            const bool call = (token.text == QLatin1String("(") || token.text == QLatin1String("["))
-                              && ((previous.kind == LexKind::Name && !core::isPythonKeyword(previous.text))
-                                  || previous.text == QLatin1String(")")
-                                  || previous.text == QLatin1String("]"));
+            const bool call =
+                (token.text == QLatin1String("(") || token.text == QLatin1String("["))
+                && ((previous.kind == LexKind::Name && !core::isPythonKeyword(previous.text))
+                    || previous.text == QLatin1String(")") || previous.text == QLatin1String("]"));
             if (token.kind == LexKind::Comment)
                 out += gap.isEmpty() ? QStringLiteral("  ") : gap;
             else if (tightBefore || tightAfter || call || keywordArgument[size_t(k)]
                      || keywordArgument[size_t(k - 1)])
                 ;
-            else if (gap.isEmpty() && (previous.text == QLatin1String(",") || binary[size_t(k)]
-                                       || binary[size_t(k - 1)]))
+            else if (gap.isEmpty()
+                     && (previous.text == QLatin1String(",") || binary[size_t(k)]
+                         || binary[size_t(k - 1)]))
                 out += QLatin1Char(' ');
-            else if (gap.isEmpty() && token.kind == LexKind::Name && core::isPythonKeyword(token.text)
+            else if (gap.isEmpty() && token.kind == LexKind::Name
+                     && core::isPythonKeyword(token.text)
                      && (previous.kind != LexKind::Op || closers.contains(previous.text)))
                 out += QLatin1Char(' ');
             else
@@ -510,7 +525,8 @@ QString styledLine(const QString &line)
         }
         out += token.text;
     }
-    while (out.size() > indent.size() && (out.endsWith(QLatin1Char(' ')) || out.endsWith(QLatin1Char('\t'))))
+    while (out.size() > indent.size()
+           && (out.endsWith(QLatin1Char(' ')) || out.endsWith(QLatin1Char('\t'))))
         out.chop(1);
     return out;
 }
@@ -550,15 +566,17 @@ NameScope scopeOf(const QStringList &lines, int index, const QString &oldLine,
 
 // A program that had a syntax error before the fix: the fix must mend the one on its line
 // and break nothing above it.
-std::optional<QString> syntaxRefusal(const hosted::LineProbe &before, const hosted::LineProbe &after,
-                                     const QStringList &fixed, int index, const QString &oldLine)
+std::optional<QString> syntaxRefusal(const hosted::LineProbe &before,
+                                     const hosted::LineProbe &after, const QStringList &fixed,
+                                     int index, const QString &oldLine)
 {
     const QString &newLine = fixed.at(index);
     const int lineNo = index + 1;
     const core::Finding &was = *before.syntax;
     // The block the comment stands in has no statement: Python reports the line after it.
     const bool emptyBlock = was.rule == QLatin1String("IndentationError")
-                            && was.lineNumber() == lineNo + 1 && passBeforeComment(oldLine, newLine);
+                            && was.lineNumber() == lineNo + 1
+                            && passBeforeComment(oldLine, newLine);
     if (was.lineNumber() > lineNo && !emptyBlock)
         return QStringLiteral("the syntax error lies after the line");
     if (!after.syntax)
@@ -593,7 +611,8 @@ std::optional<QString> namesRefusal(const hosted::LineProbe &before, const hoste
     // Behind a star import any name may exist: only the other faults can be checked.
     if (!after.starImport && !after.undefined.isEmpty())
         return QStringLiteral("undefined name: ") + after.undefined.join(QLatin1Char(' '));
-    if (after.starImport && !before.syntax && before.attributes.isEmpty() && before.modules.isEmpty())
+    if (after.starImport && !before.syntax && before.attributes.isEmpty()
+        && before.modules.isEmpty())
         return QStringLiteral("a star import may bind the name");
     if (!after.attributes.isEmpty())
         return QStringLiteral("no such attribute: ") + after.attributes.join(QLatin1Char(' '));
@@ -625,12 +644,14 @@ GateVerdict gateFix(const QStringList &lines, int index, const QString &newLine)
         return refuse(QStringLiteral("meaning changed: ") + why);
 
     if (before->syntax) {
-        if (const std::optional<QString> refusal = syntaxRefusal(*before, *after, fixed, index, oldLine))
+        if (const std::optional<QString> refusal =
+                syntaxRefusal(*before, *after, fixed, index, oldLine))
             return refuse(*refusal);
     } else {
         if (after->syntax)
             return refuse(QStringLiteral("the fix breaks the program: ") + after->syntax->message);
-        if (before->undefined.isEmpty() && before->attributes.isEmpty() && before->modules.isEmpty())
+        if (before->undefined.isEmpty() && before->attributes.isEmpty()
+            && before->modules.isEmpty())
             return refuse(QStringLiteral("no fault on the line that a fix can be checked against"));
     }
     if (!after->syntax) {

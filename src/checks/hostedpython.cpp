@@ -321,10 +321,9 @@ Outcome<DeadCodeScan> scanDeadCode(const QString &source)
     return call<DeadCodeScan>("dead_code", source, [](const Json &result) -> Outcome<DeadCodeScan> {
         DeadCodeScan scan;
         for (const Json &item : result.at("items")) {
-            scan.items.push_back(DeadCodeItem{text(item.at("type")), text(item.at("name")),
-                                              item.at("line").get<int>(),
-                                              item.at("confidence").get<int>(),
-                                              text(item.at("message"))});
+            scan.items.push_back(DeadCodeItem{
+                text(item.at("type")), text(item.at("name")), item.at("line").get<int>(),
+                item.at("confidence").get<int>(), text(item.at("message"))});
         }
         scan.report = text(result.at("report"));
         const Json &error = result.at("syntaxError");
@@ -337,36 +336,36 @@ Outcome<DeadCodeScan> scanDeadCode(const QString &source)
 
 Outcome<LineProbe> probeLine(const QString &source, int line)
 {
-    return callWith<LineProbe>(
-        "gate_probe", {Json(source.toStdString()), Json(line)},
-        [](const Json &result) -> Outcome<LineProbe> {
-            LineProbe probe;
-            const Json &error = result.at("syntax");
-            if (error.is_object()) {
-                core::Finding syntax;
-                syntax.source = core::FindingSource::Syntax;
-                syntax.range.start.line = error.at("line").get<int>() - 1;
-                syntax.range.end.line = syntax.range.start.line;
-                syntax.rule = text(error.at("type"));
-                syntax.message = text(error.at("message"));
-                probe.syntax = std::move(syntax);
-            }
-            probe.undefined = texts(result.at("undefined"));
-            probe.attributes = texts(result.at("attributes"));
-            probe.modules = texts(result.at("modules"));
-            probe.starImport = result.at("star").get<bool>();
-            probe.bound = texts(result.at("bound"));
-            probe.boundAttributes = texts(result.at("boundAttributes"));
-            return probe;
-        });
+    return callWith<LineProbe>("gate_probe", {Json(source.toStdString()), Json(line)},
+                               [](const Json &result) -> Outcome<LineProbe> {
+                                   LineProbe probe;
+                                   const Json &error = result.at("syntax");
+                                   if (error.is_object()) {
+                                       core::Finding syntax;
+                                       syntax.source = core::FindingSource::Syntax;
+                                       syntax.range.start.line = error.at("line").get<int>() - 1;
+                                       syntax.range.end.line = syntax.range.start.line;
+                                       syntax.rule = text(error.at("type"));
+                                       syntax.message = text(error.at("message"));
+                                       probe.syntax = std::move(syntax);
+                                   }
+                                   probe.undefined = texts(result.at("undefined"));
+                                   probe.attributes = texts(result.at("attributes"));
+                                   probe.modules = texts(result.at("modules"));
+                                   probe.starImport = result.at("star").get<bool>();
+                                   probe.bound = texts(result.at("bound"));
+                                   probe.boundAttributes = texts(result.at("boundAttributes"));
+                                   return probe;
+                               });
 }
 
 Outcome<PythonNames> pythonNames()
 {
-    return call<PythonNames>("gate_words", QString(), [](const Json &result) -> Outcome<PythonNames> {
-        return PythonNames{texts(result.at("keywords")), texts(result.at("builtins")),
-                           texts(result.at("attributes"))};
-    });
+    return call<PythonNames>(
+        "gate_words", QString(), [](const Json &result) -> Outcome<PythonNames> {
+            return PythonNames{texts(result.at("keywords")), texts(result.at("builtins")),
+                               texts(result.at("attributes"))};
+        });
 }
 
 } // namespace kelva::checks::hosted

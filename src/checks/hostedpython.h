@@ -32,11 +32,11 @@ Outcome<QString> styleReport(const QString &path);
 
 struct DeadCodeItem
 {
-    QString type;     // vulture's kind: "variable", "function", ..., "unreachable_code"
+    QString type; // vulture's kind: "variable", "function", ..., "unreachable_code"
     QString name;
     int line = 0;
     int confidence = 0;
-    QString message;  // vulture's English message
+    QString message; // vulture's English message
 };
 
 struct DeadCodeScan
@@ -58,11 +58,11 @@ struct LineProbe
     // exception's class as its rule ("SyntaxError", "IndentationError", "TabError",
     // "ValueError") and the interpreter's message without its position.
     std::optional<core::Finding> syntax;
-    QStringList undefined;  // names the line reads that nothing binds and no built-in has
-    QStringList attributes; // attributes of an imported standard module that it lacks
-    QStringList modules;    // modules the line imports that cannot be found
-    bool starImport = false; // a "from x import *" makes every name possibly bound
-    QStringList bound;       // names the program binds on some other line
+    QStringList undefined;       // names the line reads that nothing binds and no built-in has
+    QStringList attributes;      // attributes of an imported standard module that it lacks
+    QStringList modules;         // modules the line imports that cannot be found
+    bool starImport = false;     // a "from x import *" makes every name possibly bound
+    QStringList bound;           // names the program binds on some other line
     QStringList boundAttributes; // attributes the program assigns or defines as methods
 };
 

@@ -25,11 +25,11 @@ bool isStringPrefix(const QString &word)
 // Longest first, so that "**=" is not read as "**" and "=".
 const QStringList &operators()
 {
-    static const QStringList list{"**=", "//=", ">>=", "<<=", "...", "->", ":=", "==", "!=", "<=",
-                                  ">=", "**", "//", "+=", "-=", "*=", "/=", "%=", "&=", "|=",
-                                  "^=", "@=", "<<", ">>", "+", "-", "*", "/", "%", "@", "&",
-                                  "|", "^", "~", "<", ">", "(", ")", "[", "]", "{", "}", ",",
-                                  ":", ";", ".", "=", "!"};
+    static const QStringList list{
+        "**=", "//=", ">>=", "<<=", "...", "->", ":=", "==", "!=", "<=", ">=", "**",
+        "//",  "+=",  "-=",  "*=",  "/=",  "%=", "&=", "|=", "^=", "@=", "<<", ">>",
+        "+",   "-",   "*",   "/",   "%",   "@",  "&",  "|",  "^",  "~",  "<",  ">",
+        "(",   ")",   "[",   "]",   "{",   "}",  ",",  ":",  ";",  ".",  "=",  "!"};
     return list;
 }
 
@@ -60,8 +60,8 @@ int stringEnd(const QString &line, int from, bool *closed)
 bool isInvisibleOrOddSpace(QChar c)
 {
     const ushort u = c.unicode();
-    return (u >= 0x200B && u <= 0x200F) || u == 0x2060 || u == 0xFEFF || u == 0x00AD
-           || u == 0x00A0 || (u >= 0x2000 && u <= 0x200A) || u == 0x202F || u == 0x3000;
+    return (u >= 0x200B && u <= 0x200F) || u == 0x2060 || u == 0xFEFF || u == 0x00AD || u == 0x00A0
+           || (u >= 0x2000 && u <= 0x200A) || u == 0x202F || u == 0x3000;
 }
 
 bool isSmartQuote(QChar c)

@@ -16,8 +16,8 @@ struct Lexeme
 {
     LexKind kind = LexKind::Other;
     QString text;
-    int start = 0;       // position in the line
-    bool closed = true;  // false for a string that runs to the end of the line
+    int start = 0;      // position in the line
+    bool closed = true; // false for a string that runs to the end of the line
 };
 
 QVector<Lexeme> lexLine(const QString &line);

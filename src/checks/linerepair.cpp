@@ -51,8 +51,7 @@ Outcome<RepairedLine> fillStrings(RepairedLine line, const QStringList &original
         if (token != kString)
             continue;
         if (next >= originalStrings.size())
-            return failure(FailureKind::IndexOutOfRange,
-                           QStringLiteral("list index out of range"));
+            return failure(FailureKind::IndexOutOfRange, QStringLiteral("list index out of range"));
         token = originalStrings.at(next++);
     }
     return line;
@@ -111,8 +110,8 @@ Outcome<RepairedLine> repairAlignedLine(const QStringList &modelTokens,
         learnerOwn = ownTokens(words, learner);
     }
     if (learnerOwn.size() == modelOwn) {
-        Outcome<RepairedLine> paired = pairOwnTokens(std::move(line), words, learnerOwn,
-                                                     originalStrings);
+        Outcome<RepairedLine> paired =
+            pairOwnTokens(std::move(line), words, learnerOwn, originalStrings);
         if (!paired)
             return paired;
         line = std::move(paired).value();

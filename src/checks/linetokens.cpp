@@ -13,8 +13,8 @@ const QString kStringMark = QStringLiteral("_STR_");
 
 QString blankBrackets(QString line)
 {
-    for (QLatin1Char bracket : {QLatin1Char('('), QLatin1Char(')'), QLatin1Char('['),
-                                QLatin1Char(']')})
+    for (QLatin1Char bracket :
+         {QLatin1Char('('), QLatin1Char(')'), QLatin1Char('['), QLatin1Char(']')})
         line.replace(bracket, QLatin1Char(' '));
     return line;
 }

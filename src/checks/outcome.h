@@ -31,8 +31,12 @@ template <typename T>
 class Outcome
 {
 public:
-    Outcome(T value) : m_data(std::move(value)) {}
-    Outcome(Failure failure) : m_data(std::move(failure)) {}
+    Outcome(T value)
+        : m_data(std::move(value))
+    {}
+    Outcome(Failure failure)
+        : m_data(std::move(failure))
+    {}
 
     bool ok() const { return m_data.index() == 0; }
     explicit operator bool() const { return ok(); }

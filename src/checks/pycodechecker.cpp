@@ -166,7 +166,7 @@ const QHash<QString, std::vector<StyleText>> &styleTexts()
         for (const StyleRow &row : kStyleRows)
             byCode[QLatin1String(row.code)].push_back(
                 {QRegularExpression(QStringLiteral("^%1$").arg(QString::fromUtf8(row.english))),
-                  QString::fromUtf8(row.turkish)});
+                 QString::fromUtf8(row.turkish)});
         return byCode;
     }();
     return texts;
@@ -183,7 +183,8 @@ void readField(const QString &field, core::Finding &finding)
         return;
     const QString code = parts.captured(1);
     finding.rule = code;
-    finding.severity = code.startsWith(QLatin1Char('W')) ? core::Severity::Warning : core::Severity::Error;
+    finding.severity =
+        code.startsWith(QLatin1Char('W')) ? core::Severity::Warning : core::Severity::Error;
     QString message = parts.captured(2);
     finding.message = message;
     // The indentation messages are said of comment lines too.
@@ -209,8 +210,7 @@ void readField(const QString &field, core::Finding &finding)
 
 PyCodeChecker::PyCodeChecker(QString filename)
     : m_filename(std::move(filename))
-{
-}
+{}
 
 Outcome<QString> PyCodeChecker::getString() const
 {

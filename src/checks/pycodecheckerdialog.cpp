@@ -28,14 +28,14 @@ Outcome<PyCodeCheckerDialog *> PyCodeCheckerDialog::open(const CheckedEditor &ta
 
 PyCodeCheckerDialog::PyCodeCheckerDialog(const CheckedEditor &target)
     : CheckDialog(target)
-{
-}
+{}
 
 void PyCodeCheckerDialog::initUI()
 {
     const QPoint outline = m_target.outlinePosition;
     setGeometry(outline.x() + 200, outline.y(), 400, 300);
-    setWindowTitle(QStringLiteral("Kod Stili Kontrolü Yap (python yazım denetleyicisi kullanarak)"));
+    setWindowTitle(
+        QStringLiteral("Kod Stili Kontrolü Yap (python yazım denetleyicisi kullanarak)"));
     makeWidgets();
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_updateButton);

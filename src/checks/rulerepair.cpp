@@ -20,7 +20,8 @@ int codeEnd(const QString &line, const QVector<Lexeme> &lx)
     int end = line.size();
     if (!lx.isEmpty() && lx.back().kind == LexKind::Comment)
         end = lx.back().start;
-    while (end > 0 && (line.at(end - 1) == QLatin1Char(' ') || line.at(end - 1) == QLatin1Char('\t')))
+    while (end > 0
+           && (line.at(end - 1) == QLatin1Char(' ') || line.at(end - 1) == QLatin1Char('\t')))
         --end;
     return end;
 }
@@ -43,7 +44,8 @@ Scope programScope(const QStringList &lines, int index)
     QStringList clean = lines;
     for (QString &line : clean)
         line.remove(QLatin1Char('\r'));
-    const Outcome<hosted::LineProbe> probe = hosted::probeLine(clean.join(QLatin1Char('\n')), index + 1);
+    const Outcome<hosted::LineProbe> probe =
+        hosted::probeLine(clean.join(QLatin1Char('\n')), index + 1);
     if (probe && !probe->syntax) {
         for (const QString &name : probe->bound)
             scope.bound.insert(name);
@@ -150,10 +152,11 @@ QVector<Rename> unknownNames(const QString &line, const Scope &scope)
             continue;
         const bool attribute = k > 0 && lx.at(k - 1).text == QLatin1String(".");
         const QString &word = token.text;
-        const bool exists = attribute ? (known.attributes.contains(word)
-                                         || scope.boundAttributes.contains(word) || scope.bound.contains(word))
-                                      : (known.keywords.contains(word) || known.builtins.contains(word)
-                                         || scope.bound.contains(word) || ownOnLine.contains(word));
+        const bool exists =
+            attribute ? (known.attributes.contains(word) || scope.boundAttributes.contains(word)
+                         || scope.bound.contains(word))
+                      : (known.keywords.contains(word) || known.builtins.contains(word)
+                         || scope.bound.contains(word) || ownOnLine.contains(word));
         if (exists)
             continue;
         Rename rename{token.start, int(word.size()), nearestWords(word, attribute, scope)};
@@ -195,7 +198,8 @@ QStringList printStatement(const QString &line)
     if (lx.size() < 2 || firstWord(lx) != QLatin1String("print"))
         return {};
     const Lexeme &next = lx.at(1);
-    if (next.kind == LexKind::Comment || (next.kind == LexKind::Op && next.text != QLatin1String("-")))
+    if (next.kind == LexKind::Comment
+        || (next.kind == LexKind::Op && next.text != QLatin1String("-")))
         return {};
     const int end = codeEnd(line, lx);
     const QString rest = line.mid(next.start, end - next.start);
@@ -207,7 +211,8 @@ QStringList conditionEquals(const QString &line)
 {
     const QVector<Lexeme> lx = lexLine(line);
     const QString head = firstWord(lx);
-    if (head != QLatin1String("if") && head != QLatin1String("elif") && head != QLatin1String("while"))
+    if (head != QLatin1String("if") && head != QLatin1String("elif")
+        && head != QLatin1String("while"))
         return {};
     QString out = line;
     int depth = 0;
@@ -237,7 +242,8 @@ QStringList closeQuote(const QString &line)
         return {};
     const Lexeme &string = lx.at(open);
     int quoteAt = string.start;
-    while (quoteAt < line.size() && line.at(quoteAt) != QLatin1Char('"') && line.at(quoteAt) != QLatin1Char('\''))
+    while (quoteAt < line.size() && line.at(quoteAt) != QLatin1Char('"')
+           && line.at(quoteAt) != QLatin1Char('\''))
         ++quoteAt;
     const QChar quote = line.at(quoteAt);
     const int end = codeEnd(line, {});
@@ -275,7 +281,9 @@ QStringList closeQuote(const QString &line)
 
 QChar closerOf(QChar opener)
 {
-    return opener == QLatin1Char('(') ? QLatin1Char(')') : opener == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('}');
+    return opener == QLatin1Char('(')   ? QLatin1Char(')')
+           : opener == QLatin1Char('[') ? QLatin1Char(']')
+                                        : QLatin1Char('}');
 }
 
 QStringList balanceBrackets(const QString &line)
@@ -309,7 +317,8 @@ QStringList balanceBrackets(const QString &line)
     const QVector<Lexeme> after = lexLine(out);
     int at = codeEnd(out, after);
     if (opensBlock(out)) {
-        at = after.back().kind == LexKind::Comment ? after.at(after.size() - 2).start : after.back().start;
+        at = after.back().kind == LexKind::Comment ? after.at(after.size() - 2).start
+                                                   : after.back().start;
         while (at > 0 && out.at(at - 1) == QLatin1Char(' '))
             --at;
     }
@@ -326,7 +335,8 @@ QStringList balanceBrackets(const QString &line)
                 continue;
             if (t == QLatin1String(")") || t == QLatin1String("]") || t == QLatin1String("}"))
                 ++depth;
-            else if (t == QLatin1String("(") || t == QLatin1String("[") || t == QLatin1String("{")) {
+            else if (t == QLatin1String("(") || t == QLatin1String("[")
+                     || t == QLatin1String("{")) {
                 if (depth == 0) {
                     open = k;
                     break;
@@ -358,8 +368,8 @@ QStringList balanceBrackets(const QString &line)
 
 QStringList addColon(const QString &line)
 {
-    static const QSet<QString> heads{"if", "elif", "else", "for", "while", "def", "class",
-                                     "try", "except", "finally", "with"};
+    static const QSet<QString> heads{"if",    "elif", "else",   "for",     "while", "def",
+                                     "class", "try",  "except", "finally", "with"};
     const QVector<Lexeme> lx = lexLine(line);
     if (!heads.contains(firstWord(lx)) || opensBlock(line))
         return {};
@@ -373,13 +383,13 @@ QStringList addCommas(const QString &line)
 {
     const QVector<Lexeme> lx = lexLine(line);
     const auto ends = [](const Lexeme &t) {
-        return (t.kind == LexKind::Name && !core::isPythonKeyword(t.text)) || t.kind == LexKind::Number
-               || (t.kind == LexKind::String && t.closed) || t.text == QLatin1String(")")
-               || t.text == QLatin1String("]");
+        return (t.kind == LexKind::Name && !core::isPythonKeyword(t.text))
+               || t.kind == LexKind::Number || (t.kind == LexKind::String && t.closed)
+               || t.text == QLatin1String(")") || t.text == QLatin1String("]");
     };
     const auto starts = [](const Lexeme &t) {
-        return (t.kind == LexKind::Name && !core::isPythonKeyword(t.text)) || t.kind == LexKind::Number
-               || t.kind == LexKind::String;
+        return (t.kind == LexKind::Name && !core::isPythonKeyword(t.text))
+               || t.kind == LexKind::Number || t.kind == LexKind::String;
     };
     QString out = line;
     int depth = 0;
@@ -418,8 +428,10 @@ QStringList reindent(const QStringList &lines, int index, const core::Finding &p
         levels.insert(indentationOf(lines.at(k)));
     }
     QStringList out;
-    const QString expanded = QString(indentationOf(line)).replace(QLatin1Char('\t'), QStringLiteral("    "));
-    if (problem.rule == QLatin1String("TabError") || indentationOf(line).contains(QLatin1Char('\t')))
+    const QString expanded =
+        QString(indentationOf(line)).replace(QLatin1Char('\t'), QStringLiteral("    "));
+    if (problem.rule == QLatin1String("TabError")
+        || indentationOf(line).contains(QLatin1Char('\t')))
         out.append(expanded + body);
     if (previous.isNull())
         return out << body;
@@ -458,7 +470,8 @@ QStringList repairCandidates(const QStringList &lines, int index)
     QStringList clean = lines;
     for (QString &l : clean)
         l.remove(QLatin1Char('\r'));
-    const Outcome<hosted::LineProbe> probe = hosted::probeLine(clean.join(QLatin1Char('\n')), index + 1);
+    const Outcome<hosted::LineProbe> probe =
+        hosted::probeLine(clean.join(QLatin1Char('\n')), index + 1);
     std::optional<core::Finding> indentation;
     if (probe && probe->syntax && probe->syntax->lineNumber() == index + 1
         && (probe->syntax->rule == QLatin1String("IndentationError")
@@ -524,7 +537,8 @@ std::optional<FixOffer> offerFromAnswer(const QStringList &lines, int target, co
     return FixOffer{target, styledLine(indentationOf(line) + answer.trimmed()), false};
 }
 
-std::optional<FixOffer> chooseFix(const QStringList &lines, const QVector<FixOffer> &suggested, int row)
+std::optional<FixOffer> chooseFix(const QStringList &lines, const QVector<FixOffer> &suggested,
+                                  int row)
 {
     for (const FixOffer &offer : suggested)
         if (gateFix(lines, offer.line, offer.text).passed)

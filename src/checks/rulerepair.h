@@ -18,15 +18,16 @@ QStringList repairCandidates(const QStringList &lines, int index);
 
 struct FixOffer
 {
-    int line = -1;  // 0-based line the fix replaces
-    QString text;   // the whole new line, indentation included
+    int line = -1; // 0-based line the fix replaces
+    QString text;  // the whole new line, indentation included
     bool ruleBased = false;
 };
 
 // The suggester's answer for line `target` as an offer: the answer put in place of the
 // line's code, the line's indentation kept, in the written-back style. None for an answer
 // that is no line of code (an explanation, "#", a comment-out or indentation marker).
-std::optional<FixOffer> offerFromAnswer(const QStringList &lines, int target, const QString &answer);
+std::optional<FixOffer> offerFromAnswer(const QStringList &lines, int target,
+                                        const QString &answer);
 
 // The first offer that passes the gate: the suggester's own lines first, in the order
 // given, then the rule-based repairs of the faulty row's line, of the line the

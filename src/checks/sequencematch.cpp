@@ -22,9 +22,9 @@ struct Block
 // of b listed in `popular` never start a match but may extend one, as in difflib.
 using View = std::u32string_view;
 
-Block longestBlock(View a, size_t alo, size_t ahi, View b,
-                   size_t blo, size_t bhi, const std::unordered_set<char32_t> *popular,
-                   std::vector<size_t> &prev, std::vector<size_t> &cur)
+Block longestBlock(View a, size_t alo, size_t ahi, View b, size_t blo, size_t bhi,
+                   const std::unordered_set<char32_t> *popular, std::vector<size_t> &prev,
+                   std::vector<size_t> &cur)
 {
     Block best{alo, blo, 0};
     const size_t width = bhi - blo;

@@ -54,12 +54,17 @@ void keepOwnSpelling(IniDocument *onDisk, const IniDocument &own)
 
 Configuration::Configuration(IniDocument doc)
     : config(std::move(doc))
+{}
+
+QString Configuration::getHomeDir()
 {
+    return programFolder() + '/';
 }
 
-QString Configuration::getHomeDir() { return programFolder() + '/'; }
-
-QString Configuration::getDir() { return programFolder() + QStringLiteral("/Config/kelva.ini"); }
+QString Configuration::getDir()
+{
+    return programFolder() + QStringLiteral("/Config/kelva.ini");
+}
 
 QString Configuration::checkPath(const QString &path)
 {
@@ -110,8 +115,9 @@ bool Configuration::readFile(IniDocument *doc)
         return false;
     const QByteArray bytes = file.read(MaxSettingsBytes + 1);
     if (bytes.size() > MaxSettingsBytes)
-        throw ConfigError(ConfigError::Kind::Parse,
-                          QStringLiteral("settings file larger than %1 bytes").arg(MaxSettingsBytes));
+        throw ConfigError(
+            ConfigError::Kind::Parse,
+            QStringLiteral("settings file larger than %1 bytes").arg(MaxSettingsBytes));
     *doc = IniDocument::parseUtf8(bytes);
     // Kept only when the file did not change while it was read.
     if (before && FileIdentity::of(encoded) == before) {
@@ -170,14 +176,17 @@ QString Configuration::getParam(const QString &selector, const QString &param) c
     return config.get(selector, param);
 }
 
-bool Configuration::getShell() const { return getSystem() == QLatin1String("windows"); }
+bool Configuration::getShell() const
+{
+    return getSystem() == QLatin1String("windows");
+}
 
 IniDocument Configuration::setStandard()
 {
     // One table for the defaults: the shipped file itself, so that a start without it
     // (or with a damaged one) gets the same settings, down to the byte.
-    static const IniDocument standard =
-        IniDocument::parseUtf8(QByteArray::fromRawData(kShipped, static_cast<int>(sizeof kShipped)));
+    static const IniDocument standard = IniDocument::parseUtf8(
+        QByteArray::fromRawData(kShipped, static_cast<int>(sizeof kShipped)));
     return standard;
 }
 
@@ -200,14 +209,38 @@ int Configuration::toInt(const QString &section, const QString &key) const
     return n;
 }
 
-QString Configuration::getSystem() const { return config.get("System", "system"); }
-QString Configuration::getTab() const { return config.get("Tab", "tab"); }
-QString Configuration::getFontSize() const { return config.get("Size", "size"); }
-int Configuration::getEditorFontSize() const { return toInt("Size", "editorsize"); }
-int Configuration::getHistoryMenuFontSize() const { return toInt("Size", "historymenusize"); }
-QString Configuration::getLogEnabled() const { return config.get("Logging", "logging"); }
-QString Configuration::getLogFolder() const { return config.get("Logging", "Log_folder"); }
-QString Configuration::getExamLogEnabled() const { return config.get("ExamLogging", "examLogging"); }
+QString Configuration::getSystem() const
+{
+    return config.get("System", "system");
+}
+QString Configuration::getTab() const
+{
+    return config.get("Tab", "tab");
+}
+QString Configuration::getFontSize() const
+{
+    return config.get("Size", "size");
+}
+int Configuration::getEditorFontSize() const
+{
+    return toInt("Size", "editorsize");
+}
+int Configuration::getHistoryMenuFontSize() const
+{
+    return toInt("Size", "historymenusize");
+}
+QString Configuration::getLogEnabled() const
+{
+    return config.get("Logging", "logging");
+}
+QString Configuration::getLogFolder() const
+{
+    return config.get("Logging", "Log_folder");
+}
+QString Configuration::getExamLogEnabled() const
+{
+    return config.get("ExamLogging", "examLogging");
+}
 QString Configuration::getExamLogFolder() const
 {
     return config.get("ExamLogging", "ExamLog_folder");
@@ -216,9 +249,18 @@ QString Configuration::getChatbotStatusEnabled() const
 {
     return config.get("ChatbotStatus", "chatbotStatus");
 }
-QString Configuration::getCodeFont() const { return config.get("Font", "code_font"); }
-QString Configuration::getEditorFont() const { return config.get("Font", "editor_font"); }
-QString Configuration::getHistoryMenuFont() const { return config.get("Font", "editor_font"); }
+QString Configuration::getCodeFont() const
+{
+    return config.get("Font", "code_font");
+}
+QString Configuration::getEditorFont() const
+{
+    return config.get("Font", "editor_font");
+}
+QString Configuration::getHistoryMenuFont() const
+{
+    return config.get("Font", "editor_font");
+}
 QString Configuration::getServerAddress() const
 {
     return config.get("ServerAddress", "server_address");
@@ -227,9 +269,18 @@ QString Configuration::getDurationExamsRefresh() const
 {
     return config.get("DurationExamsRefresh", "duration_exams_refresh");
 }
-QString Configuration::getReleaseInfo() const { return config.get("releaseInfo", "release"); }
-QString Configuration::getAutoCloseOnK() const { return config.get("OnK", "autoclose"); }
-QString Configuration::getStatusBarOnK() const { return config.get("OnK", "statusbar"); }
+QString Configuration::getReleaseInfo() const
+{
+    return config.get("releaseInfo", "release");
+}
+QString Configuration::getAutoCloseOnK() const
+{
+    return config.get("OnK", "autoclose");
+}
+QString Configuration::getStatusBarOnK() const
+{
+    return config.get("OnK", "statusbar");
+}
 QString Configuration::getInstalledPythonsVersions() const
 {
     return config.get("System", "installed_pythons_versions");
@@ -251,7 +302,10 @@ QString Configuration::getAutoSelectState() const
     return config.get("System", "automatic_selection");
 }
 
-QString Configuration::getRun(const QString &system) const { return config.get("Run", system); }
+QString Configuration::getRun(const QString &system) const
+{
+    return config.get("Run", system);
+}
 QString Configuration::getTerminal(const QString &system) const
 {
     return config.get("Terminal", system);

@@ -29,8 +29,8 @@ public:
     // The instance's copy of the file (the recent-files store reads it directly).
     IniDocument config;
 
-    static QString getHomeDir();  // the program folder, ending in "/"
-    static QString getDir();      // the settings file's path
+    static QString getHomeDir();                   // the program folder, ending in "/"
+    static QString getDir();                       // the settings file's path
     static QString checkPath(const QString &path); // every "\" turned into "/"
 
     // Sets a key of an existing section and rewrites the file. The value is taken

@@ -22,10 +22,8 @@ struct KeyRef
 
 // Keys that the getters read but that have no default value.
 const KeyRef kNoDefault[] = {
-    {"Size", "historymenusize"},
-    {"Data", "data_directory"},
-    {"ServerAddress", "server_address"},
-    {"DurationExamsRefresh", "duration_exams_refresh"},
+    {"Size", "historymenusize"},         {"Data", "data_directory"},
+    {"ServerAddress", "server_address"}, {"DurationExamsRefresh", "duration_exams_refresh"},
     {"releaseInfo", "release"},
 };
 
@@ -275,7 +273,8 @@ void detectos::standartWrite()
     const IniSection *sys = doc.section(system);
     if (!sys->contains(QStringLiteral("automatic_selection"))
         || doc.get(system, QStringLiteral("automatic_selection")) == QLatin1String("True")) {
-        doc.set(system, QStringLiteral("selected_python_version"), QString::fromLatin1(kFoundVersion));
+        doc.set(system, QStringLiteral("selected_python_version"),
+                QString::fromLatin1(kFoundVersion));
         doc.set(system, QStringLiteral("selected_python_exe"), QString::fromLatin1(kFoundExe));
     }
 
@@ -288,7 +287,8 @@ void detectos::standartWrite()
         const QString key = QString::fromLatin1(ref.key);
         if (doc.section(section) && doc.section(section)->contains(key))
             continue;
-        for (const IniDocument *source : {haveOld ? &old : nullptr, haveShipped ? &shipped : nullptr}) {
+        for (const IniDocument *source :
+             {haveOld ? &old : nullptr, haveShipped ? &shipped : nullptr}) {
             const IniSection *sec = source ? source->section(section) : nullptr;
             if (sec && sec->contains(key)) {
                 doc.addSection(section);

@@ -13,7 +13,10 @@ bool FileIdentity::operator==(const FileIdentity &o) const
            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
 }
 
-time_t FileIdentity::lastChange() const { return std::max(modified.tv_sec, changed.tv_sec); }
+time_t FileIdentity::lastChange() const
+{
+    return std::max(modified.tv_sec, changed.tv_sec);
+}
 
 std::optional<FileIdentity> FileIdentity::of(const QByteArray &path)
 {

@@ -127,7 +127,10 @@ void IniSection::place(const Slot &slot)
     m_slots[i] = slot;
 }
 
-bool IniSection::contains(const QString &key) const { return indexOf(key.toLower()) >= 0; }
+bool IniSection::contains(const QString &key) const
+{
+    return indexOf(key.toLower()) >= 0;
+}
 
 QString IniSection::raw(const QString &key) const
 {
@@ -167,8 +170,8 @@ bool IniSection::operator==(const IniSection &other) const
 IniDocument IniDocument::parseUtf8(const QByteArray &bytes, Mode mode, const IniDocument *shape)
 {
     QTextCodec::ConverterState state;
-    QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(),
-                                                                bytes.size(), &state);
+    QString text =
+        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     // The codec drops a byte-order mark silently; the reading rules do not.
     if (bytes.startsWith("\xEF\xBB\xBF") && !text.startsWith(QChar(0xFEFF)))
         text.prepend(QChar(0xFEFF));
@@ -364,8 +367,8 @@ IniDocument IniDocument::parse(const QString &input, Mode mode, const IniDocumen
         }
         const uint hash = qHash(key);
         const bool kept = !shape || (currentShape && currentShape->indexOf(key, hash) >= 0);
-        const bool known = kept ? current->indexOf(key, hash) >= 0
-                                : passed.contains(currentIndex, key, hash);
+        const bool known =
+            kept ? current->indexOf(key, hash) >= 0 : passed.contains(currentIndex, key, hash);
         if (salvage && (key.isEmpty() || known || !isValidValue(keyValue)))
             continue;
         if (key.isEmpty())
@@ -408,7 +411,10 @@ QStringList IniDocument::sectionNames() const
     return out;
 }
 
-bool IniDocument::hasSection(const QString &name) const { return section(name) != nullptr; }
+bool IniDocument::hasSection(const QString &name) const
+{
+    return section(name) != nullptr;
+}
 
 void IniDocument::addSection(const QString &name)
 {
@@ -442,8 +448,9 @@ QString IniDocument::get(const QString &sectionName, const QString &key) const
                           QStringLiteral("No section: '%1'").arg(sectionName));
     const QString lower = key.toLower();
     if (!sec->contains(lower))
-        throw ConfigError(ConfigError::Kind::MissingKey,
-                          QStringLiteral("No option '%1' in section: '%2'").arg(lower, sectionName));
+        throw ConfigError(
+            ConfigError::Kind::MissingKey,
+            QStringLiteral("No option '%1' in section: '%2'").arg(lower, sectionName));
     QString out;
     interpolate(*sec, lower, sec->raw(lower), 1, &out);
     return out;

@@ -15,12 +15,14 @@ namespace kelva::config {
 class IniSection
 {
 public:
-    explicit IniSection(const QString &name = {}) : m_name(name) {}
+    explicit IniSection(const QString &name = {})
+        : m_name(name)
+    {}
 
     QString name() const { return m_name; }
     QStringList keys() const;
-    bool contains(const QString &key) const;     // key is lowered first
-    QString raw(const QString &key) const;       // empty when absent
+    bool contains(const QString &key) const;               // key is lowered first
+    QString raw(const QString &key) const;                 // empty when absent
     void setRaw(const QString &key, const QString &value); // appends a new key
     bool operator==(const IniSection &other) const;
 
@@ -28,7 +30,7 @@ private:
     friend class IniDocument; // its reader adds keys it has lowered and checked itself
 
     int indexOf(QStringView lowerKey) const;
-    int indexOf(QStringView lowerKey, uint hash) const; // hash: qHash(lowerKey)
+    int indexOf(QStringView lowerKey, uint hash) const;              // hash: qHash(lowerKey)
     void appendLower(const QString &lowerKey, const QString &value); // a key not yet held
     struct Slot
     {

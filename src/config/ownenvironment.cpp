@@ -40,10 +40,10 @@ QString OwnEnvironment::failureReason(const QString &output, const QString &dir)
                               "eksik. Sistem yöneticinizden bu paketi kurmasını isteyin (sudo apt "
                               "install python3-venv) ve tekrar deneyin.");
     if (core::holdsAny(output, {"No space left on device", "[Errno 28]", "Disk quota exceeded",
-                          "[Errno 122]"}))
+                                "[Errno 122]"}))
         return QStringLiteral("Diskte yeterli boş yer yok. Yer açıp tekrar deneyin.");
-    if (core::holdsAny(output, {"Permission denied", "[Errno 13]", "Read-only file system",
-                          "[Errno 30]"}))
+    if (core::holdsAny(output,
+                       {"Permission denied", "[Errno 13]", "Read-only file system", "[Errno 30]"}))
         return QStringLiteral("%1 klasörüne yazma izniniz yok. Sistem yöneticinize başvurun.")
             .arg(dir.toHtmlEscaped());
     return QStringLiteral("Python sanal ortamı oluşturulurken bir hata oluştu.");
@@ -65,11 +65,10 @@ void checkExternallyManaged(const QString &python, QObject *context,
 }
 
 OwnEnvironment::OwnEnvironment(QString basePython, QObject *parent)
-    : QObject(parent)
-    , m_base(std::move(basePython))
-    , m_dir(detectos::ownEnvironmentDir())
-{
-}
+    : QObject(parent),
+      m_base(std::move(basePython)),
+      m_dir(detectos::ownEnvironmentDir())
+{}
 
 // A child still running is killed with its owner.
 OwnEnvironment::~OwnEnvironment() = default;
@@ -107,8 +106,8 @@ void OwnEnvironment::probe(bool afterMaking)
 {
     core::ProcessRequest request;
     request.program = detectos::ownEnvironmentPython();
-    request.arguments = QStringList{QStringLiteral("-I"), QStringLiteral("-c"),
-                                    QString::fromLatin1(ProbeProgram)};
+    request.arguments =
+        QStringList{QStringLiteral("-I"), QStringLiteral("-c"), QString::fromLatin1(ProbeProgram)};
     request.errors = core::ProcessRequest::Errors::Merge;
     request.keepBytes = 16384;
     request.timeoutMs = CheckMs;
@@ -147,35 +146,37 @@ void OwnEnvironment::make(bool clear)
     request.errors = core::ProcessRequest::Errors::Merge;
     request.keepBytes = 65536;
     request.timeoutMs = makeTimeoutMs();
-    m_run = core::ChildProcess::start(std::move(request), this,
-                                      [this](const core::ProcessResult &result) {
-        if (!result.started) {
-            fail(QStringLiteral("Seçili Python yorumlayıcısı başlatılamadı. Ayarlar penceresinden "
-                                "yorumlayıcının doğru seçildiğini kontrol edin."),
-                 m_base + QStringLiteral(" could not be started"), false);
-            return;
-        }
-        const QString output = result.outText();
-        if (result.timedOut) {
-            fail(QStringLiteral("Python ortamının oluşturulması belirlenen sürede bitmedi."),
-                 QStringLiteral("python -m venv ran out of time: ") + output, true);
-            return;
-        }
-        if (!result.succeeded()) {
-            fail(failureReason(output, m_dir),
-                 QStringLiteral("python -m venv ended with code %1: %2")
-                     .arg(result.exitCode)
-                     .arg(output.trimmed()),
-                 true);
-            return;
-        }
-        probe(true);
-    });
+    m_run = core::ChildProcess::start(
+        std::move(request), this, [this](const core::ProcessResult &result) {
+            if (!result.started) {
+                fail(QStringLiteral(
+                         "Seçili Python yorumlayıcısı başlatılamadı. Ayarlar penceresinden "
+                         "yorumlayıcının doğru seçildiğini kontrol edin."),
+                     m_base + QStringLiteral(" could not be started"), false);
+                return;
+            }
+            const QString output = result.outText();
+            if (result.timedOut) {
+                fail(QStringLiteral("Python ortamının oluşturulması belirlenen sürede bitmedi."),
+                     QStringLiteral("python -m venv ran out of time: ") + output, true);
+                return;
+            }
+            if (!result.succeeded()) {
+                fail(failureReason(output, m_dir),
+                     QStringLiteral("python -m venv ended with code %1: %2")
+                         .arg(result.exitCode)
+                         .arg(output.trimmed()),
+                     true);
+                return;
+            }
+            probe(true);
+        });
 }
 
 void OwnEnvironment::fail(const QString &reason, const QString &detail, bool removeFolder)
 {
-    core::reportFailure(lcPackages, QStringLiteral("own environment %1 not made: %2").arg(m_dir, detail));
+    core::reportFailure(lcPackages,
+                        QStringLiteral("own environment %1 not made: %2").arg(m_dir, detail));
     Outcome outcome;
     outcome.reason = reason;
     if (!removeFolder || !QFileInfo::exists(m_dir)) {

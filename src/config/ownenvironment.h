@@ -9,7 +9,7 @@
 namespace kelva::core {
 class ChildProcess;
 struct ProcessResult;
-}
+} // namespace kelva::core
 
 namespace kelva::config {
 

@@ -17,8 +17,8 @@ struct Label
 };
 
 const Label kDesktops[] = {
-    {"mate", Desktop::Mate},       {"pardus", Desktop::Pardus}, {"gnome", Desktop::Gnome},
-    {"kde", Desktop::Kde},         {"xterm", Desktop::Xterm},   {"windows", Desktop::Windows},
+    {"mate", Desktop::Mate}, {"pardus", Desktop::Pardus}, {"gnome", Desktop::Gnome},
+    {"kde", Desktop::Kde},   {"xterm", Desktop::Xterm},   {"windows", Desktop::Windows},
     {"mac", Desktop::Mac},
 };
 

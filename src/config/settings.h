@@ -10,7 +10,6 @@
 #include <mutex>
 #include <optional>
 
-
 namespace kelva::config {
 
 class Configuration;
@@ -59,13 +58,36 @@ inline constexpr Key release{"releaseInfo", "release", nullptr};
 inline constexpr Key packageIndex{"PackageIndex", "index_url", nullptr};
 
 inline constexpr const Key *all[] = {
-    &logging,       &examLogging,  &chatbotStatus, &autoClose,         &statusBar,
-    &automaticSelection, &tab,     &fontSize,      &editorFontSize,    &historyMenuFontSize,
-    &examsRefresh,  &system,       &selectedPythonExe, &selectedPythonVersion,
-    &installedPythonsExes, &installedPythonsVersions, &codeFont,       &editorFont,
-    &logFolder,     &examLogFolder, &recentJson,   &helpFolder,        &chatbotFolder,
-    &examFolder,    &treeMenuFolder, &licenseFolder, &dataFolder,      &serverAddress,
-    &release,       &packageIndex,
+    &logging,
+    &examLogging,
+    &chatbotStatus,
+    &autoClose,
+    &statusBar,
+    &automaticSelection,
+    &tab,
+    &fontSize,
+    &editorFontSize,
+    &historyMenuFontSize,
+    &examsRefresh,
+    &system,
+    &selectedPythonExe,
+    &selectedPythonVersion,
+    &installedPythonsExes,
+    &installedPythonsVersions,
+    &codeFont,
+    &editorFont,
+    &logFolder,
+    &examLogFolder,
+    &recentJson,
+    &helpFolder,
+    &chatbotFolder,
+    &examFolder,
+    &treeMenuFolder,
+    &licenseFolder,
+    &dataFolder,
+    &serverAddress,
+    &release,
+    &packageIndex,
 };
 } // namespace keys
 

@@ -178,8 +178,9 @@ QString prepareAtStartup(bool *repaired)
         *repaired = false;
     const QString runDir = core::userRunDir();
     if (runDir.isEmpty())
-        core::reportFailure(lcKelva, QStringLiteral("no private folder for run output under %1")
-                                         .arg(core::tempDir()));
+        core::reportFailure(
+            lcKelva,
+            QStringLiteral("no private folder for run output under %1").arg(core::tempDir()));
     else
         ::setenv(core::kRunDirVariable, QFile::encodeName(runDir).constData(), 1);
 
@@ -193,8 +194,8 @@ QString prepareAtStartup(bool *repaired)
         core::reportFailure(lcKelva, QStringLiteral("settings file ") + Configuration::getDir(),
                             e.message());
         const QString what = e.kind() == ConfigError::Kind::Read
-            ? QStringLiteral("Ayar dosyası okunamadı")
-            : QStringLiteral("Ayar dosyası yazılamadı");
+                                 ? QStringLiteral("Ayar dosyası okunamadı")
+                                 : QStringLiteral("Ayar dosyası yazılamadı");
         return QStringLiteral("%1:\n%2\n\nBu dosyayı ya da Config klasörünü düzeltin (yazma izni "
                               "verin, yerindeki klasörü kaldırın) ve Kelva'yı yeniden başlatın.")
             .arg(what, Configuration::getDir());

@@ -5,14 +5,10 @@ namespace kelva::core {
 QString severityText(Severity severity)
 {
     switch (severity) {
-    case Severity::Error:
-        return QStringLiteral("error");
-    case Severity::Warning:
-        return QStringLiteral("warning");
-    case Severity::RuntimeError:
-        return QStringLiteral("runtime error");
-    case Severity::Information:
-        break;
+    case Severity::Error: return QStringLiteral("error");
+    case Severity::Warning: return QStringLiteral("warning");
+    case Severity::RuntimeError: return QStringLiteral("runtime error");
+    case Severity::Information: break;
     }
     return QStringLiteral("information");
 }

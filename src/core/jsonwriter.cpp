@@ -108,7 +108,8 @@ class Writer
 {
 public:
     Writer(const JsonDumpOptions &options, std::string &out)
-        : m_options(options), m_out(out)
+        : m_options(options),
+          m_out(out)
     {
         if (options.indent)
             m_indentUnit.assign(std::size_t(std::max(0, *options.indent)), ' ');
@@ -134,8 +135,7 @@ public:
         case Json::value_t::array: writeContainer(value, level, '[', ']'); break;
         case Json::value_t::object: writeContainer(value, level, '{', '}'); break;
         case Json::value_t::binary:
-        case Json::value_t::discarded:
-            throw JsonWriteError("value has no JSON text form");
+        case Json::value_t::discarded: throw JsonWriteError("value has no JSON text form");
         }
     }
 

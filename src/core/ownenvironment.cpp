@@ -41,7 +41,8 @@ std::string valueOf(const std::vector<std::string> &env, const std::string &name
 // variable over LANG, as the C library reads them.
 std::string localeFor(const std::vector<std::string> &env, const char *category)
 {
-    for (const std::string &name : {std::string("LC_ALL"), std::string(category), std::string("LANG")}) {
+    for (const std::string &name :
+         {std::string("LC_ALL"), std::string(category), std::string("LANG")}) {
         std::string value = valueOf(env, name);
         if (!value.empty())
             return value;
@@ -55,18 +56,24 @@ std::string localeFor(const std::vector<std::string> &env, const char *category)
 bool namesUtf8(const std::vector<std::string> &env)
 {
     static const std::pair<const char *, int> categories[] = {
-        {"LC_CTYPE", LC_CTYPE_MASK}, {"LC_NUMERIC", LC_NUMERIC_MASK},
-        {"LC_TIME", LC_TIME_MASK}, {"LC_COLLATE", LC_COLLATE_MASK},
-        {"LC_MONETARY", LC_MONETARY_MASK}, {"LC_MESSAGES", LC_MESSAGES_MASK},
-        {"LC_PAPER", LC_PAPER_MASK}, {"LC_NAME", LC_NAME_MASK},
-        {"LC_ADDRESS", LC_ADDRESS_MASK}, {"LC_TELEPHONE", LC_TELEPHONE_MASK},
-        {"LC_MEASUREMENT", LC_MEASUREMENT_MASK}, {"LC_IDENTIFICATION", LC_IDENTIFICATION_MASK}};
+        {"LC_CTYPE", LC_CTYPE_MASK},
+        {"LC_NUMERIC", LC_NUMERIC_MASK},
+        {"LC_TIME", LC_TIME_MASK},
+        {"LC_COLLATE", LC_COLLATE_MASK},
+        {"LC_MONETARY", LC_MONETARY_MASK},
+        {"LC_MESSAGES", LC_MESSAGES_MASK},
+        {"LC_PAPER", LC_PAPER_MASK},
+        {"LC_NAME", LC_NAME_MASK},
+        {"LC_ADDRESS", LC_ADDRESS_MASK},
+        {"LC_TELEPHONE", LC_TELEPHONE_MASK},
+        {"LC_MEASUREMENT", LC_MEASUREMENT_MASK},
+        {"LC_IDENTIFICATION", LC_IDENTIFICATION_MASK}};
     for (const auto &[category, mask] : categories) {
         locale_t locale = ::newlocale(mask, localeFor(env, category).c_str(), locale_t(0));
         if (!locale)
             return false;
-        const bool good = mask != LC_CTYPE_MASK
-                          || std::strcmp(::nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+        const bool good =
+            mask != LC_CTYPE_MASK || std::strcmp(::nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
         ::freelocale(locale);
         if (!good)
             return false;
@@ -101,7 +108,8 @@ std::vector<std::string> learnerEnvironment()
     std::vector<std::string> env;
     for (char **entry = environ; entry && *entry; ++entry) {
         const char *eq = std::strchr(*entry, '=');
-        const std::string name = eq ? std::string(*entry, std::size_t(eq - *entry)) : std::string(*entry);
+        const std::string name =
+            eq ? std::string(*entry, std::size_t(eq - *entry)) : std::string(*entry);
         if (values.find(name) == values.end())
             env.emplace_back(*entry);
     }

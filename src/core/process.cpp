@@ -92,9 +92,7 @@ void connectStreams(posix_spawn_file_actions_t &actions, const ProcessRequest &r
         posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
     using Errors = ProcessRequest::Errors;
     switch (request.errors) {
-    case Errors::Capture:
-        posix_spawn_file_actions_adddup2(&actions, err.fd[1], 2);
-        break;
+    case Errors::Capture: posix_spawn_file_actions_adddup2(&actions, err.fd[1], 2); break;
     case Errors::Merge:
         if (request.discardOutput)
             posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
@@ -104,8 +102,7 @@ void connectStreams(posix_spawn_file_actions_t &actions, const ProcessRequest &r
     case Errors::Discard:
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         break;
-    case Errors::Inherit:
-        break;
+    case Errors::Inherit: break;
     }
 }
 
@@ -142,7 +139,9 @@ void reapLater(pid_t pid)
 class Child
 {
 public:
-    explicit Child(ProcessRequest request) : m_request(std::move(request)) {}
+    explicit Child(ProcessRequest request)
+        : m_request(std::move(request))
+    {}
     ~Child() { abandon(); }
 
     bool spawn();
@@ -270,8 +269,8 @@ void Child::writeIn()
 {
     const QByteArray &input = *m_request.input;
     while (m_in >= 0 && m_written < input.size()) {
-        const ssize_t put = ::write(m_in, input.constData() + m_written,
-                                    size_t(input.size() - m_written));
+        const ssize_t put =
+            ::write(m_in, input.constData() + m_written, size_t(input.size() - m_written));
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
@@ -394,10 +393,10 @@ QPointer<ChildProcess> ChildProcess::start(ProcessRequest request, QObject *owne
 }
 
 ChildProcess::ChildProcess(ProcessRequest request, QObject *owner, Done done)
-    : m_child(std::make_unique<Child>(std::move(request)))
-    , m_owner(owner)
-    , m_owned(owner != nullptr)
-    , m_done(std::move(done))
+    : m_child(std::make_unique<Child>(std::move(request))),
+      m_owner(owner),
+      m_owned(owner != nullptr),
+      m_done(std::move(done))
 {
     if (owner)
         connect(owner, &QObject::destroyed, this, &ChildProcess::cancel);

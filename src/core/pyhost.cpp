@@ -15,12 +15,11 @@
 namespace kelva::core {
 
 PythonError::PythonError(std::string typeName, std::string message, std::string traceback)
-    : std::runtime_error(message.empty() ? typeName : typeName + ": " + message)
-    , m_typeName(std::move(typeName))
-    , m_message(std::move(message))
-    , m_traceback(std::move(traceback))
-{
-}
+    : std::runtime_error(message.empty() ? typeName : typeName + ": " + message),
+      m_typeName(std::move(typeName)),
+      m_message(std::move(message)),
+      m_traceback(std::move(traceback))
+{}
 
 namespace {
 
@@ -52,7 +51,9 @@ using PyRef = std::unique_ptr<PyObject, Decref>;
 class GilScope
 {
 public:
-    GilScope() : m_state(PyGILState_Ensure()) {}
+    GilScope()
+        : m_state(PyGILState_Ensure())
+    {}
     ~GilScope() { PyGILState_Release(m_state); }
     GilScope(const GilScope &) = delete;
     GilScope &operator=(const GilScope &) = delete;
@@ -226,8 +227,9 @@ Json fromPython(PyObject *object, int depth = 0)
         PyObject *item = nullptr;
         while (PyDict_Next(object, &position, &key, &item)) {
             if (!PyUnicode_Check(key))
-                throw PythonError("TypeError", "keys must be str, not " + typeNameOf(
-                                      reinterpret_cast<PyObject *>(Py_TYPE(key))));
+                throw PythonError("TypeError",
+                                  "keys must be str, not "
+                                      + typeNameOf(reinterpret_cast<PyObject *>(Py_TYPE(key))));
             result[fromPython(key).get<std::string>()] = fromPython(item, depth + 1);
         }
         return result;
@@ -382,11 +384,12 @@ PyRef compileText(const std::string &source, const std::string &filename, const 
     PyRef name(PyUnicode_DecodeUTF8(filename.data(), Py_ssize_t(filename.size()), "strict"));
     if (!compileFunction || !text || !name)
         return nullptr;
-    return PyRef(PyObject_CallFunction(compileFunction, "OOsii", text.get(), name.get(), mode, 0, 1));
+    return PyRef(
+        PyObject_CallFunction(compileFunction, "OOsii", text.get(), name.get(), mode, 0, 1));
 }
 
 Json evaluateIn(const std::string &code, const char *mode, const std::string &filename,
-               PyObject *globals)
+                PyObject *globals)
 {
     const PyRef compiled = checked(compileText(code, filename, mode).release());
     const PyRef result = checked(PyEval_EvalCode(compiled.get(), globals, globals));

@@ -37,7 +37,7 @@ struct CompileResult
     int offset = 0;       // 1-based column in characters; 0 when unknown
     int endLine = 0;
     int endOffset = 0;
-    std::string text;     // the offending source line as Python gives it, may be empty
+    std::string text; // the offending source line as Python gives it, may be empty
 };
 
 // The embedded interpreter (the system's CPython 3.11), started on first use and shared
@@ -65,7 +65,8 @@ class PyHost
 {
 public:
     // compile(source, filename, "exec", dont_inherit=True); nothing is run.
-    static CompileResult compile(const std::string &source, const std::string &filename = "<string>");
+    static CompileResult compile(const std::string &source,
+                                 const std::string &filename = "<string>");
 
     // import module; return module.function(*args). Raises PythonError.
     static nlohmann::ordered_json call(const std::string &module, const std::string &function,

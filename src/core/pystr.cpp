@@ -9,7 +9,10 @@ namespace kelva::core::pystr {
 
 namespace {
 
-QVector<uint> points(const QString &s) { return s.toUcs4(); }
+QVector<uint> points(const QString &s)
+{
+    return s.toUcs4();
+}
 
 // Not QString::fromUcs4: it would take a leading U+FEFF for a byte-order mark and drop it.
 QString fromPoints(const QVector<uint> &p, int from, int to)
@@ -30,11 +33,17 @@ QString fromPoints(const QVector<uint> &p, int from, int to)
 bool isLineBreak(uint c)
 {
     switch (c) {
-    case '\n': case '\r': case 0x0b: case 0x0c: case 0x1c: case 0x1d: case 0x1e:
-    case 0x85: case 0x2028: case 0x2029:
-        return true;
-    default:
-        return false;
+    case '\n':
+    case '\r':
+    case 0x0b:
+    case 0x0c:
+    case 0x1c:
+    case 0x1d:
+    case 0x1e:
+    case 0x85:
+    case 0x2028:
+    case 0x2029: return true;
+    default: return false;
     }
 }
 
@@ -75,13 +84,25 @@ QString stripSpace(const QString &s, bool left, bool right)
 bool isSpace(char32_t c)
 {
     switch (c) {
-    case 0x09: case 0x0a: case 0x0b: case 0x0c: case 0x0d:
-    case 0x1c: case 0x1d: case 0x1e: case 0x1f: case 0x20:
-    case 0x85: case 0xa0: case 0x1680:
-    case 0x2028: case 0x2029: case 0x202f: case 0x205f: case 0x3000:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200a;
+    case 0x09:
+    case 0x0a:
+    case 0x0b:
+    case 0x0c:
+    case 0x0d:
+    case 0x1c:
+    case 0x1d:
+    case 0x1e:
+    case 0x1f:
+    case 0x20:
+    case 0x85:
+    case 0xa0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202f:
+    case 0x205f:
+    case 0x3000: return true;
+    default: return c >= 0x2000 && c <= 0x200a;
     }
 }
 
@@ -139,9 +160,18 @@ QStringList splitlines(const QString &s)
     return out;
 }
 
-QString strip(const QString &s) { return stripSpace(s, true, true); }
-QString lstrip(const QString &s) { return stripSpace(s, true, false); }
-QString rstrip(const QString &s) { return stripSpace(s, false, true); }
+QString strip(const QString &s)
+{
+    return stripSpace(s, true, true);
+}
+QString lstrip(const QString &s)
+{
+    return stripSpace(s, true, false);
+}
+QString rstrip(const QString &s)
+{
+    return stripSpace(s, false, true);
+}
 
 QString strip(const QString &s, const QString &chars)
 {

@@ -9,16 +9,17 @@
 // points, white space is Unicode white space as str.isspace() sees it.
 namespace kelva::core::pystr {
 
-bool isSpace(char32_t c);                 // str.isspace() for one code point
-int length(const QString &s);             // len(s): code points, not UTF-16 units
-QStringList split(const QString &s);      // s.split(): runs of white space, no empties
+bool isSpace(char32_t c);            // str.isspace() for one code point
+int length(const QString &s);        // len(s): code points, not UTF-16 units
+QStringList split(const QString &s); // s.split(): runs of white space, no empties
 QStringList split(const QString &s, const QString &sep); // s.split(sep): keeps empties
-QStringList splitlines(const QString &s); // s.splitlines(), without the line ends
-QString strip(const QString &s);          // s.strip()
+QStringList splitlines(const QString &s);                // s.splitlines(), without the line ends
+QString strip(const QString &s);                         // s.strip()
 QString lstrip(const QString &s);
 QString rstrip(const QString &s);
 QString strip(const QString &s, const QString &chars); // s.strip(chars): a character set
-QString replaceFirst(const QString &s, const QString &old, const QString &with); // s.replace(old, with, 1)
+QString replaceFirst(const QString &s, const QString &old,
+                     const QString &with); // s.replace(old, with, 1)
 
 // A whole number as int(s) reads it: white space around, an optional sign, "_" between
 // digits. Nothing for any other text or a value beyond int.

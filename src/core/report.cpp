@@ -42,7 +42,8 @@ std::mutex &logLock()
 
 QString failureLogPath()
 {
-    return QFile::decodeName(QByteArray::fromStdString(programDir())) + QStringLiteral("Log/kelva.log");
+    return QFile::decodeName(QByteArray::fromStdString(programDir()))
+           + QStringLiteral("Log/kelva.log");
 }
 
 void reportFailure(Area area, const QString &line)

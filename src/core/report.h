@@ -43,19 +43,19 @@
 #include <utility>
 
 // One category per area whose failures are reported.
-Q_DECLARE_LOGGING_CATEGORY(lcKelva)    // start-up and whatever has no area of its own
-Q_DECLARE_LOGGING_CATEGORY(lcEditor)   // the code editor
-Q_DECLARE_LOGGING_CATEGORY(lcWindow)   // the main window and its commands
-Q_DECLARE_LOGGING_CATEGORY(lcRun)      // Run, the type check and the error console
-Q_DECLARE_LOGGING_CATEGORY(lcChat)     // the chat assistant and its knowledge base
-Q_DECLARE_LOGGING_CATEGORY(lcWidgets)  // the widget kit's dialogs
+Q_DECLARE_LOGGING_CATEGORY(lcKelva)     // start-up and whatever has no area of its own
+Q_DECLARE_LOGGING_CATEGORY(lcEditor)    // the code editor
+Q_DECLARE_LOGGING_CATEGORY(lcWindow)    // the main window and its commands
+Q_DECLARE_LOGGING_CATEGORY(lcRun)       // Run, the type check and the error console
+Q_DECLARE_LOGGING_CATEGORY(lcChat)      // the chat assistant and its knowledge base
+Q_DECLARE_LOGGING_CATEGORY(lcWidgets)   // the widget kit's dialogs
 Q_DECLARE_LOGGING_CATEGORY(lcStartPage) // the start page, the recent list and appJar
-Q_DECLARE_LOGGING_CATEGORY(lcExam)     // the exam and send windows
-Q_DECLARE_LOGGING_CATEGORY(lcPackages) // the package manager and pip
-Q_DECLARE_LOGGING_CATEGORY(lcFiles)    // file commands, recent files and the box folder
+Q_DECLARE_LOGGING_CATEGORY(lcExam)      // the exam and send windows
+Q_DECLARE_LOGGING_CATEGORY(lcPackages)  // the package manager and pip
+Q_DECLARE_LOGGING_CATEGORY(lcFiles)     // file commands, recent files and the box folder
 Q_DECLARE_LOGGING_CATEGORY(lcFlowchart) // the flowchart window
-Q_DECLARE_LOGGING_CATEGORY(lcSettings) // the settings dialog
-Q_DECLARE_LOGGING_CATEGORY(lcPortal)   // the school portal's calls and windows
+Q_DECLARE_LOGGING_CATEGORY(lcSettings)  // the settings dialog
+Q_DECLARE_LOGGING_CATEGORY(lcPortal)    // the school portal's calls and windows
 
 namespace kelva::core {
 

@@ -24,8 +24,10 @@ WindowFit fitWindow(const QRect &available, const QRect &geometry, const QMargin
     // moves in so that its frame lies inside the area.
     QRect outer = geometry.marginsAdded(frame);
     outer.setSize(outer.size().boundedTo(available.size()));
-    outer.moveLeft(std::clamp(outer.left(), available.left(), available.right() - outer.width() + 1));
-    outer.moveTop(std::clamp(outer.top(), available.top(), available.bottom() - outer.height() + 1));
+    outer.moveLeft(
+        std::clamp(outer.left(), available.left(), available.right() - outer.width() + 1));
+    outer.moveTop(
+        std::clamp(outer.top(), available.top(), available.bottom() - outer.height() + 1));
     fit.geometry = outer.marginsRemoved(frame);
     return fit;
 }

@@ -12,7 +12,7 @@ namespace kelva::core {
 // and least size and is only moved in when its frame would stand out of the area.
 struct WindowFit
 {
-    QRect geometry;      // the window's inner area, without the frame
+    QRect geometry; // the window's inner area, without the frame
     QSize minimumSize;
     QSize maximumSize;
     bool maximise = false;

@@ -26,9 +26,9 @@ class FormatError : public std::runtime_error
 {
 public:
     explicit FormatError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+        : std::runtime_error(message.toStdString()),
+          m_message(message)
+    {}
     QString message() const { return m_message; }
 
 private:

@@ -46,7 +46,11 @@ public:
     }
 
     void everything() { m_all = true; }
-    void reset() { m_any = m_all = false; m_from = m_to = 0; }
+    void reset()
+    {
+        m_any = m_all = false;
+        m_from = m_to = 0;
+    }
 
 private:
     bool m_any = false;

@@ -56,26 +56,30 @@ void applyColourTable(QsciLexer *lexer)
 } // namespace
 
 CodeEditor::CodeEditor(EditorHost *host, QWidget *parent)
-    : QsciScintilla(parent)
-    , m_host(host)
-    , m_settings(EditorSettings::read(programSettings()))
+    : QsciScintilla(parent),
+      m_host(host),
+      m_settings(EditorSettings::read(programSettings()))
 {
     initUi();
     setStyleSheet(QStringLiteral("background-color:#D3EBFF"));
     connect(this, &QsciScintilla::indicatorReleased, this, &CodeEditor::onIndicatorReleased);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int length) { noteChange(position, type, length); });
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char *, int length) {
-        if (type & SC_MOD_INSERTTEXT)
-            m_partners.inserted(std::size_t(position), std::size_t(length));
-        else if (type & SC_MOD_DELETETEXT)
-            m_partners.deleted(std::size_t(position), std::size_t(length));
-    });
+            [this](int position, int type, const char *, int length) {
+                noteChange(position, type, length);
+            });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length) {
+                if (type & SC_MOD_INSERTTEXT)
+                    m_partners.inserted(std::size_t(position), std::size_t(length));
+                else if (type & SC_MOD_DELETETEXT)
+                    m_partners.deleted(std::size_t(position), std::size_t(length));
+            });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & SC_UPDATE_SELECTION)
             m_partners.caretAt(std::size_t(SendScintilla(SCI_GETCURRENTPOS)));
     });
-    m_valueList = HelpKeywords::load(m_settings.helpFolder + QStringLiteral("HelpKeyValueList.json"));
+    m_valueList =
+        HelpKeywords::load(m_settings.helpFolder + QStringLiteral("HelpKeyValueList.json"));
     for (int i = 0; i < m_valueList.size(); ++i) {
         const QString keyword = m_valueList.keyword(i);
         if (keyword.contains(QLatin1Char('\n')) || keyword.contains(QLatin1Char('\r')))
@@ -88,7 +92,6 @@ config::Settings &CodeEditor::programSettings()
 {
     return m_host->settings();
 }
-
 
 CodeEditor::~CodeEditor()
 {
@@ -242,11 +245,13 @@ const Outline &CodeEditor::outline()
             return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
         },
         [this](int line) {
-            const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-            const long end = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+            const long start =
+                SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            const long end =
+                SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
             const long stop = end < 0 ? SendScintilla(SCI_GETLENGTH) : end;
-            const auto *bytes = reinterpret_cast<const char *>(
-                SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), stop - start));
+            const auto *bytes = reinterpret_cast<const char *>(SendScintilla(
+                SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), stop - start));
             return bytes ? QByteArray(bytes, int(stop - start)) : QByteArray();
         },
         [this] { return text(); }};
@@ -254,7 +259,8 @@ const Outline &CodeEditor::outline()
     return m_outline.outline();
 }
 
-void CodeEditor::messenger(const QString &) {}
+void CodeEditor::messenger(const QString &)
+{}
 
 void CodeEditor::setFold()
 {
@@ -387,7 +393,8 @@ bool printInPrintStyle(CodeEditor &editor, QsciPrinter &printer)
             core::reportFailure(lcEditor,
                                 QStringLiteral("print error: the document could not be printed"));
     } catch (const std::exception &e) {
-        core::reportFailure(lcEditor, QStringLiteral("print error: ") + QString::fromUtf8(e.what()));
+        core::reportFailure(lcEditor,
+                            QStringLiteral("print error: ") + QString::fromUtf8(e.what()));
     }
     editor.setPythonStyle();
     return printed;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "editor/changedbytes.h"
 #include "editor/commenting.h"
 #include "editor/editorsettings.h"
 #include "editor/helpkeywords.h"
-#include "editor/changedbytes.h"
 #include "editor/livecheck.h"
 #include "editor/markranges.h"
 #include "editor/outline.h"
@@ -64,8 +64,8 @@ public:
 
     int pointSize() const { return m_pointSize; }
     int tabWidth() const { return m_tabWidth; }
-    QFont editorFont() const { return m_font; }      // the configured code font
-    QString lookName() const { return m_style; }     // "Python" once styled
+    QFont editorFont() const { return m_font; }  // the configured code font
+    QString lookName() const { return m_style; } // "Python" once styled
 
     bool hasBreakpoint() const { return m_breakpoint; }
     std::optional<int> breakpointLine() const { return m_breakpointLine; } // 1-based
@@ -216,7 +216,8 @@ private:
     std::vector<LineRun> scanLines(Rescan &r, long lineCount, long length) const;
     // Marks the keywords of the changed lines, and of the new runs on screen; the other
     // new runs are marked a few at a time once the events waiting are handled.
-    void markKeywordLines(const Rescan &r, std::vector<LineRun> &fresh, long lineCount, long length);
+    void markKeywordLines(const Rescan &r, std::vector<LineRun> &fresh, long lineCount,
+                          long length);
     // Clears and sets the keyword marks of the run of `bytes` at `start`.
     void markRun(LineRun &run, std::size_t start);
     // Marks a batch of the runs not yet marked; whether any are left.
@@ -242,7 +243,7 @@ private:
     bool m_keywordsInLines = true; // no keyword holds a line break
     mutable KeywordMarks m_wordDict;
     mutable bool m_wordDictDue = false; // taken from m_runs when next asked for
-    int m_checksHeld = 0;    // live holds; while any, a change only marks the checks due
+    int m_checksHeld = 0;               // live holds; while any, a change only marks the checks due
     bool m_checksDue = false;
     // The live check's facts of the text in runs of lines, and the lines changed since.
     std::vector<LineRun> m_runs;

@@ -11,9 +11,15 @@ namespace {
 
 const QString CommentString = QStringLiteral("#");
 
-QString pyLstrip(const QString &s) { return core::pystr::lstrip(s); }
+QString pyLstrip(const QString &s)
+{
+    return core::pystr::lstrip(s);
+}
 
-bool isBlank(const QString &s) { return pyLstrip(s).isEmpty(); }
+bool isBlank(const QString &s)
+{
+    return pyLstrip(s).isEmpty();
+}
 
 } // namespace
 

@@ -70,9 +70,10 @@ void CodeEditor::onTextChanged()
             QTabWidget *notebook = m_host->notebook();
             if (notebook && notebook->currentIndex() != 0) {
                 if (m_debugging)
-                    showStatus(QStringLiteral("Kod Editördeki  satırları silerseniz veya "
-                                              "değiştirirseniz Kod Ekranını güncellemeyi unutmayın!"),
-                               3000);
+                    showStatus(
+                        QStringLiteral("Kod Editördeki  satırları silerseniz veya "
+                                       "değiştirirseniz Kod Ekranını güncellemeyi unutmayın!"),
+                        3000);
                 if (!notebook->currentWidget())
                     return;
             }
@@ -80,8 +81,8 @@ void CodeEditor::onTextChanged()
             // the learner types.
             const int index = notebook ? notebook->indexOf(this) : -1;
             if (index >= 0 && !notebook->tabText(index).contains(QLatin1Char('*'))) {
-                const QString title = m_filename ? QFileInfo(*m_filename).fileName()
-                                                 : notebook->tabText(index);
+                const QString title =
+                    m_filename ? QFileInfo(*m_filename).fileName() : notebook->tabText(index);
                 notebook->setTabText(index, title + QLatin1Char('*'));
             }
         }
@@ -109,7 +110,8 @@ void CodeEditor::timerEvent(QTimerEvent *event)
 Unmatched CodeEditor::findUnmatched(char openChar, char closeChar)
 {
     const QByteArray text = QsciScintilla::text().toUtf8();
-    const BracketScan scan = scanBrackets(std::string_view(text.constData(), std::size_t(text.size())));
+    const BracketScan scan =
+        scanBrackets(std::string_view(text.constData(), std::size_t(text.size())));
     switch (openChar) {
     case '(': return closeChar == ')' ? scan.paren : Unmatched();
     case '[': return closeChar == ']' ? scan.bracket : Unmatched();
@@ -181,7 +183,8 @@ CodeEditor::Rescan CodeEditor::linesToScan(long lineCount) const
     long end = runStart + m_runs[first].lines; // one past the last old line held
     while (last + 1 < m_runs.size() && end <= oldTo)
         end += m_runs[++last].lines;
-    if (long(byteStart) != SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(runStart)))
+    if (long(byteStart)
+        != SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(runStart)))
         return r;
     r.full = false;
     r.first = first;
@@ -197,7 +200,9 @@ CodeEditor::Rescan CodeEditor::linesToScan(long lineCount) const
 std::vector<LineRun> CodeEditor::scanLines(Rescan &r, long lineCount, long length) const
 {
     auto lineStart = [&](long line) {
-        return line >= lineCount ? length : SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        return line >= lineCount
+                   ? length
+                   : SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     };
     auto bytesAt = [this](long from, long to) {
         const auto *bytes = reinterpret_cast<const char *>(
@@ -223,7 +228,8 @@ std::vector<LineRun> CodeEditor::scanLines(Rescan &r, long lineCount, long lengt
     // scanned again until one starts where the lexer stood before.
     while (r.last < m_runs.size() && m_runs[r.last].carryIn != carry) {
         const LineRun &old = m_runs[r.last];
-        fresh.push_back(scanRun(bytesAt(byte, byte + long(old.bytes)), old.lines, m_valueList, carry));
+        fresh.push_back(
+            scanRun(bytesAt(byte, byte + long(old.bytes)), old.lines, m_valueList, carry));
         carry = fresh.back().carryOut;
         byte += long(old.bytes);
         ++r.last;
@@ -241,7 +247,8 @@ void CodeEditor::markRun(LineRun &run, std::size_t start)
     run.marked = true;
 }
 
-void CodeEditor::markKeywordLines(const Rescan &r, std::vector<LineRun> &fresh, long lineCount, long length)
+void CodeEditor::markKeywordLines(const Rescan &r, std::vector<LineRun> &fresh, long lineCount,
+                                  long length)
 {
     // A new run holds lines whose marks were not set yet when any run it replaces did.
     bool waiting = r.full;
@@ -253,12 +260,15 @@ void CodeEditor::markKeywordLines(const Rescan &r, std::vector<LineRun> &fresh, 
     if (!r.full && r.marksFrom <= r.marksTo) {
         // Only the lines whose text changed can have other keyword marks.
         auto lineStart = [&](long line) {
-            return line >= lineCount ? length : SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            return line >= lineCount
+                       ? length
+                       : SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         };
         SendScintilla(SCI_SETINDICATORCURRENT, KeywordIndicator);
         const long markStart = lineStart(r.marksFrom);
         const long markEnd = lineStart(r.marksTo + 1);
-        SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(markStart), markEnd - markStart);
+        SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(markStart),
+                      markEnd - markStart);
         std::size_t base = r.byteStart;
         for (const LineRun &run : fresh) {
             for (const HelpKeywords::Hit &hit : run.hits) {
@@ -389,10 +399,12 @@ void CodeEditor::indicatorFill()
     m_problemMarks.update(
         joinRanges(std::move(wanted)),
         [this](std::size_t from, std::size_t to) {
-            SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from), long(to - from));
+            SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from),
+                          long(to - from));
         },
         [this](std::size_t from, std::size_t to) {
-            SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from), long(to - from));
+            SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from),
+                          long(to - from));
         });
 
     // The bar is cleared only when it shows something: clearing an empty bar still
@@ -427,7 +439,8 @@ void CodeEditor::onIndicatorReleased(int line, int index, Qt::KeyboardModifiers)
         const auto keyword = keywordAt(m_valueList, wordDict(), std::size_t(position));
         if (!keyword || !m_host)
             return;
-        m_host->openHelpPage(helpPageUrl(currentHelpFolder(programSettings()), m_valueList.page(*keyword)));
+        m_host->openHelpPage(
+            helpPageUrl(currentHelpFolder(programSettings()), m_valueList.page(*keyword)));
     });
 }
 

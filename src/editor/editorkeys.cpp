@@ -74,9 +74,7 @@ void CodeEditor::keepReturnForTheText(QKeyEvent *event)
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        m_listChosen = true;
-        break;
+    case Qt::Key_PageDown: m_listChosen = true; break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!m_listChosen)
@@ -126,9 +124,13 @@ void CodeEditor::on_k(const QString &id)
         if (which >= 0) {
             insert(QString(closers[which]));
             // Only a partner that sits right after its opener is followed.
-            if (caret > 0 && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret - 1)) == id[0].toLatin1()
-                && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret)) == closers[which].toLatin1())
-                m_partners.added(std::size_t(caret - 1), std::size_t(caret), closers[which].toLatin1());
+            if (caret > 0
+                && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret - 1))
+                       == id[0].toLatin1()
+                && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret))
+                       == closers[which].toLatin1())
+                m_partners.added(std::size_t(caret - 1), std::size_t(caret),
+                                 closers[which].toLatin1());
         }
     }
     if (switches.statusBar)
@@ -164,8 +166,9 @@ LineRanges CodeEditor::get_selections()
     for (long i = 0; i < count; ++i) {
         const long start = SendScintilla(SCI_GETSELECTIONNSTART, static_cast<unsigned long>(i));
         const long end = SendScintilla(SCI_GETSELECTIONNEND, static_cast<unsigned long>(i));
-        ranges.emplace_back(int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(start))),
-                            int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end))));
+        ranges.emplace_back(
+            int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(start))),
+            int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end))));
     }
     std::sort(ranges.begin(), ranges.end());
     return ranges;
@@ -193,7 +196,8 @@ void CodeEditor::toggle_commenting()
     for (const auto &[from, to] : ranges) {
         const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(from));
         const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(to));
-        SendScintilla(first ? SCI_SETSELECTION : SCI_ADDSELECTION, static_cast<unsigned long>(start), end);
+        SendScintilla(first ? SCI_SETSELECTION : SCI_ADDSELECTION,
+                      static_cast<unsigned long>(start), end);
         first = false;
     }
     endUndoAction();

@@ -18,10 +18,10 @@ int sizeSetting(const Settings &settings, const Key &key)
     if (const std::optional<int> value = settings.wholeNumber(key))
         return *value;
     const int fallback = settings.number(key);
-    core::reportFailure(lcEditor, QStringLiteral("editor: [%1] %2 \"%3\" is not a whole number, using %4")
-                                      .arg(QLatin1String(key.section), QLatin1String(key.name),
-                                           settings.text(key))
-                                      .arg(fallback));
+    core::reportFailure(
+        lcEditor, QStringLiteral("editor: [%1] %2 \"%3\" is not a whole number, using %4")
+                      .arg(QLatin1String(key.section), QLatin1String(key.name), settings.text(key))
+                      .arg(fallback));
     return fallback;
 }
 

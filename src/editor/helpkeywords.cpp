@@ -15,15 +15,16 @@ HelpKeywords HelpKeywords::load(const QString &jsonPath)
 {
     QFile file(jsonPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        core::reportFailure(lcEditor, QStringLiteral("help keywords not loaded: %1: %2")
-                                          .arg(jsonPath, file.errorString()));
+        core::reportFailure(
+            lcEditor,
+            QStringLiteral("help keywords not loaded: %1: %2").arg(jsonPath, file.errorString()));
         return {};
     }
     QString error;
     HelpKeywords keywords = fromJson(file.readAll(), &error);
     if (!error.isEmpty())
-        core::reportFailure(lcEditor,
-                            QStringLiteral("help keywords not loaded: %1: %2").arg(jsonPath, error));
+        core::reportFailure(
+            lcEditor, QStringLiteral("help keywords not loaded: %1: %2").arg(jsonPath, error));
     return keywords;
 }
 

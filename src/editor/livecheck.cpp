@@ -130,14 +130,16 @@ BracketScan scanBrackets(std::string_view text, LexCarry &carry)
     };
     auto &expressions = carry.expressions;
     std::uint8_t &string = carry.string;
-    bool comment = false;         // a one-hash comment: nothing in it counts
-    bool block = false;           // a "##" comment: its brackets and quotes count
-    bool continued = false;       // a backslash ends the line inside a one-quote string
+    bool comment = false;                  // a one-hash comment: nothing in it counts
+    bool block = false;                    // a "##" comment: its brackets and quotes count
+    bool continued = false;                // a backslash ends the line inside a one-quote string
     std::size_t escaped = std::size_t(-1); // the byte a backslash in a string takes
 
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const ScanBytes &stops = string ? stringStops : expressions.empty() ? codeStops : expressionStops;
+        const ScanBytes &stops = string                ? stringStops
+                                 : expressions.empty() ? codeStops
+                                                       : expressionStops;
         // Most bytes are none of these; pass over them in a tight loop.
         while (i < n && !stops.stop[static_cast<unsigned char>(text[i])])
             ++i;
@@ -156,9 +158,9 @@ BracketScan scanBrackets(std::string_view text, LexCarry &carry)
             if (!string) {
                 // So does a one-quote f-string whose expression is still open, with
                 // everything inside it.
-                auto single = std::find_if(expressions.begin(), expressions.end(), [](const LexCarry::Expression &e) {
-                    return !(e.kind & LexCarry::Triple);
-                });
+                auto single = std::find_if(
+                    expressions.begin(), expressions.end(),
+                    [](const LexCarry::Expression &e) { return !(e.kind & LexCarry::Triple); });
                 expressions.erase(single, expressions.end());
             }
             continue;
@@ -182,7 +184,8 @@ BracketScan scanBrackets(std::string_view text, LexCarry &carry)
         if (string) {
             const char q = string & LexCarry::Double ? '"' : '\'';
             if (ch == '\\') {
-                if (!(string & LexCarry::Triple) && i + 1 < n && (text[i + 1] == '\n' || text[i + 1] == '\r'))
+                if (!(string & LexCarry::Triple) && i + 1 < n
+                    && (text[i + 1] == '\n' || text[i + 1] == '\r'))
                     continued = true;
                 else
                     escaped = i + 1;
@@ -210,7 +213,8 @@ BracketScan scanBrackets(std::string_view text, LexCarry &carry)
                 // A quote that would close an f-string around the expression closes it, and
                 // every expression inside it.
                 std::size_t closes = expressions.size();
-                for (std::size_t k = 0; k < expressions.size() && closes == expressions.size(); ++k) {
+                for (std::size_t k = 0; k < expressions.size() && closes == expressions.size();
+                     ++k) {
                     const std::uint8_t kind = expressions[k].kind;
                     if (ch == (kind & LexCarry::Double ? '"' : '\'')
                         && (!(kind & LexCarry::Triple) || tripled(text, i, ch)))
@@ -260,7 +264,8 @@ BracketScan scanBrackets(std::string_view text, LexCarry &carry)
     return r;
 }
 
-LineRun scanRun(std::string_view bytes, int lines, const HelpKeywords &keywords, const LexCarry &carry)
+LineRun scanRun(std::string_view bytes, int lines, const HelpKeywords &keywords,
+                const LexCarry &carry)
 {
     LineRun run;
     run.lines = lines;
@@ -293,7 +298,8 @@ BracketScan joinRuns(const std::vector<LineRun> &runs)
             Unmatched &u = *pairs[k];
             std::size_t matched = std::min(u.open.size(), run.close[k].size());
             u.open.erase(u.open.end() - std::ptrdiff_t(matched), u.open.end());
-            for (auto it = run.close[k].begin() + std::ptrdiff_t(matched); it != run.close[k].end(); ++it)
+            for (auto it = run.close[k].begin() + std::ptrdiff_t(matched); it != run.close[k].end();
+                 ++it)
                 u.close.push_back(base + *it);
             for (std::uint32_t offset : run.open[k])
                 u.open.push_back(base + offset);

@@ -58,7 +58,10 @@ struct LexCarry
         bool operator==(const Expression &o) const { return kind == o.kind && depth == o.depth; }
     };
     std::vector<Expression> expressions;
-    bool operator==(const LexCarry &o) const { return string == o.string && expressions == o.expressions; }
+    bool operator==(const LexCarry &o) const
+    {
+        return string == o.string && expressions == o.expressions;
+    }
     bool operator!=(const LexCarry &o) const { return !(*this == o); }
 };
 
@@ -100,9 +103,9 @@ struct LineRun
 {
     int lines = 0;
     std::size_t bytes = 0;
-    std::vector<std::uint32_t> open[3];  // ( [ {
+    std::vector<std::uint32_t> open[3]; // ( [ {
     std::vector<std::uint32_t> close[3];
-    std::uint32_t quotes[2] = {};        // ' "
+    std::uint32_t quotes[2] = {}; // ' "
     std::uint32_t lastQuote[2] = {};
     std::vector<HelpKeywords::Hit> hits;
     bool marked = false; // its keyword marks are on the text
@@ -113,7 +116,8 @@ struct LineRun
 // The facts of `lines` whole lines held in `bytes`, the lexer standing at `carry` at
 // their start. A keyword that holds a line break would make the runs depend on each
 // other: the caller then scans the text as one run.
-LineRun scanRun(std::string_view bytes, int lines, const HelpKeywords &keywords, const LexCarry &carry);
+LineRun scanRun(std::string_view bytes, int lines, const HelpKeywords &keywords,
+                const LexCarry &carry);
 
 // The scan of the whole text the runs were taken from, in order.
 BracketScan joinRuns(const std::vector<LineRun> &runs);

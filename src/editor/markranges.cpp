@@ -76,7 +76,9 @@ void TrackedMarks::inserted(std::size_t position, std::size_t length)
 void TrackedMarks::deleted(std::size_t position, std::size_t length)
 {
     const std::size_t end = position + length;
-    auto moved = [&](std::size_t p) { return p <= position ? p : p >= end ? p - length : position; };
+    auto moved = [&](std::size_t p) {
+        return p <= position ? p : p >= end ? p - length : position;
+    };
     if (m_dirtyFrom < m_dirtyTo) {
         m_dirtyFrom = moved(m_dirtyFrom);
         m_dirtyTo = moved(m_dirtyTo);

@@ -28,7 +28,7 @@ public:
 
     // Makes the tracked marks the wanted ones; clear and fill receive the byte ranges to
     // change on the indicator.
-    template<class Clear, class Fill>
+    template <class Clear, class Fill>
     void update(const MarkRanges &wanted, Clear &&clear, Fill &&fill)
     {
         if (m_dirtyFrom < m_dirtyTo) {

@@ -14,16 +14,22 @@ namespace {
 
 bool beginsDefinition(const QString &stripped)
 {
-    return stripped.startsWith(QLatin1String("class ")) || stripped.startsWith(QLatin1String("def "));
+    return stripped.startsWith(QLatin1String("class "))
+           || stripped.startsWith(QLatin1String("def "));
 }
 
 bool isRareBreak(QChar ch)
 {
     switch (ch.unicode()) {
-    case 0x0b: case 0x0c: case 0x1c: case 0x1d: case 0x1e: case 0x85: case 0x2028: case 0x2029:
-        return true;
-    default:
-        return false;
+    case 0x0b:
+    case 0x0c:
+    case 0x1c:
+    case 0x1d:
+    case 0x1e:
+    case 0x85:
+    case 0x2028:
+    case 0x2029: return true;
+    default: return false;
     }
 }
 
@@ -129,7 +135,9 @@ bool OutlineTracker::update(const Source &source)
         if (!entry.isEmpty())
             fresh.emplace_back(line + 1, std::move(entry));
     }
-    const auto byLine = [](const std::pair<int, QString> &entry, int line) { return entry.first < line; };
+    const auto byLine = [](const std::pair<int, QString> &entry, int line) {
+        return entry.first < line;
+    };
     const auto first = std::lower_bound(m_outline.begin(), m_outline.end(), from + 1, byLine);
     const auto last = std::lower_bound(first, m_outline.end(), oldTo + 2, byLine);
     const int shift = to - oldTo;
@@ -143,7 +151,8 @@ bool OutlineTracker::update(const Source &source)
     if (!changed)
         return false;
     const auto at = m_outline.erase(first, last);
-    m_outline.insert(at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    m_outline.insert(at, std::make_move_iterator(fresh.begin()),
+                     std::make_move_iterator(fresh.end()));
     return true;
 }
 

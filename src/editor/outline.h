@@ -36,7 +36,7 @@ public:
     {
         int lineCount;
         std::function<int(std::size_t position)> lineAt;
-        std::function<QByteArray(int line)> line;   // one line's bytes
+        std::function<QByteArray(int line)> line; // one line's bytes
         std::function<QString()> wholeText;
     };
 

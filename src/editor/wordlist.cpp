@@ -17,7 +17,11 @@ QString decodeDroppingBadBytes(const QByteArray &bytes)
     int i = 0;
     while (i < n) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xe ? 3 : (b >> 3) == 0x1e ? 4 : 0;
+        int len = b < 0x80           ? 1
+                  : (b >> 5) == 0x6  ? 2
+                  : (b >> 4) == 0xe  ? 3
+                  : (b >> 3) == 0x1e ? 4
+                                     : 0;
         if (len == 0 || i + len > n) {
             ++i;
             continue;
@@ -79,12 +83,20 @@ QStringList documentEntries(const QString &text, const QStringList &keywords)
     QString spaced = text;
     for (QChar &c : spaced) {
         switch (c.unicode()) {
-        case '"': case '\'': case '(': case ')': case '[': case ']': case ':': case ',':
-        case '<': case '>': case '/': case '=': case ';':
-            c = QLatin1Char(' ');
-            break;
-        default:
-            break;
+        case '"':
+        case '\'':
+        case '(':
+        case ')':
+        case '[':
+        case ']':
+        case ':':
+        case ',':
+        case '<':
+        case '>':
+        case '/':
+        case '=':
+        case ';': c = QLatin1Char(' '); break;
+        default: break;
         }
     }
     static const QString dropped = QStringLiteral("{}<>;,:]");

@@ -33,7 +33,11 @@ public:
     virtual void openEmptyEditor() = 0;
     // Where on the screen a floating box of `size` covers none of the window's buttons
     // (its top-left corner); nothing when the host knows no such place.
-    virtual std::optional<QPoint> countdownPlace(const QSize &size) { (void)size; return std::nullopt; }
+    virtual std::optional<QPoint> countdownPlace(const QSize &size)
+    {
+        (void)size;
+        return std::nullopt;
+    }
 
     // No exam is open any more (the main window's open exam becomes none).
     virtual void clearOpenExam() = 0;

@@ -89,12 +89,15 @@ QString questionPage(const QString &templ, const QList<QByteArray> &images, cons
     }
     const QUrl server(serverAddress);
     const QString origin = server.isValid() && !server.host().isEmpty()
-                               ? server.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
-                                                 | QUrl::RemoveUserInfo)
+                               ? server
+                                     .adjusted(QUrl::RemovePath | QUrl::RemoveQuery
+                                               | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
                                      .toString(QUrl::FullyEncoded)
                                : QString();
     const QString text = sanitizeQuestionHtml(
-        question, serverAddress.isEmpty() ? QString() : serverAddress + QStringLiteral("/api/v1/user/student/media/"));
+        question, serverAddress.isEmpty()
+                      ? QString()
+                      : serverAddress + QStringLiteral("/api/v1/user/student/media/"));
 
     // Both words are marked in the template first and filled last, so that neither the
     // question nor an image's Base64 data (which can spell "metin" by chance) nor the

@@ -28,9 +28,9 @@
 #include <QRandomGenerator>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -62,7 +62,8 @@ void safely(const char *what, F &&f)
 
 void showCritical(const QString &message)
 {
-    safely("message", [&] { widgets::CustomizeMessageBox_Ok(message, QStringLiteral("critical")); });
+    safely("message",
+           [&] { widgets::CustomizeMessageBox_Ok(message, QStringLiteral("critical")); });
 }
 
 // JSON truth as the portal means it: false, null, 0, "" and empty containers are false.
@@ -94,8 +95,7 @@ bool questionNavigation(const QUrl &, webview::Navigation type)
 
 Backend::Backend(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 void Backend::setValue(const QString &value)
 {
@@ -137,7 +137,8 @@ ExamWindow::ExamWindow(ExamHost *examHost, const QString &sessionToken, const QJ
     title_label->setText(lesson);
     // A window without a host cannot start and reads no settings.
     if (host)
-        safely("settings", [this] { serverAddress = host->settings().text(config::keys::serverAddress); });
+        safely("settings",
+               [this] { serverAddress = host->settings().text(config::keys::serverAddress); });
 }
 
 TimerWindow *ExamWindow::countdownWindow() const
@@ -199,7 +200,8 @@ void ExamWindow::setupUi()
 
     retranslateUi();
     centerStackedWidget->setCurrentIndex(0);
-    connect(closeBtn, &QPushButton::clicked, this, [this] { safely("close", [this] { examClose(); }); });
+    connect(closeBtn, &QPushButton::clicked, this,
+            [this] { safely("close", [this] { examClose(); }); });
     connect(maxBtn, &QPushButton::clicked, this, &ExamWindow::maxAndNormal);
 
     backend = new Backend(this);
@@ -260,14 +262,16 @@ void ExamWindow::buildExamPage()
     examPage->setObjectName(QStringLiteral("examPage"));
     examPage->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     examPage->setAttribute(Qt::WA_StyledBackground);
-    examPage->setStyleSheet(QStringLiteral(
-        "QWidget#examPage{background-color:#202020;background-image: "
-        "url(:/icon/images/exam-background.png);background-repeat: no-repeat;background-position: center;}"));
+    examPage->setStyleSheet(
+        QStringLiteral("QWidget#examPage{background-color:#202020;background-image: "
+                       "url(:/icon/images/exam-background.png);background-repeat: "
+                       "no-repeat;background-position: center;}"));
     auto pageButton = [this](const char *name, const char *icon, int x, const QString &tip) {
         auto *button = new QPushButton(examPage);
         button->setObjectName(QLatin1String(name));
         button->setGeometry(x, 5, 50, 50);
-        button->setStyleSheet(QStringLiteral("QPushButton{background-color:transparent;color: #fff}"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton{background-color:transparent;color: #fff}"));
         button->setIcon(QIcon(QString::fromLatin1(icon)));
         button->setIconSize(QSize(45, 45));
         button->setCursor(Qt::PointingHandCursor);
@@ -275,8 +279,10 @@ void ExamWindow::buildExamPage()
         button->setAccessibleName(tip); // the button shows only its picture
         return button;
     };
-    startExamBtn = pageButton("startExamBtn", ":/icon/images/start.png", 5, QStringLiteral("Sınavı Başlat"));
-    sendExamBtn = pageButton("sendExamBtn", ":/icon/images/sendexam.png", 56, QStringLiteral("Sınavı Gönder"));
+    startExamBtn =
+        pageButton("startExamBtn", ":/icon/images/start.png", 5, QStringLiteral("Sınavı Başlat"));
+    sendExamBtn = pageButton("sendExamBtn", ":/icon/images/sendexam.png", 56,
+                             QStringLiteral("Sınavı Gönder"));
     sendExamBtn->setEnabled(false);
     // The buttons show only pictures, so their tooltips must show: also while the learner
     // works in the main window (this window is then not the active one), and for the send
@@ -327,8 +333,10 @@ void ExamWindow::createQuestionView()
     textQuestionHtmlView->lower(); // beneath the buttons and the countdown, as the first child
     textQuestionHtmlView->registerObject(QStringLiteral("backend"), backend);
     // Without the page engine the view shows a notice instead: light, on the dark page.
-    if (auto *notice = textQuestionHtmlView->findChild<QLabel *>(QStringLiteral("missingEngineNotice")))
-        notice->setStyleSheet(QStringLiteral("QLabel{color:#f0f0f0;background:transparent;font-size:16px;}"));
+    if (auto *notice =
+            textQuestionHtmlView->findChild<QLabel *>(QStringLiteral("missingEngineNotice")))
+        notice->setStyleSheet(
+            QStringLiteral("QLabel{color:#f0f0f0;background:transparent;font-size:16px;}"));
     placeContent();
     textQuestionHtmlView->show();
 }
@@ -343,8 +351,10 @@ void ExamWindow::retranslateUi()
 
 void ExamWindow::inicializao()
 {
-    connect(startExamBtn, &QPushButton::clicked, this, [this] { safely("start", [this] { startExamClick(); }); });
-    connect(sendExamBtn, &QPushButton::clicked, this, [this] { safely("send", [this] { sendExamClick(); }); });
+    connect(startExamBtn, &QPushButton::clicked, this,
+            [this] { safely("start", [this] { startExamClick(); }); });
+    connect(sendExamBtn, &QPushButton::clicked, this,
+            [this] { safely("send", [this] { sendExamClick(); }); });
 }
 
 void ExamWindow::maxAndNormal()
@@ -380,9 +390,10 @@ void ExamWindow::startExamClick()
     if (host && recordUsable(questionInfo) && host->editorTabCount() == 0) {
         bool agreed = false;
         widgets::CustomizeMessageBox_Yes_No(
-            QStringLiteral("Sınava başlamadan önce sadece 1 adet boş kod editörü açmış olmanız ve sınavınız "
-                           "bitene kadar kapatmamanız gerekmektedir.<br/>Boş bir kod editörü sizin için "
-                           "açılsın mı?"),
+            QStringLiteral(
+                "Sınava başlamadan önce sadece 1 adet boş kod editörü açmış olmanız ve sınavınız "
+                "bitene kadar kapatmamanız gerekmektedir.<br/>Boş bir kod editörü sizin için "
+                "açılsın mı?"),
             [&agreed] { agreed = true; });
         if (!agreed)
             return;
@@ -395,8 +406,9 @@ void ExamWindow::startExamClick()
     }
     widgets::CustomizeMessageBox_Yes_No(
         QStringLiteral("<b>") + lesson.toHtmlEscaped()
-            + QStringLiteral("</b> adlı sınavınızı başlatmak istediğinize emin misiniz?<br/>Bu işlem "
-                             "<b>geri alınamaz.</b>"),
+            + QStringLiteral(
+                "</b> adlı sınavınızı başlatmak istediğinize emin misiniz?<br/>Bu işlem "
+                "<b>geri alınamaz.</b>"),
         [this] { safely("start", [this] { startButton(); }); });
 }
 
@@ -442,8 +454,10 @@ void ExamWindow::startButton()
     startExamBtn->setEnabled(false);
     sendExamBtn->setEnabled(true);
     time_left_int = DURATION_INT;
-    connect(timer, &QTimer::timeout, this, [this] { safely("countdown", [this] { timerTimeout(); }); });
-    timerLabel->setStyleSheet(QStringLiteral("font: 36pt \"MS Shell Dlg 2\";color: #202020; border:none;"));
+    connect(timer, &QTimer::timeout, this,
+            [this] { safely("countdown", [this] { timerTimeout(); }); });
+    timerLabel->setStyleSheet(
+        QStringLiteral("font: 36pt \"MS Shell Dlg 2\";color: #202020; border:none;"));
     timerWindow = new TimerWindow(time_left_int, this);
     // The screen's top right corner holds buttons of both windows when they are large:
     // the box goes where the main window has none, or else over this window's own count,
@@ -604,7 +618,8 @@ void ExamWindow::releaseDeletion()
 
 void ExamWindow::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && QRect(0, 0, titleBar->width(), 30).contains(event->pos())) {
+    if (event->button() == Qt::LeftButton
+        && QRect(0, 0, titleBar->width(), 30).contains(event->pos())) {
         m_leftButtonPress = true;
         m_movePoint = event->pos();
     }
@@ -625,7 +640,8 @@ void ExamWindow::fetchExam(std::function<void(const std::optional<QJsonObject> &
 {
     portal::postForm(
         serverAddress + QStringLiteral("/api/v1/user/student/exams"), token,
-        QUrlQuery{{QStringLiteral("start_exam_id"), textOf(questionInfo.value(QStringLiteral("exam_id")))}},
+        QUrlQuery{{QStringLiteral("start_exam_id"),
+                   textOf(questionInfo.value(QStringLiteral("exam_id")))}},
         timeoutMs, this, [done](const std::optional<QJsonObject> &answer, const QString &error) {
             if (!answer) {
                 core::reportFailure(lcExam, "error exam start", error);
@@ -633,7 +649,8 @@ void ExamWindow::fetchExam(std::function<void(const std::optional<QJsonObject> &
             }
             if (!truthy(answer->value(QStringLiteral("ok"))))
                 return done(std::nullopt);
-            const QJsonValue data = answer->value(QStringLiteral("result")).toObject().value(QStringLiteral("data"));
+            const QJsonValue data =
+                answer->value(QStringLiteral("result")).toObject().value(QStringLiteral("data"));
             if (!data.isObject()) {
                 core::reportFailure(lcExam, "error exam start",
                                     QStringLiteral("no exam data in the answer"));
@@ -649,15 +666,16 @@ void ExamWindow::fetchImage(const QJsonValue &questionId, const QString &media,
     const std::optional<QString> path = mediaPath(media);
     if (!path)
         return done(std::nullopt);
-    portal::postFormRaw(
-        serverAddress + *path, token,
-        QUrlQuery{{QStringLiteral("exam_id"), textOf(questionInfo.value(QStringLiteral("exam_id")))},
-                  {QStringLiteral("question_id"), textOf(questionId)}},
-        timeoutMs, this, [done](const std::optional<QByteArray> &body, int, const QString &error) {
-            if (!body)
-                core::reportFailure(lcExam, "error exam image", error);
-            done(body);
-        });
+    portal::postFormRaw(serverAddress + *path, token,
+                        QUrlQuery{{QStringLiteral("exam_id"),
+                                   textOf(questionInfo.value(QStringLiteral("exam_id")))},
+                                  {QStringLiteral("question_id"), textOf(questionId)}},
+                        timeoutMs, this,
+                        [done](const std::optional<QByteArray> &body, int, const QString &error) {
+                            if (!body)
+                                core::reportFailure(lcExam, "error exam image", error);
+                            done(body);
+                        });
 }
 
 QString ExamWindow::initHtmlExamPath() const
@@ -672,7 +690,8 @@ void ExamWindow::loadQuestion()
         if (!exam)
             return;
         safely("question", [&] {
-            const QJsonValue name = exam->value(QStringLiteral("exam")).toObject().value(QStringLiteral("exam_name"));
+            const QJsonValue name =
+                exam->value(QStringLiteral("exam")).toObject().value(QStringLiteral("exam_name"));
             if (name.isString())
                 lesson = name.toString();
             loadImages(exam->value(QStringLiteral("question")).toObject(), 0);
@@ -715,9 +734,11 @@ void ExamWindow::showQuestion(const QJsonObject &question)
     }
     const QString nonce = QString::number(QRandomGenerator::system()->generate64(), 36)
                           + QString::number(QRandomGenerator::system()->generate64(), 36);
-    html = questionPage(QString::fromUtf8(templ.readAll()), images,
-                        question.value(QStringLiteral("question")).toString(), serverAddress, nonce);
-    examPage->setStyleSheet(QStringLiteral("QWidget#examPage{background-color:#202020;background-image: none;}"));
+    html =
+        questionPage(QString::fromUtf8(templ.readAll()), images,
+                     question.value(QStringLiteral("question")).toString(), serverAddress, nonce);
+    examPage->setStyleSheet(
+        QStringLiteral("QWidget#examPage{background-color:#202020;background-image: none;}"));
     showQuestionPage();
 }
 
@@ -735,7 +756,8 @@ void ExamWindow::showQuestionPage()
     const QString page = m_pageFolder->filePath(QStringLiteral("soru.html"));
     try {
         if (!m_pageFolder->isValid())
-            throw files::FileError(QStringLiteral("no temporary folder: ") + m_pageFolder->errorString());
+            throw files::FileError(QStringLiteral("no temporary folder: ")
+                                   + m_pageFolder->errorString());
         files::writeFileAtomically(page, html.toUtf8());
     } catch (const files::FileError &e) {
         core::reportFailure(lcExam, "error exam question",

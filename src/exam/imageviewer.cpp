@@ -11,8 +11,7 @@ namespace kelva::exam {
 
 Label::Label(QWidget *parent)
     : QWidget(parent)
-{
-}
+{}
 
 void Label::setPixmap(const QPixmap &picture)
 {
@@ -28,7 +27,8 @@ void Label::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // The picture keeps its shape: scaled to fit, centred on the black ground.
     const QSize shown = p.size().scaled(size(), Qt::KeepAspectRatio);
-    painter.drawPixmap(QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown), p);
+    painter.drawPixmap(
+        QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown), p);
 }
 
 ImageWidget::ImageWidget(const QString &img_base64)
@@ -43,8 +43,8 @@ ImageWidget::ImageWidget(const QString &img_base64)
 }
 
 TitleBar::TitleBar(Frame *parent, const QString &les)
-    : QDialog(parent)
-    , m_frame(parent)
+    : QDialog(parent),
+      m_frame(parent)
 {
     setObjectName(QStringLiteral("imageTitleBar"));
     setWindowFlags(Qt::FramelessWindowHint);
@@ -103,10 +103,11 @@ void TitleBar::close()
     m_frame->close();
 }
 
-Frame::Frame(QWidget *parent, const QString &les, std::shared_ptr<QStringList> list, const QString &key)
-    : QFrame(parent)
-    , imgs(std::move(list))
-    , val(key)
+Frame::Frame(QWidget *parent, const QString &les, std::shared_ptr<QStringList> list,
+             const QString &key)
+    : QFrame(parent),
+      imgs(std::move(list)),
+      val(key)
 {
     setObjectName(QStringLiteral("imageViewer"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -70,7 +70,8 @@ class Frame : public QFrame
     Q_OBJECT
 
 public:
-    Frame(QWidget *parent, const QString &les, std::shared_ptr<QStringList> imgs, const QString &val);
+    Frame(QWidget *parent, const QString &les, std::shared_ptr<QStringList> imgs,
+          const QString &val);
 
     QWidget *contentWidget() const { return m_content; }
 

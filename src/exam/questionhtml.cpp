@@ -18,69 +18,81 @@ const QHash<QString, QSet<QString>> &allowedElements()
 {
     static const QHash<QString, QSet<QString>> elements = [] {
         QHash<QString, QSet<QString>> e;
-        for (const char *name : {"b", "strong", "i", "em", "u", "s", "strike", "del", "ins", "sub", "sup",
-                                 "small", "big", "mark", "code", "pre", "kbd", "samp", "var", "tt", "q",
-                                 "cite", "abbr", "p", "br", "hr", "div", "span", "blockquote", "center",
-                                 "h1", "h2", "h3", "h4", "h5", "h6", "ul", "dl", "dt", "dd", "caption",
-                                 "thead", "tbody", "tfoot", "tr", "a"})
+        for (const char *name :
+             {"b",       "strong", "i",     "em",    "u",          "s",      "strike", "del",
+              "ins",     "sub",    "sup",   "small", "big",        "mark",   "code",   "pre",
+              "kbd",     "samp",   "var",   "tt",    "q",          "cite",   "abbr",   "p",
+              "br",      "hr",     "div",   "span",  "blockquote", "center", "h1",     "h2",
+              "h3",      "h4",     "h5",    "h6",    "ul",         "dl",     "dt",     "dd",
+              "caption", "thead",  "tbody", "tfoot", "tr",         "a"})
             e.insert(QLatin1String(name), {});
-        e.insert(QStringLiteral("ol"), {QStringLiteral("start"), QStringLiteral("type"), QStringLiteral("reversed")});
+        e.insert(QStringLiteral("ol"),
+                 {QStringLiteral("start"), QStringLiteral("type"), QStringLiteral("reversed")});
         e.insert(QStringLiteral("li"), {QStringLiteral("value"), QStringLiteral("type")});
         e.insert(QStringLiteral("table"), {QStringLiteral("border"), QStringLiteral("cellpadding"),
                                            QStringLiteral("cellspacing"), QStringLiteral("width")});
-        const QSet<QString> cell{QStringLiteral("colspan"), QStringLiteral("rowspan"), QStringLiteral("valign"),
-                                 QStringLiteral("width"), QStringLiteral("height")};
+        const QSet<QString> cell{QStringLiteral("colspan"), QStringLiteral("rowspan"),
+                                 QStringLiteral("valign"), QStringLiteral("width"),
+                                 QStringLiteral("height")};
         e.insert(QStringLiteral("td"), cell);
         e.insert(QStringLiteral("th"), cell);
         e.insert(QStringLiteral("col"), {QStringLiteral("span"), QStringLiteral("width")});
         e.insert(QStringLiteral("colgroup"), {QStringLiteral("span"), QStringLiteral("width")});
-        e.insert(QStringLiteral("font"), {QStringLiteral("color"), QStringLiteral("size"), QStringLiteral("face")});
-        e.insert(QStringLiteral("img"), {QStringLiteral("src"), QStringLiteral("alt"), QStringLiteral("width"),
-                                         QStringLiteral("height")});
+        e.insert(QStringLiteral("font"),
+                 {QStringLiteral("color"), QStringLiteral("size"), QStringLiteral("face")});
+        e.insert(QStringLiteral("img"), {QStringLiteral("src"), QStringLiteral("alt"),
+                                         QStringLiteral("width"), QStringLiteral("height")});
         return e;
     }();
     return elements;
 }
 
-const QSet<QString> CommonAttributes{QStringLiteral("title"), QStringLiteral("dir"), QStringLiteral("align"),
-                                     QStringLiteral("lang"), QStringLiteral("style")};
+const QSet<QString> CommonAttributes{QStringLiteral("title"), QStringLiteral("dir"),
+                                     QStringLiteral("align"), QStringLiteral("lang"),
+                                     QStringLiteral("style")};
 
 const QSet<QString> VoidElements{
-    QStringLiteral("br"),     QStringLiteral("hr"),    QStringLiteral("img"),   QStringLiteral("col"),
-    QStringLiteral("wbr"),    QStringLiteral("input"), QStringLiteral("embed"), QStringLiteral("frame"),
-    QStringLiteral("base"),   QStringLiteral("link"),  QStringLiteral("meta"),  QStringLiteral("source"),
-    QStringLiteral("track"),  QStringLiteral("param"), QStringLiteral("area"),  QStringLiteral("keygen")};
+    QStringLiteral("br"),    QStringLiteral("hr"),    QStringLiteral("img"),
+    QStringLiteral("col"),   QStringLiteral("wbr"),   QStringLiteral("input"),
+    QStringLiteral("embed"), QStringLiteral("frame"), QStringLiteral("base"),
+    QStringLiteral("link"),  QStringLiteral("meta"),  QStringLiteral("source"),
+    QStringLiteral("track"), QStringLiteral("param"), QStringLiteral("area"),
+    QStringLiteral("keygen")};
 
 // Removed together with everything inside them. The first group holds raw text that the
 // browser does not parse as markup, so it ends only at its own closing tag.
-const QSet<QString> RawTextElements{
-    QStringLiteral("script"), QStringLiteral("style"),   QStringLiteral("textarea"), QStringLiteral("title"),
-    QStringLiteral("xmp"),    QStringLiteral("iframe"),  QStringLiteral("noembed"),  QStringLiteral("noframes"),
-    QStringLiteral("noscript"), QStringLiteral("plaintext")};
+const QSet<QString> RawTextElements{QStringLiteral("script"),   QStringLiteral("style"),
+                                    QStringLiteral("textarea"), QStringLiteral("title"),
+                                    QStringLiteral("xmp"),      QStringLiteral("iframe"),
+                                    QStringLiteral("noembed"),  QStringLiteral("noframes"),
+                                    QStringLiteral("noscript"), QStringLiteral("plaintext")};
 const QSet<QString> DroppedElements{
-    QStringLiteral("object"), QStringLiteral("applet"), QStringLiteral("form"),     QStringLiteral("select"),
-    QStringLiteral("button"), QStringLiteral("svg"),    QStringLiteral("math"),     QStringLiteral("frameset"),
-    QStringLiteral("template"), QStringLiteral("head"), QStringLiteral("audio"),    QStringLiteral("video"),
-    QStringLiteral("canvas"), QStringLiteral("dialog"), QStringLiteral("datalist"), QStringLiteral("portal")};
+    QStringLiteral("object"), QStringLiteral("applet"),   QStringLiteral("form"),
+    QStringLiteral("select"), QStringLiteral("button"),   QStringLiteral("svg"),
+    QStringLiteral("math"),   QStringLiteral("frameset"), QStringLiteral("template"),
+    QStringLiteral("head"),   QStringLiteral("audio"),    QStringLiteral("video"),
+    QStringLiteral("canvas"), QStringLiteral("dialog"),   QStringLiteral("datalist"),
+    QStringLiteral("portal")};
 
 bool isNameChar(QChar c)
 {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+           || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
            || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
 bool isSpace(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
-           || c == QLatin1Char('\f');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
+           || c == QLatin1Char('\r') || c == QLatin1Char('\f');
 }
 
 // Entities as attribute values may carry them; a name the table does not know stays as
 // written (it then matches none of the checks below).
 QString decodeEntities(const QString &text)
 {
-    static const QRegularExpression entity(
-        QStringLiteral("&(?:#(\\d{1,7})|#[xX]([0-9A-Fa-f]{1,6})|(amp|lt|gt|quot|apos|Tab|NewLine|colon|nbsp));?"));
+    static const QRegularExpression entity(QStringLiteral(
+        "&(?:#(\\d{1,7})|#[xX]([0-9A-Fa-f]{1,6})|(amp|lt|gt|quot|apos|Tab|NewLine|colon|nbsp));?"));
     QString out;
     int last = 0;
     auto it = entity.globalMatch(text);
@@ -93,9 +105,9 @@ QString decodeEntities(const QString &text)
         else if (!m.captured(2).isEmpty())
             code = m.captured(2).toUInt(nullptr, 16);
         else {
-            static const QHash<QString, uint> named{{"amp", '&'},  {"lt", '<'},      {"gt", '>'},
-                                                    {"quot", '"'}, {"apos", '\''},   {"Tab", '\t'},
-                                                    {"NewLine", '\n'}, {"colon", ':'}, {"nbsp", 0xA0}};
+            static const QHash<QString, uint> named{
+                {"amp", '&'},  {"lt", '<'},       {"gt", '>'},    {"quot", '"'}, {"apos", '\''},
+                {"Tab", '\t'}, {"NewLine", '\n'}, {"colon", ':'}, {"nbsp", 0xA0}};
             code = named.value(m.captured(3));
         }
         if (code == 0 || code > 0x10FFFF)
@@ -147,7 +159,10 @@ bool styleSafe(const QString &value)
                             "behavior", "javascript", "/*", "src(", "element("})
         if (lower.contains(QLatin1String(bad)))
             return false;
-    return !hasControl(value.trimmed().remove(QLatin1Char('\n')).remove(QLatin1Char('\t')).remove(QLatin1Char('\r')));
+    return !hasControl(value.trimmed()
+                           .remove(QLatin1Char('\n'))
+                           .remove(QLatin1Char('\t'))
+                           .remove(QLatin1Char('\r')));
 }
 
 struct Tag
@@ -181,7 +196,8 @@ std::optional<Tag> readTag(const QString &html, int &i)
             continue;
         }
         const int attrStart = j;
-        while (j < n && !isSpace(html.at(j)) && html.at(j) != QLatin1Char('>') && html.at(j) != QLatin1Char('=')
+        while (j < n && !isSpace(html.at(j)) && html.at(j) != QLatin1Char('>')
+               && html.at(j) != QLatin1Char('=')
                && !(html.at(j) == QLatin1Char('/') && j > attrStart))
             ++j;
         const QString name = html.mid(attrStart, j - attrStart).toLower();
@@ -247,9 +263,10 @@ class QuestionCleaner
 {
 public:
     QuestionCleaner(const QString &html, const QString &mediaBase)
-        : m_html(html), m_mediaBase(mediaBase), m_n(html.size())
-    {
-    }
+        : m_html(html),
+          m_mediaBase(mediaBase),
+          m_n(html.size())
+    {}
 
     QString clean()
     {
@@ -379,7 +396,8 @@ private:
         bool hasSource = false;
         for (const auto &attribute : tag.attributes) {
             const QString &name = attribute.first;
-            if (seen.contains(name) || (!CommonAttributes.contains(name) && !allowed.contains(name)))
+            if (seen.contains(name)
+                || (!CommonAttributes.contains(name) && !allowed.contains(name)))
                 continue;
             QString value = attribute.second;
             if (name == QLatin1String("src")) {
@@ -395,7 +413,7 @@ private:
             }
             seen.insert(name);
             element += QLatin1Char(' ') + name + QStringLiteral("=\"") + value.toHtmlEscaped()
-                + QLatin1Char('"');
+                       + QLatin1Char('"');
         }
         if (tag.name == QLatin1String("img") && !hasSource)
             return; // a picture from anywhere else is not shown at all
@@ -415,14 +433,15 @@ private:
     QHash<QString, int> m_openCount; // how many of m_open bear each name
     QString m_dropping;              // the element being removed with its content
     int m_dropDepth = 0;
-    QString m_text;                  // text waiting to be escaped
+    QString m_text; // text waiting to be escaped
 };
 
 } // namespace
 
 QString questionTooLargeText()
 {
-    return QStringLiteral("Bu soru 4 MB sınırını aştığı için gösterilemiyor. Lütfen öğretmeninize haber verin.");
+    return QStringLiteral(
+        "Bu soru 4 MB sınırını aştığı için gösterilemiyor. Lütfen öğretmeninize haber verin.");
 }
 
 QString sanitizeQuestionHtml(const QString &html, const QString &mediaBase)
@@ -442,15 +461,18 @@ QString questionPagePolicy(const QString &nonce, int handlerCount, const QString
         for (int n = 0; n < handlerCount; ++n) {
             const QByteArray handler = "func_img" + QByteArray::number(n) + "()";
             scripts += QStringLiteral(" 'sha256-")
-                       + QString::fromLatin1(QCryptographicHash::hash(handler, QCryptographicHash::Sha256).toBase64())
+                       + QString::fromLatin1(
+                           QCryptographicHash::hash(handler, QCryptographicHash::Sha256).toBase64())
                        + QLatin1Char('\'');
         }
     }
     QString images = QStringLiteral("data:");
     if (!mediaOrigin.isEmpty())
         images += QLatin1Char(' ') + mediaOrigin;
-    return QStringLiteral("default-src 'none'; script-src ") + scripts + QStringLiteral("; style-src 'unsafe-inline'; img-src ")
-           + images + QStringLiteral("; base-uri 'none'; form-action 'none'; frame-src 'none'; object-src 'none'");
+    return QStringLiteral("default-src 'none'; script-src ") + scripts
+           + QStringLiteral("; style-src 'unsafe-inline'; img-src ") + images
+           + QStringLiteral(
+               "; base-uri 'none'; form-action 'none'; frame-src 'none'; object-src 'none'");
 }
 
 } // namespace kelva::exam

@@ -42,15 +42,17 @@ std::optional<QString> saveAnswer(const QString &path, const QString &text)
         files::writeFileAtomically(path, bytes);
     } catch (const files::FileError &e) {
         core::reportFailure(lcExam, "error exam submit", e.text());
-        return QStringLiteral("Cevabınız kaydedilemedi: %1 ('%2'). Cevabınız kod editörünüzde duruyor.")
+        return QStringLiteral(
+                   "Cevabınız kaydedilemedi: %1 ('%2'). Cevabınız kod editörünüzde duruyor.")
             .arg(files::osErrorText(e.error()), path);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes) {
         core::reportFailure(lcExam, "error exam submit",
                             QStringLiteral("the saved answer reads back otherwise: ") + path);
-        return QStringLiteral("Cevabınız diske doğru yazılamadı: '%1' dosyasından geri okunan metin kod "
-                              "editörünüzdekiyle aynı değil. Cevabınız kod editörünüzde duruyor.")
+        return QStringLiteral(
+                   "Cevabınız diske doğru yazılamadı: '%1' dosyasından geri okunan metin kod "
+                   "editörünüzdekiyle aynı değil. Cevabınız kod editörünüzde duruyor.")
             .arg(path);
     }
     return std::nullopt;
@@ -63,17 +65,19 @@ std::optional<QByteArray> uploadText(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QString text = QString::fromUtf8(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text.toUtf8();
 }
 
 } // namespace
 
-SendWindow::SendWindow(ExamWindow *parent, QPushButton *startButton, int secondsLeft, QTimer *examTimer)
-    : exam(parent)
-    , startExamBtn(startButton)
-    , time_left_int(secondsLeft)
-    , timer(examTimer)
+SendWindow::SendWindow(ExamWindow *parent, QPushButton *startButton, int secondsLeft,
+                       QTimer *examTimer)
+    : exam(parent),
+      startExamBtn(startButton),
+      time_left_int(secondsLeft),
+      timer(examTimer)
 {
     try {
         if (exam && exam->examHost())
@@ -89,7 +93,8 @@ SendWindow::SendWindow(ExamWindow *parent, QPushButton *startButton, int seconds
         try {
             widgets::CustomizeMessageBox_Yes_No(
                 QStringLiteral("Sınavınızı tamamlamak istediğinize emin misiniz?<br/>Bu işlem "
-                               "<b>geri alınamaz.</b> <br/>Şu an <b>sınav süreniz</b> işliyor; bunu unutmayın"),
+                               "<b>geri alınamaz.</b> <br/>Şu an <b>sınav süreniz</b> işliyor; "
+                               "bunu unutmayın"),
                 options);
         } catch (const std::exception &e) {
             core::reportFailure(lcExam, "error exam send", QString::fromUtf8(e.what()));
@@ -140,10 +145,11 @@ void SendWindow::settle(Outcome outcome)
         if (!answerPath.isEmpty())
             saved = QStringLiteral("<br>Cevabınız <b>") + answerPath.toHtmlEscaped()
                     + QStringLiteral("</b> dosyasına kaydedildi.");
-        showBox(QStringLiteral("Sınavınız gönderilemedi. ") + failure.toHtmlEscaped() + saved
-                    + QStringLiteral("<br>Sınavınız açık kalıyor; sorunu giderip <b>Sınavı Gönder</b> "
-                                     "düğmesiyle yeniden gönderebilirsiniz."),
-                QStringLiteral("critical"));
+        showBox(
+            QStringLiteral("Sınavınız gönderilemedi. ") + failure.toHtmlEscaped() + saved
+                + QStringLiteral("<br>Sınavınız açık kalıyor; sorunu giderip <b>Sınavı Gönder</b> "
+                                 "düğmesiyle yeniden gönderebilirsiniz."),
+            QStringLiteral("critical"));
         return;
     }
     if (exam->examHost())
@@ -155,7 +161,8 @@ void SendWindow::settle(Outcome outcome)
     case Outcome::Accepted:
         if (exam->examHost())
             exam->examHost()->refreshExams();
-        showBox(QStringLiteral("Sınavınız başarıyla tamamlanmıştır."), QStringLiteral("information"));
+        showBox(QStringLiteral("Sınavınız başarıyla tamamlanmıştır."),
+                QStringLiteral("information"));
         break;
     case Outcome::Refused:
         // The teacher may still take the answer by hand: the learner must know where it is.
@@ -167,16 +174,21 @@ void SendWindow::settle(Outcome outcome)
     case Outcome::Failed:
         // The time is up and the answer did not reach the portal: the learner must know
         // where it is, so that the teacher can still get it.
-        showBox(QStringLiteral("Sınav süreniz doldu, ancak sınavınız gönderilemedi. ") + failure.toHtmlEscaped()
-                    + (answerPath.isEmpty() && !(exam->examHost() && exam->examHost()->hasCurrentEditor())
-                           ? QStringLiteral("<br>Cevabınız kaydedilemedi. Bu durumu hemen öğretmeninize "
-                                            "bildiriniz.")
+        showBox(QStringLiteral("Sınav süreniz doldu, ancak sınavınız gönderilemedi. ")
+                    + failure.toHtmlEscaped()
+                    + (answerPath.isEmpty()
+                               && !(exam->examHost() && exam->examHost()->hasCurrentEditor())
+                           ? QStringLiteral(
+                               "<br>Cevabınız kaydedilemedi. Bu durumu hemen öğretmeninize "
+                               "bildiriniz.")
                        : answerPath.isEmpty()
-                           ? QStringLiteral("<br>Cevabınız kaydedilemedi ve kod editörünüzde duruyor. Kod "
-                                            "editörünüzü kapatmadan bu durumu hemen öğretmeninize bildiriniz.")
+                           ? QStringLiteral(
+                               "<br>Cevabınız kaydedilemedi ve kod editörünüzde duruyor. Kod "
+                               "editörünüzü kapatmadan bu durumu hemen öğretmeninize bildiriniz.")
                            : QStringLiteral("<br>Cevabınız <b>") + answerPath.toHtmlEscaped()
-                                 + QStringLiteral("</b> dosyasına kaydedildi. Lütfen bu durumu ve dosyanın "
-                                                  "yerini öğretmeninize bildiriniz.")),
+                                 + QStringLiteral(
+                                     "</b> dosyasına kaydedildi. Lütfen bu durumu ve dosyanın "
+                                     "yerini öğretmeninize bildiriniz.")),
                 QStringLiteral("critical"));
         break;
     }
@@ -245,10 +257,11 @@ void SendWindow::postAnswer(const QString &path, std::function<void(Outcome)> do
         failure = QStringLiteral("Cevap dosyanız ya da sınav kayıt dosyanız okunamadı.");
         return done(Outcome::Failed);
     }
-    const QList<portal::FilePart> files{
-        {QStringLiteral("file"), QFileInfo(path).fileName(), *answer, QStringLiteral("text/x-python")},
-        {QStringLiteral("logs"), QFileInfo(exam->examLogPath()).fileName(), *log,
-         QStringLiteral("application/json")}};
+    const QList<portal::FilePart> files{{QStringLiteral("file"), QFileInfo(path).fileName(),
+                                         *answer, QStringLiteral("text/x-python")},
+                                        {QStringLiteral("logs"),
+                                         QFileInfo(exam->examLogPath()).fileName(), *log,
+                                         QStringLiteral("application/json")}};
     const QJsonValue examId = exam->record().value(QStringLiteral("exam_id"));
     portal::postMultipartWithStatus(
         serverAddress + QStringLiteral("/api/v1/user/student/exams"), exam->sessionToken(),
@@ -269,7 +282,8 @@ void SendWindow::postAnswer(const QString &path, std::function<void(Outcome)> do
             if (!reply || ok.isUndefined()) {
                 core::reportFailure(lcExam, "error exam submit",
                                     reply ? QStringLiteral("no ok in the answer") : error);
-                failure = QStringLiteral("Sunucuya ulaşılamadı ya da sunucudan geçerli bir yanıt gelmedi.");
+                failure = QStringLiteral(
+                    "Sunucuya ulaşılamadı ya da sunucudan geçerli bir yanıt gelmedi.");
                 return done(Outcome::Failed);
             }
             // The portal says yes as sign-in reads it: true or 1.

@@ -13,8 +13,7 @@ namespace kelva::exam {
 
 TimerLabel::TimerLabel(ExamWindow *examWindow)
     : m_examWindow(examWindow)
-{
-}
+{}
 
 void TimerLabel::mouseReleaseEvent(QMouseEvent *event)
 {
@@ -40,7 +39,8 @@ TimerWidget::TimerWidget(int seconds, ExamWindow *examWindow)
         "QToolTip{font-size:16pt;background-color:white;color:black;border:1px solid black;}"));
     timerLabel->setFixedSize(250, 50);
     timerLabel->setAlignment(Qt::AlignCenter);
-    timerLabel->setToolTip(QStringLiteral("Timerın ekrandaki konumunu sürükleyerek değiştirebilirsiniz."));
+    timerLabel->setToolTip(
+        QStringLiteral("Timerın ekrandaki konumunu sürükleyerek değiştirebilirsiniz."));
 
     time_left_int = seconds;
     update_gui();

@@ -66,9 +66,10 @@ void ensureFolder(const QString &path)
 QString boxFolderPath()
 {
 #ifdef Q_OS_WIN
-    const QString profile = QProcessEnvironment::systemEnvironment().value(QStringLiteral("USERPROFILE"));
+    const QString profile =
+        QProcessEnvironment::systemEnvironment().value(QStringLiteral("USERPROFILE"));
     return (profile.isEmpty() ? fallbackDocuments() : profile + QStringLiteral("/Documents"))
-        + QLatin1Char('/') + BoxName;
+           + QLatin1Char('/') + BoxName;
 #else
     QString documents;
     try {
@@ -107,14 +108,15 @@ void openKelvaBox(const config::Settings &settings)
     try {
         if (settings.desktop() == config::Desktop::Windows) {
             const QString folder = QDir::toNativeSeparators(QDir::homePath())
-                + QStringLiteral("\\Documents\\") + BoxName;
+                                   + QStringLiteral("\\Documents\\") + BoxName;
             ensureFolder(folder);
             startDetached(QStringLiteral("explorer"), folder);
         } else {
             startDetached(QStringLiteral("xdg-open"), ensureBoxFolder());
         }
     } catch (const std::exception &e) {
-        core::reportFailure(lcFiles, QStringLiteral("openLogFolder ") + QString::fromUtf8(e.what()));
+        core::reportFailure(lcFiles,
+                            QStringLiteral("openLogFolder ") + QString::fromUtf8(e.what()));
     }
 }
 

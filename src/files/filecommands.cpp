@@ -29,14 +29,15 @@ const QString NoFileTitle = QStringLiteral("Kelva Kod Editörü");
 constexpr int StatusMs = 3000;
 
 // Runs a command's body; a failure is printed as one line and the command gives `failed`.
-template<class Result, class Body>
+template <class Result, class Body>
 Result commandEdge(const char *what, Result failed, Body &&body)
 {
     try {
         return body();
     } catch (const std::exception &e) {
-        core::reportFailure(lcFiles, QStringLiteral("error %1: %2")
-                                         .arg(QString::fromUtf8(what), QString::fromUtf8(e.what())));
+        core::reportFailure(lcFiles,
+                            QStringLiteral("error %1: %2")
+                                .arg(QString::fromUtf8(what), QString::fromUtf8(e.what())));
     } catch (...) {
         core::reportFailure(lcFiles, QStringLiteral("error ") + QString::fromUtf8(what));
     }
@@ -47,7 +48,11 @@ Result commandEdge(const char *what, Result failed, Body &&body)
 class OpeningFiles
 {
 public:
-    explicit OpeningFiles(FileCommandsHost &host) : m_host(host) { m_host.setOpeningFiles(true); }
+    explicit OpeningFiles(FileCommandsHost &host)
+        : m_host(host)
+    {
+        m_host.setOpeningFiles(true);
+    }
     ~OpeningFiles() { m_host.setOpeningFiles(false); }
 
 private:
@@ -63,9 +68,9 @@ QString baseName(const QString &path)
 const QString FileCommands::ExampleSource = QStringLiteral("print(\"Merhaba Dünya\")");
 
 FileCommands::FileCommands(std::unique_ptr<FileCommandsHost> host, QObject *parent)
-    : QObject(parent), m_host(std::move(host))
-{
-}
+    : QObject(parent),
+      m_host(std::move(host))
+{}
 
 FileCommands::~FileCommands()
 {
@@ -136,9 +141,8 @@ bool FileCommands::open(bool starter, const QString &getPath)
         if (refusedForExam())
             return false;
         const QString box = kelvaKutuFolder();
-        const QString path = starter
-            ? getPath
-            : getOpenFileName(m_host->window(), QStringLiteral("Aç"), box);
+        const QString path =
+            starter ? getPath : getOpenFileName(m_host->window(), QStringLiteral("Aç"), box);
         return openFile(path);
     });
 }
@@ -164,8 +168,8 @@ bool FileCommands::openFile(const QString &filePath)
         // A relative path is fixed now: the working folder moves with the current tab,
         // and a later save must not land in another tab's folder.
         const QString path = filePath.isEmpty() || QDir::isAbsolutePath(filePath)
-            ? filePath
-            : QDir::current().absoluteFilePath(filePath);
+                                 ? filePath
+                                 : QDir::current().absoluteFilePath(filePath);
         bool added = false;
         try {
             const QString text = readProgramText(path);
@@ -245,7 +249,8 @@ bool FileCommands::saveAsExample()
         // Proposed inside the box folder itself, wherever the desktop keeps documents.
         const QString box = kelvaKutuFolder();
         const QString proposed = QDir(box).filePath(QStringLiteral("merhabadunya.py"));
-        const QString chosen = getSaveFileName(m_host->window(), QStringLiteral("Kaydet"), proposed);
+        const QString chosen =
+            getSaveFileName(m_host->window(), QStringLiteral("Kaydet"), proposed);
         if (chosen.isEmpty())
             return false;
         const QString fullpath = withPyExtension(chosen);
@@ -320,9 +325,10 @@ void FileCommands::history()
 {
     commandEdge("history", 0, [&] {
         m_host->recentStore() = std::make_unique<RecentManager>(m_host->settings());
-        RecentPopup popup(m_host->window(), *m_host->recentStore(), m_host->settings(),
-                          [this](const QString &path) { return openFile(path); },
-                          [this] { m_host->reloadSettings(); });
+        RecentPopup popup(
+            m_host->window(), *m_host->recentStore(), m_host->settings(),
+            [this](const QString &path) { return openFile(path); },
+            [this] { m_host->reloadSettings(); });
         popup.exec();
         return 0;
     });

@@ -4,11 +4,11 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace kelva::files {
 
@@ -44,11 +44,11 @@ Lead leadOf(unsigned char b)
 
 QString decodeFault(const QByteArray &bytes, int start, int good, const char *reason)
 {
-    const QString where = good == 1
-        ? QStringLiteral("byte 0x%1 in position %2")
-              .arg(static_cast<unsigned char>(bytes.at(start)), 2, 16, QLatin1Char('0'))
-              .arg(start)
-        : QStringLiteral("bytes in position %1-%2").arg(start).arg(start + good - 1);
+    const QString where =
+        good == 1 ? QStringLiteral("byte 0x%1 in position %2")
+                        .arg(static_cast<unsigned char>(bytes.at(start)), 2, 16, QLatin1Char('0'))
+                        .arg(start)
+                  : QStringLiteral("bytes in position %1-%2").arg(start).arg(start + good - 1);
     return QStringLiteral("'utf-8' codec can't decode %1: %2").arg(where, QLatin1String(reason));
 }
 
@@ -97,7 +97,8 @@ QString utf8Fault(const QByteArray &bytes)
 QString readProgramText(const QString &path)
 {
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(QFile::encodeName(path).constData(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(
+        std::fopen(QFile::encodeName(path).constData(), "rb"));
     if (!file)
         throw FileError(errnoText(errno ? errno : ENOENT, path));
     QByteArray bytes;
@@ -142,23 +143,18 @@ QString osErrorText(int error)
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-        return QStringLiteral("diskte yer kalmadı");
+    case EFBIG: return QStringLiteral("diskte yer kalmadı");
     case EACCES:
-    case EPERM:
-        return QStringLiteral("bu klasöre ya da dosyaya yazma izniniz yok");
-    case EROFS:
-        return QStringLiteral("disk yalnızca okunabilir durumda");
+    case EPERM: return QStringLiteral("bu klasöre ya da dosyaya yazma izniniz yok");
+    case EROFS: return QStringLiteral("disk yalnızca okunabilir durumda");
     case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("klasör bulunamadı");
-    case EISDIR:
-        return QStringLiteral("bu adda bir klasör var");
-    case EIO:
-        return QStringLiteral("disk okunurken ya da yazılırken bir donanım hatası oluştu");
+    case ENOTDIR: return QStringLiteral("klasör bulunamadı");
+    case EISDIR: return QStringLiteral("bu adda bir klasör var");
+    case EIO: return QStringLiteral("disk okunurken ya da yazılırken bir donanım hatası oluştu");
     default:
-        return error ? QStringLiteral("işletim sistemi işlemi kabul etmedi (hata kodu %1)").arg(error)
-                     : QStringLiteral("işletim sistemi işlemi kabul etmedi");
+        return error
+                   ? QStringLiteral("işletim sistemi işlemi kabul etmedi (hata kodu %1)").arg(error)
+                   : QStringLiteral("işletim sistemi işlemi kabul etmedi");
     }
 }
 
@@ -172,8 +168,8 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int error = errno;
         const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-        const bool folderTakesNoFile = QFileInfo(QFile::decodeName(folder)).isDir()
-            && !QFileInfo(path).isDir()
+        const bool folderTakesNoFile =
+            QFileInfo(QFile::decodeName(folder)).isDir() && !QFileInfo(path).isDir()
             && (error == EACCES || error == EPERM || error == EROFS
                 || ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0);
         if (folderTakesNoFile)
@@ -181,7 +177,8 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
         if (error == ENOSPC || error == EDQUOT)
             throw FileError(diskFullText(path), error);
         throw FileError(error ? errnoText(error, path)
-                              : QStringLiteral("%1: '%2'").arg(out.errorString(), path), error);
+                              : QStringLiteral("%1: '%2'").arg(out.errorString(), path),
+                        error);
     }
     if (out.write(bytes) != bytes.size() || !out.commit()) {
         const int error = errno;
@@ -189,7 +186,8 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
         if (error == ENOSPC || error == EDQUOT || error == EFBIG)
             throw FileError(diskFullText(path), error);
         throw FileError(error ? errnoText(error, path)
-                              : QStringLiteral("%1: '%2'").arg(out.errorString(), path), error);
+                              : QStringLiteral("%1: '%2'").arg(out.errorString(), path),
+                        error);
     }
 }
 

@@ -13,10 +13,9 @@ class FileError : public std::runtime_error
 {
 public:
     explicit FileError(const QString &text, int error = 0)
-        : std::runtime_error(text.toStdString())
-        , m_error(error)
-    {
-    }
+        : std::runtime_error(text.toStdString()),
+          m_error(error)
+    {}
     QString text() const { return QString::fromStdString(what()); }
     // The errno value behind the failure; 0 when none is known.
     int error() const { return m_error; }

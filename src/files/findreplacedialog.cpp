@@ -35,7 +35,7 @@ QString buttonStyle(const char *colour, const char *hover)
         .arg(QLatin1String(colour), QLatin1String(hover));
 }
 
-template<class W>
+template <class W>
 W *place(QWidget *page, const char *name, const QRect &geometry, const QFont *font,
          const QString &sheet = QString())
 {
@@ -57,7 +57,10 @@ QString translated(const char *text)
 
 FindReplaceDialog::FindReplaceDialog(QWidget *mainWindow, QsciScintilla *textPad, QTabWidget *tabs,
                                      const QFont &font)
-    : QDialog(nullptr), m_mainWindow(mainWindow), m_textPad(textPad), m_tabs(tabs)
+    : QDialog(nullptr),
+      m_mainWindow(mainWindow),
+      m_textPad(textPad),
+      m_tabs(tabs)
 {
     setObjectName(QStringLiteral("findAndReplaceWidget"));
     setFixedSize(577, 360);
@@ -113,11 +116,16 @@ void FindReplaceDialog::buildFindPage(const QFont &font)
     find_findText = place<QLineEdit>(findDialog, "find_findText", {190, 30, 341, 31}, nullptr);
     find_findButton = place<QPushButton>(findDialog, "find_findButton", {10, 250, 141, 41}, &font,
                                          buttonStyle("rgb(0, 170, 255)", "rgb(4, 124, 184)"));
-    find_downButton = place<QRadioButton>(findDialog, "find_downButton", {240, 145, 105, 30}, &font, Grey);
-    find_upButton = place<QRadioButton>(findDialog, "find_upButton", {140, 145, 95, 30}, &font, Grey);
-    find_matchCase = place<QCheckBox>(findDialog, "find_matchCase", {140, 195, 246, 30}, &font, Grey);
-    find_labelSearch = place<QLabel>(findDialog, "find_labelSearch", {20, 30, 161, 31}, &font, Grey);
-    find_labelDirect = place<QLabel>(findDialog, "find_labelDirect", {20, 150, 101, 16}, &font, Grey);
+    find_downButton =
+        place<QRadioButton>(findDialog, "find_downButton", {240, 145, 105, 30}, &font, Grey);
+    find_upButton =
+        place<QRadioButton>(findDialog, "find_upButton", {140, 145, 95, 30}, &font, Grey);
+    find_matchCase =
+        place<QCheckBox>(findDialog, "find_matchCase", {140, 195, 246, 30}, &font, Grey);
+    find_labelSearch =
+        place<QLabel>(findDialog, "find_labelSearch", {20, 30, 161, 31}, &font, Grey);
+    find_labelDirect =
+        place<QLabel>(findDialog, "find_labelDirect", {20, 150, 101, 16}, &font, Grey);
     tabWidget->addTab(findDialog, QString());
 }
 
@@ -128,14 +136,21 @@ void FindReplaceDialog::buildReplacePage(const QFont &font)
     QWidget *page = replaceDialog;
     replace_findButton = place<QPushButton>(page, "replace_findButton", {10, 250, 141, 41}, &font,
                                             buttonStyle("rgb(146, 212, 161)", "rgb(97, 140, 107)"));
-    replace_labelDirect = place<QLabel>(page, "replace_labelDirect", {20, 150, 101, 16}, &font, Grey);
-    replace_labelSearch = place<QLabel>(page, "replace_labelSearch", {20, 30, 161, 31}, &font, Grey);
+    replace_labelDirect =
+        place<QLabel>(page, "replace_labelDirect", {20, 150, 101, 16}, &font, Grey);
+    replace_labelSearch =
+        place<QLabel>(page, "replace_labelSearch", {20, 30, 161, 31}, &font, Grey);
     replace_findText = place<QLineEdit>(page, "replace_findText", {190, 30, 341, 31}, nullptr);
-    replace_upButton = place<QRadioButton>(page, "replace_upButton", {140, 145, 95, 30}, &font, Grey);
-    replace_downButton = place<QRadioButton>(page, "replace_downButton", {240, 145, 105, 30}, &font, Grey);
-    replace_matchCase = place<QCheckBox>(page, "replace_matchCase", {140, 195, 246, 30}, &font, Grey);
-    replace_replaceText = place<QLineEdit>(page, "replace_replaceText", {190, 90, 341, 31}, nullptr);
-    replace_labelReplace = place<QLabel>(page, "replace_labelReplace", {20, 90, 161, 31}, &font, Grey);
+    replace_upButton =
+        place<QRadioButton>(page, "replace_upButton", {140, 145, 95, 30}, &font, Grey);
+    replace_downButton =
+        place<QRadioButton>(page, "replace_downButton", {240, 145, 105, 30}, &font, Grey);
+    replace_matchCase =
+        place<QCheckBox>(page, "replace_matchCase", {140, 195, 246, 30}, &font, Grey);
+    replace_replaceText =
+        place<QLineEdit>(page, "replace_replaceText", {190, 90, 341, 31}, nullptr);
+    replace_labelReplace =
+        place<QLabel>(page, "replace_labelReplace", {20, 90, 161, 31}, &font, Grey);
     replaceButton = place<QPushButton>(page, "replaceButton", {180, 250, 141, 41}, &font,
                                        buttonStyle("rgb(227, 183, 154)", "rgb(171, 121, 89)"));
     replaceAllButton = place<QPushButton>(page, "replaceAllButton", {340, 250, 141, 41}, &font,
@@ -146,10 +161,12 @@ void FindReplaceDialog::buildReplacePage(const QFont &font)
 void FindReplaceDialog::connectSignals()
 {
     connect(tabWidget, &QTabWidget::currentChanged, this, &FindReplaceDialog::tabWidgetChanged);
-    for (QRadioButton *radio : {find_downButton, find_upButton, replace_downButton, replace_upButton})
+    for (QRadioButton *radio :
+         {find_downButton, find_upButton, replace_downButton, replace_upButton})
         connect(radio, &QRadioButton::toggled, this, [this, radio] { btnstate(radio); });
     connect(find_findButton, &QPushButton::clicked, this, &FindReplaceDialog::find_btnClick);
-    connect(replace_findButton, &QPushButton::clicked, this, &FindReplaceDialog::replace_findbtnClick);
+    connect(replace_findButton, &QPushButton::clicked, this,
+            &FindReplaceDialog::replace_findbtnClick);
     connect(replaceButton, &QPushButton::clicked, this, &FindReplaceDialog::replace_btnClick);
     connect(replaceAllButton, &QPushButton::clicked, this, &FindReplaceDialog::replaceAll_btnClick);
     connect(replace_findText, &QLineEdit::textChanged, this, &FindReplaceDialog::findTextChange);
@@ -273,9 +290,10 @@ void FindReplaceDialog::findTextChange()
         line = 0;
         index = 0;
     }
-    const QString text = tabWidget->currentIndex() == 0 ? find_findText->text()
-                                                        : replace_findText->text();
-    const bool found = m_textPad->findFirst(text, false, caseFlag(), false, true, forward, line, index);
+    const QString text =
+        tabWidget->currentIndex() == 0 ? find_findText->text() : replace_findText->text();
+    const bool found =
+        m_textPad->findFirst(text, false, caseFlag(), false, true, forward, line, index);
     if (!found)
         m_textPad->setSelection(line, index, line, index);
     setOutcome(!found && !text.isEmpty());
@@ -294,7 +312,8 @@ void FindReplaceDialog::textPadClicked()
 bool FindReplaceDialog::selectionIsSearchText(const QString &text, bool cs) const
 {
     return m_textPad->hasSelectedText()
-        && m_textPad->selectedText().compare(text, cs ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
+           && m_textPad->selectedText().compare(text, cs ? Qt::CaseSensitive : Qt::CaseInsensitive)
+                  == 0;
 }
 
 void FindReplaceDialog::replaceSelection(const QString &replacement)
@@ -320,8 +339,8 @@ void FindReplaceDialog::replace_btnClick()
         replaceSelection(replace_replaceText->text());
     int sl, si, el, ei;
     m_textPad->getSelection(&sl, &si, &el, &ei);
-    isFind = m_textPad->findFirst(text, false, cs, false, true, forward,
-                                  forward ? el : sl, forward ? ei : si);
+    isFind = m_textPad->findFirst(text, false, cs, false, true, forward, forward ? el : sl,
+                                  forward ? ei : si);
     if (!isFind) {
         m_textPad->getSelection(&sl, &si, &el, &ei);
         const int l = forward ? el : sl;
@@ -371,8 +390,9 @@ void FindReplaceDialog::replaceAll_btnClick()
             replaceSelection(replacement);
             ++count;
             if (matchStart < startPos)
-                startPos = startPos < matchEnd ? matchStart + replacementBytes
-                                               : startPos + replacementBytes - (matchEnd - matchStart);
+                startPos = startPos < matchEnd
+                               ? matchStart + replacementBytes
+                               : startPos + replacementBytes - (matchEnd - matchStart);
             found = onward();
             if (!found && !wrapped) {
                 wrapped = true;
@@ -389,10 +409,10 @@ void FindReplaceDialog::replaceAll_btnClick()
 void FindReplaceDialog::messageBoxShow(int i, const QString &find_text, const QString &replace_text)
 {
     if (i > 0)
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("%1 adet \"%2\" ifadesi \"%3\" ile değiştirildi.")
-                                            .arg(QString::number(i), find_text.toHtmlEscaped(),
-                                                 replace_text.toHtmlEscaped()),
-                                        QStringLiteral("information"));
+        widgets::CustomizeMessageBox_Ok(
+            QStringLiteral("%1 adet \"%2\" ifadesi \"%3\" ile değiştirildi.")
+                .arg(QString::number(i), find_text.toHtmlEscaped(), replace_text.toHtmlEscaped()),
+            QStringLiteral("information"));
     else
         widgets::CustomizeMessageBox_Ok(QStringLiteral("Değiştirilecek kelime bulunamadı."),
                                         QStringLiteral("critical"));

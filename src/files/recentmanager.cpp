@@ -33,8 +33,8 @@ std::optional<qint64> stampOf(const Json &entry)
         throw RecentError(QStringLiteral("an entry has no 'opendate'"));
     if (!it->is_string())
         return std::nullopt;
-    static const QRegularExpression form(QStringLiteral(
-        "^(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s+(\\d{1,2}):(\\d{1,2}):(\\d{1,2})$"));
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s+(\\d{1,2}):(\\d{1,2}):(\\d{1,2})$"));
     const auto m = form.match(QString::fromStdString(it->get<std::string>()));
     if (!m.hasMatch())
         return std::nullopt;
@@ -56,7 +56,7 @@ void sortNewestFirst(Json &files)
         keyed.emplace_back(stampOf(entry), std::move(entry));
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
         return a.first.value_or(std::numeric_limits<qint64>::min())
-            > b.first.value_or(std::numeric_limits<qint64>::min());
+               > b.first.value_or(std::numeric_limits<qint64>::min());
     });
     files = Json::array();
     for (auto &pair : keyed)
@@ -89,13 +89,11 @@ bool hasPath(const Json &entry, const std::string &path)
 
 RecentManager::RecentManager(const config::Settings &settings)
     : jsonFile(config::Configuration::getHomeDir() + settings.text(config::keys::recentJson))
-{
-}
+{}
 
 RecentManager::RecentManager(const QString &file)
     : jsonFile(file)
-{
-}
+{}
 
 void RecentManager::createRecentJson()
 {

@@ -19,7 +19,9 @@ namespace kelva::files {
 class RecentError : public std::runtime_error
 {
 public:
-    explicit RecentError(const QString &text) : std::runtime_error(text.toStdString()) {}
+    explicit RecentError(const QString &text)
+        : std::runtime_error(text.toStdString())
+    {}
 };
 
 // The store of recently used files, Data/recents.json under the program folder.

@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-
 namespace kelva::files {
 
 namespace {
@@ -144,13 +143,14 @@ void RecentPopup::loadRecents()
             const QString name = textMember(entry, "filename");
             const QString path = textMember(entry, "filepath");
             const QString date = textMember(entry, "opendate");
-            auto *row =
-                new widgets::CardRow(widgets::CardKind::RecentPopup, popupFont(m_settings), m_mainWindow);
+            auto *row = new widgets::CardRow(widgets::CardKind::RecentPopup, popupFont(m_settings),
+                                             m_mainWindow);
             row->setCursor(Qt::PointingHandCursor);
             row->setValue(shortened(name, 28, 25), shortened(path, 75, 75), date);
             auto *item = new QListWidgetItem(lw_recent);
-            item->setData(Qt::UserRole, QJsonDocument::fromJson(QByteArray::fromStdString(entry.dump()))
-                                            .toVariant());
+            item->setData(
+                Qt::UserRole,
+                QJsonDocument::fromJson(QByteArray::fromStdString(entry.dump())).toVariant());
             item->setSizeHint(row->sizeHint());
             lw_recent->setItemWidget(item, row);
         }

@@ -84,7 +84,7 @@ RecordPtr copyOf(const RecordPtr &r, const QString &yesno)
 bool isBlock(const QString &stype)
 {
     return stype == QLatin1String("if") || stype == QLatin1String("for")
-        || stype == QLatin1String("while");
+           || stype == QLatin1String("while");
 }
 
 // The parser counts lines at "\n", "\r\n" and "\r" only; splitting anywhere else (a form
@@ -109,8 +109,8 @@ std::vector<QByteArray> splitLines(const QByteArray &text)
 } // namespace
 
 CodeflowVisitor::CodeflowVisitor(const QString &source)
-    : m_source(source)
-    , m_srclines(splitLines(source.toUtf8()))
+    : m_source(source),
+      m_srclines(splitLines(source.toUtf8()))
 {
     auto start = std::make_shared<FlowRecord>();
     start->name = start->type = start->text = START;
@@ -153,7 +153,8 @@ void CodeflowVisitor::_add_fline(const FlowEdge &edge)
     const FlowRecord &from = *edge.from;
     if (from.type == CONDITION && from.yesno == QLatin1String("terminal")) {
         for (const RecordPtr &end : from.terminal) {
-            const bool labelled = end->yesno == QLatin1String("yes") || end->yesno == QLatin1String("no");
+            const bool labelled =
+                end->yesno == QLatin1String("yes") || end->yesno == QLatin1String("no");
             m_flines.push_back({end, edge.to, labelled ? end->yesno : QString()});
         }
         return;
@@ -168,7 +169,8 @@ void CodeflowVisitor::_end_statement(const QString &stype, const QString &yesno)
         if (m_fstack.empty())
             throw std::logic_error("flowchart: a loop closed without its head");
         const RecordPtr head = m_fstack.back();
-        _add_fline({bodyEnd, head, bodyEnd->yesno.isEmpty() ? QStringLiteral("left") : bodyEnd->yesno});
+        _add_fline(
+            {bodyEnd, head, bodyEnd->yesno.isEmpty() ? QStringLiteral("left") : bodyEnd->yesno});
     } else if (stype == QLatin1String("if")) {
         if (yesno == QLatin1String("yes")) {
             const RecordPtr branchEnd = pop();
@@ -322,9 +324,9 @@ QString CodeflowVisitor::print() const
     QString out = QStringLiteral("\n");
     for (const RecordPtr &n : m_fnodes) {
         const bool past = n->text.startsWith(QLatin1String("for "))
-                       || n->text.startsWith(QLatin1String("while "));
+                          || n->text.startsWith(QLatin1String("while "));
         out += n->name + QStringLiteral("=>") + n->type + QStringLiteral(": ")
-             + chartSafeText(n->text, past);
+               + chartSafeText(n->text, past);
         if (past)
             out += QStringLiteral("|past");
         out += '\n';
@@ -356,7 +358,7 @@ QString chartSafeText(const QString &text, bool hasState)
         if (i + 1 < text.size()) {
             const QChar next = text[i + 1];
             const bool pair = (next == '>' && (c == ':' || c == '=' || c == '-' || c == '@'))
-                           || (c == ':' && next == '$');
+                              || (c == ':' && next == '$');
             if (pair)
                 out += zwsp;
         }

@@ -34,7 +34,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-
 namespace kelva::flowchart {
 
 namespace {
@@ -67,7 +66,8 @@ void releaseLater(QWidget *w)
 }
 
 // The help and preview windows: 1000 x 500 at least, one web view filling them.
-void setUpPageWindow(QWidget *w, const QString &title, QHBoxLayout *&layout, webview::WebView *&view,
+void setUpPageWindow(QWidget *w, const QString &title, QHBoxLayout *&layout,
+                     webview::WebView *&view,
                      const std::function<void(webview::WebView *)> &settings)
 {
     w->setWindowTitle(title);
@@ -145,7 +145,8 @@ LoadingMessageBox::LoadingMessageBox(QWidget *parent)
 HelpDialog::HelpDialog(const QString &helpFolder)
 {
     setUpPageWindow(this, QStringLiteral("Akış Şeması Yardımı"), horlay2, webView, {});
-    webView->load(QUrl::fromLocalFile(helpFolder + QStringLiteral("FlowchartFiles/Help/Yardim.html")));
+    webView->load(
+        QUrl::fromLocalFile(helpFolder + QStringLiteral("FlowchartFiles/Help/Yardim.html")));
 }
 
 // ---- GetPageSize ----
@@ -182,10 +183,14 @@ GetPageSize::GetPageSize(QWidget *parent)
     hlay->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     hlay->addWidget(okbut);
     hlay->addWidget(cancelbut);
-    glay1->addItem(new QSpacerItem(158, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2, 1, 1);
-    glay1->addItem(new QSpacerItem(20, 30, QSizePolicy::Minimum, QSizePolicy::Expanding), 0, 1, 1, 1);
-    glay1->addItem(new QSpacerItem(158, 68, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0, 1, 1);
-    glay1->addItem(new QSpacerItem(20, 31, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 1, 1, 1);
+    glay1->addItem(new QSpacerItem(158, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2, 1,
+                   1);
+    glay1->addItem(new QSpacerItem(20, 30, QSizePolicy::Minimum, QSizePolicy::Expanding), 0, 1, 1,
+                   1);
+    glay1->addItem(new QSpacerItem(158, 68, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0, 1,
+                   1);
+    glay1->addItem(new QSpacerItem(20, 31, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 1, 1,
+                   1);
     glay1->addWidget(paperlab, 1, 1, 1, 1);
     glay1->addWidget(frame, 4, 1, 1, 2);
     glay1->addWidget(frame_2, 3, 0, 1, 3);
@@ -219,9 +224,8 @@ void GetPageSize::paperorientation()
 
 PdfPreview::PdfPreview(const QString &helpFolder)
 {
-    setUpPageWindow(this, QStringLiteral("Akış Şeması Önizlemesi"), horlay2, webView, [](webview::WebView *v) {
-        v->setPdfViewerEnabled(true);
-    });
+    setUpPageWindow(this, QStringLiteral("Akış Şeması Önizlemesi"), horlay2, webView,
+                    [](webview::WebView *v) { v->setPdfViewerEnabled(true); });
     webView->load(QUrl::fromLocalFile(viewerFolderIn(helpFolder) + QStringLiteral("viewer.html")));
 }
 
@@ -229,8 +233,8 @@ PdfPreview::PdfPreview(const QString &helpFolder)
 
 FlowchartMaker::FlowchartMaker(const config::Settings &settings, const QString &source_,
                                QWidget *parent)
-    : QMainWindow(parent)
-    , m_settings(settings)
+    : QMainWindow(parent),
+      m_settings(settings)
 {
     loading = new LoadingMessageBox;
     papersize = new GetPageSize;
@@ -263,7 +267,8 @@ FlowchartMaker::FlowchartMaker(const config::Settings &settings, const QString &
 void FlowchartMaker::makeActions()
 {
     auto action = [this](const char *icon) {
-        return new QAction(QIcon(QStringLiteral(":/icon/images/") + QLatin1String(icon)), QString(), this);
+        return new QAction(QIcon(QStringLiteral(":/icon/images/") + QLatin1String(icon)), QString(),
+                           this);
     };
     savebut = action("savefile.png");
     magnifyplus = action("zoom_in.png");
@@ -301,7 +306,8 @@ void FlowchartMaker::makeActions()
     connect(printpreview, &QAction::triggered, this, &FlowchartMaker::previewflow);
     connect(helppage, &QAction::triggered, this, &FlowchartMaker::helpme);
 
-    for (QAction *a : {savebut, magnifyplus, magnifyminus, defhome, grabpage, printpreview, helppage})
+    for (QAction *a :
+         {savebut, magnifyplus, magnifyminus, defhome, grabpage, printpreview, helppage})
         a->setEnabled(false);
 }
 
@@ -323,7 +329,8 @@ void FlowchartMaker::layOut()
     horLay_2->addWidget(tabWidget);
     view->setMinimumSize(800, 500);
     toolBar->setIconSize(QSize(40, 40));
-    for (QAction *a : {savebut, magnifyplus, magnifyminus, defhome, grabpage, printpreview, helppage})
+    for (QAction *a :
+         {savebut, magnifyplus, magnifyminus, defhome, grabpage, printpreview, helppage})
         toolBar->addAction(a);
     toolBar->setStyleSheet(QStringLiteral(
         "QToolBar{ background: #394b58;border:none;spacing:4px;}QToolButton{min-width:45px;"
@@ -341,7 +348,8 @@ void FlowchartMaker::layOut()
         "only-one,QTabBar::tab:bottom:only-one {margin-right: 0;}QTabBar::tab:left:last,"
         "QTabBar::tab:right:last,QTabBar::tab:left:only-one,QTabBar::tab:right:only-one "
         "{margin-bottom: 0;}"));
-    chartStatus->setStyleSheet(QStringLiteral("QStatusBar{background-color: rgb(0,96,132);color:white;}"));
+    chartStatus->setStyleSheet(
+        QStringLiteral("QStatusBar{background-color: rgb(0,96,132);color:white;}"));
     toolBar->setMinimumHeight(60);
 }
 
@@ -403,7 +411,8 @@ void FlowchartMaker::htmlOpener(const QString &situation)
         chart = displayFlowchart(source);
         haveChart = true;
     } catch (const std::exception &e) {
-        core::reportFailure(lcFlowchart, QStringLiteral("flowchart: ") + QString::fromUtf8(e.what()));
+        core::reportFailure(lcFlowchart,
+                            QStringLiteral("flowchart: ") + QString::fromUtf8(e.what()));
         isExcept = true;
         chartStatus->showMessage(kNotMade, kMessageMs);
     }
@@ -440,16 +449,18 @@ void FlowchartMaker::onLoadFinished(bool ok)
     if (!ok)
         return;
     const int generation = m_generation;
-    browser->runJavaScript(QStringLiteral("document.getElementsByTagName('svg')[0]['clientWidth'];"),
-                           [this, generation](const QVariant &v) {
-                               if (generation == m_generation)
-                                   ready1(v);
-                           });
-    browser->runJavaScript(QStringLiteral("document.getElementsByTagName('svg')[0]['clientHeight'];"),
-                           [this, generation](const QVariant &v) {
-                               if (generation == m_generation)
-                                   ready2(v);
-                           });
+    browser->runJavaScript(
+        QStringLiteral("document.getElementsByTagName('svg')[0]['clientWidth'];"),
+        [this, generation](const QVariant &v) {
+            if (generation == m_generation)
+                ready1(v);
+        });
+    browser->runJavaScript(
+        QStringLiteral("document.getElementsByTagName('svg')[0]['clientHeight'];"),
+        [this, generation](const QVariant &v) {
+            if (generation == m_generation)
+                ready2(v);
+        });
     browser->runJavaScript(QStringLiteral("document.getElementsByTagName('svg')[0].outerHTML;"),
                            [this, generation](const QVariant &v) {
                                if (generation == m_generation)
@@ -493,12 +504,14 @@ void FlowchartMaker::ready3(const QVariant &)
                     && out.write(rewritten) == rewritten.size() && out.commit()) {
                     printpreview->setEnabled(true);
                 } else {
-                    core::reportFailure(lcFlowchart, QStringLiteral("flowchart preview: %1 cannot be written")
-                                                         .arg(scriptPath));
+                    core::reportFailure(
+                        lcFlowchart,
+                        QStringLiteral("flowchart preview: %1 cannot be written").arg(scriptPath));
                 }
             } else {
                 core::reportFailure(
-                    lcFlowchart, QStringLiteral("flowchart preview: %1 cannot be read").arg(scriptPath));
+                    lcFlowchart,
+                    QStringLiteral("flowchart preview: %1 cannot be read").arg(scriptPath));
             }
         }
     }
@@ -540,9 +553,10 @@ void FlowchartMaker::saveFile()
         return;
     }
     const QString box = flowchartBoxFolder();
-    QString path = saveAnswer() ? saveAnswer()()
-                                : QFileDialog::getSaveFileName(this, QStringLiteral("Kaydet"), box,
-                                                               QStringLiteral("Akış şeması PDF (*.pdf)"));
+    QString path = saveAnswer()
+                       ? saveAnswer()()
+                       : QFileDialog::getSaveFileName(this, QStringLiteral("Kaydet"), box,
+                                                      QStringLiteral("Akış şeması PDF (*.pdf)"));
     if (path.isEmpty()) {
         chartStatus->showMessage(kNotSaved, kMessageMs);
         return;
@@ -573,7 +587,8 @@ void FlowchartMaker::retireView()
         // The web engine crashes when a page goes away while it writes the page's PDF:
         // the view lives on, unseen, until the file is done.
         view->setParent(nullptr);
-        connect(view, &webview::WebView::pdfPrintingFinished, view, [view] { view->deleteLater(); });
+        connect(view, &webview::WebView::pdfPrintingFinished, view,
+                [view] { view->deleteLater(); });
     }
     m_pdfBusy = false;
 }
@@ -668,9 +683,9 @@ QString rewriteViewerScript(const QString &script, const QString &pdfPath)
         lines << script.mid(start);
     QString path = pdfPath;
     path.replace('\\', '/');
-    const QString own[2] = {QStringLiteral("'use strict';\n"),
-                            QStringLiteral("var DEFAULT_URL = '") + jsSingleQuoted(path)
-                                + QStringLiteral("';\n")};
+    const QString own[2] = {QStringLiteral("'use strict';\n"), QStringLiteral("var DEFAULT_URL = '")
+                                                                   + jsSingleQuoted(path)
+                                                                   + QStringLiteral("';\n")};
     QString out;
     for (int i = 0; i < lines.size(); ++i)
         out += i < 2 ? own[i] : lines[i];
@@ -688,7 +703,10 @@ bool openFlowchartWindow(const config::Settings &settings, const QString &source
 }
 
 namespace testing {
-void setSaveFileAnswer(std::function<QString()> answer) { saveAnswer() = std::move(answer); }
+void setSaveFileAnswer(std::function<QString()> answer)
+{
+    saveAnswer() = std::move(answer);
+}
 } // namespace testing
 
 } // namespace kelva::flowchart

@@ -177,11 +177,12 @@ QString readFlowchartScript(const config::Settings &settings)
     const QString path = flowchartScriptPath(settings);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
     const QByteArray bytes = file.readAll();
     QTextCodec::ConverterState state;
-    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(),
-                                                                       bytes.size(), &state);
+    const QString text =
+        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars > 0)
         throw std::runtime_error(QStringLiteral("%1: not UTF-8 text").arg(path).toStdString());
     return text;

@@ -16,9 +16,9 @@
 namespace kelva::mainwindow {
 
 CodeView::CodeView(PanelHost *host, TabWidget *tabs)
-    : QListWidget(nullptr)
-    , notebook(tabs)
-    , m_host(host)
+    : QListWidget(nullptr),
+      notebook(tabs),
+      m_host(host)
 {
     setObjectName(QStringLiteral("codeViewMainWidget"));
     verticalScrollBar()->setObjectName(QStringLiteral("codeViewScrollBarV"));
@@ -60,7 +60,8 @@ void CodeView::updateCodeView(const Outline &codeViewDict)
     // last entry that differ.
     const int size = int(codeViewDict.size());
     int head = 0;
-    while (head < size && head < code.size() && code.at(head) == codeViewDict[std::size_t(head)].second)
+    while (head < size && head < code.size()
+           && code.at(head) == codeViewDict[std::size_t(head)].second)
         ++head;
     int tail = 0;
     while (tail < size - head && tail < code.size() - head
@@ -119,17 +120,19 @@ bool CodeView::prepareCheck(const QString &unsaved, QString *fileName)
 
 void CodeView::onCode()
 {
-    openCheck(QStringLiteral("Dosya adı olmadan kullanılmayan kod bulunamıyor!"),
-              QStringLiteral("Ölü kod bulunurken hata oluştu"),
-              QStringLiteral("Gereksiz kod analizi yapılamadı."),
-              [this](editor::CodeEditor *checked) { return m_host->openDeadCodeCheck(checked, this); });
+    openCheck(
+        QStringLiteral("Dosya adı olmadan kullanılmayan kod bulunamıyor!"),
+        QStringLiteral("Ölü kod bulunurken hata oluştu"),
+        QStringLiteral("Gereksiz kod analizi yapılamadı."),
+        [this](editor::CodeEditor *checked) { return m_host->openDeadCodeCheck(checked, this); });
 }
 
 void CodeView::onCodeCheck()
 {
-    openCheck(QStringLiteral("dosya adı olmadan kodu kontrol edemez!"), QStringLiteral("style check"),
-              QStringLiteral("Kod stili kontrolü yapılamadı."),
-              [this](editor::CodeEditor *checked) { return m_host->openStyleCheck(checked, this); });
+    openCheck(
+        QStringLiteral("dosya adı olmadan kodu kontrol edemez!"), QStringLiteral("style check"),
+        QStringLiteral("Kod stili kontrolü yapılamadı."),
+        [this](editor::CodeEditor *checked) { return m_host->openStyleCheck(checked, this); });
 }
 
 void CodeView::openCheck(const QString &unsaved, const QString &logged, const QString &failed,
@@ -145,7 +148,8 @@ void CodeView::openCheck(const QString &unsaved, const QString &logged, const QS
             endCheckModeOnClose(open(checked), checked);
             return;
         } catch (const std::exception &e) {
-            core::reportFailure(lcWindow, logged + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+            core::reportFailure(lcWindow,
+                                logged + QStringLiteral(": ") + QString::fromUtf8(e.what()));
             m_host->showStatus(failed);
         }
     }

@@ -2,8 +2,8 @@
 
 #include "editor/outline.h"
 
-#include <QListWidget>
 #include <QList>
+#include <QListWidget>
 #include <QPointer>
 #include <QString>
 

@@ -42,15 +42,18 @@ QString plainText(const QJsonValue &value)
     }
     case QJsonValue::Null:
     case QJsonValue::Undefined: return QStringLiteral("None");
-    default: return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    default:
+        return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))
+            .mid(1)
+            .chopped(1);
     }
 }
 
 } // namespace
 
 ExamList::ExamList(Parts parts, QObject *parent)
-    : QObject(parent)
-    , m_parts(std::move(parts))
+    : QObject(parent),
+      m_parts(std::move(parts))
 {
     m_icon = new portal::UserLabel;
     m_badgeText = new QLabel(m_icon);
@@ -63,9 +66,9 @@ ExamList::ExamList(Parts parts, QObject *parent)
         "font-size:13px;font-weight:bold;}"));
     m_badgeText->hide(); // shown with the picture that has the disc
     m_icon->setPixmap(QPixmap(QStringLiteral(":/icon/images/exam.png")));
-    m_icon->setStyleSheet(QStringLiteral(
-        "QLabel{background-color:transparent; font-size: 20px; color:#ffffff;}\n"
-        "QToolTip { background-color: white;color: black;border: black solid 1px}"));
+    m_icon->setStyleSheet(
+        QStringLiteral("QLabel{background-color:transparent; font-size: 20px; color:#ffffff;}\n"
+                       "QToolTip { background-color: white;color: black;border: black solid 1px}"));
     m_icon->setToolTip(QStringLiteral("Sınavlarınız"));
     m_icon->setFixedSize(55, 55);
     m_icon->setScaledContents(true);
@@ -133,9 +136,9 @@ void ExamList::showExamList()
     connect(m_popupList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         core::guarded(core::windowGuard, "exam", [&] { onClickExamItem(item); });
     });
-    m_popupList->setStyleSheet(QStringLiteral(
-        "QListWidget{ background-color: #f0f0f0;}QListWidget::item{}"
-        "QListWidget::item:hover{background-color:#d0d7da;}; "));
+    m_popupList->setStyleSheet(
+        QStringLiteral("QListWidget{ background-color: #f0f0f0;}QListWidget::item{}"
+                       "QListWidget::item:hover{background-color:#d0d7da;}; "));
     m_popupList->setSelectionMode(QAbstractItemView::NoSelection);
     m_popupList->horizontalScrollBar()->setVisible(false);
     loadExams(*m_popupList);
@@ -180,14 +183,15 @@ void ExamList::fitPopup(const QLabel &title)
     }
     const int width = std::clamp(rowsWidth + scrollBar + margins.left() + margins.right(), 315,
                                  std::max(315, area.width() * 3 / 5));
-    const int height = std::clamp(title.sizeHint().height() + rowsHeight + 10 + margins.top()
-                                      + margins.bottom(),
-                                  260, std::max(260, area.height() * 2 / 3));
+    const int height =
+        std::clamp(title.sizeHint().height() + rowsHeight + 10 + margins.top() + margins.bottom(),
+                   260, std::max(260, area.height() * 2 / 3));
     m_popup->setFixedSize(width, height);
     const int listWidth = width - margins.left() - margins.right() - scrollBar;
     for (int i = 0; i < m_popupList->count(); ++i) {
         QListWidgetItem *item = m_popupList->item(i);
-        item->setSizeHint({std::min(item->sizeHint().width(), listWidth), item->sizeHint().height()});
+        item->setSizeHint(
+            {std::min(item->sizeHint().width(), listWidth), item->sizeHint().height()});
     }
 }
 
@@ -206,19 +210,18 @@ void ExamList::loadExams(QListWidget &list)
             const QString &shown = name;
             // As the settings stand for each row; a missing size is the row's error.
             const config::Settings &settings = *m_parts.settings;
-            auto *row = new widgets::CardRow(
-                widgets::CardKind::Exam,
-                {settings.text(config::keys::editorFont),
-                 settings.number(config::keys::historyMenuFontSize)},
-                m_parts.window);
+            auto *row = new widgets::CardRow(widgets::CardKind::Exam,
+                                             {settings.text(config::keys::editorFont),
+                                              settings.number(config::keys::historyMenuFontSize)},
+                                             m_parts.window);
             row->setCursor(Qt::PointingHandCursor);
             const QString format = QStringLiteral("dd-MM-yyyy, HH:mm:ss");
             const QString start = portal::examMoment(exam, "start_date").toString(format);
             const QString end = portal::examMoment(exam, "due_date").toString(format);
-            const QString description =
-                QStringLiteral("Sınav Süresi     :") + plainText(exam.value(QStringLiteral("exam_time")))
-                + QStringLiteral(" dk\nBaşlangıç Tarihi:") + start
-                + QStringLiteral("\nBitiş Tarihi        :") + end;
+            const QString description = QStringLiteral("Sınav Süresi     :")
+                                        + plainText(exam.value(QStringLiteral("exam_time")))
+                                        + QStringLiteral(" dk\nBaşlangıç Tarihi:") + start
+                                        + QStringLiteral("\nBitiş Tarihi        :") + end;
             row->setValue(shown, description, shown);
             auto *item = new QListWidgetItem(&list);
             item->setData(Qt::UserRole, name);
@@ -238,8 +241,9 @@ void ExamList::onClickExamItem(QListWidgetItem *item)
     // once.
     if (!m_parts.settings->flag(config::keys::examLogging)) {
         widgets::CustomizeMessageBox_Ok(
-            QStringLiteral("Sınava Başlayabilmek için Ayarlar penceresi altındaki 'Sınav verilerini "
-                           "kaydet' alanını seçmelisiniz"),
+            QStringLiteral(
+                "Sınava Başlayabilmek için Ayarlar penceresi altındaki 'Sınav verilerini "
+                "kaydet' alanını seçmelisiniz"),
             QStringLiteral("critical"));
         return;
     }
@@ -255,8 +259,8 @@ void ExamList::onClickExamItem(QListWidgetItem *item)
     if (!m_examWindow) {
         if (!record) {
             // A refresh took the exam off the list while the pop-up was open.
-            core::reportFailure(lcWindow,
-                                QStringLiteral("error: exam %1 is no longer in the list").arg(name));
+            core::reportFailure(
+                lcWindow, QStringLiteral("error: exam %1 is no longer in the list").arg(name));
             return;
         }
         const std::optional<QString> token = m_parts.session->token();

@@ -19,11 +19,11 @@ class Settings;
 namespace kelva::exam {
 class ExamHost;
 class ExamWindow;
-}
+} // namespace kelva::exam
 namespace kelva::portal {
 class PortalSession;
 class UserLabel;
-}
+} // namespace kelva::portal
 
 namespace kelva::mainwindow {
 

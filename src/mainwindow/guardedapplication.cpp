@@ -11,8 +11,7 @@ namespace kelva::mainwindow {
 
 GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
-{
-}
+{}
 
 QString GuardedApplication::failureNotice()
 {
@@ -24,7 +23,8 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
-        core::reportFailure(lcKelva, QStringLiteral("error in event handler: ") + QString::fromUtf8(e.what()));
+        core::reportFailure(lcKelva, QStringLiteral("error in event handler: ")
+                                         + QString::fromUtf8(e.what()));
     } catch (...) {
         core::reportFailure(lcKelva, QStringLiteral("error in event handler"));
     }

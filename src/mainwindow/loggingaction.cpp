@@ -7,8 +7,8 @@
 namespace kelva::mainwindow {
 
 LoggingAction::LoggingAction(run::UsageLog &log, const QString &text, QObject *parent)
-    : QAction(text, parent)
-    , m_log(log)
+    : QAction(text, parent),
+      m_log(log)
 {
     // Connected before the command, so the record is written before the command runs.
     connect(this, &QAction::triggered, this, &LoggingAction::log_action);
@@ -22,10 +22,9 @@ void LoggingAction::log_action()
 }
 
 LoggingMenus::LoggingMenus(config::Settings &settings, run::UsageLog &log, QWidget *parent)
-    : snippets::UcLMMenus(settings, parent)
-    , m_log(log)
-{
-}
+    : snippets::UcLMMenus(settings, parent),
+      m_log(log)
+{}
 
 void LoggingMenus::MenuActionClick(const QString &jsonFile, int index, bool clean)
 {

@@ -40,26 +40,26 @@ bool changesLines(int key)
 
 LoggingEditor::LoggingEditor(PanelHost &panels, editor::EditorHost *host, run::writeLog *log,
                              LoggingMenus *snippetMenu, QWidget *parent)
-    : editor::CodeEditor(host, parent)
-    , m_panels(panels)
-    , logAndInd(log)
-    , menus(snippetMenu)
-{
-}
+    : editor::CodeEditor(host, parent),
+      m_panels(panels),
+      logAndInd(log),
+      menus(snippetMenu)
+{}
 
 LoggingEditor::~LoggingEditor() = default;
 
 QString LoggingEditor::keyName(int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
-    static const struct {
+    static const struct
+    {
         int key;
         const char *name;
     } names[] = {
-        {Qt::Key_Tab, "TAB"},       {Qt::Key_Enter, "ENTER"},    {Qt::Key_Return, "ENTER"},
-        {Qt::Key_Space, "SPC"},     {Qt::Key_Alt, "ALT"},        {Qt::Key_Home, "HOME"},
-        {Qt::Key_Insert, "INSERT"}, {Qt::Key_End, "END"},        {Qt::Key_Delete, "DELETE"},
-        {Qt::Key_Control, "CTRL"},  {Qt::Key_Up, "UP"},          {Qt::Key_Down, "DOWN"},
-        {Qt::Key_Left, "LEFT"},     {Qt::Key_Right, "RIGHT"},    {Qt::Key_Escape, "ESC"},
+        {Qt::Key_Tab, "TAB"},          {Qt::Key_Enter, "ENTER"}, {Qt::Key_Return, "ENTER"},
+        {Qt::Key_Space, "SPC"},        {Qt::Key_Alt, "ALT"},     {Qt::Key_Home, "HOME"},
+        {Qt::Key_Insert, "INSERT"},    {Qt::Key_End, "END"},     {Qt::Key_Delete, "DELETE"},
+        {Qt::Key_Control, "CTRL"},     {Qt::Key_Up, "UP"},       {Qt::Key_Down, "DOWN"},
+        {Qt::Key_Left, "LEFT"},        {Qt::Key_Right, "RIGHT"}, {Qt::Key_Escape, "ESC"},
         {Qt::Key_Backspace, "BCKSPC"},
     };
     QString name = text;

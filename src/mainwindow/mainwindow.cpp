@@ -1,12 +1,12 @@
 #include "mainwindow/mainwindow.h"
 
-#include "core/report.h"
-#include "editor/codeeditor.h"
-#include "exam/examwindow.h"
 #include "chatpanel/panelservices.h"
 #include "chatpanel/ucchatbotview.h"
 #include "config/configuration.h"
 #include "config/settings.h"
+#include "core/report.h"
+#include "editor/codeeditor.h"
+#include "exam/examwindow.h"
 #include "files/recentmanager.h"
 #include "mainwindow/codeview.h"
 #include "mainwindow/examlist.h"
@@ -46,36 +46,37 @@
 namespace kelva::mainwindow {
 
 MainWindow::MainWindow(config::Settings &settings)
-    : QMainWindow(nullptr)
-    , m_panelHost(std::make_unique<WindowPanelHost>(*this))
-    , m_editorHost(std::make_unique<WindowEditorHost>(*this))
-    , m_diagnosticsHost(std::make_unique<WindowDiagnosticsHost>(*this))
-    , m_startPageHost(std::make_unique<WindowStartPageHost>(*this))
-    , m_portalHost(std::make_unique<WindowPortalHost>(*this))
-    , m_examHost(std::make_unique<WindowExamHost>(*this))
-    , m_settings(settings)
+    : QMainWindow(nullptr),
+      m_panelHost(std::make_unique<WindowPanelHost>(*this)),
+      m_editorHost(std::make_unique<WindowEditorHost>(*this)),
+      m_diagnosticsHost(std::make_unique<WindowDiagnosticsHost>(*this)),
+      m_startPageHost(std::make_unique<WindowStartPageHost>(*this)),
+      m_portalHost(std::make_unique<WindowPortalHost>(*this)),
+      m_examHost(std::make_unique<WindowExamHost>(*this)),
+      m_settings(settings)
 {
     btnRun = new HoverButton(this);
     splitter = new QSplitter(Qt::Horizontal);
     setWindowIcon(QIcon(widgets::picture(QStringLiteral(":/icon/images/headerLogo1.png"), 256)));
     QDir::setCurrent(QDir::homePath());
-    m_session = new portal::PortalSession({[this] { return m_settings.text(config::keys::serverAddress); },
-                                           [this] { return m_settings.text(config::keys::examsRefresh); }},
-                                          this);
-    m_examList = new ExamList({m_session, m_examHost.get(), this, &m_settings,
-                               [this] { UserLoginClick(); }},
-                              this);
+    m_session =
+        new portal::PortalSession({[this] { return m_settings.text(config::keys::serverAddress); },
+                                   [this] { return m_settings.text(config::keys::examsRefresh); }},
+                                  this);
+    m_examList = new ExamList(
+        {m_session, m_examHost.get(), this, &m_settings, [this] { UserLoginClick(); }}, this);
     connect(m_session, &portal::PortalSession::refreshDue, this, [this] {
         core::guarded(core::windowGuard, "exam list", [this] { m_examList->setExamImage(); });
     });
-    m_usageLog = std::make_unique<UsageLog>(m_settings, UsageLog::Sources{
-        [this] { return m_notebook ? m_notebook->textPad.data() : nullptr; },
-        [this]() -> std::optional<QString> {
-            const exam::ExamWindow *exam = m_examList->examWindow();
-            if (!exam || !exam->logStarted())
-                return std::nullopt;
-            return exam->examLogPath();
-        }});
+    m_usageLog = std::make_unique<UsageLog>(
+        m_settings,
+        UsageLog::Sources{[this] { return m_notebook ? m_notebook->textPad.data() : nullptr; },
+                          [this]() -> std::optional<QString> {
+                              const exam::ExamWindow *exam = m_examList->examWindow();
+                              if (!exam || !exam->logStarted())
+                                  return std::nullopt;
+                              return exam->examLogPath();
+                          }});
     buildCommands();
     initUI();
     centerOnScreen();
@@ -185,7 +186,8 @@ void MainWindow::buildHeader()
     lbl_img_user->setToolTip(QStringLiteral("Kullanıcı Girişi"));
     lbl_img_user->setCursor(Qt::PointingHandCursor);
     hBoxLayout->addWidget(lbl_img_user);
-    connect(lbl_img_user, &portal::UserLabel::clicked, command(QStringLiteral("signIn")), &QAction::trigger);
+    connect(lbl_img_user, &portal::UserLabel::clicked, command(QStringLiteral("signIn")),
+            &QAction::trigger);
 
     auto *hBoxLayout2 = new QHBoxLayout;
     hBoxLayout2->setObjectName(QStringLiteral("hBoxLayout2"));
@@ -199,7 +201,8 @@ void MainWindow::buildHeader()
 
 void MainWindow::buildPanels()
 {
-    splitter->setStyleSheet(QStringLiteral("QSplitter::handle{width: 0px; height: 0px; border:none}"));
+    splitter->setStyleSheet(
+        QStringLiteral("QSplitter::handle{width: 0px; height: 0px; border:none}"));
     splitterV = new QSplitter(Qt::Vertical);
 
     m_notebook = new TabWidget(*m_panelHost, m_settings);
@@ -267,9 +270,10 @@ void MainWindow::buildStatusBar()
     auto *shortcuts = new QPushButton(QStringLiteral("Kısayollar"));
     shortcuts->setObjectName(QStringLiteral("btnShortcuts"));
     shortcuts->setCursor(Qt::PointingHandCursor);
-    shortcuts->setStyleSheet(QStringLiteral(
-        "QPushButton{background-color:rgb(0, 96, 132);color: white; border:none}"));
-    connect(shortcuts, &QPushButton::clicked, command(QStringLiteral("shortcuts")), &QAction::trigger);
+    shortcuts->setStyleSheet(
+        QStringLiteral("QPushButton{background-color:rgb(0, 96, 132);color: white; border:none}"));
+    connect(shortcuts, &QPushButton::clicked, command(QStringLiteral("shortcuts")),
+            &QAction::trigger);
     m_statusBar->addPermanentWidget(shortcuts);
 }
 

@@ -26,27 +26,27 @@ class UcChatBotView;
 namespace kelva::editor {
 class CodeEditor;
 class EditorHost;
-}
+} // namespace kelva::editor
 namespace kelva::exam {
 class ExamHost;
 }
 namespace kelva::files {
 class FileCommands;
 class RecentManager;
-}
+} // namespace kelva::files
 namespace kelva::portal {
 class LoginWindow;
 class PortalHost;
 class PortalSession;
 class UserLabel;
-}
+} // namespace kelva::portal
 namespace kelva::run {
 class DiagnosticsHost;
 class ErrorConsole;
 class MediaTonePlayer;
 class error_outputs_to_db;
 class writeLog;
-}
+} // namespace kelva::run
 namespace kelva::settings {
 class HelpDialog;
 }
@@ -174,8 +174,8 @@ private:
     void closeCurrentTab();
     bool open(bool starter = false, const QString &getPath = QString());
     void openPythonFiles();
-    bool save();      // true when the text was written
-    bool saveAs();    // true when the text was written
+    bool save();   // true when the text was written
+    bool saveAs(); // true when the text was written
     void saveCommand() { save(); }
     void saveAsCommand() { saveAs(); }
     bool saveAsExample();

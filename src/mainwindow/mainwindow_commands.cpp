@@ -3,23 +3,23 @@
 
 #include "mainwindow/mainwindow.h"
 
-#include "core/report.h"
-#include "editor/codeeditor.h"
 #include "chatpanel/ucchatbotview.h"
 #include "config/configuration.h"
 #include "config/settings.h"
 #include "core/pyhost.h"
 #include "core/pystr.h"
+#include "core/report.h"
+#include "editor/codeeditor.h"
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/loggingaction.h"
-#include "mainwindow/usagelog.h"
 #include "mainwindow/loggingeditor.h"
-#include "settings/restart.h"
 #include "mainwindow/shortcuttable.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/toolbar.h"
+#include "mainwindow/usagelog.h"
 #include "run/writelog.h"
 #include "settings/helpdialog.h"
+#include "settings/restart.h"
 #include "webview/webview.h"
 #include "widgets/messagebox.h"
 
@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSplitter>
-
 
 namespace kelva::mainwindow {
 
@@ -74,7 +73,8 @@ void MainWindow::buildCommands()
         return action;
     };
     for (const auto &c : logged) {
-        QAction *action = add(new LoggingAction(*m_usageLog, QString::fromUtf8(c.text), this), c.name);
+        QAction *action =
+            add(new LoggingAction(*m_usageLog, QString::fromUtf8(c.text), this), c.name);
         connect(action, &QAction::triggered, this, [this, run = c.run] { (this->*run)(); });
     }
 
@@ -123,12 +123,13 @@ void MainWindow::showReleaseInfo()
             core::PyHost::evaluate("'.'.join(map(str, __import__('sys').version_info[:3]))")
                 .get<std::string>());
         text = QStringLiteral("Kelva Editör Sürüm: ") + m_settings.text(config::keys::release)
-               + QStringLiteral("\nPython version: ") + python
-               + QStringLiteral("\nQt version: ") + QStringLiteral(QT_VERSION_STR)
+               + QStringLiteral("\nPython version: ") + python + QStringLiteral("\nQt version: ")
+               + QStringLiteral(QT_VERSION_STR)
                // Kelva uses Qt directly: the binding line names the Qt library it runs on.
                + QStringLiteral("\nPyQt version: ") + QString::fromLatin1(qVersion());
     } catch (const std::exception &e) {
-        core::reportFailure(lcWindow, QStringLiteral("error show releaseInfo: ") + QString::fromUtf8(e.what()));
+        core::reportFailure(lcWindow, QStringLiteral("error show releaseInfo: ")
+                                          + QString::fromUtf8(e.what()));
         return;
     }
     widgets::CustomizeMessageBox_Ok(text.toHtmlEscaped().replace('\n', QStringLiteral("<br>")),
@@ -183,7 +184,8 @@ QString MainWindow::helpFolder() const
 void MainWindow::detailInfoClick()
 {
     auto *view = new webview::WebView;
-    QUrl page = QUrl::fromLocalFile(helpFolder() + QStringLiteral("KelvaKilavuz/Yardim_Bolum2.html"));
+    QUrl page =
+        QUrl::fromLocalFile(helpFolder() + QStringLiteral("KelvaKilavuz/Yardim_Bolum2.html"));
     page.setFragment(QStringLiteral("klavye-kısayolları"));
     view->load(page);
     delete helpDialog;
@@ -239,8 +241,9 @@ void MainWindow::closeChatBotView()
 void MainWindow::changeToolbarButtonActive(bool activeState)
 {
     // The document commands follow the tabs; undo and redo wait for the editor to tell.
-    for (const char *name : {"saveAction", "saveAsAction", "printAction", "zoomInAction", "zoomOutAction",
-                             "interpreterAction", "flowchartAction", "debugAction", "findAction", "run"})
+    for (const char *name :
+         {"saveAction", "saveAsAction", "printAction", "zoomInAction", "zoomOutAction",
+          "interpreterAction", "flowchartAction", "debugAction", "findAction", "run"})
         command(QLatin1String(name))->setEnabled(activeState);
     command(QStringLiteral("undoAction"))->setEnabled(false);
     command(QStringLiteral("redoAction"))->setEnabled(false);

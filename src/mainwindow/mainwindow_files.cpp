@@ -71,7 +71,8 @@ namespace {
 bool sameFile(const QString &a, const QString &b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() ? ca == QFileInfo(b).canonicalFilePath() : QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    return !ca.isEmpty() ? ca == QFileInfo(b).canonicalFilePath()
+                         : QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 } // namespace
 
@@ -86,16 +87,18 @@ void MainWindow::takeDownloaded(const QString &path)
     }
     for (int i = 0; i < m_notebook->count(); ++i) {
         auto *editor = qobject_cast<editor::CodeEditor *>(m_notebook->widget(i));
-        if (!editor || !editor->filename() || !sameFile(*editor->filename(), path) || editor->text() == text)
+        if (!editor || !editor->filename() || !sameFile(*editor->filename(), path)
+            || editor->text() == text)
             continue;
         const QString name = QFileInfo(path).fileName();
         if (m_notebook->tabText(i).contains(QLatin1Char('*'))) {
             bool take = false;
             widgets::CustomizeMessageBox_Yes_No(
-                QStringLiteral("<b>%1</b> dosyası buluttan indirildi, ancak sekmesinde kaydedilmemiş "
-                               "değişiklikleriniz var.<br>Sekme indirilen dosyayı göstersin mi?<br><br>"
-                               "<b>Hayır</b> derseniz değişiklikleriniz sekmede kalır; kaydederseniz "
-                               "indirilen dosyanın yerine geçer.")
+                QStringLiteral(
+                    "<b>%1</b> dosyası buluttan indirildi, ancak sekmesinde kaydedilmemiş "
+                    "değişiklikleriniz var.<br>Sekme indirilen dosyayı göstersin mi?<br><br>"
+                    "<b>Hayır</b> derseniz değişiklikleriniz sekmede kalır; kaydederseniz "
+                    "indirilen dosyanın yerine geçer.")
                     .arg(name.toHtmlEscaped()),
                 [&take] { take = true; });
             if (!take)
@@ -119,17 +122,53 @@ bool MainWindow::showOpenTab(const QString &path)
     return false;
 }
 
-void MainWindow::newFile() { fileCommands().newProgram(); }
-bool MainWindow::open(bool starter, const QString &getPath) { return fileCommands().open(starter, getPath); }
-void MainWindow::openPythonFiles() { fileCommands().openPythonFiles(); }
-bool MainWindow::openFile(const QString &filePath) { return fileCommands().openFile(filePath); }
-bool MainWindow::save() { return fileCommands().save(); }
-bool MainWindow::saveAs() { return fileCommands().saveAs(); }
-bool MainWindow::saveAsExample() { return fileCommands().saveAsExample(); }
-void MainWindow::refresh(editor::CodeEditor *editor) { fileCommands().refresh(editor); }
-void MainWindow::onPrint() { fileCommands().onPrint(); }
-void MainWindow::onSearch() { fileCommands().onSearch(); }
-void MainWindow::history() { fileCommands().history(); }
-void MainWindow::kelvaBox() { fileCommands().kelvaBox(); }
+void MainWindow::newFile()
+{
+    fileCommands().newProgram();
+}
+bool MainWindow::open(bool starter, const QString &getPath)
+{
+    return fileCommands().open(starter, getPath);
+}
+void MainWindow::openPythonFiles()
+{
+    fileCommands().openPythonFiles();
+}
+bool MainWindow::openFile(const QString &filePath)
+{
+    return fileCommands().openFile(filePath);
+}
+bool MainWindow::save()
+{
+    return fileCommands().save();
+}
+bool MainWindow::saveAs()
+{
+    return fileCommands().saveAs();
+}
+bool MainWindow::saveAsExample()
+{
+    return fileCommands().saveAsExample();
+}
+void MainWindow::refresh(editor::CodeEditor *editor)
+{
+    fileCommands().refresh(editor);
+}
+void MainWindow::onPrint()
+{
+    fileCommands().onPrint();
+}
+void MainWindow::onSearch()
+{
+    fileCommands().onSearch();
+}
+void MainWindow::history()
+{
+    fileCommands().history();
+}
+void MainWindow::kelvaBox()
+{
+    fileCommands().kelvaBox();
+}
 
 } // namespace kelva::mainwindow

@@ -43,7 +43,10 @@ namespace kelva::mainwindow {
 
 // --- running the program and its tools ---
 
-void MainWindow::run() { runCommandsOf(*this).run(); }
+void MainWindow::run()
+{
+    runCommandsOf(*this).run();
+}
 
 void MainWindow::showEvent(QShowEvent *event)
 {
@@ -56,10 +59,22 @@ void MainWindow::showEvent(QShowEvent *event)
         });
     }
 }
-void MainWindow::interpreter() { runCommandsOf(*this).interpreter(); }
-void MainWindow::terminal() { runCommandsOf(*this).terminal(); }
-void MainWindow::debugger() { runCommandsOf(*this).debugger(); }
-void MainWindow::flowchart() { runCommandsOf(*this).flowchart(); }
+void MainWindow::interpreter()
+{
+    runCommandsOf(*this).interpreter();
+}
+void MainWindow::terminal()
+{
+    runCommandsOf(*this).terminal();
+}
+void MainWindow::debugger()
+{
+    runCommandsOf(*this).debugger();
+}
+void MainWindow::flowchart()
+{
+    runCommandsOf(*this).flowchart();
+}
 
 void MainWindow::startShellCommand(const QString &command)
 {
@@ -87,7 +102,7 @@ checks::CheckedEditor MainWindow::checkTarget(editor::CodeEditor *editor, CodeVi
 
 // Both lists show themselves when built and delete themselves when closed; the window
 // stays usable beside them.
-template<class Dialog>
+template <class Dialog>
 static QDialog *openCheckDialog(const checks::CheckedEditor &target)
 {
     auto opened = Dialog::open(target);
@@ -108,9 +123,8 @@ QDialog *MainWindow::runStyleCheck(editor::CodeEditor *editor, CodeView *view)
 
 void MainWindow::compileToByteCode(const QString &fileName)
 {
-    core::guarded(core::windowGuard, "compile", [&] {
-        core::PyHost::call("py_compile", "compile", {fileName.toStdString()});
-    });
+    core::guarded(core::windowGuard, "compile",
+                  [&] { core::PyHost::call("py_compile", "compile", {fileName.toStdString()}); });
 }
 
 // --- dialogs and help pages ---

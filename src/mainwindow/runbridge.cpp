@@ -31,7 +31,9 @@ const char *const kRedStatus =
 class RunBridge : public run::RunHost, public run::ChatPanelPort
 {
 public:
-    explicit RunBridge(MainWindow &window) : w(window) {}
+    explicit RunBridge(MainWindow &window)
+        : w(window)
+    {}
 
     // The window's run commands, made on first use as a child of the window.
     static run::RunCommands &commandsOf(MainWindow &window)
@@ -39,8 +41,8 @@ public:
         static const QString name = QStringLiteral("kelvaRunCommands");
         if (auto *commands = window.findChild<run::RunCommands *>(name, Qt::FindDirectChildrenOnly))
             return *commands;
-        auto *commands = new run::RunCommands(std::make_unique<RunBridge>(window), *window.logAndInd,
-                                              *window.errorToDb, &window);
+        auto *commands = new run::RunCommands(std::make_unique<RunBridge>(window),
+                                              *window.logAndInd, *window.errorToDb, &window);
         commands->setObjectName(name);
         return *commands;
     }
@@ -88,8 +90,8 @@ public:
     std::optional<bool> RunErrorMessage(const run::DiagnosticListPtr &runErrors,
                                         const QStringList &text) override
     {
-        return w.chatbotview->RunErrorMessage(runErrors ? *runErrors : run::DiagnosticList(),
-                                              text, w.textPad.data());
+        return w.chatbotview->RunErrorMessage(runErrors ? *runErrors : run::DiagnosticList(), text,
+                                              w.textPad.data());
     }
     void joinLateErrors(const run::DiagnosticListPtr &all) override
     {

@@ -14,7 +14,8 @@ QString boxKeys(const QString &keys)
     QStringList parts;
     // "Ctrl++" ends in the key "+" itself.
     const bool plusKey = keys.endsWith(QStringLiteral("++"));
-    for (const QString &part : (plusKey ? keys.chopped(2) : keys).split(QLatin1Char('+'), Qt::SkipEmptyParts))
+    for (const QString &part :
+         (plusKey ? keys.chopped(2) : keys).split(QLatin1Char('+'), Qt::SkipEmptyParts))
         parts << part.toUpper();
     if (plusKey)
         parts << QStringLiteral("+");
@@ -31,7 +32,8 @@ const QVector<KeyRow> &keyTable()
             return read;
         for (const QJsonValue &row : QJsonDocument::fromJson(file.readAll()).array()) {
             const QJsonObject o = row.toObject();
-            read.append({o.value(QStringLiteral("keys")).toString(), o.value(QStringLiteral("task")).toString(),
+            read.append({o.value(QStringLiteral("keys")).toString(),
+                         o.value(QStringLiteral("task")).toString(),
                          o.value(QStringLiteral("command")).toString()});
         }
         return read;
@@ -56,7 +58,8 @@ QString shortcutTableHtml()
             + QStringLiteral("<tr><th>Tuş Kombinasyonu </th><th> Görevi </th></tr>");
     for (const KeyRow &row : keyTable())
         html += QLatin1Char('\n') + indent + QStringLiteral("<tr><td>") + boxKeys(row.keys)
-                + QStringLiteral(" </td><td> ") + row.task.toHtmlEscaped() + QStringLiteral("</td></tr>");
+                + QStringLiteral(" </td><td> ") + row.task.toHtmlEscaped()
+                + QStringLiteral("</td></tr>");
     html += QStringLiteral("</table></font>");
     return html;
 }

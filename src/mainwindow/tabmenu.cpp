@@ -23,9 +23,8 @@ TabMenu::TabMenu(const config::Settings &settings, QWidget *parent)
     KelvaTabs->setFont(font);
     QFile qss(config::Configuration::getHomeDir() + QStringLiteral("qssfiles/qtabwidget.qss"));
     if (!qss.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("%1: %2")
-                                     .arg(qss.fileName(), qss.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1: %2").arg(qss.fileName(), qss.errorString()).toStdString());
     KelvaTabs->setStyleSheet(QString::fromLocal8Bit(qss.readAll()));
     KelvaTabs->setCursor(Qt::PointingHandCursor);
 
@@ -48,7 +47,8 @@ TabMenu::TabMenu(const config::Settings &settings, QWidget *parent)
 void TabMenu::AddAllToolBar(QToolBar *fileToolbar, QToolBar *settingsToolbar,
                             QToolBar *cloudToolbar, QToolBar *helpToolbar)
 {
-    const struct {
+    const struct
+    {
         QVBoxLayout *layout;
         QToolBar *bar;
         QWidget *page;

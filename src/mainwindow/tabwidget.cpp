@@ -14,8 +14,8 @@
 namespace kelva::mainwindow {
 
 TabWidget::TabWidget(PanelHost &host, const config::Settings &settings)
-    : QTabWidget(nullptr)
-    , m_host(host)
+    : QTabWidget(nullptr),
+      m_host(host)
 {
     setObjectName(QStringLiteral("tabWidgetMainWindow"));
     tabBar()->setObjectName(QStringLiteral("tabWidgetTabBar"));
@@ -62,8 +62,9 @@ void TabWidget::closeTab(int closeIndex)
     if (m_host.examRunning() && closeIndex >= 0 && closeIndex < count()) {
         cancelButton = true;
         widgets::CustomizeMessageBox_Ok(
-            QStringLiteral("Sınavınız sürerken cevabınızın bulunduğu kod editörü kapatılamaz. Sınavınızı "
-                           "bitirmek için sınav penceresindeki <b>Sınavı Gönder</b> düğmesini kullanınız."),
+            QStringLiteral(
+                "Sınavınız sürerken cevabınızın bulunduğu kod editörü kapatılamaz. Sınavınızı "
+                "bitirmek için sınav penceresindeki <b>Sınavı Gönder</b> düğmesini kullanınız."),
             QStringLiteral("critical"));
         return;
     }

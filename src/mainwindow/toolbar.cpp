@@ -22,7 +22,8 @@ struct Button
 };
 } // namespace
 
-ToolBar::ToolBar(QWidget *window, TabMenu *menu, const std::function<QAction *(const QString &)> &command)
+ToolBar::ToolBar(QWidget *window, TabMenu *menu,
+                 const std::function<QAction *(const QString &)> &command)
     : QWidget(window)
 {
     setObjectName(QStringLiteral("ribbonActions"));
@@ -33,27 +34,37 @@ ToolBar::ToolBar(QWidget *window, TabMenu *menu, const std::function<QAction *(c
 
     // F1 belongs to the window's own help action alone: the ribbon's help button has no
     // key, since two live bindings of one key would cancel each other.
-    static const Button file[] = {
-        {"newAction", "addfile.png"},           {"closeAction", "addfile.png", Keys::NoButton},
-        {"openAction", "openfile.png"},
-        {"historyAction", "history.png"},       {"saveAction", "savefile.png"},
-        {"saveAsAction", "save_as.png"},        {"printAction", "printicon.png"},
-        {"undoAction", "undo_i.png"},           {"redoAction", "redo_i.png"},
-        {"zoomInAction", "zoom_in.png"},        {"zoomOutAction", "zoom_out.png"},
-        {"findAction", "search.png"},           {"interpreterAction", "pythonstart.png"},
-        {"flowchartAction", "startflow.png"},   {"debugAction", "debug-icon.png"}};
+    static const Button file[] = {{"newAction", "addfile.png"},
+                                  {"closeAction", "addfile.png", Keys::NoButton},
+                                  {"openAction", "openfile.png"},
+                                  {"historyAction", "history.png"},
+                                  {"saveAction", "savefile.png"},
+                                  {"saveAsAction", "save_as.png"},
+                                  {"printAction", "printicon.png"},
+                                  {"undoAction", "undo_i.png"},
+                                  {"redoAction", "redo_i.png"},
+                                  {"zoomInAction", "zoom_in.png"},
+                                  {"zoomOutAction", "zoom_out.png"},
+                                  {"findAction", "search.png"},
+                                  {"interpreterAction", "pythonstart.png"},
+                                  {"flowchartAction", "startflow.png"},
+                                  {"debugAction", "debug-icon.png"}};
     static const Button settings[] = {{"settingsAction", "settings_i.png", Keys::EveryPage},
                                       {"packageAction", "package.png", Keys::EveryPage}};
-    static const Button cloud[] = {{"sendCloud", "sendCloud.png"}, {"installCloud", "installCloud.png"},
-                                   {"sendTeacher", "sendTeacher.png"}, {"kelvaBox", "kelvaBox.png"}};
-    static const Button help[] = {{"licenseAction", "license.png", Keys::EveryPage}, {"helpAction", "help.png"}};
+    static const Button cloud[] = {{"sendCloud", "sendCloud.png"},
+                                   {"installCloud", "installCloud.png"},
+                                   {"sendTeacher", "sendTeacher.png"},
+                                   {"kelvaBox", "kelvaBox.png"}};
+    static const Button help[] = {{"licenseAction", "license.png", Keys::EveryPage},
+                                  {"helpAction", "help.png"}};
 
     const auto place = [&](const char *barName, const auto &buttons) {
         QToolBar *bar = makeToolBar(barName);
         for (const Button &b : buttons) {
             QAction *action = command(QLatin1String(b.command));
             // Twice the bar's icon size, read when the bar is first drawn.
-            action->setIcon(widgets::pictureIcon(QStringLiteral(":/icon/images/") + QLatin1String(b.icon), 100));
+            action->setIcon(widgets::pictureIcon(
+                QStringLiteral(":/icon/images/") + QLatin1String(b.icon), 100));
             if (b.keys != Keys::NoButton)
                 bar->addAction(action);
             if (b.keys != Keys::OnItsPage)

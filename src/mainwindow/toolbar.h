@@ -23,7 +23,8 @@ class ToolBar : public QWidget
 
 public:
     // `command` gives the window's action of a name.
-    ToolBar(QWidget *window, TabMenu *menu, const std::function<QAction *(const QString &)> &command);
+    ToolBar(QWidget *window, TabMenu *menu,
+            const std::function<QAction *(const QString &)> &command);
 
     QToolBar *toolbarFile = nullptr;
     QToolBar *toolbarSettings = nullptr;

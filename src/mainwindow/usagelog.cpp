@@ -3,9 +3,9 @@
 #include "config/configuration.h"
 #include "config/settings.h"
 #include "core/jsonwriter.h"
+#include "core/machineid.h"
 #include "core/report.h"
 #include "editor/codeeditor.h"
-#include "core/machineid.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,14 +16,16 @@
 
 namespace kelva::mainwindow {
 
-qint64 generate_system_id() { return core::machineId(); }
+qint64 generate_system_id()
+{
+    return core::machineId();
+}
 
 UsageLog::UsageLog(const config::Settings &settings, Sources sources)
-    : m_settings(settings)
-    , m_sources(std::move(sources))
-    , m_path(initialize_log())
-{
-}
+    : m_settings(settings),
+      m_sources(std::move(sources)),
+      m_path(initialize_log())
+{}
 
 QString UsageLog::initialize_log() const
 {
@@ -111,8 +113,10 @@ bool appendRecord(const QString &path, const std::string &record, QString *error
     // A full disk: the record goes whole or not at all. Putting the tail back needs no
     // new room, as it lies within the old size.
     const QString why = file.error() != QFileDevice::NoError
-        ? file.errorString()
-        : QStringLiteral("only %1 of %2 bytes written").arg(qMax<qint64>(0, written)).arg(bytes.size());
+                            ? file.errorString()
+                            : QStringLiteral("only %1 of %2 bytes written")
+                                  .arg(qMax<qint64>(0, written))
+                                  .arg(bytes.size());
     if (created) {
         file.close();
         QFile::remove(path);
@@ -125,7 +129,7 @@ bool appendRecord(const QString &path, const std::string &record, QString *error
 } // namespace detail
 
 void UsageLog::logfunc(const QString &input_message, const std::optional<QString> &filestr,
-                      const std::optional<nlohmann::ordered_json> &error_grid_info, bool examCopy)
+                       const std::optional<nlohmann::ordered_json> &error_grid_info, bool examCopy)
 {
     try {
         editor::CodeEditor *editor = m_sources.currentEditor ? m_sources.currentEditor() : nullptr;

@@ -82,8 +82,8 @@ QString recordTime(const QDateTime &time);
 QString fileTime(const QDateTime &time);
 
 // The first five keys of a record, in order.
-nlohmann::ordered_json buildRecord(qint64 machineId, const QString &time,
-                                   const QString &action, int totalchars, int totallines);
+nlohmann::ordered_json buildRecord(qint64 machineId, const QString &time, const QString &action,
+                                   int totalchars, int totallines);
 
 // Appends one serialised record to a log holding a JSON array, keeping it valid JSON:
 // a missing or empty file, or one holding only "[" (and a line feed), gets "[", the

@@ -19,7 +19,9 @@ class MainWindow;
 class WindowEditorHost : public editor::EditorHost
 {
 public:
-    explicit WindowEditorHost(MainWindow &window) : w(window) {}
+    explicit WindowEditorHost(MainWindow &window)
+        : w(window)
+    {}
     QStatusBar *editorStatusBar() override;
     QTabWidget *notebook() override;
     bool isNewPythonFile() const override;
@@ -38,7 +40,9 @@ private:
 class WindowPanelHost : public PanelHost
 {
 public:
-    explicit WindowPanelHost(MainWindow &window) : w(window) {}
+    explicit WindowPanelHost(MainWindow &window)
+        : w(window)
+    {}
     bool save() override;
     void refresh(editor::CodeEditor *editor) override;
     bool examRunning() const override;
@@ -60,7 +64,9 @@ private:
 class WindowDiagnosticsHost : public run::DiagnosticsHost
 {
 public:
-    explicit WindowDiagnosticsHost(MainWindow &window) : w(window) {}
+    explicit WindowDiagnosticsHost(MainWindow &window)
+        : w(window)
+    {}
     std::optional<QString> fileNameOf(QsciScintilla *editor) const override;
     config::Settings &settings() override;
 
@@ -71,7 +77,9 @@ private:
 class WindowStartPageHost : public startpage::StartPageHost
 {
 public:
-    explicit WindowStartPageHost(MainWindow &window) : w(window) {}
+    explicit WindowStartPageHost(MainWindow &window)
+        : w(window)
+    {}
     QWidget *mainWidget() override;
     bool openPath(const QString &path) override;
     void newProgram() override;
@@ -88,7 +96,9 @@ private:
 class WindowPortalHost : public portal::PortalHost
 {
 public:
-    explicit WindowPortalHost(MainWindow &window) : w(window) {}
+    explicit WindowPortalHost(MainWindow &window)
+        : w(window)
+    {}
     void setToken(const QString &token) override;
     void clearToken() override;
     void refreshExams() override;
@@ -103,7 +113,9 @@ private:
 class WindowExamHost : public exam::ExamHost
 {
 public:
-    explicit WindowExamHost(MainWindow &window) : w(window) {}
+    explicit WindowExamHost(MainWindow &window)
+        : w(window)
+    {}
     int editorTabCount() override;
     bool hasCurrentEditor() override;
     QString currentEditorText() override;
@@ -123,7 +135,9 @@ private:
 class WindowFileHost : public files::FileCommandsHost
 {
 public:
-    explicit WindowFileHost(MainWindow &window) : w(window) {}
+    explicit WindowFileHost(MainWindow &window)
+        : w(window)
+    {}
     QWidget *window() override;
     QTabWidget *editorTabs() override;
     QStatusBar *fileStatusBar() override;

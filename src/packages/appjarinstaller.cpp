@@ -13,7 +13,6 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-
 namespace kelva::packages {
 
 namespace {
@@ -30,9 +29,9 @@ bool isPublicIndex(const QUrl &base)
 } // namespace
 
 AppJarInstaller::AppJarInstaller(Settings settings, QObject *parent)
-    : QObject(parent)
-    , m_settings(std::move(settings))
-    , m_network(new QNetworkAccessManager(this))
+    : QObject(parent),
+      m_settings(std::move(settings)),
+      m_network(new QNetworkAccessManager(this))
 {
     // School networks often need the system's proxy; redirects are followed within https.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
@@ -93,8 +92,10 @@ void AppJarInstaller::setAppjarVersion()
         const QJsonDocument answer = reply->error() == QNetworkReply::NoError
                                          ? QJsonDocument::fromJson(reply->readAll())
                                          : QJsonDocument();
-        const QJsonValue found = answer.object().value(QStringLiteral("info"))
-                                     .toObject().value(QStringLiteral("version"));
+        const QJsonValue found = answer.object()
+                                     .value(QStringLiteral("info"))
+                                     .toObject()
+                                     .value(QStringLiteral("version"));
         if (!found.isString() || !isPlainVersion(found.toString())) {
             fail(QStringLiteral("Paket dizininden geçerli bir sürüm bilgisi alınamadı."));
             return;
@@ -121,8 +122,7 @@ void AppJarInstaller::offlineInstall()
         return;
     }
     runPip({QStringLiteral("-m"), QStringLiteral("pip"), QStringLiteral("install"),
-            QStringLiteral("--no-index"), QStringLiteral("--disable-pip-version-check"),
-            archive});
+            QStringLiteral("--no-index"), QStringLiteral("--disable-pip-version-check"), archive});
 }
 
 void AppJarInstaller::runPip(const QStringList &arguments)

@@ -37,9 +37,9 @@ class AppJarInstaller : public QObject
 public:
     struct Settings
     {
-        QString python;   // the selected interpreter
-        QString homeDir;  // the program folder, ending in "/"
-        QUrl indexBase;   // without a trailing "/"
+        QString python;  // the selected interpreter
+        QString homeDir; // the program folder, ending in "/"
+        QUrl indexBase;  // without a trailing "/"
         AppJarTimeouts timeouts;
     };
 

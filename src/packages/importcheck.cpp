@@ -25,8 +25,8 @@ AppJarTimeouts &appJarTimeouts()
 }
 
 ImportCheck::ImportCheck(const QString &python, QObject *parent)
-    : QObject(parent)
-    , m_python(python)
+    : QObject(parent),
+      m_python(python)
 {
     m_clock.start();
     core::ProcessRequest request;

@@ -15,10 +15,10 @@ namespace kelva::packages {
 // the process; tests shorten them.
 struct AppJarTimeouts
 {
-    int checkMs = 10000;    // the import check
-    int probeMs = 10000;    // is the package index reachable
-    int lookupMs = 15000;   // the index's version answer
-    int pipMs = 600000;     // one pip run
+    int checkMs = 10000;  // the import check
+    int probeMs = 10000;  // is the package index reachable
+    int lookupMs = 15000; // the index's version answer
+    int pipMs = 600000;   // one pip run
 };
 AppJarTimeouts &appJarTimeouts();
 

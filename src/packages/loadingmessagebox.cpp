@@ -30,12 +30,13 @@ LoadingMessageBox::LoadingMessageBox(QWidget *parent)
     : QMessageBox(parent)
 {
     // Queued, so that a finish announced before the modal loop runs still closes it.
-    connect(this, qOverload<>(&LoadingMessageBox::finished), this,
-            [this] {
-                m_closing = true;
-                accept();
-            },
-            Qt::QueuedConnection);
+    connect(
+        this, qOverload<>(&LoadingMessageBox::finished), this,
+        [this] {
+            m_closing = true;
+            accept();
+        },
+        Qt::QueuedConnection);
     auto *movie = new QMovie(QStringLiteral(":/icon/images/loading.gif"), QByteArray(), this);
     auto *animation = new QLabel(this);
     animation->setObjectName(QStringLiteral("loadingAnimation"));
@@ -70,8 +71,7 @@ void LoadingMessageBox::applyLook(const QFont &font)
 
 int LoadingMessageBox::execute(AppJarInstaller *installer)
 {
-    connect(installer, &AppJarInstaller::finished, this,
-            qOverload<>(&LoadingMessageBox::finished));
+    connect(installer, &AppJarInstaller::finished, this, qOverload<>(&LoadingMessageBox::finished));
     if (installer->isFinished()) {
         emit finished();
     } else {
@@ -104,14 +104,16 @@ void LoadingMessageBox::keyPressEvent(QKeyEvent *event)
 void LoadingMessageBox::showEvent(QShowEvent *event)
 {
     QMessageBox::showEvent(event);
-    const QList<QLineEdit *> lines = findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QLineEdit *> lines =
+        findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
     int width = size().width();
     int height = size().height();
     for (const QLineEdit *line : lines) {
         // The text, the line's own margins and a blank on each side.
         width = std::max(width, line->fontMetrics().horizontalAdvance(line->text())
                                     + 2 * line->fontMetrics().averageCharWidth() + 8);
-        height = std::max(height, line->y() + std::max(line->height(), line->sizeHint().height()) + 8);
+        height =
+            std::max(height, line->y() + std::max(line->height(), line->sizeHint().height()) + 8);
     }
     if (width != this->width() || height != this->height())
         setFixedSize(width, height);

@@ -91,8 +91,8 @@ QString pythonRepr(const QString &text)
 
 std::optional<QList<InstalledPackage>> parsePipList(const QByteArray &json)
 {
-    const Json document = Json::parse(json.constData(), json.constData() + json.size(),
-                                      nullptr, false);
+    const Json document =
+        Json::parse(json.constData(), json.constData() + json.size(), nullptr, false);
     if (!document.is_array())
         return std::nullopt;
     QList<InstalledPackage> packages;
@@ -112,8 +112,8 @@ std::optional<QList<InstalledPackage>> parsePipList(const QByteArray &json)
 
 std::optional<PackageDocument> parsePackageDocument(const QByteArray &body, QString *error)
 {
-    const Json document = Json::parse(body.constData(), body.constData() + body.size(), nullptr,
-                                      false);
+    const Json document =
+        Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
     if (document.is_discarded()) {
         *error = QStringLiteral("the answer is not JSON");
         return std::nullopt;

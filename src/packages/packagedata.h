@@ -29,7 +29,7 @@ struct PackageDocument
 {
     QStringList releases; // the keys of `releases`, in the document's order
     QVariant author, name, version, summary, homePage; // text, or null
-    QVariant requiresDist; // a list of texts, or null
+    QVariant requiresDist;                             // a list of texts, or null
 };
 
 // Nothing when the body is not JSON or has no `releases` object; `error` then says why.

@@ -41,7 +41,7 @@ bool isAcceptableIndexUrl(const QUrl &url)
         return false;
     const QString scheme = url.scheme().toLower();
     return scheme == QLatin1String("https")
-        || (scheme == QLatin1String("http") && isLoopback(url.host()));
+           || (scheme == QLatin1String("http") && isLoopback(url.host()));
 }
 
 IndexBase packageIndexBase(const config::Settings &settings)
@@ -61,13 +61,14 @@ IndexBase packageIndexBase(const config::Settings &settings)
 
 QString refusedIndexLine(const QString &refused)
 {
-    return QStringLiteral("package index ignored (https or a loopback http address only): ") + refused;
+    return QStringLiteral("package index ignored (https or a loopback http address only): ")
+           + refused;
 }
 
 bool isPlainVersion(const QString &version)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral(
-        "[0-9]+(\\.[0-9]+)*((a|b|rc)[0-9]+)?(\\.post[0-9]+)?(\\.dev[0-9]+)?")));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9]+(\\.[0-9]+)*((a|b|rc)[0-9]+)?(\\.post[0-9]+)?(\\.dev[0-9]+)?")));
     return pattern.match(version).hasMatch();
 }
 

@@ -10,9 +10,9 @@
 namespace kelva::packages {
 
 PackageLookup::PackageLookup(QObject *parent)
-    : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
-    , m_timer(new QTimer(this))
+    : QObject(parent),
+      m_network(new QNetworkAccessManager(this)),
+      m_timer(new QTimer(this))
 {
     m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     m_timer->setSingleShot(true);

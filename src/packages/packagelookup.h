@@ -31,8 +31,8 @@ class PackageLookup : public QObject
 
 public:
     // The document, or none and why (the network's or the parser's description).
-    using Done = std::function<void(const std::optional<PackageDocument> &document,
-                                    const QString &failure)>;
+    using Done =
+        std::function<void(const std::optional<PackageDocument> &document, const QString &failure)>;
 
     explicit PackageLookup(QObject *parent = nullptr);
     ~PackageLookup() override;

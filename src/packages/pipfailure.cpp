@@ -24,19 +24,21 @@ PipFailure readPipFailure(const QString &output)
     // none", and a system interpreter is refused before anything is fetched.
     if (core::holdsAny(output, {"externally-managed-environment", "externally managed"}))
         failure.kind = PipFailure::ExternallyManaged;
-    else if (core::holdsAny(output, {"NewConnectionError", "Failed to establish a new connection",
-                               "Temporary failure in name resolution", "Name or service not known",
-                               "Connection refused", "ConnectTimeoutError", "ReadTimeoutError",
-                               "Network is unreachable", "ProxyError", "Could not fetch URL",
-                               "No route to host", "SSLError"}))
+    else if (core::holdsAny(output,
+                            {"NewConnectionError", "Failed to establish a new connection",
+                             "Temporary failure in name resolution", "Name or service not known",
+                             "Connection refused", "ConnectTimeoutError", "ReadTimeoutError",
+                             "Network is unreachable", "ProxyError", "Could not fetch URL",
+                             "No route to host", "SSLError"}))
         failure.kind = PipFailure::NoConnection;
     else if (core::holdsAny(output, {"Permission denied", "PermissionError", "[Errno 13]",
-                               "Read-only file system", "[Errno 30]"}))
+                                     "Read-only file system", "[Errno 30]"}))
         failure.kind = PipFailure::NoPermission;
-    else if (core::holdsAny(output, {"(from versions: none)", "404 Client Error", "Not Found for url"}))
+    else if (core::holdsAny(output,
+                            {"(from versions: none)", "404 Client Error", "Not Found for url"}))
         failure.kind = PipFailure::NoSuchPackage;
     else if (core::holdsAny(output, {"No matching distribution found",
-                               "Could not find a version that satisfies"}))
+                                     "Could not find a version that satisfies"}))
         failure.kind = PipFailure::NoSuchVersion;
     return failure;
 }
@@ -62,8 +64,7 @@ QString PipFailure::sentence() const
         return QStringLiteral("Python'un paket klasörüne yazma izniniz yok. Ayarlar penceresinden "
                               "başka bir Python yorumlayıcısı seçin ya da sistem yöneticinize "
                               "başvurun.");
-    case Other:
-        break;
+    case Other: break;
     }
     return QStringLiteral("pip işlemi bir hatayla sonlandı.");
 }

@@ -11,10 +11,10 @@ struct PipFailure
     enum Kind {
         ExternallyManaged, // the interpreter belongs to the system and refuses installs
         NoSuchPackage,     // the index has no package of that name
-        NoSuchVersion,     // the package exists, the release asked for does not (or not for this Python)
-        NoConnection,      // the index could not be reached
-        NoPermission,      // pip may not write where the interpreter keeps its packages
-        Other,             // none of the above: pip's own last line tells
+        NoSuchVersion, // the package exists, the release asked for does not (or not for this Python)
+        NoConnection,  // the index could not be reached
+        NoPermission,  // pip may not write where the interpreter keeps its packages
+        Other,         // none of the above: pip's own last line tells
     };
     Kind kind = Other;
     QString lastLine; // pip's last non-empty line, trimmed; may be empty

@@ -5,7 +5,6 @@
 #include <QSet>
 #include <QTimer>
 
-
 namespace kelva::packages {
 
 namespace {
@@ -26,9 +25,9 @@ PackageTimeouts &packageTimeouts()
 
 PipRun::PipRun(const QString &program, const QStringList &arguments, int timeoutMs,
                Channels channels)
-    : m_program(program)
-    , m_deadline(timeoutMs)
-    , m_channels(channels)
+    : m_program(program),
+      m_deadline(timeoutMs),
+      m_channels(channels)
 {
     static bool hooked = false;
     if (!hooked && QCoreApplication::instance()) {
@@ -52,7 +51,8 @@ PipRun::PipRun(const QString &program, const QStringList &arguments, int timeout
     m_process = core::ChildProcess::start(
         std::move(request), this, [this](const core::ProcessResult &result) {
             if (!result.started) {
-                core::reportFailure(lcPackages, m_program + QStringLiteral(" could not be started"));
+                core::reportFailure(lcPackages,
+                                    m_program + QStringLiteral(" could not be started"));
                 m_notStarted = true;
                 finish(-1);
                 return;

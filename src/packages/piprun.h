@@ -15,10 +15,10 @@ namespace kelva::packages {
 // for the process; tests shorten them.
 struct PackageTimeouts
 {
-    int condaMs = 15000;   // `conda -V`, before the window opens
-    int listMs = 120000;   // one `pip list`
-    int lookupMs = 15000;  // the index's answer to one lookup
-    int pipMs = 600000;    // one install, update or removal
+    int condaMs = 15000;  // `conda -V`, before the window opens
+    int listMs = 120000;  // one `pip list`
+    int lookupMs = 15000; // the index's answer to one lookup
+    int pipMs = 600000;   // one install, update or removal
 };
 PackageTimeouts &packageTimeouts();
 

@@ -1,15 +1,15 @@
 #include "packages/pmdialog.h"
 
+#include "config/ownenvironment.h"
 #include "config/settings.h"
 #include "core/report.h"
-#include "packages/packagedata.h"
-#include "config/ownenvironment.h"
-#include "packages/packagelookup.h"
-#include "packages/piprun.h"
 #include "packages/loadingmessagebox.h"
 #include "packages/ownenvironmentbox.h"
+#include "packages/packagedata.h"
 #include "packages/packageindex.h"
+#include "packages/packagelookup.h"
 #include "packages/pipfailure.h"
+#include "packages/piprun.h"
 #include "widgets/interfacefont.h"
 #include "widgets/messagebox.h"
 
@@ -64,10 +64,14 @@ QString normalised(const QString &name)
 
 bool isPackageKey(const QString &key)
 {
-    static const QStringList fixed{IsInstalled, QStringLiteral("PyPI page"),
-                                   QStringLiteral("Json page"), QStringLiteral("Author"),
-                                   QStringLiteral("name"), QStringLiteral("version"),
-                                   QStringLiteral("details"), QStringLiteral("Homepage"),
+    static const QStringList fixed{IsInstalled,
+                                   QStringLiteral("PyPI page"),
+                                   QStringLiteral("Json page"),
+                                   QStringLiteral("Author"),
+                                   QStringLiteral("name"),
+                                   QStringLiteral("version"),
+                                   QStringLiteral("details"),
+                                   QStringLiteral("Homepage"),
                                    QStringLiteral("Requirements")};
     return !fixed.contains(key);
 }
@@ -78,7 +82,8 @@ std::optional<QString> selectedPython(const config::Settings &settings, const ch
 {
     const QString exe = settings.text(config::keys::selectedPythonExe);
     if (exe.isEmpty()) {
-        core::reportFailure(lcPackages, QString::fromUtf8(task) + QStringLiteral(": no interpreter selected"));
+        core::reportFailure(lcPackages,
+                            QString::fromUtf8(task) + QStringLiteral(": no interpreter selected"));
         return std::nullopt;
     }
     return exe;
@@ -86,9 +91,9 @@ std::optional<QString> selectedPython(const config::Settings &settings, const ch
 
 QStringList pipListArguments()
 {
-    return {QStringLiteral("-m"), QStringLiteral("pip"), QStringLiteral("list"),
-            QStringLiteral("--format"), QStringLiteral("json"),
-            QStringLiteral("--disable-pip-version-check")};
+    return {QStringLiteral("-m"),   QStringLiteral("pip"),
+            QStringLiteral("list"), QStringLiteral("--format"),
+            QStringLiteral("json"), QStringLiteral("--disable-pip-version-check")};
 }
 
 QString NoInterpreter()
@@ -126,8 +131,8 @@ QLabel *caption(const QString &text, QWidget *parent, const QFont &font, const Q
 } // namespace
 
 PMDialog::PMDialog(QWidget *parent_, QObject *textPad_, config::Settings &settings, Mode mode)
-    : widgets::Dialog(parent_, textPad_)
-    , m_settings(settings)
+    : widgets::Dialog(parent_, textPad_),
+      m_settings(settings)
 {
     parent = parent_;
     textPad = textPad_;
@@ -170,12 +175,12 @@ void PMDialog::checkAnaconda(bool shell, std::function<void(bool found)> done)
 {
     // On Windows conda is a batch file, which only the command shell runs; the command is
     // fixed text.
-    auto *conda = shell ? new PipRun(QStringLiteral("cmd.exe"),
-                                     {QStringLiteral("/c"), QStringLiteral("conda"),
-                                      QStringLiteral("-V")},
-                                     packageTimeouts().condaMs, PipRun::Channels::Merged)
-                        : new PipRun(QStringLiteral("conda"), {QStringLiteral("-V")},
-                                     packageTimeouts().condaMs, PipRun::Channels::Merged);
+    auto *conda =
+        shell ? new PipRun(QStringLiteral("cmd.exe"),
+                           {QStringLiteral("/c"), QStringLiteral("conda"), QStringLiteral("-V")},
+                           packageTimeouts().condaMs, PipRun::Channels::Merged)
+              : new PipRun(QStringLiteral("conda"), {QStringLiteral("-V")},
+                           packageTimeouts().condaMs, PipRun::Channels::Merged);
     QObject::connect(conda, &PipRun::ended, conda, [conda, done = std::move(done)](int code) {
         if (conda->timedOut())
             core::reportFailure(lcPackages,
@@ -255,8 +260,8 @@ void PMDialog::initUI()
     Search_line->setFont(font);
     Search_line->setPlaceholderText(QStringLiteral("Aradığınız paketin tam adını yazınız."));
 
-    Search_button = blueButton(QStringLiteral("PyPI'dan Paket Bul"), container, font,
-                               QRect(410, 5, 170, 41));
+    Search_button =
+        blueButton(QStringLiteral("PyPI'dan Paket Bul"), container, font, QRect(410, 5, 170, 41));
     Download_button = blueButton(QStringLiteral("Kur"), container, font, QRect(440, 307, 141, 41));
     Download_button->setEnabled(false);
 
@@ -267,8 +272,8 @@ void PMDialog::initUI()
     Version_list->setStyleSheet(
         QStringLiteral("QComboBox { border : 1px solid gray; selection-background-color: blue;}"));
 
-    Update_button = blueButton(QStringLiteral("Güncelle"), container, font,
-                               QRect(299, 307, 141, 41));
+    Update_button =
+        blueButton(QStringLiteral("Güncelle"), container, font, QRect(299, 307, 141, 41));
     Update_button->setEnabled(false);
 
     List_line = new QListWidget(container);
@@ -326,8 +331,8 @@ void PMDialog::_listItemClicked()
     dPackageDict.insert(QStringLiteral("Json page"),
                         baseUrl + encodedName(normalised(packageName)) + QStringLiteral("/json"));
     dPackageDict.insert(QStringLiteral("PyPI page"),
-                        indexBase.toString() + QStringLiteral("/project/")
-                            + normalised(packageName) + QLatin1Char('/'));
+                        indexBase.toString() + QStringLiteral("/project/") + normalised(packageName)
+                            + QLatin1Char('/'));
     dPackageDict.insert(IsInstalled, true);
     m_lookupName = packageName;
     _fetchPackageData(std::move(then));
@@ -508,7 +513,9 @@ void PMDialog::showDocument(const PackageDocument &document)
 
 void PMDialog::_writeData(bool isInstalled)
 {
-    auto text = [this](const char *key) { return dPackageDict.value(QLatin1String(key)).toString(); };
+    auto text = [this](const char *key) {
+        return dPackageDict.value(QLatin1String(key)).toString();
+    };
     const QString name = text("name");
     const QVariant requirements = dPackageDict.value(QStringLiteral("Requirements"));
     const QString requirementsText = requirements.type() == QVariant::StringList
@@ -534,7 +541,8 @@ void PMDialog::_writeData(bool isInstalled)
     // Plain text throughout: the index's texts are never read as markup.
     QStringList lines{name.toUpper(), QString(), QString()};
     if (isInstalled)
-        lines << QStringLiteral("İndirilen versiyon : ") + installedVersion << QString() << QString();
+        lines << QStringLiteral("İndirilen versiyon : ") + installedVersion << QString()
+              << QString();
     lines << QStringLiteral("Güncel versiyon : ") + text("version") + QLatin1Char(' ')
           << QStringLiteral("Açıklama :") + text("details") + QLatin1Char(' ')
           << QStringLiteral("Anasayfa : ") + text("Homepage") + QStringLiteral("  ")
@@ -585,9 +593,9 @@ void PMDialog::_searchQuery(QLineEdit *query)
 
     // Asked under the normalised name ("appJar" as "appjar", "Typing_Extensions" as
     // "typing-extensions"), which the index answers for every spelling.
-    dPackageDict.insert(QStringLiteral("PyPI page"),
-                        indexBase.toString() + QStringLiteral("/project/") + normalised(name)
-                            + QLatin1Char('/'));
+    dPackageDict.insert(QStringLiteral("PyPI page"), indexBase.toString()
+                                                         + QStringLiteral("/project/")
+                                                         + normalised(name) + QLatin1Char('/'));
     dPackageDict.insert(QStringLiteral("Json page"),
                         baseUrl + encodedName(normalised(name)) + QStringLiteral("/json"));
     dPackageDict.insert(IsInstalled, !rows.isEmpty());
@@ -614,7 +622,8 @@ void PMDialog::_searchQuery(QLineEdit *query)
 
 void PMDialog::_packageNotFound()
 {
-    widgets::CustomizeMessageBox_Ok(QStringLiteral("Paket Bulunamadı!"), QStringLiteral("critical"));
+    widgets::CustomizeMessageBox_Ok(QStringLiteral("Paket Bulunamadı!"),
+                                    QStringLiteral("critical"));
     noneBlock();
 }
 
@@ -677,12 +686,13 @@ void PMDialog::startRun(RunKind kind, const QString &name, const QString &versio
     }
     // An interpreter of the operating system refuses every install: the learner may have
     // Kelva's own environment made for it, and the package goes there.
-    config::checkExternallyManaged(*python, this, [this, kind, name, version, python = *python](bool managed) {
-        if (managed)
-            ownEnvironmentThenPip(kind, name, version, python);
-        else
-            runPip(kind, name, version, python);
-    });
+    config::checkExternallyManaged(*python, this,
+                                   [this, kind, name, version, python = *python](bool managed) {
+                                       if (managed)
+                                           ownEnvironmentThenPip(kind, name, version, python);
+                                       else
+                                           runPip(kind, name, version, python);
+                                   });
 }
 
 void PMDialog::ownEnvironmentThenPip(RunKind kind, const QString &name, const QString &version,
@@ -709,7 +719,8 @@ void PMDialog::ownEnvironmentThenPip(RunKind kind, const QString &name, const QS
         return;
     }
     if (!made.ready) {
-        endRun(kind, name, 1, config::OwnEnvironment::failureHeading() + QStringLiteral("<br>") + made.reason);
+        endRun(kind, name, 1,
+               config::OwnEnvironment::failureHeading() + QStringLiteral("<br>") + made.reason);
         return;
     }
     try {
@@ -750,8 +761,9 @@ void PMDialog::runPip(RunKind kind, const QString &name, const QString &version,
         if (indexBase != QUrl(QStringLiteral("https://pypi.org")))
             arguments << QStringLiteral("--index-url")
                       << indexBase.toString() + QStringLiteral("/simple/");
-        _setDescText((kind == RunKind::Install ? QStringLiteral("%1 paketinin %2 sürümü kuruluyor...\n")
-                                               : QStringLiteral("%1 paketi %2 sürümüne güncelleniyor...\n"))
+        _setDescText((kind == RunKind::Install
+                          ? QStringLiteral("%1 paketinin %2 sürümü kuruluyor...\n")
+                          : QStringLiteral("%1 paketi %2 sürümüne güncelleniyor...\n"))
                          .arg(name, version));
     }
     auto *run = new PipRun(python, arguments, packageTimeouts().pipMs);
@@ -770,13 +782,14 @@ void PMDialog::runPip(RunKind kind, const QString &name, const QString &version,
             told = QStringLiteral("pip belirlenen sürede bitmediği için durduruldu.");
         } else if (exitCode != 0) {
             const QString output = QString::fromUtf8(run->output());
-            core::reportFailure(lcPackages, QStringLiteral("pip ended with code %1:\n%2")
-                                                .arg(exitCode)
-                                                .arg(output.trimmed()));
+            core::reportFailure(
+                lcPackages,
+                QStringLiteral("pip ended with code %1:\n%2").arg(exitCode).arg(output.trimmed()));
             const PipFailure failure = readPipFailure(output);
             told = failure.sentence();
             if (failure.kind == PipFailure::Other && !failure.lastLine.isEmpty())
-                told += QStringLiteral("<br>pip'in son iletisi: ") + failure.lastLine.toHtmlEscaped();
+                told +=
+                    QStringLiteral("<br>pip'in son iletisi: ") + failure.lastLine.toHtmlEscaped();
         }
         endRun(kind, name, exitCode, told);
     });
@@ -787,7 +800,8 @@ void PMDialog::endRun(RunKind kind, const QString &name, int exitCode, const QSt
     if (exitCode != 0 && exitCode != 1)
         core::reportFailure(lcPackages, QStringLiteral("pip ended with code %1").arg(exitCode));
     auto failed = [this, &failure](const QString &sentence) {
-        const QString text = failure.isEmpty() ? sentence : sentence + QStringLiteral("<br>") + failure;
+        const QString text =
+            failure.isEmpty() ? sentence : sentence + QStringLiteral("<br>") + failure;
         // The pane says what the box says, in plain lines.
         _setDescText(QTextDocumentFragment::fromHtml(text).toPlainText() + QLatin1Char('\n'));
         emit _messagesSignal(1, text);
@@ -811,8 +825,9 @@ void PMDialog::endRun(RunKind kind, const QString &name, int exitCode, const QSt
     if (exitCode == 0) {
         m_afterList = [this, install] {
             m_afterLookup = [this, install](bool) {
-                emit _messagesSignal(0, install ? QStringLiteral("Kurulum Başarı ile Tamamlandı.")
-                                                : QStringLiteral("Güncelleme Başarı ile Tamamlandı."));
+                emit _messagesSignal(0, install
+                                            ? QStringLiteral("Kurulum Başarı ile Tamamlandı.")
+                                            : QStringLiteral("Güncelleme Başarı ile Tamamlandı."));
             };
             emit _updateSignal();
         };

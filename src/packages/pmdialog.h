@@ -164,10 +164,10 @@ private:
     void showDocument(const PackageDocument &document);
 
     PackageLookup *m_lookup = nullptr;
-    std::function<void()> m_afterList; // what follows the refresh a run asked for
+    std::function<void()> m_afterList;       // what follows the refresh a run asked for
     std::function<void(bool)> m_afterLookup; // what follows the page's refresh after a run
-    QString m_lookupName; // the name the lookup under way asks the index for
-    QString m_shownName;  // the name of the package on the info page
+    QString m_lookupName;                    // the name the lookup under way asks the index for
+    QString m_shownName;                     // the name of the package on the info page
     bool m_running = false;
     bool m_listed = false;
 };

@@ -14,8 +14,8 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
-#include <QUrl>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <cerrno>
@@ -35,7 +35,8 @@ const QString ButtonStyle = QStringLiteral(
 
 QString successText(const QString &name)
 {
-    return QStringLiteral("<b>İndirme Başarılı<br></b>Buluttan indirilen \"%1\" dosyası KelvaKutunuza kaydedildi")
+    return QStringLiteral("<b>İndirme Başarılı<br></b>Buluttan indirilen \"%1\" dosyası "
+                          "KelvaKutunuza kaydedildi")
         .arg(name.toHtmlEscaped());
 }
 
@@ -53,7 +54,8 @@ bool writeFile(const QString &path, const QByteArray &bytes, bool fresh)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode_t mode = 0666 & ~mask;
-    struct stat old {};
+    struct stat old
+    {};
     if (!fresh && ::stat(QFile::encodeName(path).constData(), &old) == 0)
         mode = old.st_mode & 07777;
     if (::fchmod(temp.handle(), mode) != 0 || temp.write(bytes) != bytes.size() || !temp.flush()
@@ -70,7 +72,7 @@ bool writeFile(const QString &path, const QByteArray &bytes, bool fresh)
         return false;
     // A file system without hard links: the check and the rename come as close as they can.
     return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()
-        && ::rename(from.constData(), to.constData()) == 0;
+           && ::rename(from.constData(), to.constData()) == 0;
 }
 
 } // namespace
@@ -78,18 +80,17 @@ bool writeFile(const QString &path, const QByteArray &bytes, bool fresh)
 FilesWindow::FilesWindow(std::function<void(const QString &)> openInEditor, const QString &name,
                          const QStringList &files, const QString &authToken,
                          const QString &serverAddress, const QFont &font)
-    : QDialog(nullptr)
-    , name(name)
-    , m_openInEditor(std::move(openInEditor))
-    , m_authToken(authToken)
-    , m_serverAddress(serverAddress)
+    : QDialog(nullptr),
+      name(name),
+      m_openInEditor(std::move(openInEditor)),
+      m_authToken(authToken),
+      m_serverAddress(serverAddress)
 {
     setWindowTitle(QStringLiteral("Bulut Yöneticisi"));
     setWindowIcon(QIcon(QStringLiteral(":/icon/images/headerLogo1.png")));
     setStyleSheet(QStringLiteral("background-color: #CAD7E0;"));
     setMinimumSize(460, 250);
     setMaximumSize(460, 250);
-
 
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("settingsTab"));
@@ -142,14 +143,16 @@ QByteArray FilesWindow::quotedName(const QString &cloudName)
 
 void FilesWindow::fail(const QString &why)
 {
-    widgets::CustomizeMessageBox_Ok(why.isEmpty() ? Failed : why.toHtmlEscaped(), QStringLiteral("critical"));
+    widgets::CustomizeMessageBox_Ok(why.isEmpty() ? Failed : why.toHtmlEscaped(),
+                                    QStringLiteral("critical"));
 }
 
 // The file's bytes, or none when the call failed or the portal refused it. An accepted
 // answer is the file itself; a refusal is told by its status or by a JSON answer whose
 // `ok` is not true.
-void FilesWindow::download(const QString &cloudName,
-                           std::function<void(const std::optional<QByteArray> &, const QString &)> done)
+void FilesWindow::download(
+    const QString &cloudName,
+    std::function<void(const std::optional<QByteArray> &, const QString &)> done)
 {
     const QUrl url = QUrl::fromEncoded(m_serverAddress.toUtf8() + "/api/v1/user/file/download/"
                                        + quotedName(cloudName));
@@ -161,7 +164,8 @@ void FilesWindow::download(const QString &cloudName,
                     if (!answer || status < 200 || status >= 300)
                         return done(std::nullopt, why);
                     const QJsonDocument json = QJsonDocument::fromJson(*answer);
-                    if (json.isObject() && json.object().contains(QStringLiteral("ok")) && !answerOk(json.object()))
+                    if (json.isObject() && json.object().contains(QStringLiteral("ok"))
+                        && !answerOk(json.object()))
                         return done(std::nullopt, QString());
                     done(answer, QString());
                 });
@@ -182,13 +186,14 @@ void FilesWindow::open()
     if (!local)
         return fail();
     m_busy = true;
-    download(filename, [this, local = *local](const std::optional<QByteArray> &bytes, const QString &why) {
-        m_busy = false;
-        if (!bytes)
-            fail(why);
-        else
-            store(*bytes, local);
-    });
+    download(filename,
+             [this, local = *local](const std::optional<QByteArray> &bytes, const QString &why) {
+                 m_busy = false;
+                 if (!bytes)
+                     fail(why);
+                 else
+                     store(*bytes, local);
+             });
 }
 
 void FilesWindow::store(const QByteArray &bytes, const QString &local)
@@ -210,10 +215,11 @@ void FilesWindow::store(const QByteArray &bytes, const QString &local)
         options.clickAccept = [this] { downSuccess(); };
         options.clickCancel = [this] { downCancel(); };
         widgets::CustomizeMessageBox_Yes_No(
-            QStringLiteral("Kelvakutunuzda %1 adlı bir dosya zaten var. Buluttan indirebilmeniz için "
-                           "KelvaKutunuzdaki dosyayı silmeniz veya farklı adlandırmanız gerekir.  Devam "
-                           "ederseniz KelvaKutunuzdaki dosya silinecek ve buluttan indirilen dosya "
-                           "KelvaKutunuza kaydedilecektir. Devam etmek istiyor musunuz?")
+            QStringLiteral(
+                "Kelvakutunuzda %1 adlı bir dosya zaten var. Buluttan indirebilmeniz için "
+                "KelvaKutunuzdaki dosyayı silmeniz veya farklı adlandırmanız gerekir.  Devam "
+                "ederseniz KelvaKutunuzdaki dosya silinecek ve buluttan indirilen dosya "
+                "KelvaKutunuza kaydedilecektir. Devam etmek istiyor musunuz?")
                 .arg(local.toHtmlEscaped()),
             options);
         return;
@@ -243,7 +249,8 @@ void FilesWindow::downSuccess()
     if (info.isSymLink() || (info.exists() && !info.isFile()) || !writeFile(target, res, false))
         return fail();
     written(target);
-    widgets::CustomizeMessageBox_Ok(successText(withoutControls(filename)), QStringLiteral("information"));
+    widgets::CustomizeMessageBox_Ok(successText(withoutControls(filename)),
+                                    QStringLiteral("information"));
     close();
 }
 
@@ -255,7 +262,8 @@ void FilesWindow::written(const QString &path)
 
 void FilesWindow::downCancel()
 {
-    widgets::CustomizeMessageBox_Ok(QStringLiteral("İndirme iptal edildi."), QStringLiteral("critical"));
+    widgets::CustomizeMessageBox_Ok(QStringLiteral("İndirme iptal edildi."),
+                                    QStringLiteral("critical"));
 }
 
 void FilesWindow::okBtn()
@@ -282,7 +290,8 @@ void FilesWindow::saveToDifferentLocation()
     if (m_openInEditor)
         m_openInEditor(path);
     widgets::CustomizeMessageBox_Ok(
-        QStringLiteral("<b>İndirme Başarılı<br></b>Buluttan indirilen \"%1\" dosyası  \"%2\" kaydedildi")
+        QStringLiteral(
+            "<b>İndirme Başarılı<br></b>Buluttan indirilen \"%1\" dosyası  \"%2\" kaydedildi")
             .arg(withoutControls(filename).toHtmlEscaped(), path.toHtmlEscaped()),
         QStringLiteral("information"));
 }
@@ -291,7 +300,8 @@ void FilesWindow::deleteFile()
 {
     widgets::YesNoOptions options;
     options.clickAccept = [this] { deleteProcess(); };
-    widgets::CustomizeMessageBox_Yes_No(QStringLiteral("Dosyayı silmek istediğinize emin misiniz?"), options);
+    widgets::CustomizeMessageBox_Yes_No(QStringLiteral("Dosyayı silmek istediğinize emin misiniz?"),
+                                        options);
 }
 
 void FilesWindow::deleteProcess()
@@ -322,9 +332,13 @@ void FilesWindow::removed(const std::optional<QJsonObject> &answer, const QStrin
     if (answerOk(*answer)) {
         for (QListWidgetItem *item : list->selectedItems())
             delete item;
-        const QString message = answer->value(QStringLiteral("result")).toObject()
-                                    .value(QStringLiteral("message")).toVariant().toString();
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("<b>Başarılı!<br></b>") + message.toHtmlEscaped(),
+        const QString message = answer->value(QStringLiteral("result"))
+                                    .toObject()
+                                    .value(QStringLiteral("message"))
+                                    .toVariant()
+                                    .toString();
+        widgets::CustomizeMessageBox_Ok(QStringLiteral("<b>Başarılı!<br></b>")
+                                            + message.toHtmlEscaped(),
                                         QStringLiteral("information"));
         if (list->count() < 1)
             close();
@@ -332,7 +346,8 @@ void FilesWindow::removed(const std::optional<QJsonObject> &answer, const QStrin
     }
     const QJsonValue description = answer->value(QStringLiteral("description"));
     widgets::CustomizeMessageBox_Ok(
-        (description.isUndefined() ? failure::noReason() : description.toVariant().toString()).toHtmlEscaped(),
+        (description.isUndefined() ? failure::noReason() : description.toVariant().toString())
+            .toHtmlEscaped(),
         QStringLiteral("information"));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QDialog>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 

@@ -59,10 +59,10 @@ void PasswordPeek::mouseReleaseEvent(QMouseEvent *event)
 }
 
 Login::Login(PortalHost *host, const QString &serverAddress, bool passReset, QWidget *parent)
-    : QDialog(parent)
-    , m_host(host)
-    , m_serverAddress(serverAddress)
-    , m_passReset(passReset)
+    : QDialog(parent),
+      m_host(host),
+      m_serverAddress(serverAddress),
+      m_passReset(passReset)
 {
     frameDialog(this, passReset ? QStringLiteral("Şifremi Değiştir") : QStringLiteral("Giriş Yap"));
     setFixedSize(330, passReset ? 130 : 200);
@@ -130,7 +130,8 @@ void Login::fitToTexts(const QList<QWidget *> &captions)
     widgets::widenToText(buttonChangePass);
     if (m_passReset) {
         // Under the field's right end, as the field moved.
-        buttonChangePass->move(buttonChangePass->x() + shift - (buttonChangePass->width() - oldWidth),
+        buttonChangePass->move(buttonChangePass->x() + shift
+                                   - (buttonChangePass->width() - oldWidth),
                                buttonChangePass->y());
     } else {
         widgets::widenToText(button);
@@ -164,8 +165,8 @@ void Login::login()
     form.addQueryItem(QStringLiteral("os_version"), unameField(true));
     form.addQueryItem(QStringLiteral("group"), QStringLiteral("student"));
     m_busy = true;
-    askPortal(m_serverAddress + QStringLiteral("/api/v1/user/login"), QString(), form, timeoutMs, this,
-              [this](const std::optional<QJsonObject> &answer) {
+    askPortal(m_serverAddress + QStringLiteral("/api/v1/user/login"), QString(), form, timeoutMs,
+              this, [this](const std::optional<QJsonObject> &answer) {
                   m_busy = false;
                   if (answer)
                       signIn(*answer);
@@ -185,9 +186,10 @@ void Login::signIn(const QJsonObject &answer)
         // Without a token there is no session to keep; storing "None" would only be
         // refused at the next start.
         if (!newToken || newToken->trimmed().isEmpty()) {
-            showFailure(QStringLiteral("Portal oturum bilgisini göndermediği için giriş tamamlanamadı. "
-                                       "Biraz sonra tekrar giriş yapmayı deneyin."),
-                        QStringLiteral("the sign-in answer has no token"));
+            showFailure(
+                QStringLiteral("Portal oturum bilgisini göndermediği için giriş tamamlanamadı. "
+                               "Biraz sonra tekrar giriş yapmayı deneyin."),
+                QStringLiteral("the sign-in answer has no token"));
             return;
         }
         token = *newToken;
@@ -198,9 +200,10 @@ void Login::signIn(const QJsonObject &answer)
         m_host->refreshExams();
     } catch (const std::exception &e) {
         // Only the token file can fail here.
-        showFailure(QStringLiteral("Oturumunuz bu bilgisayarda saklanamadı, çünkü Kelva klasöründeki Config "
-                                   "klasörüne yazılamadı. Klasörün yazılabilir olduğundan emin olup tekrar "
-                                   "giriş yapın."),
+        showFailure(QStringLiteral(
+                        "Oturumunuz bu bilgisayarda saklanamadı, çünkü Kelva klasöründeki Config "
+                        "klasörüne yazılamadı. Klasörün yazılabilir olduğundan emin olup tekrar "
+                        "giriş yapın."),
                     QString::fromUtf8(e.what()));
     }
 }
@@ -222,34 +225,39 @@ void Login::changePassClick()
         if (done && *done) {
             close();
             widgets::CustomizeMessageBox_Ok(
-                QStringLiteral("İşlem Başarılı! E-postanıza gönderilen linke tıklayarak şifre yenileme "
-                               "işleminizi tamamlayabilirsiniz."),
+                QStringLiteral(
+                    "İşlem Başarılı! E-postanıza gönderilen linke tıklayarak şifre yenileme "
+                    "işleminizi tamamlayabilirsiniz."),
                 QStringLiteral("information"));
         }
     });
 }
 
-void Login::sendResetRequest(const QString &mail, std::function<void(const std::optional<bool> &)> done)
+void Login::sendResetRequest(const QString &mail,
+                             std::function<void(const std::optional<bool> &)> done)
 {
     // The reset page lies on the portal's own web address, which is the server's.
-    const QUrl base(m_serverAddress.endsWith(QLatin1Char('/')) ? m_serverAddress
-                                                                : m_serverAddress + QLatin1Char('/'));
+    const QUrl base(m_serverAddress.endsWith(QLatin1Char('/'))
+                        ? m_serverAddress
+                        : m_serverAddress + QLatin1Char('/'));
     const QUrl address = base.resolved(QUrl(QStringLiteral("api/v1/user/resetpassword")));
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("email"), mail);
     form.addQueryItem(QStringLiteral("logging"), QStringLiteral("False"));
-    postFormWithStatus(address.toString(), QString(), form, timeoutMs, this,
-                       [done](const std::optional<PortalAnswer> &answer, const QString &error) {
-                           if (!answer) {
-                               showPlain(error, QStringLiteral("critical"));
-                               return done(std::nullopt);
-                           }
-                           if (answer->status == 200)
-                               return done(answerOk(answer->json) ? std::optional<bool>(true) : std::nullopt);
-                           showPlain(textOf(answer->json, QStringLiteral("description")).value_or(failure::noReason()),
-                                     QStringLiteral("warning"));
-                           done(false);
-                       });
+    postFormWithStatus(
+        address.toString(), QString(), form, timeoutMs, this,
+        [done](const std::optional<PortalAnswer> &answer, const QString &error) {
+            if (!answer) {
+                showPlain(error, QStringLiteral("critical"));
+                return done(std::nullopt);
+            }
+            if (answer->status == 200)
+                return done(answerOk(answer->json) ? std::optional<bool>(true) : std::nullopt);
+            showPlain(
+                textOf(answer->json, QStringLiteral("description")).value_or(failure::noReason()),
+                QStringLiteral("warning"));
+            done(false);
+        });
 }
 
 } // namespace kelva::portal

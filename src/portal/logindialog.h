@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QLabel>
 #include <QJsonObject>
+#include <QLabel>
 #include <QString>
 
 #include <functional>
@@ -54,7 +54,8 @@ public:
     // Asks for the reset; `done` gets true: the portal took it; false: it refused (its
     // text was shown); no value: an answer of status 200 whose ok was not true, or a
     // failed call (told to the learner).
-    void sendResetRequest(const QString &email, std::function<void(const std::optional<bool> &)> done);
+    void sendResetRequest(const QString &email,
+                          std::function<void(const std::optional<bool> &)> done);
 
     bool passReset() const { return m_passReset; }
     // Whether a call of this dialog is under way.

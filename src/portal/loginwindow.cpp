@@ -43,10 +43,10 @@ const QString SignedOutPicture = QStringLiteral("background-color:transparent; f
 
 LoginWindow::LoginWindow(PortalHost *host, QLabel *userPicture, const QString &serverAddress,
                          QWidget *parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
-    , m_host(host)
-    , parentImage(userPicture)
-    , m_serverAddress(serverAddress)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint),
+      m_host(host),
+      parentImage(userPicture),
+      m_serverAddress(serverAddress)
 {
     setObjectName(QStringLiteral("loginWindow"));
     btn_signIn = new QPushButton(QStringLiteral("Oturum Aç"), this);
@@ -97,10 +97,12 @@ void LoginWindow::setupUi()
         b->setCursor(Qt::PointingHandCursor);
     }
     btn_register->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #008891;color:white; border: 1px solid; border:transparent; "
+        "QPushButton { background-color: #008891;color:white; border: 1px solid; "
+        "border:transparent; "
         "border-radius: 8px 8px 8px 8px;} QPushButton:pressed { background-color: #5eaaa8; } "));
     btn_signIn->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #ad6c80; color:white; border: 1px solid; border:transparent; "
+        "QPushButton { background-color: #ad6c80; color:white; border: 1px solid; "
+        "border:transparent; "
         "border-radius: 8px 8px 8px 8px;} QPushButton:pressed { background-color: #ee99a0; }"));
     lbl_user_account->setStyleSheet(QStringLiteral("color:grey"));
     layout->addWidget(lbl_img_user, 0, Qt::AlignCenter);
@@ -114,8 +116,8 @@ QPoint LoginWindow::popupPosition(const QRect &frame, const QSize &icon, int pop
 {
     if (icon.width() <= 0)
         return {frame.x() + frame.width() - popupWidth, frame.y() + 2 * icon.height()};
-    const double x = frame.x() + icon.width() * (static_cast<double>(frame.width()) / icon.width())
-        - popupWidth;
+    const double x =
+        frame.x() + icon.width() * (static_cast<double>(frame.width()) / icon.width()) - popupWidth;
     return {static_cast<int>(x), frame.y() + 2 * icon.height()};
 }
 
@@ -155,16 +157,17 @@ void LoginWindow::showSignedIn(const QString &fullName, bool restored)
     lbl_img_user->setText(initials);
     lbl_img_user->setFont(QFont(QStringLiteral("Arial"), 40));
     lbl_img_user->setAlignment(Qt::AlignCenter);
-    lbl_img_user->setStyleSheet(QStringLiteral("color : %1; background-color: %2; border: 3px; border-radius: %3;")
-                                    .arg(textColour, colour,
-                                         restored ? QStringLiteral("27px") : QStringLiteral("50px")));
+    lbl_img_user->setStyleSheet(
+        QStringLiteral("color : %1; background-color: %2; border: 3px; border-radius: %3;")
+            .arg(textColour, colour, restored ? QStringLiteral("27px") : QStringLiteral("50px")));
     if (parentImage) {
         parentImage->setPixmap(QPixmap());
         parentImage->setText(initials);
         parentImage->setFont(QFont(QStringLiteral("Arial"), 20));
         parentImage->setAlignment(Qt::AlignCenter);
-        parentImage->setStyleSheet(QStringLiteral("color : %1; background-color: %2; border: 3px; border-radius: 27px")
-                                       .arg(textColour, colour));
+        parentImage->setStyleSheet(
+            QStringLiteral("color : %1; background-color: %2; border: 3px; border-radius: 27px")
+                .arg(textColour, colour));
     }
     loginOk = true;
     btn_register->setText(QStringLiteral("Şifremi Değiştir"));
@@ -266,10 +269,11 @@ void LoginWindow::UserSignInClick()
         SW = std::move(dialog);
         showSignedIn(SW->kullanici.value_or(QString()), false);
         widgets::CustomizeMessageBox_Ok(
-            QStringLiteral("Kelva Portal'a başarıyla giriş yaptınız. Sağ üst köşede Adınız ve "
-                           "Soyadınızın baş harflerinin bulunduğu butondan <b>ÇIKIŞ YAP</b> "
-                           "butonuyla çıkış yapmadığınız sürece bundan sonraki başlatmanızda oturum "
-                           "açık olarak başlayacaktır."),
+            QStringLiteral(
+                "Kelva Portal'a başarıyla giriş yaptınız. Sağ üst köşede Adınız ve "
+                "Soyadınızın baş harflerinin bulunduğu butondan <b>ÇIKIŞ YAP</b> "
+                "butonuyla çıkış yapmadığınız sürece bundan sonraki başlatmanızda oturum "
+                "açık olarak başlayacaktır."),
             QStringLiteral("information"));
         return;
     }
@@ -307,12 +311,14 @@ void LoginWindow::UserRegisterChangePasswordClick()
     dialog.exec();
 }
 
-bool LoginWindow::mayUpload(editor::CodeEditor *textpad, const QString &noEditor, const QString &empty)
+bool LoginWindow::mayUpload(editor::CodeEditor *textpad, const QString &noEditor,
+                            const QString &empty)
 {
     returnValue = 0;
     QString refusal;
     if (!loginOk)
-        refusal = QStringLiteral("Dosyanızı yükleyebilmeniz için sisteme giriş yapmış olmanız gerekmektedir.");
+        refusal = QStringLiteral(
+            "Dosyanızı yükleyebilmeniz için sisteme giriş yapmış olmanız gerekmektedir.");
     else if (!textpad)
         refusal = noEditor;
     else if (textpad->text().isEmpty())
@@ -326,7 +332,8 @@ bool LoginWindow::mayUpload(editor::CodeEditor *textpad, const QString &noEditor
 void LoginWindow::uploadCloud(editor::CodeEditor *textpad, const std::optional<QString> &log,
                               std::function<void()> then)
 {
-    if (!mayUpload(textpad, QStringLiteral("Dosya yükleyebilmeniz için bir dosya açmış olmalısınız"),
+    if (!mayUpload(textpad,
+                   QStringLiteral("Dosya yükleyebilmeniz için bir dosya açmış olmalısınız"),
                    QStringLiteral("Boş dosya yollayamazsınız")))
         return;
     auto *dialog = new fileUploadWindow(textpad, sessionToken().value_or(QString()), log, true,
@@ -340,8 +347,8 @@ void LoginWindow::teacherUpCloud(editor::CodeEditor *textpad, std::function<void
     if (!mayUpload(textpad, QStringLiteral("Öğretmene gönderecek dosyayı açmış olmalısınız."),
                    QStringLiteral("Boş dosya yollayamazsınız.")))
         return;
-    auto *dialog = new fileUploadWindow(textpad, sessionToken().value_or(QString()), std::nullopt, false,
-                                        m_serverAddress, nullptr, formFont());
+    auto *dialog = new fileUploadWindow(textpad, sessionToken().value_or(QString()), std::nullopt,
+                                        false, m_serverAddress, nullptr, formFont());
     dialog->timeoutMs = timeoutMs;
     runRoad(dialog, !textpad->filename(), &fileUploadWindow::uploadTeacher, std::move(then));
 }
@@ -377,7 +384,8 @@ void LoginWindow::downloadCloud()
 {
     if (!loginOk) {
         widgets::CustomizeMessageBox_Ok(
-            QStringLiteral("Dosyalarınızı Görebilmeniz için sisteme giriş yapmış olmanız gerekmektedir."),
+            QStringLiteral(
+                "Dosyalarınızı Görebilmeniz için sisteme giriş yapmış olmanız gerekmektedir."),
             QStringLiteral("critical"));
         return;
     }
@@ -395,16 +403,18 @@ void LoginWindow::showCloudFiles(const QJsonObject &answer)
 {
     if (!answerOk(answer)) {
         const QJsonValue description = answer.value(QStringLiteral("description"));
-        showPlain(description.isUndefined() ? failure::noReason() : description.toVariant().toString(),
+        showPlain(description.isUndefined() ? failure::noReason()
+                                            : description.toVariant().toString(),
                   QStringLiteral("critical"));
         return;
     }
     QStringList names;
-    const QJsonArray files = answer.value(QStringLiteral("result")).toObject()
-                                 .value(QStringLiteral("files")).toArray();
+    const QJsonArray files =
+        answer.value(QStringLiteral("result")).toObject().value(QStringLiteral("files")).toArray();
     for (const QJsonValue &file : files) {
-        const QString name = file.isObject() ? file.toObject().value(QStringLiteral("file_name")).toString()
-                                             : file.toString();
+        const QString name = file.isObject()
+                                 ? file.toObject().value(QStringLiteral("file_name")).toString()
+                                 : file.toString();
         names << name;
     }
     // "Tamam" after a download opens the program in a tab of the main window.
@@ -438,8 +448,9 @@ void LoginWindow::followOutcome(const Sent &sent)
     } else if (returnValue == 2) {
         QFile file(path);
         if (!file.remove())
-            throw std::runtime_error((file.errorString() + QStringLiteral(": '") + path + QLatin1Char('\''))
-                                         .toStdString());
+            throw std::runtime_error(
+                (file.errorString() + QStringLiteral(": '") + path + QLatin1Char('\''))
+                    .toStdString());
         sent.textPad->setFilename(std::nullopt);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPointer>
 #include <QJsonObject>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -112,12 +112,13 @@ private:
         QPointer<QWidget> tab;
         files::RecentManager *rm = nullptr;
     };
-    static Sent sentFrom(editor::CodeEditor *textPad, QTabWidget *notebook, files::RecentManager *rm);
+    static Sent sentFrom(editor::CodeEditor *textPad, QTabWidget *notebook,
+                         files::RecentManager *rm);
     void settleCommand(const Sent &sent);
     void runRoad(fileUploadWindow *dialog, bool shown, void (fileUploadWindow::*road)(),
                  std::function<void()> then);
-    void restore(const QString &tokenPath, const QString &token, const std::optional<QJsonObject> &reply,
-                 const QString &error);
+    void restore(const QString &tokenPath, const QString &token,
+                 const std::optional<QJsonObject> &reply, const QString &error);
     void showCloudFiles(const QJsonObject &answer);
     void retranslateUi();
     void setupUi();

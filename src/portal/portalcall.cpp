@@ -1,7 +1,7 @@
 #include "portal/portalcall.h"
 
-#include "core/report.h"
 #include "core/machineid.h"
+#include "core/report.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -23,44 +23,52 @@ namespace failure {
 
 QString notSafe()
 {
-    return QStringLiteral("Portalın adresi güvenli (https) bir adres değil, bu yüzden portala bağlanılmadı. "
-                          "Ayarlardaki sunucu adresini öğretmeninizle birlikte kontrol edin.");
+    return QStringLiteral(
+        "Portalın adresi güvenli (https) bir adres değil, bu yüzden portala bağlanılmadı. "
+        "Ayarlardaki sunucu adresini öğretmeninizle birlikte kontrol edin.");
 }
 QString refused()
 {
-    return QStringLiteral("Portala bağlanılamadı: sunucu bağlantıyı kabul etmedi. İnternet bağlantınızı ve "
-                          "ayarlardaki sunucu adresini kontrol edip biraz sonra tekrar deneyin.");
+    return QStringLiteral(
+        "Portala bağlanılamadı: sunucu bağlantıyı kabul etmedi. İnternet bağlantınızı ve "
+        "ayarlardaki sunucu adresini kontrol edip biraz sonra tekrar deneyin.");
 }
 QString noHost()
 {
-    return QStringLiteral("Portalın sunucusu bulunamadı. İnternet bağlantınızı ve ayarlardaki sunucu "
-                          "adresini kontrol edip tekrar deneyin.");
+    return QStringLiteral(
+        "Portalın sunucusu bulunamadı. İnternet bağlantınızı ve ayarlardaki sunucu "
+        "adresini kontrol edip tekrar deneyin.");
 }
 QString timedOut()
 {
-    return QStringLiteral("Portal zamanında cevap vermedi. Bağlantınızı kontrol edip biraz sonra tekrar "
-                          "deneyin.");
+    return QStringLiteral(
+        "Portal zamanında cevap vermedi. Bağlantınızı kontrol edip biraz sonra tekrar "
+        "deneyin.");
 }
 QString tooLarge()
 {
-    return QStringLiteral("Portalın cevabı 32 MB sınırını aştığı için alınmadı. Biraz sonra tekrar deneyin; "
-                          "sorun sürerse öğretmeninize haber verin.");
+    return QStringLiteral(
+        "Portalın cevabı 32 MB sınırını aştığı için alınmadı. Biraz sonra tekrar deneyin; "
+        "sorun sürerse öğretmeninize haber verin.");
 }
 QString certificate()
 {
-    return QStringLiteral("Portalın güvenlik sertifikası doğrulanamadı, bu yüzden bağlantı kesildi. "
-                          "Bilgisayarınızın tarih ve saatini kontrol edin; sorun sürerse öğretmeninize "
-                          "haber verin.");
+    return QStringLiteral(
+        "Portalın güvenlik sertifikası doğrulanamadı, bu yüzden bağlantı kesildi. "
+        "Bilgisayarınızın tarih ve saatini kontrol edin; sorun sürerse öğretmeninize "
+        "haber verin.");
 }
 QString network()
 {
-    return QStringLiteral("Portalla bağlantı kurulamadı. İnternet bağlantınızı kontrol edip biraz sonra "
-                          "tekrar deneyin.");
+    return QStringLiteral(
+        "Portalla bağlantı kurulamadı. İnternet bağlantınızı kontrol edip biraz sonra "
+        "tekrar deneyin.");
 }
 QString httpError(int status)
 {
-    return QStringLiteral("Portal isteği bir hatayla geri çevirdi (HTTP %1). Biraz sonra tekrar deneyin; "
-                          "sorun sürerse öğretmeninize haber verin.")
+    return QStringLiteral(
+               "Portal isteği bir hatayla geri çevirdi (HTTP %1). Biraz sonra tekrar deneyin; "
+               "sorun sürerse öğretmeninize haber verin.")
         .arg(status);
 }
 QString notJson()
@@ -70,13 +78,15 @@ QString notJson()
 }
 QString incomplete()
 {
-    return QStringLiteral("Portalın cevabı eksik geldi, işlem tamamlanamadı. Biraz sonra tekrar deneyin; "
-                          "sorun sürerse öğretmeninize haber verin.");
+    return QStringLiteral(
+        "Portalın cevabı eksik geldi, işlem tamamlanamadı. Biraz sonra tekrar deneyin; "
+        "sorun sürerse öğretmeninize haber verin.");
 }
 QString noReason()
 {
-    return QStringLiteral("Portal isteği kabul etmedi ama nedenini bildirmedi. Bilgilerinizi kontrol edip "
-                          "tekrar deneyin.");
+    return QStringLiteral(
+        "Portal isteği kabul etmedi ama nedenini bildirmedi. Bilgilerinizi kontrol edip "
+        "tekrar deneyin.");
 }
 
 } // namespace failure
@@ -93,10 +103,10 @@ QString failedCall(const QString &address)
 // What one transfer brought back: a body and its status, or the learner's sentence.
 struct Outcome
 {
-    int status = 0;           // the HTTP status; 0 when no answer arrived
+    int status = 0; // the HTTP status; 0 when no answer arrived
     QByteArray body;
-    QString failure;          // empty when an answer arrived
-    QString detail;           // the technical side of a failure
+    QString failure; // empty when an answer arrived
+    QString detail;  // the technical side of a failure
 };
 
 // The most the network keeps of a reply that has not been read yet.
@@ -119,10 +129,11 @@ QNetworkAccessManager *network()
 class Transfer : public QObject
 {
 public:
-    Transfer(QNetworkReply *reply, int timeoutMs, QObject *context, std::function<void(const Outcome &)> done)
-        : QObject(network())
-        , m_reply(reply)
-        , m_done(std::move(done))
+    Transfer(QNetworkReply *reply, int timeoutMs, QObject *context,
+             std::function<void(const Outcome &)> done)
+        : QObject(network()),
+          m_reply(reply),
+          m_done(std::move(done))
     {
         m_reply->setParent(this);
         // The caller went away: the call ends unheard.
@@ -131,7 +142,8 @@ public:
             stop(QString(), QString());
         });
         m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, [this] { stop(failure::timedOut(), QStringLiteral("timed out")); });
+        connect(&m_timer, &QTimer::timeout, this,
+                [this] { stop(failure::timedOut(), QStringLiteral("timed out")); });
         // What the network holds for the reply beyond what take() has read: without a
         // bound, an answer that never ends would pile up there whenever the GUI thread is
         // busy, however small the cap on the body. The network thread learns the bound
@@ -139,16 +151,19 @@ public:
         // after post() has returned: it is set again from the event loop, after that start.
         m_reply->setReadBufferSize(ReadBufferBytes);
         QMetaObject::invokeMethod(
-            m_reply, [reply = m_reply] { reply->setReadBufferSize(ReadBufferBytes); }, Qt::QueuedConnection);
+            m_reply, [reply = m_reply] { reply->setReadBufferSize(ReadBufferBytes); },
+            Qt::QueuedConnection);
         connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
             const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid() && length.toLongLong() > MaxAnswerBytes)
-                stop(failure::tooLarge(), QStringLiteral("announced %1 bytes").arg(length.toLongLong()));
+                stop(failure::tooLarge(),
+                     QStringLiteral("announced %1 bytes").arg(length.toLongLong()));
             // The call asks for the body as it is: a packed one would be unpacked by the
             // network beyond any count, so it is refused unread.
             const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
             if (!encoding.isEmpty() && encoding != "identity")
-                stop(failure::notJson(), QStringLiteral("answer encoded as ") + QString::fromLatin1(encoding));
+                stop(failure::notJson(),
+                     QStringLiteral("answer encoded as ") + QString::fromLatin1(encoding));
         });
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { take(); });
         connect(m_reply, &QNetworkReply::finished, this, [this] { finish(); });
@@ -209,11 +224,17 @@ private:
             if (m_reply->error() != QNetworkReply::NoError && !code.isValid()) {
                 m_outcome.detail = m_reply->errorString();
                 switch (m_reply->error()) {
-                case QNetworkReply::ConnectionRefusedError: m_outcome.failure = failure::refused(); break;
+                case QNetworkReply::ConnectionRefusedError:
+                    m_outcome.failure = failure::refused();
+                    break;
                 case QNetworkReply::HostNotFoundError: m_outcome.failure = failure::noHost(); break;
                 case QNetworkReply::TimeoutError:
-                case QNetworkReply::OperationCanceledError: m_outcome.failure = failure::timedOut(); break;
-                case QNetworkReply::SslHandshakeFailedError: m_outcome.failure = failure::certificate(); break;
+                case QNetworkReply::OperationCanceledError:
+                    m_outcome.failure = failure::timedOut();
+                    break;
+                case QNetworkReply::SslHandshakeFailedError:
+                    m_outcome.failure = failure::certificate();
+                    break;
                 default: m_outcome.failure = failure::network(); break;
                 }
             } else {
@@ -243,7 +264,8 @@ private:
 };
 
 // Follows `reply` for `context`; `done` runs once with the outcome, from the event loop.
-void follow(QNetworkReply *reply, int timeoutMs, QObject *context, std::function<void(const Outcome &)> done)
+void follow(QNetworkReply *reply, int timeoutMs, QObject *context,
+            std::function<void(const Outcome &)> done)
 {
     new Transfer(reply, timeoutMs, context ? context : network(), std::move(done));
 }
@@ -288,9 +310,10 @@ std::optional<PortalAnswer> jsonOf(const Outcome &outcome, const QString &addres
 // A caller that needs only the JSON object.
 AnswerDone withoutStatus(JsonDone done)
 {
-    return [done = std::move(done)](const std::optional<PortalAnswer> &answer, const QString &error) {
-        done(answer ? std::optional<QJsonObject>(answer->json) : std::nullopt, error);
-    };
+    return
+        [done = std::move(done)](const std::optional<PortalAnswer> &answer, const QString &error) {
+            done(answer ? std::optional<QJsonObject>(answer->json) : std::nullopt, error);
+        };
 }
 
 // The form body: each name and value percent-encoded whole, so that "+", "&" and "=" in
@@ -355,11 +378,12 @@ void postFormWithStatus(const QString &address, const QString &token, const QUrl
     const auto request = makeRequest(address, token);
     if (!request)
         return refuseLater(context, [done] { done(std::nullopt, failure::notSafe()); });
-    follow(postFormReply(*request, form), timeoutMs, context, [address, done](const Outcome &outcome) {
-        QString error;
-        const auto answer = jsonOf(outcome, address, &error);
-        done(answer, error);
-    });
+    follow(postFormReply(*request, form), timeoutMs, context,
+           [address, done](const Outcome &outcome) {
+               QString error;
+               const auto answer = jsonOf(outcome, address, &error);
+               done(answer, error);
+           });
 }
 
 void postFormRaw(const QString &address, const QString &token, const QUrlQuery &form, int timeoutMs,
@@ -368,14 +392,15 @@ void postFormRaw(const QString &address, const QString &token, const QUrlQuery &
     const auto request = makeRequest(address, token);
     if (!request)
         return refuseLater(context, [done] { done(std::nullopt, 0, failure::notSafe()); });
-    follow(postFormReply(*request, form), timeoutMs, context, [address, done](const Outcome &outcome) {
-        // An HTTP error status still has a body worth reading; a failed transport has none.
-        if (!outcome.failure.isEmpty()) {
-            core::reportFailure(lcPortal, failedCall(address), outcome.detail);
-            return done(std::nullopt, 0, outcome.failure);
-        }
-        done(outcome.body, outcome.status, QString());
-    });
+    follow(postFormReply(*request, form), timeoutMs, context,
+           [address, done](const Outcome &outcome) {
+               // An HTTP error status still has a body worth reading; a failed transport has none.
+               if (!outcome.failure.isEmpty()) {
+                   core::reportFailure(lcPortal, failedCall(address), outcome.detail);
+                   return done(std::nullopt, 0, outcome.failure);
+               }
+               done(outcome.body, outcome.status, QString());
+           });
 }
 
 void postForm(const QString &address, const QString &token, const QUrlQuery &form, int timeoutMs,
@@ -388,12 +413,14 @@ void postMultipart(const QString &address, const QString &token,
                    const QList<QPair<QString, QString>> &fields, const QList<FilePart> &files,
                    int timeoutMs, QObject *context, JsonDone done)
 {
-    postMultipartWithStatus(address, token, fields, files, timeoutMs, context, withoutStatus(std::move(done)));
+    postMultipartWithStatus(address, token, fields, files, timeoutMs, context,
+                            withoutStatus(std::move(done)));
 }
 
 void postMultipartWithStatus(const QString &address, const QString &token,
-                             const QList<QPair<QString, QString>> &fields, const QList<FilePart> &files,
-                             int timeoutMs, QObject *context, AnswerDone done)
+                             const QList<QPair<QString, QString>> &fields,
+                             const QList<FilePart> &files, int timeoutMs, QObject *context,
+                             AnswerDone done)
 {
     const auto request = makeRequest(address, token);
     if (!request)
@@ -401,14 +428,16 @@ void postMultipartWithStatus(const QString &address, const QString &token,
     auto *body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     auto quoted = [](const QString &text) {
         QString out = text;
-        out.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('"'), QStringLiteral("\\\""));
         out.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
         return out;
     };
     for (const auto &field : fields) {
         QHttpPart part;
-        part.setRawHeader("Content-Disposition",
-                          QStringLiteral("form-data; name=\"%1\"").arg(quoted(field.first)).toUtf8());
+        part.setRawHeader(
+            "Content-Disposition",
+            QStringLiteral("form-data; name=\"%1\"").arg(quoted(field.first)).toUtf8());
         part.setBody(field.second.toUtf8());
         body->append(part);
     }
@@ -452,8 +481,8 @@ QString withoutControls(const QString &name)
         // Cc: C0, DEL and C1; U+2028 and U+2029 end a line as well. Cf: the direction
         // overrides and isolates (U+202A-U+202E, U+2066-U+2069), marks and zero-width
         // characters, with which "gpj.exe" could be shown as "exe.jpg".
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || c == QChar(0x2028)
-            || c == QChar(0x2029))
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+            || c == QChar(0x2028) || c == QChar(0x2029))
             continue;
         out += c;
     }

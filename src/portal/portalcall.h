@@ -18,8 +18,8 @@ namespace kelva::portal {
 // One file part of a multipart upload.
 struct FilePart
 {
-    QString name;        // the form field
-    QString fileName;    // the file name the portal is told
+    QString name;     // the form field
+    QString fileName; // the file name the portal is told
     QByteArray content;
     QString contentType;
 };
@@ -39,17 +39,17 @@ constexpr qint64 MaxAnswerBytes = 32 * 1024 * 1024;
 // The learner's sentences for the ways a portal call can fail. Each says what happened
 // and what to do; the technical detail goes only to the printed line.
 namespace failure {
-QString notSafe();     // the address is neither https nor this machine
-QString refused();     // nothing listens at the address
-QString noHost();      // the server's name is unknown
-QString timedOut();    // no whole answer within the time-out
-QString tooLarge();    // the answer passed MaxAnswerBytes
-QString certificate(); // the https certificate could not be checked
-QString network();     // any other transport failure
+QString notSafe();             // the address is neither https nor this machine
+QString refused();             // nothing listens at the address
+QString noHost();              // the server's name is unknown
+QString timedOut();            // no whole answer within the time-out
+QString tooLarge();            // the answer passed MaxAnswerBytes
+QString certificate();         // the https certificate could not be checked
+QString network();             // any other transport failure
 QString httpError(int status); // an error status without a readable answer
-QString notJson();     // the answer is not a JSON object
-QString incomplete();  // a JSON answer without a member the call needs ("ok", "result"...)
-QString noReason();    // a refusal without a "description"
+QString notJson();             // the answer is not a JSON object
+QString incomplete();          // a JSON answer without a member the call needs ("ok", "result"...)
+QString noReason();            // a refusal without a "description"
 } // namespace failure
 
 // Whether a token may be sent to `address`: only over https (with the certificate
@@ -57,9 +57,12 @@ QString noReason();    // a refusal without a "description"
 bool safeAddress(const QUrl &address);
 
 // What a call hands back when it ends: the answer, or none and the learner's sentence.
-using JsonDone = std::function<void(const std::optional<QJsonObject> &answer, const QString &error)>;
-using AnswerDone = std::function<void(const std::optional<PortalAnswer> &answer, const QString &error)>;
-using RawDone = std::function<void(const std::optional<QByteArray> &body, int status, const QString &error)>;
+using JsonDone =
+    std::function<void(const std::optional<QJsonObject> &answer, const QString &error)>;
+using AnswerDone =
+    std::function<void(const std::optional<PortalAnswer> &answer, const QString &error)>;
+using RawDone =
+    std::function<void(const std::optional<QByteArray> &body, int status, const QString &error)>;
 
 // Every portal call of the program is one form-encoded (or multipart) POST with the
 // session token, started on the GUI thread and answered there later: the call returns at
@@ -90,8 +93,9 @@ void postMultipart(const QString &address, const QString &token,
 
 // The same upload, also giving the HTTP status.
 void postMultipartWithStatus(const QString &address, const QString &token,
-                             const QList<QPair<QString, QString>> &fields, const QList<FilePart> &files,
-                             int timeoutMs, QObject *context, AnswerDone done);
+                             const QList<QPair<QString, QString>> &fields,
+                             const QList<FilePart> &files, int timeoutMs, QObject *context,
+                             AnswerDone done);
 
 // How many calls are started and not yet over (an answer's callback counts until it
 // returns).

@@ -17,15 +17,17 @@ namespace kelva::portal {
 
 QString blueButtonStyle()
 {
-    return QStringLiteral("QPushButton { color: white;padding: 5px;margin: 4px 2px;border-radius: 4px; "
-                          "background-color: rgb(0, 170, 255);} "
-                          "QPushButton::hover{background-color:rgb(4, 124, 184)}");
+    return QStringLiteral(
+        "QPushButton { color: white;padding: 5px;margin: 4px 2px;border-radius: 4px; "
+        "background-color: rgb(0, 170, 255);} "
+        "QPushButton::hover{background-color:rgb(4, 124, 184)}");
 }
 
 QString amberButtonStyle()
 {
-    return QStringLiteral("QPushButton { color: white;padding: 5px;margin: 4px 2px;border-radius: 4px; "
-                          "background-color: #dba502;} QPushButton::hover{background-color:#ba8d06;}");
+    return QStringLiteral(
+        "QPushButton { color: white;padding: 5px;margin: 4px 2px;border-radius: 4px; "
+        "background-color: #dba502;} QPushButton::hover{background-color:#ba8d06;}");
 }
 
 void frameDialog(QWidget *dialog, const QString &title)

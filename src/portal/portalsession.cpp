@@ -20,36 +20,36 @@ namespace {
 int wholeNumber(const QString &setting, const QString &text)
 {
     QString digits = core::pystr::strip(text);
-    const bool underscoresOk = !digits.startsWith('_') && !digits.endsWith('_')
-                               && !digits.contains(QLatin1String("__"));
+    const bool underscoresOk =
+        !digits.startsWith('_') && !digits.endsWith('_') && !digits.contains(QLatin1String("__"));
     bool ok = underscoresOk;
     const int value = ok ? digits.remove('_').toInt(&ok, 10) : 0;
     if (!ok)
-        throw std::runtime_error(QStringLiteral("%1 is not a whole number: '%2'")
-                                     .arg(setting, text)
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1 is not a whole number: '%2'").arg(setting, text).toStdString());
     return value;
 }
 
 } // namespace
 
 PortalSession::PortalSession(Settings settings, QObject *parent)
-    : QObject(parent)
-    , m_settings(std::move(settings))
-{
-}
+    : QObject(parent),
+      m_settings(std::move(settings))
+{}
 
 void PortalSession::fetchExams(std::function<void(bool)> done)
 {
     if (!m_token)
         return done(true);
-    postForm(m_settings.serverAddress() + QStringLiteral("/api/v1/user/student/exams"), *m_token, QUrlQuery(),
-             CallTimeoutMs, this,
-             [this, asked = *m_token, done](const std::optional<QJsonObject> &answer, const QString &error) {
+    postForm(m_settings.serverAddress() + QStringLiteral("/api/v1/user/student/exams"), *m_token,
+             QUrlQuery(), CallTimeoutMs, this,
+             [this, asked = *m_token, done](const std::optional<QJsonObject> &answer,
+                                            const QString &error) {
                  // An answer for a session that has ended since changes nothing.
                  if (m_token != asked)
                      return done(false);
-                 const QJsonValue data = answer ? answer->value(QStringLiteral("result")).toObject()
+                 const QJsonValue data = answer ? answer->value(QStringLiteral("result"))
+                                                      .toObject()
                                                       .value(QStringLiteral("data"))
                                                 : QJsonValue();
                  if (!data.isArray()) {
@@ -109,8 +109,8 @@ void PortalSession::timerTimeout()
     } catch (const std::exception &e) {
         core::reportFailure(lcPortal,
                             QStringLiteral("error exam list: %1; refreshing again in %2 s")
-                                          .arg(QString::fromUtf8(e.what()))
-                                          .arg(m_period));
+                                .arg(QString::fromUtf8(e.what()))
+                                .arg(m_period));
     }
     m_secondsLeft = m_period;
 }
@@ -124,13 +124,15 @@ QDateTime examMoment(const QJsonObject &exam, const char *key)
     const QStringList date = text.left(10).split(QLatin1Char('-'));
     const QStringList time = text.mid(11).split(QLatin1Char(':'));
     if (date.size() != 3 || time.size() != 3)
-        throw std::runtime_error(std::string(key) + " is not a date and time: " + text.toStdString());
+        throw std::runtime_error(std::string(key)
+                                 + " is not a date and time: " + text.toStdString());
     int n[6] = {};
     for (int i = 0; i < 6; ++i) {
         bool ok = false;
         n[i] = core::pystr::strip(i < 3 ? date.at(i) : time.at(i - 3)).toInt(&ok);
         if (!ok)
-            throw std::runtime_error(std::string(key) + " is not a date and time: " + text.toStdString());
+            throw std::runtime_error(std::string(key)
+                                     + " is not a date and time: " + text.toStdString());
     }
     const QDateTime moment(QDate(n[0], n[1], n[2]), QTime(n[3], n[4], n[5]), Qt::LocalTime);
     if (!moment.isValid())

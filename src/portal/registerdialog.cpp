@@ -14,12 +14,11 @@
 
 #include <algorithm>
 
-
 namespace kelva::portal {
 
 Register::Register(const QString &serverAddress, QWidget *parent, const QFont &font)
-    : QDialog(parent)
-    , m_serverAddress(serverAddress)
+    : QDialog(parent),
+      m_serverAddress(serverAddress)
 {
     frameDialog(this, QStringLiteral("Kayıt Ol"));
     setFixedSize(330, 290);
@@ -50,7 +49,8 @@ void Register::setUI(const QFont &font)
     input_soyad = row(60, QStringLiteral("Soyad: "), QStringLiteral("Soyadı"), false);
     input_email = row(90, QStringLiteral("E-posta: "), QStringLiteral("E-posta"), false);
     input_sifre = row(120, QStringLiteral("Şifre: "), QStringLiteral("Şifre"), true);
-    input_sifre_r = row(150, QStringLiteral("Şifre (tekrar): "), QStringLiteral("Şifre Tekrar"), true);
+    input_sifre_r =
+        row(150, QStringLiteral("Şifre (tekrar): "), QStringLiteral("Şifre Tekrar"), true);
 
     button = new QPushButton(QStringLiteral("Kayıt Ol"), panel);
     button->setFont(font);
@@ -73,7 +73,8 @@ void Register::registerUser()
     const QString mail = input_email->text();
     const QString password = input_sifre->text();
     const QString again = input_sifre_r->text();
-    if (ad.isEmpty() || soyad.isEmpty() || mail.isEmpty() || password.isEmpty() || again.isEmpty()) {
+    if (ad.isEmpty() || soyad.isEmpty() || mail.isEmpty() || password.isEmpty()
+        || again.isEmpty()) {
         widgets::CustomizeMessageBox_Ok(QStringLiteral("Metin kutuları boş geçilemez."),
                                         QStringLiteral("critical"));
         return;
@@ -91,8 +92,8 @@ void Register::registerUser()
     form.addQueryItem(QStringLiteral("email"), mail);
     form.addQueryItem(QStringLiteral("password"), password);
     m_busy = true;
-    askPortal(m_serverAddress + QStringLiteral("/api/v1/user/signup"), QString(), form, timeoutMs, this,
-              [this](const std::optional<QJsonObject> &answer) {
+    askPortal(m_serverAddress + QStringLiteral("/api/v1/user/signup"), QString(), form, timeoutMs,
+              this, [this](const std::optional<QJsonObject> &answer) {
                   m_busy = false;
                   if (answer)
                       takeAnswer(*answer);
@@ -102,13 +103,14 @@ void Register::registerUser()
 void Register::takeAnswer(const QJsonObject &answer)
 {
     if (answerOk(answer)) {
-        const QJsonValue message = answer.value(QStringLiteral("result")).toObject()
-                                       .value(QStringLiteral("message"));
+        const QJsonValue message =
+            answer.value(QStringLiteral("result")).toObject().value(QStringLiteral("message"));
         if (!message.isString()) {
             showFailure(failure::incomplete(), QStringLiteral("the sign-up answer has no message"));
             return;
         }
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("Tebrikler! ") + message.toString().toHtmlEscaped(),
+        widgets::CustomizeMessageBox_Ok(QStringLiteral("Tebrikler! ")
+                                            + message.toString().toHtmlEscaped(),
                                         QStringLiteral("information"));
         accept();
         return;

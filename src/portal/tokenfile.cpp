@@ -29,7 +29,8 @@ QString keyOf(const QString &line)
 QStringList linesOf(const QByteArray &bytes)
 {
     QString text = QString::fromUtf8(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
@@ -49,7 +50,8 @@ QStringList linesOf(const QByteArray &bytes)
 std::optional<QByteArray> readOwn(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
+    struct stat info
+    {};
     if (::lstat(name.constData(), &info) != 0) {
         if (errno == ENOENT)
             return std::nullopt;
@@ -102,7 +104,8 @@ void writeWhole(const QString &path, const QByteArray &bytes)
         abandon();
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        const ssize_t n =
+            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

@@ -19,7 +19,6 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
-
 namespace kelva::portal {
 
 namespace {
@@ -29,28 +28,31 @@ const QString NoInstitution = QStringLiteral("Kullanıcının kayıtlı olduğu 
 QString clashText(const QString &name)
 {
     return QStringLiteral("Belgelerim\\KelvaKutu klasörü altında '") + name
-        + QStringLiteral("' Adında bir dosya zaten bulunuyor. Lüften isim değişikliği yapıp "
-                         "tekrar kaydetmeyi deneyiniz.");
+           + QStringLiteral("' Adında bir dosya zaten bulunuyor. Lüften isim değişikliği yapıp "
+                            "tekrar kaydetmeyi deneyiniz.");
 }
 
 // What the learner reads when a file to be sent cannot be read; the system's reason
 // goes to the printed line.
 QString unreadable(const QFile &file)
 {
-    core::reportFailure(lcPortal,
-                        QStringLiteral("error upload: %1: '%2'").arg(file.errorString(), file.fileName()));
-    return QStringLiteral("Gönderilecek dosya okunamadı: '%1'. Dosyanın yerinde durduğundan emin olup tekrar "
-                          "deneyin.")
+    core::reportFailure(
+        lcPortal,
+        QStringLiteral("error upload: %1: '%2'").arg(file.errorString(), file.fileName()));
+    return QStringLiteral(
+               "Gönderilecek dosya okunamadı: '%1'. Dosyanın yerinde durduğundan emin olup tekrar "
+               "deneyin.")
         .arg(file.fileName());
 }
 
 // What the learner reads when the program cannot be saved before sending.
 void tellUnsaved(const QString &path, const QString &detail)
 {
-    showFailure(QStringLiteral("Program '%1' dosyasına kaydedilemedi. Klasörün yazılabilir olduğundan ve "
-                               "diskte yer bulunduğundan emin olup tekrar deneyin.")
-                    .arg(path),
-                detail + QStringLiteral(": '") + path + QLatin1Char('\''));
+    showFailure(
+        QStringLiteral("Program '%1' dosyasına kaydedilemedi. Klasörün yazılabilir olduğundan ve "
+                       "diskte yer bulunduğundan emin olup tekrar deneyin.")
+            .arg(path),
+        detail + QStringLiteral(": '") + path + QLatin1Char('\''));
 }
 
 // The program written whole or not at all: a failed write leaves the file as it was.
@@ -106,14 +108,13 @@ bool missing(const QJsonValue &value)
 
 fileUploadWindow::fileUploadWindow(editor::CodeEditor *textpad, const QString &token,
                                    const std::optional<QString> &log, bool cloud,
-                                   const QString &serverAddress, QWidget *parent,
-                                   const QFont &font)
-    : QDialog(parent)
-    , m_textpad(textpad)
-    , m_token(token)
-    , m_log(log)
-    , m_cloud(cloud)
-    , m_serverAddress(serverAddress)
+                                   const QString &serverAddress, QWidget *parent, const QFont &font)
+    : QDialog(parent),
+      m_textpad(textpad),
+      m_token(token),
+      m_log(log),
+      m_cloud(cloud),
+      m_serverAddress(serverAddress)
 {
     frameDialog(this, QStringLiteral("Bulut Yöneticisi"));
     setMinimumSize(360, 160);
@@ -167,9 +168,11 @@ std::optional<QString> fileUploadWindow::saveProgram(const QString &inPlace, con
                                                      const QString &clashIcon)
 {
     if (!m_textpad) {
-        failure(QStringLiteral("Programın sekmesi kapatıldığı için gönderilemedi. Programı yeniden açıp tekrar "
-                               "gönderin."),
-                true);
+        failure(
+            QStringLiteral(
+                "Programın sekmesi kapatıldığı için gönderilemedi. Programı yeniden açıp tekrar "
+                "gönderin."),
+            true);
         return std::nullopt;
     }
     const QByteArray text = m_textpad->text().toUtf8();
@@ -239,12 +242,13 @@ void fileUploadWindow::uploadCloud()
         parts.append({QStringLiteral("logs"), logPath.section(QLatin1Char('/'), -1), *log,
                       QStringLiteral("application/json")});
     }
-    postMultipart(m_serverAddress + QStringLiteral("/api/v1/user/file/upload"), m_token,
-                  {{QStringLiteral("mac_address"), macAddress()}}, parts, timeoutMs, this,
-                  [this, templ = *templ](const std::optional<QJsonObject> &answer, const QString &error) {
-                      settle(answer, error, templ, true);
-                      endRoad();
-                  });
+    postMultipart(
+        m_serverAddress + QStringLiteral("/api/v1/user/file/upload"), m_token,
+        {{QStringLiteral("mac_address"), macAddress()}}, parts, timeoutMs, this,
+        [this, templ = *templ](const std::optional<QJsonObject> &answer, const QString &error) {
+            settle(answer, error, templ, true);
+            endRoad();
+        });
 }
 
 void fileUploadWindow::settle(const std::optional<QJsonObject> &answer, const QString &error,
@@ -255,10 +259,10 @@ void fileUploadWindow::settle(const std::optional<QJsonObject> &answer, const QS
     if (!answer->contains(QStringLiteral("ok")))
         return failure(failure::incomplete(), quietWhenHidden);
     if (answerOk(*answer)) {
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("<b>Başarılı!<br></b>")
-                                            + QString(templ).replace(QStringLiteral("{}"),
-                                                                     baseName().toHtmlEscaped()),
-                                        QStringLiteral("information"));
+        widgets::CustomizeMessageBox_Ok(
+            QStringLiteral("<b>Başarılı!<br></b>")
+                + QString(templ).replace(QStringLiteral("{}"), baseName().toHtmlEscaped()),
+            QStringLiteral("information"));
         if (returnValue == 2)
             returnValue = 1;
         done(1);
@@ -298,7 +302,8 @@ void fileUploadWindow::sendTeacherClick()
     options.clickAccept = [this] { sendTeacherButton(); };
     widgets::CustomizeMessageBox_Yes_No(
         QStringLiteral("<b>") + baseName().toHtmlEscaped()
-            + QStringLiteral("</b> adlı dosya öğretmeninize gönderilecek. Devam etmek istiyor musunuz?"),
+            + QStringLiteral(
+                "</b> adlı dosya öğretmeninize gönderilecek. Devam etmek istiyor musunuz?"),
         options);
 }
 
@@ -306,14 +311,16 @@ void fileUploadWindow::sendTeacherButton()
 {
     m_sending = true;
     m_busy = true;
-    postForm(m_serverAddress + QStringLiteral("/api/v1/user/institution/student/info"), m_token, QUrlQuery(),
-             timeoutMs, this, [this](const std::optional<QJsonObject> &institution, const QString &error) {
+    postForm(m_serverAddress + QStringLiteral("/api/v1/user/institution/student/info"), m_token,
+             QUrlQuery(), timeoutMs, this,
+             [this](const std::optional<QJsonObject> &institution, const QString &error) {
                  if (!sendToTeacher(institution, error))
                      endRoad();
              });
 }
 
-bool fileUploadWindow::sendToTeacher(const std::optional<QJsonObject> &institution, const QString &error)
+bool fileUploadWindow::sendToTeacher(const std::optional<QJsonObject> &institution,
+                                     const QString &error)
 {
     if (!institution) {
         failure(error, false);
@@ -332,12 +339,14 @@ bool fileUploadWindow::sendToTeacher(const std::optional<QJsonObject> &instituti
         if (description.toString() == NoInstitution) {
             // The portal's web page is the server's own address.
             const QUrl server(m_serverAddress);
-            const QString page = server.toString(QUrl::RemovePath | QUrl::RemoveQuery
-                                                 | QUrl::RemoveFragment | QUrl::StripTrailingSlash)
+            const QString page = server
+                                     .toString(QUrl::RemovePath | QUrl::RemoveQuery
+                                               | QUrl::RemoveFragment | QUrl::StripTrailingSlash)
                                      .toHtmlEscaped();
             widgets::CustomizeMessageBox_Ok(
-                QStringLiteral("Öğretmene gönderebilmek için <a href='%1'>%1</a> adresinden öğrenci "
-                               "olarak giriş yaparak okuduğunuz okulu ve öğretmeninizi seçmelisiniz.")
+                QStringLiteral(
+                    "Öğretmene gönderebilmek için <a href='%1'>%1</a> adresinden öğrenci "
+                    "olarak giriş yaparak okuduğunuz okulu ve öğretmeninizi seçmelisiniz.")
                     .arg(page),
                 QStringLiteral("warning"));
             return false;
@@ -352,9 +361,11 @@ bool fileUploadWindow::sendToTeacher(const std::optional<QJsonObject> &instituti
         return false;
     }
     const QJsonObject ids = data.toObject();
-    if (missing(ids.value(QStringLiteral("institution_id"))) || missing(ids.value(QStringLiteral("teacher_id")))) {
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("Lütfen portal üzerinden okul ve öğretmen adı seçiniz."),
-                                        QStringLiteral("critical"));
+    if (missing(ids.value(QStringLiteral("institution_id")))
+        || missing(ids.value(QStringLiteral("teacher_id")))) {
+        widgets::CustomizeMessageBox_Ok(
+            QStringLiteral("Lütfen portal üzerinden okul ve öğretmen adı seçiniz."),
+            QStringLiteral("critical"));
         done(1);
         return false;
     }
@@ -367,14 +378,16 @@ bool fileUploadWindow::sendToTeacher(const std::optional<QJsonObject> &instituti
     }
     const QByteArray content = file.readAll();
     file.close();
-    postMultipart(m_serverAddress + QStringLiteral("/api/v1/user/student/assignments"), m_token,
-                  {{QStringLiteral("mac_address"), macAddress()},
-                   {QStringLiteral("teacher_id"), memberText(ids.value(QStringLiteral("teacher_id")))}},
-                  {{QStringLiteral("file"), QFileInfo(path).fileName(), content, QStringLiteral("text/x-python")}}, timeoutMs, this,
-                  [this](const std::optional<QJsonObject> &answer, const QString &error) {
-                      settle(answer, error, userMess, false);
-                      endRoad();
-                  });
+    postMultipart(
+        m_serverAddress + QStringLiteral("/api/v1/user/student/assignments"), m_token,
+        {{QStringLiteral("mac_address"), macAddress()},
+         {QStringLiteral("teacher_id"), memberText(ids.value(QStringLiteral("teacher_id")))}},
+        {{QStringLiteral("file"), QFileInfo(path).fileName(), content,
+          QStringLiteral("text/x-python")}},
+        timeoutMs, this, [this](const std::optional<QJsonObject> &answer, const QString &error) {
+            settle(answer, error, userMess, false);
+            endRoad();
+        });
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include <QSaveFile>
 #include <QStringList>
 
-
 namespace kelva::run {
 
 namespace {
@@ -41,7 +40,8 @@ void writePending(const QStringList &folders)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     // Unbuffered: a buffered save can commit a cut file when its last flush comes up short.
-    const QByteArray bytes = QJsonDocument(QJsonArray::fromStringList(folders)).toJson(QJsonDocument::Compact);
+    const QByteArray bytes =
+        QJsonDocument(QJsonArray::fromStringList(folders)).toJson(QJsonDocument::Compact);
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
         && file.commit())
         return;
@@ -78,7 +78,8 @@ void CheckerConfigSwap::restoreLeftover(const QString &folder)
         // What stands in the learner's place now is the program's copy from that check.
         QFile::remove(in(folder, kName));
         if (!QFile::rename(aside, in(folder, kName))) {
-            core::reportFailure(lcRun, QStringLiteral("type checker settings: cannot restore ") + aside);
+            core::reportFailure(lcRun,
+                                QStringLiteral("type checker settings: cannot restore ") + aside);
         }
     }
     notePending(folder, QFile::exists(aside));
@@ -122,7 +123,8 @@ CheckerConfigSwap::~CheckerConfigSwap()
         notePending(m_folder, false);
     } else {
         core::reportFailure(
-            lcRun, QStringLiteral("type checker settings: cannot restore the learner's file in ") + m_folder);
+            lcRun, QStringLiteral("type checker settings: cannot restore the learner's file in ")
+                       + m_folder);
     }
 }
 

@@ -24,7 +24,10 @@ DiagnosticsState::DiagnosticsState(const QString &programDir, const QString &des
     }
 }
 
-const QString &DiagnosticsState::unclosedParenthesisMessage() { return unclosedParenthesisText(); }
+const QString &DiagnosticsState::unclosedParenthesisMessage()
+{
+    return unclosedParenthesisText();
+}
 
 QString DiagnosticsState::pyrightNameFor(const QString &system)
 {
@@ -54,8 +57,9 @@ RunErrorReading DiagnosticsState::readRunError(const QString &message, const QSt
                                                const DiagnosticList &checkerRows) const
 {
     const QString dbPath = errorTextsPath();
-    return run::readRunError(message, learnerFile, source, checkerRows, runtimeErrorList,
-                             [&dbPath](const QString &hash) { return englishTemplateFor(dbPath, hash); });
+    return run::readRunError(
+        message, learnerFile, source, checkerRows, runtimeErrorList,
+        [&dbPath](const QString &hash) { return englishTemplateFor(dbPath, hash); });
 }
 
 void DiagnosticsState::logRunError(const std::optional<QString> &file, const QString &message,

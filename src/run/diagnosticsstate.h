@@ -32,8 +32,8 @@ public:
     int cmdControl = NoResult;
 
     error_outputs_to_db dataBase;
-    QString pyright;    // the type checker's file name in Bin
-    QString parentdir;  // the program folder, without its trailing "/"
+    QString pyright;   // the type checker's file name in Bin
+    QString parentdir; // the program folder, without its trailing "/"
     RuntimeErrorTexts runtimeErrorList;
     DiagnosticsMap parseData;
     // The run error file whose traceback explains the type checker's findings.

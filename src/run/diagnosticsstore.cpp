@@ -9,9 +9,8 @@ std::vector<DiagnosticsStore::Entry>::iterator DiagnosticsStore::find(const QObj
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
                                    [](const Entry &e) { return e.editor.isNull(); }),
                     m_entries.end());
-    return std::find_if(m_entries.begin(), m_entries.end(), [editor](const Entry &e) {
-        return editor && e.editor.data() == editor;
-    });
+    return std::find_if(m_entries.begin(), m_entries.end(),
+                        [editor](const Entry &e) { return editor && e.editor.data() == editor; });
 }
 
 DiagnosticListPtr DiagnosticsStore::diagnosticsFor(const QObject *editor) const
@@ -43,9 +42,10 @@ void DiagnosticsStore::remove(const QObject *editor)
 
 bool DiagnosticsStore::isExplained(const DiagnosticListPtr &list)
 {
-    m_explained.erase(std::remove_if(m_explained.begin(), m_explained.end(),
-                                     [](const std::weak_ptr<DiagnosticList> &w) { return w.expired(); }),
-                      m_explained.end());
+    m_explained.erase(
+        std::remove_if(m_explained.begin(), m_explained.end(),
+                       [](const std::weak_ptr<DiagnosticList> &w) { return w.expired(); }),
+        m_explained.end());
     for (const std::weak_ptr<DiagnosticList> &w : m_explained)
         if (w.lock() == list)
             return true;

@@ -14,18 +14,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-
 namespace kelva::run {
 
 namespace {
 
 const char *const kTitleStyle = "background-color: rgb(248,220,143);";
 
-
 } // namespace
 
 PushButton::PushButton(QWidget *parent)
-    : QPushButton(parent), parentdir(programFolder())
+    : QPushButton(parent),
+      parentdir(programFolder())
 {
     showImage("close-hover.png");
 }
@@ -48,7 +47,8 @@ void PushButton::showImage(const char *name)
 }
 
 ErrorConsole::ErrorConsole(const QFont &font, QWidget *parent)
-    : QWidget(parent), m_programDir(programFolder())
+    : QWidget(parent),
+      m_programDir(programFolder())
 {
     createTable(font);
 }
@@ -190,7 +190,10 @@ void ErrorConsole::add(const DiagnosticListPtr &message, QsciScintilla *textPad,
         m_tone->play(m_programDir + QStringLiteral("/Data/Sounds/error.mp3"));
 }
 
-void ErrorConsole::clear() { tableWidget->setRowCount(0); }
+void ErrorConsole::clear()
+{
+    tableWidget->setRowCount(0);
+}
 
 void ErrorConsole::closeTab(QsciScintilla *textPad)
 {

@@ -11,7 +11,6 @@
 
 #include <functional>
 
-
 class QTableWidget;
 class QLineEdit;
 class QTimer;

@@ -1,7 +1,6 @@
 #include "run/errorgridlog.h"
 #include "core/report.h"
 
-
 namespace kelva::run {
 
 ErrorGridEntry ErrorGridEntry::fromDiagnostic(const Diagnostic &d)

@@ -1,7 +1,7 @@
 #include "run/erroroutputstodb.h"
 
-#include "run/programfolder.h"
 #include "core/machineid.h"
+#include "run/programfolder.h"
 
 #include <QStringList>
 
@@ -40,7 +40,8 @@ public:
     explicit Connection(const QString &path)
     {
         if (sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            != SQLITE_OK)
             fail("cannot open " + path.toStdString());
         sqlite3_busy_timeout(m_db, 5000);
         exec(kCreateTable);
@@ -83,8 +84,8 @@ public:
             return;
         }
         const QByteArray utf8 = text->toUtf8();
-        check(sqlite3_bind_text(m_stmt, ++m_index, utf8.constData(), utf8.size(),
-                                SQLITE_TRANSIENT));
+        check(
+            sqlite3_bind_text(m_stmt, ++m_index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT));
     }
     // Runs the insert in its own transaction: the row is committed when this returns.
     void insert()
@@ -129,26 +130,26 @@ QString logDateTime(qint64 microsSinceEpoch)
 QString logDateTimeNow()
 {
     using namespace std::chrono;
-    return logDateTime(
-        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
+    return logDateTime(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 error_outputs_to_db::error_outputs_to_db()
     : error_outputs_to_db(QString())
-{
-}
+{}
 
 error_outputs_to_db::error_outputs_to_db(const QString &programDir)
     : m_parentdir(programFolder(programDir))
-{
-}
+{}
 
 QString error_outputs_to_db::databasePath() const
 {
     return m_parentdir + QStringLiteral("/Config/errors.db");
 }
 
-qint64 error_outputs_to_db::generate_system_id() { return core::machineId(); }
+qint64 error_outputs_to_db::generate_system_id()
+{
+    return core::machineId();
+}
 
 void error_outputs_to_db::writeNewLog(const std::optional<QString> &file,
                                       const std::optional<QString> &errorMessage) const
@@ -213,9 +214,10 @@ void error_outputs_to_db::writePyrightError(const DiagnosticList &diagnostics,
 LogValues error_outputs_to_db::parseLog(const Diagnostic &diagnostics)
 {
     const Range &range = diagnostics.range;
-    return {diagnostics.file,       core::severityText(diagnostics.severity), diagnostics.message,
-            range.start.line,       range.start.character, range.end.line,
-            range.end.character,    diagnostics.rule};
+    return {diagnostics.file,      core::severityText(diagnostics.severity),
+            diagnostics.message,   range.start.line,
+            range.start.character, range.end.line,
+            range.end.character,   diagnostics.rule};
 }
 
 QString error_outputs_to_db::getText(const QString &editorText, const LogValues &log)
@@ -225,7 +227,8 @@ QString error_outputs_to_db::getText(const QString &editorText, const LogValues 
     QString out;
     for (int line = 0, from = 0; line <= log.endLine && from < size; ++line) {
         int to = from;
-        while (to < size && editorText[to] != QLatin1Char('\n') && editorText[to] != QLatin1Char('\r'))
+        while (to < size && editorText[to] != QLatin1Char('\n')
+               && editorText[to] != QLatin1Char('\r'))
             ++to;
         if (to < size) {
             if (editorText[to] == QLatin1Char('\r') && to + 1 < size

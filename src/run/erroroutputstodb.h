@@ -47,7 +47,7 @@ struct LogReport
 class error_outputs_to_db
 {
 public:
-    error_outputs_to_db();                          // the program folder's Config/errors.db
+    error_outputs_to_db(); // the program folder's Config/errors.db
     explicit error_outputs_to_db(const QString &programDir);
 
     QString databasePath() const;

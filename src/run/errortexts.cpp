@@ -98,17 +98,10 @@ QString templateToPattern(const QString &englishTemplate)
     // The order matters: "func()" before the bare "()", and "#-#" before "##" before "-#"
     // before "#".
     static const std::pair<const char *, const char *> steps[] = {
-        {"func\\(\\)", "(\\S+)"},
-        {"\\(\\)", "(\\(.*?\\))"},
-        {"\\[\\]", "(\\[.*?\\])"},
-        {"\"\"", "(\".*?\")"},
-        {"''", "('.*?')"},
-        {"<TYPE>", "(\\S+)"},
-        {"\\#\\-\\#", "(\\d+)"},
-        {"\\#\\#", "(\\d+)"},
-        {"\\-\\#", "(\\d+)"},
-        {"\\?", "(\\S+)"},
-        {"\\#", "(\\d+)"},
+        {"func\\(\\)", "(\\S+)"}, {"\\(\\)", "(\\(.*?\\))"}, {"\\[\\]", "(\\[.*?\\])"},
+        {"\"\"", "(\".*?\")"},    {"''", "('.*?')"},         {"<TYPE>", "(\\S+)"},
+        {"\\#\\-\\#", "(\\d+)"},  {"\\#\\#", "(\\d+)"},      {"\\-\\#", "(\\d+)"},
+        {"\\?", "(\\S+)"},        {"\\#", "(\\d+)"},
     };
     for (const auto &[from, to] : steps)
         t.replace(QLatin1String(from), QLatin1String(to));
@@ -134,8 +127,10 @@ bool fits(const RuntimeErrorText &row, const QString &exceptionLine)
     if (exceptionLine == row.pattern)
         return true;
     return row.regex.isValid()
-        && row.regex.match(exceptionLine, 0, QRegularExpression::NormalMatch,
-                           QRegularExpression::AnchoredMatchOption).hasMatch();
+           && row.regex
+                  .match(exceptionLine, 0, QRegularExpression::NormalMatch,
+                         QRegularExpression::AnchoredMatchOption)
+                  .hasMatch();
 }
 
 std::optional<RuntimeErrorTexts> loadRuntimeErrorTexts(const QString &dbPath, QString *error)

@@ -19,10 +19,13 @@ namespace {
 bool isSyntaxClass(const QString &name)
 {
     return name == QLatin1String("SyntaxError") || name == QLatin1String("IndentationError")
-        || name == QLatin1String("TabError");
+           || name == QLatin1String("TabError");
 }
 
-bool isInterrupted(const QString &text) { return text.endsWith(QLatin1String("^C")); }
+bool isInterrupted(const QString &text)
+{
+    return text.endsWith(QLatin1String("^C"));
+}
 
 // The checker row that stands for the run's error: the first one on Python's line; for a
 // syntax error, failing that, the last syntax finding (a record without a rule) before it.
@@ -101,14 +104,16 @@ QString definedHere(const QString &line)
 // Rows the parser's recovery made after a syntax error on `line`: those inside the broken
 // statement (from `from`, where the checker placed the same fault, to its end), and later
 // ones on a line that uses the name a broken "def" or "class" line was to define.
-std::vector<bool> followOnRows(const DiagnosticList &rows, const QString &source, int from, int line)
+std::vector<bool> followOnRows(const DiagnosticList &rows, const QString &source, int from,
+                               int line)
 {
     const QStringList lines = pystr::splitLineEnds(source);
     const int end = statementEnd(lines, line);
     const QString name = line >= 0 && line < lines.size() ? definedHere(lines[line]) : QString();
-    const QRegularExpression usesName(name.isEmpty() ? QString()
-                                                     : QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)),
-                                      QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression usesName(
+        name.isEmpty() ? QString()
+                       : QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)),
+        QRegularExpression::UseUnicodePropertiesOption);
     std::vector<bool> out(rows.size(), false);
     for (size_t i = 0; i < rows.size(); ++i) {
         const int at = rows[i].range.start.line;
@@ -123,7 +128,8 @@ std::vector<bool> followOnRows(const DiagnosticList &rows, const QString &source
 
 // An assert with the learner's own message: no table row can hold every text a learner
 // writes, so the failed check is told here, the message quoted as the learner wrote it.
-TracebackReport withOwnMessage(TracebackReport report, const QString &runError, const QString &learnerFile)
+TracebackReport withOwnMessage(TracebackReport report, const QString &runError,
+                               const QString &learnerFile)
 {
     if (report.kind != TracebackReport::Kind::Untranslated)
         return report;
@@ -133,13 +139,16 @@ TracebackReport withOwnMessage(TracebackReport report, const QString &runError, 
     const std::optional<TracebackPlace> place = failingPlace(runError, learnerFile);
     if (!last.startsWith(prefix) || !place)
         return report;
-    const QString text = QStringLiteral("assert ile kontrol ettiğiniz koşul doğru çıkmadı; programın iletisi: %1")
-                             .arg(last.mid(prefix.size()));
+    const QString text =
+        QStringLiteral("assert ile kontrol ettiğiniz koşul doğru çıkmadı; programın iletisi: %1")
+            .arg(last.mid(prefix.size()));
     report.kind = TracebackReport::Kind::Translated;
     report.hash = QStringLiteral("assertion");
-    report.record.message = place->source.isEmpty() ? text : place->source + QLatin1Char('\n') + text;
+    report.record.message =
+        place->source.isEmpty() ? text : place->source + QLatin1Char('\n') + text;
     report.shownText = report.record.message;
-    report.cmdLog = CmdErrorLogArgs{text, place->line, QStringLiteral("AssertionError"), place->source};
+    report.cmdLog =
+        CmdErrorLogArgs{text, place->line, QStringLiteral("AssertionError"), place->source};
     return report;
 }
 
@@ -230,15 +239,17 @@ ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runE
 
     if (pystr::strip(runError).isEmpty() || isInterrupted(runError))
         return out;
-    const TracebackReport report = withOwnMessage(translateTraceback(
-        runError, texts,
-        [&texts](const QString &hash) -> std::optional<QString> {
-            for (const RuntimeErrorText &row : texts)
-                if (row.hash == hash)
-                    return row.english;
-            return std::nullopt;
-        },
-        learnerFile), runError, learnerFile);
+    const TracebackReport report =
+        withOwnMessage(translateTraceback(
+                           runError, texts,
+                           [&texts](const QString &hash) -> std::optional<QString> {
+                               for (const RuntimeErrorText &row : texts)
+                                   if (row.hash == hash)
+                                       return row.english;
+                               return std::nullopt;
+                           },
+                           learnerFile),
+                       runError, learnerFile);
     if (report.kind == TracebackReport::Kind::TurtleClosed)
         return out;
 
@@ -287,7 +298,8 @@ RunErrorReading readRunError(const QString &message, const QString &learnerFile,
 {
     RunErrorReading out;
     TracebackReport &report = out.report;
-    report = withOwnMessage(translateTraceback(message, texts, englishTemplate, learnerFile), message, learnerFile);
+    report = withOwnMessage(translateTraceback(message, texts, englishTemplate, learnerFile),
+                            message, learnerFile);
     report.record.file = learnerFile;
     if (report.kind == TracebackReport::Kind::TurtleClosed) {
         out.rows = makeDiagnosticList({report.record});

@@ -22,8 +22,8 @@ struct ExplainedRows
 {
     DiagnosticList rows;
     std::vector<TextOrigin> origins; // one per row
-    int runRow = -1;   // the row that shows the run's error, -1 when none does
-    QString runText;   // the explanation that row shows, empty when untranslated
+    int runRow = -1;                 // the row that shows the run's error, -1 when none does
+    QString runText;                 // the explanation that row shows, empty when untranslated
 };
 
 // Which text the learner reads after a run. `checkerRows` are the type checker's findings
@@ -50,8 +50,8 @@ ExplainedRows explainRows(const DiagnosticList &checkerRows, const QString &runE
 // A run's error output as the console shows it and the error log stores it.
 struct RunErrorReading
 {
-    TracebackReport report;  // the traceback read; its record names the learner's file
-    DiagnosticListPtr rows;  // the console's rows
+    TracebackReport report; // the traceback read; its record names the learner's file
+    DiagnosticListPtr rows; // the console's rows
 };
 
 // Reads the run's error output `message` of the program `learnerFile` (text `source`):

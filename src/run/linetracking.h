@@ -8,11 +8,11 @@ namespace kelva::run {
 // editor's line count before and after.
 struct LineEdit
 {
-    int line = 0;          // cursor line before the key
-    int column = 0;        // cursor column before the key
-    int lineAfter = 0;     // cursor line after the key
-    int linesBefore = 0;   // editor's line count before the key
-    int linesAfter = 0;    // and after it
+    int line = 0;        // cursor line before the key
+    int column = 0;      // cursor column before the key
+    int lineAfter = 0;   // cursor line after the key
+    int linesBefore = 0; // editor's line count before the key
+    int linesAfter = 0;  // and after it
 };
 
 // Moves the stored records' lines in place after a key that inserted or joined lines.

@@ -9,7 +9,8 @@
 namespace kelva::run {
 
 OpenDocuments::OpenDocuments(FileName fileName, QObject *parent)
-    : QObject(parent), m_fileName(std::move(fileName))
+    : QObject(parent),
+      m_fileName(std::move(fileName))
 {
     m_quiet.setSingleShot(true);
     connect(&m_quiet, &QTimer::timeout, this, &OpenDocuments::settle);

@@ -9,16 +9,16 @@ namespace {
 
 // Where the debugger needs literal braces the template holds "##".
 const char *const kTemplate[] = {
-        R"pdb(m=  "-------------------------------------------------\n")pdb",
-        R"pdb(m=m+"|    iLK {0} SATIR CALISTI...                     |\n")pdb",
-        R"pdb(m=m+"|    DEVAM iCiN c ve enter TUSUNA ...           |\n")pdb",
-        R"pdb(m=m+"|    CIKIS iCiN q TUSUNA BASINIZ.               |\n")pdb",
-        R"pdb(m=m+"-------------------------------------------------\n")pdb",
-        R"pdb(!(lambda: exec('import gc, pdb; next(o for o in gc.get_objects() if isinstance(o, pdb.Pdb)).prompt = ">> "',##))())pdb",
-        R"pdb(b {1})pdb",
-        R"pdb(!print('=================PROGRAM CIKTISI================='))pdb",
-        R"pdb({2})pdb",
-        R"pdb(!print(m))pdb",
+    R"pdb(m=  "-------------------------------------------------\n")pdb",
+    R"pdb(m=m+"|    iLK {0} SATIR CALISTI...                     |\n")pdb",
+    R"pdb(m=m+"|    DEVAM iCiN c ve enter TUSUNA ...           |\n")pdb",
+    R"pdb(m=m+"|    CIKIS iCiN q TUSUNA BASINIZ.               |\n")pdb",
+    R"pdb(m=m+"-------------------------------------------------\n")pdb",
+    R"pdb(!(lambda: exec('import gc, pdb; next(o for o in gc.get_objects() if isinstance(o, pdb.Pdb)).prompt = ">> "',##))())pdb",
+    R"pdb(b {1})pdb",
+    R"pdb(!print('=================PROGRAM CIKTISI================='))pdb",
+    R"pdb({2})pdb",
+    R"pdb(!print(m))pdb",
 };
 
 } // namespace

@@ -82,7 +82,10 @@ void RunCommands::followDocuments()
         [this](QsciScintilla *editor) { return m_host.editorFileName(editor); }, this);
 }
 
-void RunCommands::followEditor(QsciScintilla *editor) { m_documents->follow(editor); }
+void RunCommands::followEditor(QsciScintilla *editor)
+{
+    m_documents->follow(editor);
+}
 
 QString RunCommands::runCommandLine(const QString &templ, const QString &file,
                                     const QString &interpreter)
@@ -90,7 +93,10 @@ QString RunCommands::runCommandLine(const QString &templ, const QString &file,
     return core::shellFill(templ, {file, interpreter});
 }
 
-bool RunCommands::polling() const { return m_timer && m_timer->isActive(); }
+bool RunCommands::polling() const
+{
+    return m_timer && m_timer->isActive();
+}
 
 void RunCommands::run()
 {
@@ -141,7 +147,8 @@ void RunCommands::runUnguarded()
     }
     const std::optional<QString> source = readSourceFile(*file);
     if (!source) {
-        m_host.showStatus(QStringLiteral("Dosya UTF-8 metin olarak okunamadı: %1").arg(*file), true);
+        m_host.showStatus(QStringLiteral("Dosya UTF-8 metin olarak okunamadı: %1").arg(*file),
+                          true);
         return;
     }
     // Only a console window started through "cmd.exe" depends on the syntax test.
@@ -184,7 +191,10 @@ void RunCommands::startWarmChecker()
     m_documents->setChecker(m_warm);
 }
 
-bool RunCommands::checking() const { return m_check && m_check->running(); }
+bool RunCommands::checking() const
+{
+    return m_check && m_check->running();
+}
 
 void RunCommands::startTypeCheck(QsciScintilla *editor)
 {
@@ -357,13 +367,16 @@ std::optional<FileStamp> RunCommands::finishedErrorFile(const QString &directory
         return std::nullopt;
     if (!m_shapeSeen || m_shapeSeen->first != *stamp) {
         const std::optional<QString> text = readRunErrorFile(directory);
-        m_shapeSeen = std::make_unique<std::pair<FileStamp, bool>>(
-            *stamp, text && hasTracebackShape(*text));
+        m_shapeSeen =
+            std::make_unique<std::pair<FileStamp, bool>>(*stamp, text && hasTracebackShape(*text));
     }
     return m_shapeSeen->second ? stamp : std::nullopt;
 }
 
-bool RunCommands::errorFileSettled() { return finishedErrorFile(runErrorFile).has_value(); }
+bool RunCommands::errorFileSettled()
+{
+    return finishedErrorFile(runErrorFile).has_value();
+}
 
 std::optional<QString> RunCommands::takeErrorText(const QString &directory)
 {
@@ -467,6 +480,9 @@ void RunCommands::chatbotAddErrorMessage(const DiagnosticListPtr &errorMessages)
     m_buttonsCleared = false;
 }
 
-void RunCommands::chatbotErrorButtonsClear() { m_host.chatPanel().ErrorButtonsClear(false); }
+void RunCommands::chatbotErrorButtonsClear()
+{
+    m_host.chatPanel().ErrorButtonsClear(false);
+}
 
 } // namespace kelva::run

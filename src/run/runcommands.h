@@ -45,8 +45,8 @@ public:
     RunCommands(RunHost &host, writeLog &logAndInd, error_outputs_to_db &errorToDb,
                 QObject *parent = nullptr);
     // The same, owning its host.
-    RunCommands(std::unique_ptr<RunHost> host, writeLog &logAndInd,
-                error_outputs_to_db &errorToDb, QObject *parent = nullptr);
+    RunCommands(std::unique_ptr<RunHost> host, writeLog &logAndInd, error_outputs_to_db &errorToDb,
+                QObject *parent = nullptr);
     ~RunCommands() override;
 
     void run();
@@ -103,7 +103,7 @@ public:
 private:
     void runUnguarded();
     void followDocuments();
-    template<class Body>
+    template <class Body>
     void tool(const char *what, Body &&body);
     // Saves the program; its file name, nothing when it stays unnamed.
     std::optional<QString> savedFile();
@@ -121,8 +121,7 @@ private:
     // Takes the error file once it is finished: the run's error out of it, nothing while
     // it still may change or when it holds no error (prompts, warnings, an interrupted run).
     std::optional<QString> takeErrorText(const QString &directory);
-    void consume(const QString &text, QsciScintilla *textpad,
-                 const std::optional<QString> &file);
+    void consume(const QString &text, QsciScintilla *textpad, const std::optional<QString> &file);
 
     std::unique_ptr<RunHost> m_ownedHost;
     RunHost &m_host;

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <csignal>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 

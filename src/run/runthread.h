@@ -11,7 +11,9 @@ namespace kelva::run {
 class RunThread
 {
 public:
-    explicit RunThread(QString command) : command(std::move(command)) {}
+    explicit RunThread(QString command)
+        : command(std::move(command))
+    {}
 
     const QString command;
 

@@ -14,8 +14,8 @@ std::optional<QString> readSourceFile(const QString &path)
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     QTextCodec::ConverterState state;
-    QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(),
-                                                                &state);
+    QString text =
+        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars > 0 || state.remainingChars > 0)
         return std::nullopt;
     if (text.startsWith(QChar(0xFEFF)))

@@ -5,8 +5,8 @@
 #include "core/pythonwords.h"
 #include "run/learnertexts.h"
 
-#include <QRegularExpression>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -29,10 +29,10 @@ QString folded(const QString &word)
 
 const QStringList &compoundKeywords()
 {
-    static const QStringList words = {"if", "elif", "else", "for", "while", "def", "class",
-                                      "return", "import", "from", "try", "except", "finally",
-                                      "with", "in", "not", "and", "or", "True", "False", "None",
-                                      "break", "continue", "pass", "global", "lambda"};
+    static const QStringList words = {
+        "if",   "elif",  "else",   "for",     "while",    "def",  "class",  "return", "import",
+        "from", "try",   "except", "finally", "with",     "in",   "not",    "and",    "or",
+        "True", "False", "None",   "break",   "continue", "pass", "global", "lambda"};
     return words;
 }
 
@@ -44,7 +44,10 @@ QString firstWord(const QString &line)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-QString q(const QString &text) { return QLatin1Char('\'') + text + QLatin1Char('\''); }
+QString q(const QString &text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
 
 // The code of a line without its texts and its comment.
 QString codeOnly(const QString &line)
@@ -67,9 +70,11 @@ std::optional<QString> keywordFor(const QString &word)
     for (const QString &k : compoundKeywords())
         if (word.size() == k.size() && word.size() >= 3 && word != k && sameLetters(word, k))
             return k;
-    static const QHash<QString, QString> otherLanguages = {
-        {"function", "def"}, {"func", "def"}, {"elsif", "elif"}, {"elseif", "elif"},
-        {"foreach", "for"}};
+    static const QHash<QString, QString> otherLanguages = {{"function", "def"},
+                                                           {"func", "def"},
+                                                           {"elsif", "elif"},
+                                                           {"elseif", "elif"},
+                                                           {"foreach", "for"}};
     const QString meant = otherLanguages.value(folded(word));
     if (!meant.isEmpty())
         return meant;
@@ -96,8 +101,9 @@ std::optional<QString> misspeltKeyword(const QString &line, const QString &sourc
             return QStringLiteral("%1 yerine %2 yazılmalı. Python büyük ve küçük harfi ayırır; "
                                   "anahtar sözcükler her zaman küçük harfle yazılır.")
                 .arg(q(word), q(*meant));
-        return QStringLiteral("%1 yerine %2 yazılmalı. Python'un anahtar sözcükleri tam olarak doğru "
-                              "yazılmalıdır.")
+        return QStringLiteral(
+                   "%1 yerine %2 yazılmalı. Python'un anahtar sözcükleri tam olarak doğru "
+                   "yazılmalıdır.")
             .arg(q(word), q(*meant));
     }
     return std::nullopt;
@@ -105,8 +111,8 @@ std::optional<QString> misspeltKeyword(const QString &line, const QString &sourc
 
 std::optional<QString> keywordAsName(const QString &line)
 {
-    static const QRegularExpression assigned(
-        QStringLiteral("^\\s*(\\w+)\\s*(=(?!=)|\\+=|-=)"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression assigned(QStringLiteral("^\\s*(\\w+)\\s*(=(?!=)|\\+=|-=)"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression parameter(QStringLiteral("^\\s*def\\s+\\w+\\s*\\(([^)]*)\\)"),
                                               QRegularExpression::UseUnicodePropertiesOption);
     QString word;
@@ -146,7 +152,8 @@ std::optional<QString> otherLanguageOperator(const QString &line)
         return QStringLiteral("'Eşit değil' Python'da =! değil != diye yazılır.");
     static const QRegularExpression bang(QStringLiteral("(^|[\\s(])!\\w"));
     if (bang.match(code).hasMatch())
-        return QStringLiteral("Python'da 'değil' için ! değil not yazılır (örneğin: if not bitti:).");
+        return QStringLiteral(
+            "Python'da 'değil' için ! değil not yazılır (örneğin: if not bitti:).");
     static const QRegularExpression elseIf(QStringLiteral("^\\s*else\\s+if\\b"));
     if (elseIf.match(code).hasMatch())
         return QStringLiteral("Python'da 'else if' yerine elif yazılır.");
@@ -170,8 +177,8 @@ std::optional<QString> unquotedText(const QString &line, const QString &source)
                 continue;
             bool unknown = true;
             for (const QString &w : pystr::split(part))
-                if (names.contains(w) || builtinNames().contains(w) || core::pythonKeywords().contains(w)
-                    || w.at(0).isDigit())
+                if (names.contains(w) || builtinNames().contains(w)
+                    || core::pythonKeywords().contains(w) || w.at(0).isDigit())
                     unknown = false;
             if (unknown)
                 return QStringLiteral("Metinler tırnak içinde yazılmalı: \"%1\". Tırnaksız "
@@ -182,7 +189,6 @@ std::optional<QString> unquotedText(const QString &line, const QString &source)
     return std::nullopt;
 }
 
-
 // Lines a beginner writes in a shape Python's parser reads no further than "invalid
 // syntax": a prompt pasted from the interactive interpreter, a value or a dotted name
 // where a parameter belongs, "and" between imported modules, a semicolon for the colon.
@@ -191,11 +197,14 @@ std::optional<QString> beginnerShape(const QString &line)
     const QString code = codeOnly(line);
     const QString trimmed = pystr::strip(code);
     if (trimmed.startsWith(QLatin1String(">>>")) || trimmed.startsWith(QLatin1String("... ")))
-        return QStringLiteral("Satırın başındaki %1 işareti Python'un etkileşimli penceresinin işaretidir; "
-                              "programa kopyalanmamalı. Satırın başındaki >>> ve ... işaretlerini silin.")
-            .arg(trimmed.startsWith(QLatin1String(">>>")) ? QStringLiteral(">>>") : QStringLiteral("..."));
-    static const QRegularExpression header(QStringLiteral("^\\s*def\\s+\\w+\\s*\\((.*)\\)\\s*:?\\s*$"),
-                                           QRegularExpression::UseUnicodePropertiesOption);
+        return QStringLiteral(
+                   "Satırın başındaki %1 işareti Python'un etkileşimli penceresinin işaretidir; "
+                   "programa kopyalanmamalı. Satırın başındaki >>> ve ... işaretlerini silin.")
+            .arg(trimmed.startsWith(QLatin1String(">>>")) ? QStringLiteral(">>>")
+                                                          : QStringLiteral("..."));
+    static const QRegularExpression header(
+        QStringLiteral("^\\s*def\\s+\\w+\\s*\\((.*)\\)\\s*:?\\s*$"),
+        QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch h = header.match(code);
     if (h.hasMatch()) {
         static const QRegularExpression name(QStringLiteral("^[^\\W\\d]\\w*$"),
@@ -205,23 +214,28 @@ std::optional<QString> beginnerShape(const QString &line)
             while (parameter.startsWith(u'*'))
                 parameter.remove(0, 1);
             parameter = pystr::strip(parameter.section(QLatin1Char(':'), 0, 0));
-            if (parameter.isEmpty() || name.match(parameter).hasMatch() || parameter == QLatin1String("/"))
+            if (parameter.isEmpty() || name.match(parameter).hasMatch()
+                || parameter == QLatin1String("/"))
                 continue;
             if (parameter.contains(u'.'))
-                return QStringLiteral("Fonksiyonun parantezine noktalı bir ad (%1) yazılamaz; parametreye "
-                                      "yalın bir ad verin, örneğin %2.")
+                return QStringLiteral(
+                           "Fonksiyonun parantezine noktalı bir ad (%1) yazılamaz; parametreye "
+                           "yalın bir ad verin, örneğin %2.")
                     .arg(q(parameter), q(parameter.section(QLatin1Char('.'), -1)));
-            return QStringLiteral("Fonksiyonun parantezine %1 gibi bir değer yazılamaz; orada yalnızca "
-                                  "parametre adları durur. Değeri fonksiyonu çağırırken verin, örneğin "
-                                  "def kare(sayi): ... kare(5)")
+            return QStringLiteral(
+                       "Fonksiyonun parantezine %1 gibi bir değer yazılamaz; orada yalnızca "
+                       "parametre adları durur. Değeri fonksiyonu çağırırken verin, örneğin "
+                       "def kare(sayi): ... kare(5)")
                 .arg(q(parameter));
         }
     }
-    static const QRegularExpression importAnd(QStringLiteral("^\\s*(import|from)\\b.*\\b(and|&)\\b"));
+    static const QRegularExpression importAnd(
+        QStringLiteral("^\\s*(import|from)\\b.*\\b(and|&)\\b"));
     if (importAnd.match(code).hasMatch())
-        return QStringLiteral("Birden çok modül and ile değil virgülle alınır, örneğin: import math, random");
-    static const QRegularExpression blockWithSemicolon(
-        QStringLiteral("^\\s*(if|elif|else|for|while|def|class|try|except|finally|with)\\b.*;\\s*$"));
+        return QStringLiteral(
+            "Birden çok modül and ile değil virgülle alınır, örneğin: import math, random");
+    static const QRegularExpression blockWithSemicolon(QStringLiteral(
+        "^\\s*(if|elif|else|for|while|def|class|try|except|finally|with)\\b.*;\\s*$"));
     if (blockWithSemicolon.match(code).hasMatch())
         return learnerText(LearnerFault::SemicolonForColon);
     return std::nullopt;
@@ -232,30 +246,36 @@ std::optional<QString> shapeOfLine(const QString &line)
 {
     const QString code = codeOnly(line);
     const QString head = firstWord(code);
-    static const QRegularExpression emptyCondition(QStringLiteral("^\\s*(if|elif|while)\\s*:\\s*$"));
+    static const QRegularExpression emptyCondition(
+        QStringLiteral("^\\s*(if|elif|while)\\s*:\\s*$"));
     if (emptyCondition.match(code).hasMatch())
-        return QStringLiteral("'%1' ile iki nokta (:) arasına bir koşul yazılmalı, örneğin: %1 sayi > 5:")
+        return QStringLiteral(
+                   "'%1' ile iki nokta (:) arasına bir koşul yazılmalı, örneğin: %1 sayi > 5:")
             .arg(head);
     if (code.contains(QLatin1String("::")))
         return QStringLiteral("Satırın sonuna iki nokta (:) bir kez yazılır.");
     static const QRegularExpression singleEquals(QStringLiteral("(^|[^=!<>+\\-*/%])=($|[^=])"));
-    if ((head == QLatin1String("if") || head == QLatin1String("elif") || head == QLatin1String("while")
-         || head == QLatin1String("return"))
+    if ((head == QLatin1String("if") || head == QLatin1String("elif")
+         || head == QLatin1String("while") || head == QLatin1String("return"))
         && singleEquals.match(code).hasMatch())
         return learnerText(LearnerFault::SingleEqualsInCondition);
     if (head == QLatin1String("else") || head == QLatin1String("elif"))
-        return QStringLiteral("'%1' yalnızca bir if bloğunun hemen ardından, if ile aynı hizada gelebilir; "
-                              "else'ten sonra elif yazılamaz.")
+        return QStringLiteral(
+                   "'%1' yalnızca bir if bloğunun hemen ardından, if ile aynı hizada gelebilir; "
+                   "else'ten sonra elif yazılamaz.")
             .arg(head);
-    static const QRegularExpression forWithoutIn(QStringLiteral("^\\s*for\\s+[\\w\\s,]+?\\s+(?!in\\b)\\w+\\s*\\("),
-                                                 QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression forWithoutIn(
+        QStringLiteral("^\\s*for\\s+[\\w\\s,]+?\\s+(?!in\\b)\\w+\\s*\\("),
+        QRegularExpression::UseUnicodePropertiesOption);
     if (forWithoutIn.match(code).hasMatch())
-        return QStringLiteral("for döngüsünde değişkenden sonra in yazılmalı, örneğin: for i in range(5):");
+        return QStringLiteral(
+            "for döngüsünde değişkenden sonra in yazılmalı, örneğin: for i in range(5):");
     static const QRegularExpression importFrom(QStringLiteral("^\\s*import\\s+.*\\bfrom\\b"));
     if (importFrom.match(code).hasMatch())
         return QStringLiteral("Bir modülden bir ad almak için sıra 'from modül import ad' olmalı, "
                               "örneğin: from math import pi");
-    if (code.contains(QLatin1String("lambda")) && !code.section(QLatin1String("lambda"), 1).contains(u':'))
+    if (code.contains(QLatin1String("lambda"))
+        && !code.section(QLatin1String("lambda"), 1).contains(u':'))
         return QStringLiteral("lambda'dan sonra parametrelerin ardına iki nokta (:) konmalı, "
                               "örneğin: lambda x: x * x");
     const int opened = code.count(u'(') + code.count(u'[') + code.count(u'{');
@@ -272,10 +292,12 @@ std::optional<QString> shapeOfLine(const QString &line)
 std::optional<QString> sideBySide(const QString &line)
 {
     const QString code = codeOnly(line);
-    static const QRegularExpression spacedName(QStringLiteral("^\\s*([^\\W\\d]\\w*)\\s+([^\\W\\d]\\w*)\\s*=(?!=)"),
-                                               QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression spacedName(
+        QStringLiteral("^\\s*([^\\W\\d]\\w*)\\s+([^\\W\\d]\\w*)\\s*=(?!=)"),
+        QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch m = spacedName.match(code);
-    if (m.hasMatch() && !core::pythonKeywords().contains(m.captured(1)) && !core::pythonKeywords().contains(m.captured(2)))
+    if (m.hasMatch() && !core::pythonKeywords().contains(m.captured(1))
+        && !core::pythonKeywords().contains(m.captured(2)))
         return QStringLiteral("Değişken adında boşluk olamaz; sözcükleri alt çizgiyle birleştirin, "
                               "örneğin %1.")
             .arg(q(m.captured(1) + QLatin1Char('_') + m.captured(2)));
@@ -283,8 +305,9 @@ std::optional<QString> sideBySide(const QString &line)
                                               QRegularExpression::UseUnicodePropertiesOption);
     auto it = twoValues.globalMatch(code.section(QLatin1Char('='), 1));
     if (code.contains(QLatin1Char('=')) && it.hasNext())
-        return QStringLiteral("İki değerin arasına bir işlem işareti (+, -, *, /) ya da virgül koymayı "
-                              "unutmuş olabilirsiniz.");
+        return QStringLiteral(
+            "İki değerin arasına bir işlem işareti (+, -, *, /) ya da virgül koymayı "
+            "unutmuş olabilirsiniz.");
     return std::nullopt;
 }
 
@@ -324,10 +347,12 @@ QString sourceLine(const QString &source, int line)
 const QStringList &builtinNames()
 {
     static const QStringList names = {
-        "abs", "all", "any", "bin", "bool", "chr", "dict", "dir", "divmod", "enumerate",
-        "eval", "exit", "filter", "float", "format", "help", "hex", "input", "int", "isinstance",
-        "len", "list", "map", "max", "min", "next", "oct", "open", "ord", "pow", "print",
-        "range", "reversed", "round", "set", "sorted", "str", "sum", "tuple", "type", "zip"};
+        "abs",    "all",    "any",       "bin",   "bool",     "chr",        "dict",
+        "dir",    "divmod", "enumerate", "eval",  "exit",     "filter",     "float",
+        "format", "help",   "hex",       "input", "int",      "isinstance", "len",
+        "list",   "map",    "max",       "min",   "next",     "oct",        "open",
+        "ord",    "pow",    "print",     "range", "reversed", "round",      "set",
+        "sorted", "str",    "sum",       "tuple", "type",     "zip"};
     return names;
 }
 
@@ -398,9 +423,10 @@ std::optional<QString> turkishNumber(const QString &exceptionLine)
         return QStringLiteral("%1 bir tam sayıya çevrilemiyor: Python sayılarda binlik ayırıcı "
                               "kullanmaz. Sayıyı ayırıcısız yazın (%2).")
             .arg(shown, m.captured(1) + m.captured(3));
-    return QStringLiteral("%1 bir tam sayı değil, ondalıklı bir sayı. int() ondalıklı sayıları "
-                          "çeviremez: float() kullanın ve ondalık ayırıcı olarak virgül değil nokta "
-                          "yazın (%2).")
+    return QStringLiteral(
+               "%1 bir tam sayı değil, ondalıklı bir sayı. int() ondalıklı sayıları "
+               "çeviremez: float() kullanın ve ondalık ayırıcı olarak virgül değil nokta "
+               "yazın (%2).")
         .arg(shown, m.captured(1) + QLatin1Char('.') + m.captured(3));
 }
 
@@ -417,9 +443,9 @@ int indentOf(const QString &line)
 // The names the program gives the text input() returns, unconverted: "yas = input(...)".
 QStringList inputTexts(const QString &source)
 {
-    static const QRegularExpression assigned(QStringLiteral("^\\s*([^\\W\\d]\\w*)\\s*=\\s*input\\s*\\("),
-                                             QRegularExpression::MultilineOption
-                                                 | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression assigned(
+        QStringLiteral("^\\s*([^\\W\\d]\\w*)\\s*=\\s*input\\s*\\("),
+        QRegularExpression::MultilineOption | QRegularExpression::UseUnicodePropertiesOption);
     QStringList names;
     auto it = assigned.globalMatch(source);
     while (it.hasNext())
@@ -430,7 +456,8 @@ QStringList inputTexts(const QString &source)
 // The first name of `line` that holds the text of an input().
 QString inputTextOnLine(const QString &line, const QString &source)
 {
-    static const QRegularExpression word(QStringLiteral("[^\\W\\d]\\w*"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression word(QStringLiteral("[^\\W\\d]\\w*"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
     const QStringList texts = inputTexts(source);
     auto it = word.globalMatch(codeOnly(line));
     while (it.hasNext()) {
@@ -443,14 +470,16 @@ QString inputTextOnLine(const QString &line, const QString &source)
 
 QString inputAdvice(const QString &name)
 {
-    return QStringLiteral("%1 input() ile alındığı için bir metin: onunla hesap yapmak için onu int() ile sayıya "
+    return QStringLiteral("%1 input() ile alındığı için bir metin: onunla hesap yapmak için onu "
+                          "int() ile sayıya "
                           "çevirin, örneğin %2 = int(input(...)).")
         .arg(q(name), name);
 }
 
 // Where a name a function changes without a value of its own lives: in the function
 // around it (nonlocal), in the main program (global), or nowhere.
-std::optional<QString> unboundLocal(const QString &exceptionLine, int failing, const QString &source)
+std::optional<QString> unboundLocal(const QString &exceptionLine, int failing,
+                                    const QString &source)
 {
     static const QRegularExpression named(QStringLiteral("local variable '(.+?)'"));
     const QRegularExpressionMatch m = named.match(exceptionLine);
@@ -458,8 +487,9 @@ std::optional<QString> unboundLocal(const QString &exceptionLine, int failing, c
     if (!m.hasMatch() || failing < 0 || failing >= lines.size())
         return std::nullopt;
     const QString name = m.captured(1);
-    const QRegularExpression assigns(QStringLiteral("^\\s*%1\\s*(=(?!=)|\\+=|-=|\\*=|/=)").arg(QRegularExpression::escape(name)),
-                                     QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression assigns(
+        QStringLiteral("^\\s*%1\\s*(=(?!=)|\\+=|-=|\\*=|/=)").arg(QRegularExpression::escape(name)),
+        QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression def(QStringLiteral("^\\s*def\\s"));
     // The function the line is in, then the one around that.
     int inner = -1, outer = -1;
@@ -482,19 +512,23 @@ std::optional<QString> unboundLocal(const QString &exceptionLine, int failing, c
     if (outer >= 0)
         for (int i = outer + 1; i < inner; ++i)
             if (indentOf(lines[i]) > indentOf(lines[outer]) && assigns.match(lines[i]).hasMatch())
-                return QStringLiteral("%1 dıştaki fonksiyonun değişkeni; iç fonksiyon onu değiştirirken kendi değişkeni "
-                                      "sanar. İç fonksiyonun başına 'nonlocal %2' satırını ekleyin.")
+                return QStringLiteral(
+                           "%1 dıştaki fonksiyonun değişkeni; iç fonksiyon onu değiştirirken kendi "
+                           "değişkeni "
+                           "sanar. İç fonksiyonun başına 'nonlocal %2' satırını ekleyin.")
                     .arg(q(name), name);
     for (const QString &l : lines)
         if (indentOf(l) == 0 && assigns.match(l).hasMatch())
             return std::nullopt; // the table's words: a global line
-    return QStringLiteral("%1 değişkeni fonksiyonun içinde değer almadan kullanılmış. Ona önce bir değer verin, "
+    return QStringLiteral("%1 değişkeni fonksiyonun içinde değer almadan kullanılmış. Ona önce bir "
+                          "değer verin, "
                           "örneğin %2 = 0.")
         .arg(q(name), name);
 }
 
 // An indented block that holds only comments: Python needs a statement there.
-std::optional<QString> commentOnlyBlock(const QString &exceptionLine, int failing, const QString &source)
+std::optional<QString> commentOnlyBlock(const QString &exceptionLine, int failing,
+                                        const QString &source)
 {
     static const QRegularExpression header(QStringLiteral("on line (\\d+)$"));
     const QRegularExpressionMatch m = header.match(exceptionLine);
@@ -512,25 +546,29 @@ std::optional<QString> commentOnlyBlock(const QString &exceptionLine, int failin
     }
     if (!comment)
         return std::nullopt;
-    return QStringLiteral("Bloğun içine yalnızca bir açıklama (#) yazılmış; açıklama kod sayılmaz. İçi henüz "
-                          "yazılmamış bir blok için açıklamanın yerine içeri girintili bir pass satırı yazın.");
+    return QStringLiteral(
+        "Bloğun içine yalnızca bir açıklama (#) yazılmış; açıklama kod sayılmaz. İçi henüz "
+        "yazılmamış bir blok için açıklamanın yerine içeri girintili bir pass satırı yazın.");
 }
 
 } // namespace
 
 bool meantAsText(const QString &name, const QString &guess, const QString &line)
 {
-    static const QStringList types = {"int", "str", "float", "list", "dict", "tuple", "set", "bool"};
+    static const QStringList types = {"int",  "str",   "float", "list",
+                                      "dict", "tuple", "set",   "bool"};
     if (!builtinNames().contains(guess) || types.contains(guess))
         return false;
-    const QRegularExpression called(QStringLiteral("(^|[^\\w.])%1\\s*\\(").arg(QRegularExpression::escape(name)),
-                                    QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression called(
+        QStringLiteral("(^|[^\\w.])%1\\s*\\(").arg(QRegularExpression::escape(name)),
+        QRegularExpression::UseUnicodePropertiesOption);
     return !called.match(codeOnly(line)).hasMatch();
 }
 
 QString quoteInstead(const QString &name)
 {
-    return QStringLiteral("%1 adında bir değişken tanımlanmamış. Bir metin (örneğin bir sözlük anahtarı ya da bir "
+    return QStringLiteral("%1 adında bir değişken tanımlanmamış. Bir metin (örneğin bir sözlük "
+                          "anahtarı ya da bir "
                           "cevap) yazmak istediyseniz tırnak içine alın: \"%2\".")
         .arg(q(name), name);
 }
@@ -539,16 +577,21 @@ std::optional<QString> remedy(const QString &key, const QString &exceptionLine, 
                               const QString &source)
 {
     const QString line = sourceLine(source, failing);
-    if (key == QLatin1String("attribute_missing") && exceptionLine.contains(QLatin1String("'NoneType'")))
-        return QStringLiteral("Değer None (boş değer): onu veren fonksiyon ya da metot bir sonuç döndürmüyor; "
-                              "örneğin sort() ve append() listeyi değiştirir ama None verir.");
-    const bool text = exceptionLine.contains(QLatin1String("'str'")) || exceptionLine.contains(QLatin1String("not str"));
+    if (key == QLatin1String("attribute_missing")
+        && exceptionLine.contains(QLatin1String("'NoneType'")))
+        return QStringLiteral(
+            "Değer None (boş değer): onu veren fonksiyon ya da metot bir sonuç döndürmüyor; "
+            "örneğin sort() ve append() listeyi değiştirir ama None verir.");
+    const bool text = exceptionLine.contains(QLatin1String("'str'"))
+                      || exceptionLine.contains(QLatin1String("not str"));
     if ((key == QLatin1String("div_types") || key == QLatin1String("must_be_real")) && text) {
         const QString name = inputTextOnLine(line, source);
-        return name.isEmpty() ? QStringLiteral("Metni önce int() ya da float() ile sayıya çevirin.") : inputAdvice(name);
+        return name.isEmpty() ? QStringLiteral("Metni önce int() ya da float() ile sayıya çevirin.")
+                              : inputAdvice(name);
     }
     if ((key == QLatin1String("must_be_str") || key == QLatin1String("must_be_str_or_none"))
-        && (exceptionLine.endsWith(QLatin1String(" int")) || exceptionLine.endsWith(QLatin1String(" float"))))
+        && (exceptionLine.endsWith(QLatin1String(" int"))
+            || exceptionLine.endsWith(QLatin1String(" float"))))
         return QStringLiteral("Sayıyı önce str() ile metne çevirin.");
     return std::nullopt;
 }
@@ -568,7 +611,8 @@ std::optional<QString> sourceHint(const QString &key, const QString &exceptionLi
             return hint;
     }
     if (key == QLatin1String("name_did_you_mean")) {
-        static const QRegularExpression guess(QStringLiteral("name '(.+?)' is not defined\\. Did you mean: '(.+?)'\\?$"));
+        static const QRegularExpression guess(
+            QStringLiteral("name '(.+?)' is not defined\\. Did you mean: '(.+?)'\\?$"));
         const QRegularExpressionMatch m = guess.match(exceptionLine);
         if (m.hasMatch() && meantAsText(m.captured(1), m.captured(2), line))
             return quoteInstead(m.captured(1));
@@ -582,16 +626,20 @@ std::optional<QString> sourceHint(const QString &key, const QString &exceptionLi
         return turkishNumber(exceptionLine);
     if (key == QLatin1String("name_not_defined"))
         return missingName(exceptionLine, source);
-    if (key == QLatin1String("not_supported_between") && exceptionLine.contains(QLatin1String("'NoneType'")))
-        return QStringLiteral("Karşılaştırılan değerlerden biri None (boş değer). Onu veren fonksiyon "
-                              "return ile bir sonuç döndürmüyor olabilir.");
+    if (key == QLatin1String("not_supported_between")
+        && exceptionLine.contains(QLatin1String("'NoneType'")))
+        return QStringLiteral(
+            "Karşılaştırılan değerlerden biri None (boş değer). Onu veren fonksiyon "
+            "return ile bir sonuç döndürmüyor olabilir.");
     if (key.startsWith(QLatin1String("assign_to"))) {
-        static const QRegularExpression dashed(QStringLiteral("^\\s*([^\\W\\d]\\w*(?:-\\w+)+)\\s*=(?!=)"),
-                                               QRegularExpression::UseUnicodePropertiesOption);
+        static const QRegularExpression dashed(
+            QStringLiteral("^\\s*([^\\W\\d]\\w*(?:-\\w+)+)\\s*=(?!=)"),
+            QRegularExpression::UseUnicodePropertiesOption);
         const QRegularExpressionMatch m = dashed.match(codeOnly(line));
         if (m.hasMatch())
-            return QStringLiteral("Değişken adında tire (-) olamaz; Python onu çıkarma sanar. Alt çizgi "
-                                  "kullanın, örneğin %1.")
+            return QStringLiteral(
+                       "Değişken adında tire (-) olamaz; Python onu çıkarma sanar. Alt çizgi "
+                       "kullanın, örneğin %1.")
                 .arg(q(m.captured(1).replace(QLatin1Char('-'), QLatin1Char('_'))));
     }
     if (key == QLatin1String("invalid_syntax") || key == QLatin1String("perhaps_comma")

@@ -20,8 +20,8 @@ struct MediaTonePlayer::Worker
 };
 
 MediaTonePlayer::MediaTonePlayer(EndHandler onEnd, QObject *parent)
-    : QObject(parent)
-    , m_worker(std::make_unique<Worker>())
+    : QObject(parent),
+      m_worker(std::make_unique<Worker>())
 {
     m_worker->onEnd = std::move(onEnd);
     m_worker->thread.setObjectName(QStringLiteral("kelva-tone"));
@@ -32,7 +32,10 @@ MediaTonePlayer::MediaTonePlayer(EndHandler onEnd, QObject *parent)
     m_worker->thread.start();
 }
 
-MediaTonePlayer::~MediaTonePlayer() { stop(); }
+MediaTonePlayer::~MediaTonePlayer()
+{
+    stop();
+}
 
 void MediaTonePlayer::play(const QString &path)
 {
@@ -45,39 +48,43 @@ void MediaTonePlayer::play(const QString &path)
         return;
     }
     QObject *context = m_worker->context;
-    QMetaObject::invokeMethod(context, [context, path, onEnd] {
-        // Without an output device the media backend has nothing to play on; it is not
-        // even started.
-        if (QAudioDeviceInfo::defaultOutputDevice().isNull()) {
-            if (onEnd)
-                onEnd(path, false);
-            return;
-        }
-        auto *player = new QMediaPlayer(context);
-        // A failing player may both report its error and stop: the tone ends once.
-        auto ended = std::make_shared<bool>(false);
-        auto finish = [player, path, onEnd, ended] {
-            if (*ended)
+    QMetaObject::invokeMethod(
+        context,
+        [context, path, onEnd] {
+            // Without an output device the media backend has nothing to play on; it is not
+            // even started.
+            if (QAudioDeviceInfo::defaultOutputDevice().isNull()) {
+                if (onEnd)
+                    onEnd(path, false);
                 return;
-            *ended = true;
-            const bool played = player->error() == QMediaPlayer::NoError;
-            if (!played)
-                core::reportFailure(
-                    lcRun, QStringLiteral("error tone %1: %2").arg(path, player->errorString()));
-            if (onEnd)
-                onEnd(path, played);
-            player->deleteLater();
-        };
-        QObject::connect(player, &QMediaPlayer::stateChanged, player,
-                         [finish](QMediaPlayer::State state) {
-                             if (state == QMediaPlayer::StoppedState)
-                                 finish();
-                         });
-        QObject::connect(player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), player,
-                         [finish](QMediaPlayer::Error) { finish(); });
-        player->setMedia(QUrl::fromLocalFile(path));
-        player->play();
-    }, Qt::QueuedConnection);
+            }
+            auto *player = new QMediaPlayer(context);
+            // A failing player may both report its error and stop: the tone ends once.
+            auto ended = std::make_shared<bool>(false);
+            auto finish = [player, path, onEnd, ended] {
+                if (*ended)
+                    return;
+                *ended = true;
+                const bool played = player->error() == QMediaPlayer::NoError;
+                if (!played)
+                    core::reportFailure(
+                        lcRun,
+                        QStringLiteral("error tone %1: %2").arg(path, player->errorString()));
+                if (onEnd)
+                    onEnd(path, played);
+                player->deleteLater();
+            };
+            QObject::connect(player, &QMediaPlayer::stateChanged, player,
+                             [finish](QMediaPlayer::State state) {
+                                 if (state == QMediaPlayer::StoppedState)
+                                     finish();
+                             });
+            QObject::connect(player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error),
+                             player, [finish](QMediaPlayer::Error) { finish(); });
+            player->setMedia(QUrl::fromLocalFile(path));
+            player->play();
+        },
+        Qt::QueuedConnection);
 }
 
 void MediaTonePlayer::stop()

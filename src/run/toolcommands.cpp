@@ -90,7 +90,7 @@ QString sourceOf(const QString &file)
 
 } // namespace
 
-template<class Body>
+template <class Body>
 void RunCommands::tool(const char *what, Body &&body)
 {
     try {
@@ -129,9 +129,8 @@ void RunCommands::terminal()
 
 void RunCommands::interpreter()
 {
-    tool("error interpreter", [this] {
-        start(interpreterLine(m_host.settings()), "Yorumlayıcı başlatılamadı");
-    });
+    tool("error interpreter",
+         [this] { start(interpreterLine(m_host.settings()), "Yorumlayıcı başlatılamadı"); });
 }
 
 void RunCommands::flowchart()

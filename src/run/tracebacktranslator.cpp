@@ -21,7 +21,10 @@ struct CannotTranslate : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void fail(const char *why) { throw CannotTranslate(why); }
+[[noreturn]] void fail(const char *why)
+{
+    throw CannotTranslate(why);
+}
 
 const QStringList &typeWords()
 {
@@ -47,7 +50,10 @@ QString takeFirst(QStringList &list)
     return list.takeFirst();
 }
 
-bool isQuote(QChar ch) { return ch == u'\'' || ch == u'"'; }
+bool isQuote(QChar ch)
+{
+    return ch == u'\'' || ch == u'"';
+}
 
 // Where a word that opens a quoted value (after any opening brackets) ends: just past the
 // matching quote, or -1 when the word opens no quoted value. Python writes a text value
@@ -163,7 +169,7 @@ QString fillTurkish(const QString &turkish, Captured c)
         const int quoted = quotedEnd(w, 0);
         const QString head = quoted > 0 ? w.left(quoted) : QString();
         const bool value = quoted > 0 && head != QLatin1String("''")
-            && head != QLatin1String("\"\"") && head != QLatin1String("(\"\"");
+                           && head != QLatin1String("\"\"") && head != QLatin1String("(\"\"");
         QString tail = value ? w.mid(quoted) : w;
         const bool comma = tail.contains(QLatin1Char(','));
         tail.remove(QLatin1Char(','));
@@ -286,7 +292,8 @@ TracebackReport translate(const QString &message, const RuntimeErrorTexts &texts
     report.record.range.end.line = place->line - 1;
     report.shownText = shown;
     report.hash = row->hash;
-    report.cmdLog = CmdErrorLogArgs{text, place->line, exceptionClass(exceptionLine), place->source};
+    report.cmdLog =
+        CmdErrorLogArgs{text, place->line, exceptionClass(exceptionLine), place->source};
     return report;
 }
 
@@ -297,8 +304,9 @@ namespace {
 bool isLibraryFile(const QString &file)
 {
     return file.startsWith(u'<') || file.contains(QLatin1String("/lib/python"))
-        || file.contains(QLatin1String("site-packages")) || file.contains(QLatin1String("dist-packages"))
-        || file.contains(QLatin1String("\\Lib\\"));
+           || file.contains(QLatin1String("site-packages"))
+           || file.contains(QLatin1String("dist-packages"))
+           || file.contains(QLatin1String("\\Lib\\"));
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -345,8 +353,8 @@ std::optional<TracebackPlace> failingPlace(const QString &message, const QString
     if (frames.empty()) {
         // A source file Python cannot even decode names its line in the message alone.
         static const QRegularExpression inMessage(QStringLiteral("in file (\\S+) on line (\\d+)"));
-        const QRegularExpressionMatch m = pieces.isEmpty() ? QRegularExpressionMatch()
-                                                           : inMessage.match(pieces.last());
+        const QRegularExpressionMatch m =
+            pieces.isEmpty() ? QRegularExpressionMatch() : inMessage.match(pieces.last());
         if (!m.hasMatch())
             return std::nullopt;
         TracebackPlace place;
@@ -384,17 +392,18 @@ TracebackReport translateTraceback(const QString &message, const RuntimeErrorTex
     // under its source text, not the whole report.
     const QStringList lines = pystr::splitLineEnds(message);
     const bool turtle = isTurtleClosing(message.split(QLatin1Char('\n')));
-    if (const std::optional<TracebackPlace> place = turtle ? std::nullopt : failingPlace(message, learnerFile)) {
+    if (const std::optional<TracebackPlace> place =
+            turtle ? std::nullopt : failingPlace(message, learnerFile)) {
         report.record.range.start.line = place->line - 1;
         report.record.range.end.line = place->line - 1;
         QString last;
         for (auto l = lines.crbegin(); l != lines.crend() && last.isEmpty(); ++l)
             last = pystr::strip(*l);
-        report.record.message = place->source.isEmpty() ? last : place->source + QLatin1Char('\n') + last;
+        report.record.message =
+            place->source.isEmpty() ? last : place->source + QLatin1Char('\n') + last;
     }
-    report.kind = turtle
-        ? TracebackReport::Kind::TurtleClosed
-        : TracebackReport::Kind::Untranslated;
+    report.kind =
+        turtle ? TracebackReport::Kind::TurtleClosed : TracebackReport::Kind::Untranslated;
     return report;
 }
 

@@ -13,10 +13,10 @@ namespace kelva::run {
 // What the error log gets for a translated run-time error.
 struct CmdErrorLogArgs
 {
-    QString message;        // the Turkish text, without the source line
-    int startLine = 0;      // 1-based line of the failing statement
-    QString rule;           // the exception's class name
-    QString indicatedText;  // the failing source line
+    QString message;       // the Turkish text, without the source line
+    int startLine = 0;     // 1-based line of the failing statement
+    QString rule;          // the exception's class name
+    QString indicatedText; // the failing source line
 };
 
 // The outcome of reading one traceback, before anything is shown or stored.
@@ -24,9 +24,9 @@ struct TracebackReport
 {
     enum class Kind { Translated, Untranslated, TurtleClosed };
     Kind kind = Kind::Untranslated;
-    Diagnostic record;       // file left as the template's blank; the caller sets it
-    QString shownText;       // what the report returns: the console text
-    QString hash;            // key of the row that translated it
+    Diagnostic record;                     // file left as the template's blank; the caller sets it
+    QString shownText;                     // what the report returns: the console text
+    QString hash;                          // key of the row that translated it
     std::optional<CmdErrorLogArgs> cmdLog; // set for a translated report only
 };
 

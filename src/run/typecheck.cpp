@@ -68,7 +68,8 @@ core::ProcessRequest checkerRequest(const QString &exe, const QStringList &args,
 bool couldNotStart(const CheckerResult &result)
 {
     return !result.started
-           || (result.out.trimmed().isEmpty() && (result.exitCode == 126 || result.exitCode == 127));
+           || (result.out.trimmed().isEmpty()
+               && (result.exitCode == 126 || result.exitCode == 127));
 }
 
 } // namespace
@@ -140,9 +141,9 @@ bool readable(const QByteArray &report)
         parseTypeCheckReport(QString::fromUtf8(report));
         return true;
     } catch (const std::exception &e) {
-        core::reportFailure(lcRun, "type check",
-                            QStringLiteral("unreadable warm report (%1)")
-                                .arg(QString::fromUtf8(e.what())));
+        core::reportFailure(
+            lcRun, "type check",
+            QStringLiteral("unreadable warm report (%1)").arg(QString::fromUtf8(e.what())));
         return false;
     }
 }
@@ -158,8 +159,7 @@ TypeCheckJob::TypeCheckJob(CheckerSetup setup, QString file, int timeoutMs, Show
       m_show(std::move(show)),
       m_timeoutMs(timeoutMs),
       m_file(std::move(file))
-{
-}
+{}
 
 // A checker under way is killed with the job (it is the run's owner).
 TypeCheckJob::~TypeCheckJob() = default;

@@ -45,7 +45,6 @@ const QHash<QString, QString> &ruleTable()
     return table;
 }
 
-
 // A checker type as a learner names it: literal values by their kind.
 QString typeName(QString type)
 {
@@ -61,17 +60,24 @@ QString typeName(QString type)
             type = QStringLiteral("int");
     }
     const QString base = type.section(QLatin1Char('['), 0, 0);
-    static const QHash<QString, QString> names = {
-        {"str", "metin (str)"},          {"int", "tam sayı (int)"},
-        {"float", "ondalıklı sayı (float)"}, {"bool", "mantıksal değer (bool)"},
-        {"list", "liste (list)"},        {"dict", "sözlük (dict)"},
-        {"tuple", "demet (tuple)"},      {"set", "küme (set)"},
-        {"None", "boş değer (None)"},    {"type[int]", "int"}};
+    static const QHash<QString, QString> names = {{"str", "metin (str)"},
+                                                  {"int", "tam sayı (int)"},
+                                                  {"float", "ondalıklı sayı (float)"},
+                                                  {"bool", "mantıksal değer (bool)"},
+                                                  {"list", "liste (list)"},
+                                                  {"dict", "sözlük (dict)"},
+                                                  {"tuple", "demet (tuple)"},
+                                                  {"set", "küme (set)"},
+                                                  {"None", "boş değer (None)"},
+                                                  {"type[int]", "int"}};
     const auto it = names.constFind(base);
     return it != names.constEnd() ? *it : QStringLiteral("'%1'").arg(type);
 }
 
-QString q(const QString &text) { return QLatin1Char('\'') + text + QLatin1Char('\''); }
+QString q(const QString &text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
 
 using Rewrite = QString (*)(const QRegularExpressionMatch &, const QString &source);
 
@@ -83,12 +89,14 @@ struct CheckerRow
 
 const CheckerRow kCheckerRows[] = {
     {"^\"(.+?)\" tanımlanmadı$",
-     [](const QRegularExpressionMatch &m, const QString &source) { return unknownNameText(m.captured(1), source); }},
+     [](const QRegularExpressionMatch &m, const QString &source) {
+         return unknownNameText(m.captured(1), source);
+     }},
     {"^İşleç \"(.+?)\", \"(.+?)\" ve \"(.+?)\" türleri için desteklenmiyor$",
      [](const QRegularExpressionMatch &m, const QString &) {
          const QString a = typeName(m.captured(2)), b = typeName(m.captured(3));
-         QString text = QStringLiteral("%1 işlemi %2 ile %3 arasında yapılamaz.")
-                            .arg(q(m.captured(1)), a, b);
+         QString text =
+             QStringLiteral("%1 işlemi %2 ile %3 arasında yapılamaz.").arg(q(m.captured(1)), a, b);
          if (a != b && (a.contains(QLatin1String("(str)")) || b.contains(QLatin1String("(str)"))))
              text += QStringLiteral(" Metni sayıya çevirmek için int() ya da float(), sayıyı "
                                     "metne çevirmek için str() kullanın.");
@@ -106,7 +114,8 @@ const CheckerRow kCheckerRows[] = {
      }},
     {"^\"(.+?)\", \"(.+?)\" modülünün bilinen bir özniteliği değil$",
      [](const QRegularExpressionMatch &m, const QString &) {
-         return QStringLiteral("%1 modülünde %2 adında bir fonksiyon ya da değer yok; adını kontrol edin.")
+         return QStringLiteral(
+                    "%1 modülünde %2 adında bir fonksiyon ya da değer yok; adını kontrol edin.")
              .arg(q(m.captured(2)), q(m.captured(1)));
      }},
     {"^\"(.+?)\" alma simgesi bilinmiyor$",
@@ -116,8 +125,9 @@ const CheckerRow kCheckerRows[] = {
      }},
     {"^\"(.+?)\" adlı içeri aktarma çözümlenemedi$",
      [](const QRegularExpressionMatch &m, const QString &) {
-         return QStringLiteral("%1 adında bir modül bulunamadı. Adını doğru yazdığınızdan ve modülün "
-                               "kurulu olduğundan emin olun.")
+         return QStringLiteral(
+                    "%1 adında bir modül bulunamadı. Adını doğru yazdığınızdan ve modülün "
+                    "kurulu olduğundan emin olun.")
              .arg(q(m.captured(1)));
      }},
     {"^\"(.+?)\" türündeki nesne çağrılamaz$",
@@ -128,22 +138,26 @@ const CheckerRow kCheckerRows[] = {
      }},
     {"^\"(.+?)\" türündeki nesne alt simgeleştirilebilir değil$",
      [](const QRegularExpressionMatch &m, const QString &) {
-         return QStringLiteral("%1 türündeki bir değerin elemanlarına köşeli parantezle ulaşılamaz.")
+         return QStringLiteral(
+                    "%1 türündeki bir değerin elemanlarına köşeli parantezle ulaşılamaz.")
              .arg(typeName(m.captured(1)));
      }},
     {"^\"__(get|set|del)item__\" metodu \"(.+?)\" türü üzerinde tanımlanmadı$",
      [](const QRegularExpressionMatch &m, const QString &) {
          return m.captured(1) == QLatin1String("get")
-             ? QStringLiteral("%1 türündeki bir değerin elemanlarına köşeli parantezle ulaşılamaz.")
-                   .arg(typeName(m.captured(2)))
-             : QStringLiteral("%1 türündeki bir değerin elemanları değiştirilemez ya da silinemez.")
-                   .arg(typeName(m.captured(2)));
+                    ? QStringLiteral(
+                          "%1 türündeki bir değerin elemanlarına köşeli parantezle ulaşılamaz.")
+                          .arg(typeName(m.captured(2)))
+                    : QStringLiteral(
+                          "%1 türündeki bir değerin elemanları değiştirilemez ya da silinemez.")
+                          .arg(typeName(m.captured(2)));
      }},
     {"^\"(.+?)\" türünde bağımsız değişken, \"(.+?)\" işlevi içinde \"(.+?)\" türündeki \"(.+?)\" "
      "parametresine atanamaz",
      [](const QRegularExpressionMatch &m, const QString &) {
-         return QStringLiteral("%1 fonksiyonuna %2 türünde bir değer verilmiş; burada %3 türünde bir "
-                               "değer bekleniyor.")
+         return QStringLiteral(
+                    "%1 fonksiyonuna %2 türünde bir değer verilmiş; burada %3 türünde bir "
+                    "değer bekleniyor.")
              .arg(q(m.captured(2)), typeName(m.captured(1)), typeName(m.captured(3)));
      }},
     {"^\"(.+?)\" için aşırı yüklemelerin hiçbiri sağlanan bağımsız değişkenlerle eşleşmiyor",
@@ -160,7 +174,8 @@ const CheckerRow kCheckerRows[] = {
      [](const QRegularExpressionMatch &m, const QString &) {
          QString names = m.captured(1);
          names.replace(u'"', u'\'');
-         return QStringLiteral("Fonksiyon çağrılırken %1 parametrelerine değer verilmemiş.").arg(names);
+         return QStringLiteral("Fonksiyon çağrılırken %1 parametrelerine değer verilmemiş.")
+             .arg(names);
      }},
     {"^(\\d+) konumsal bağımsız değişken bekleniyordu$",
      [](const QRegularExpressionMatch &m, const QString &) {
@@ -191,7 +206,8 @@ const CheckerRow kCheckerRows[] = {
      }},
     {"^\"(.+?)\" (ifadesi )?kapatılmadı$",
      [](const QRegularExpressionMatch &m, const QString &) {
-         return QStringLiteral("Açtığınız %1 hiç kapatılmamış. Her açılan parantezin bir kapanışı olmalı.")
+         return QStringLiteral(
+                    "Açtığınız %1 hiç kapatılmamış. Her açılan parantezin bir kapanışı olmalı.")
              .arg(q(m.captured(1)));
      }},
     {"^\"(.+?)\" bekleniyordu$",
@@ -200,13 +216,15 @@ const CheckerRow kCheckerRows[] = {
      }},
     {"^Deyimler yeni satırlarla veya noktalı virgüllerle ayrılarak belirtilmelidir$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("Bu satırda iki ayrı değer ya da komut yan yana yazılmış; aralarında "
-                               "bir virgül, işlem işareti ya da tırnak eksik olabilir.");
+         return QStringLiteral(
+             "Bu satırda iki ayrı değer ya da komut yan yana yazılmış; aralarında "
+             "bir virgül, işlem işareti ya da tırnak eksik olabilir.");
      }},
     {"^İfade bekleniyor$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("Burada bir değer ya da ifade bekleniyordu; satırda eksik ya da fazla "
-                               "bir işaret var.");
+         return QStringLiteral(
+             "Burada bir değer ya da ifade bekleniyordu; satırda eksik ya da fazla "
+             "bir işaret var.");
      }},
     {"^Beklenmeyen girinti$",
      [](const QRegularExpressionMatch &, const QString &) {
@@ -215,7 +233,8 @@ const CheckerRow kCheckerRows[] = {
      }},
     {"^Girintisiz miktar önceki girintiyle eşleşmiyor$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("Bu satırın girintisi üstteki blokların hiçbiriyle aynı hizada değil.");
+         return QStringLiteral(
+             "Bu satırın girintisi üstteki blokların hiçbiriyle aynı hizada değil.");
      }},
     {"^Girinti içinde sekmelerin ve boşlukların kullanımı tutarsız$",
      [](const QRegularExpressionMatch &, const QString &) {
@@ -236,11 +255,13 @@ const CheckerRow kCheckerRows[] = {
      }},
     {"^\"(.+?)\" yalnızca bir işlev içinde kullanılabilir$",
      [](const QRegularExpressionMatch &m, const QString &) {
-         return QStringLiteral("%1 yalnızca bir fonksiyonun içinde kullanılabilir.").arg(q(m.captured(1)));
+         return QStringLiteral("%1 yalnızca bir fonksiyonun içinde kullanılabilir.")
+             .arg(q(m.captured(1)));
      }},
     {"^\"(.+?)\" yalnızca bir döngü içinde kullanılabilir$",
      [](const QRegularExpressionMatch &m, const QString &) {
-         return QStringLiteral("%1 yalnızca bir döngünün içinde kullanılabilir.").arg(q(m.captured(1)));
+         return QStringLiteral("%1 yalnızca bir döngünün içinde kullanılabilir.")
+             .arg(q(m.captured(1)));
      }},
     {"^İfade, atama hedefi olamaz$",
      [](const QRegularExpressionMatch &, const QString &) {
@@ -258,7 +279,8 @@ const CheckerRow kCheckerRows[] = {
      }},
     {"^Sözlük anahtarı karmalanabilir olmalıdır$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("Değiştirilebilen bir değer (örneğin liste) sözlük anahtarı olamaz.");
+         return QStringLiteral(
+             "Değiştirilebilen bir değer (örneğin liste) sözlük anahtarı olamaz.");
      }},
     {"^Try deyimi en az bir except veya finally yan tümcesi içermelidir$",
      [](const QRegularExpressionMatch &, const QString &) {
@@ -275,19 +297,22 @@ const CheckerRow kCheckerRows[] = {
      }},
     {"^İfade değeri kullanılmadı$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("Bu satırdaki değer hiçbir yerde kullanılmıyor; bir değişkene atamayı ya "
-                               "da print() ile yazdırmayı unutmuş olabilirsiniz.");
+         return QStringLiteral(
+             "Bu satırdaki değer hiçbir yerde kullanılmıyor; bir değişkene atamayı ya "
+             "da print() ile yazdırmayı unutmuş olabilirsiniz.");
      }},
     {"^\"(.+?)\" is assigned before global declaration$",
      [](const QRegularExpressionMatch &m, const QString &) {
-         return QStringLiteral("%1 değişkenine global satırından önce değer verilmiş; global satırı "
-                               "fonksiyonun en başına yazılmalı.")
+         return QStringLiteral(
+                    "%1 değişkenine global satırından önce değer verilmiş; global satırı "
+                    "fonksiyonun en başına yazılmalı.")
              .arg(q(m.captured(1)));
      }},
     {"^\"(.+?)\" is assigned before nonlocal declaration$",
      [](const QRegularExpressionMatch &m, const QString &) {
-         return QStringLiteral("%1 değişkenine nonlocal satırından önce değer verilmiş; nonlocal satırı "
-                               "fonksiyonun en başına yazılmalı.")
+         return QStringLiteral(
+                    "%1 değişkenine nonlocal satırından önce değer verilmiş; nonlocal satırı "
+                    "fonksiyonun en başına yazılmalı.")
              .arg(q(m.captured(1)));
      }},
     {"^\"(.+?)\" was already declared (global|nonlocal)$",
@@ -297,44 +322,54 @@ const CheckerRow kCheckerRows[] = {
      }},
     {"^No binding for nonlocal \"(.+?)\" found$",
      [](const QRegularExpressionMatch &m, const QString &) {
-         return QStringLiteral("nonlocal %1 satırı dıştaki bir fonksiyonun değişkenini ister, ama dıştaki "
-                               "fonksiyonlarda %1 adında bir değişken yok. Programın ana bölümündeki bir "
-                               "değişken için global yazılır.")
+         return QStringLiteral(
+                    "nonlocal %1 satırı dıştaki bir fonksiyonun değişkenini ister, ama dıştaki "
+                    "fonksiyonlarda %1 adında bir değişken yok. Programın ana bölümündeki bir "
+                    "değişken için global yazılır.")
              .arg(q(m.captured(1)));
      }},
     {"^Nonlocal declaration not allowed at module level$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("nonlocal yalnızca iç içe yazılmış bir fonksiyonun içinde kullanılabilir; "
-                               "programın ana bölümünde kullanılamaz.");
+         return QStringLiteral(
+             "nonlocal yalnızca iç içe yazılmış bir fonksiyonun içinde kullanılabilir; "
+             "programın ana bölümünde kullanılamaz.");
      }},
     {"^Sublist parameters are not supported in Python 3\\.x$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("Fonksiyonun parametreleri parantez içinde gruplanamaz; her parametreye "
-                               "ayrı bir ad verin, örneğin def f(x, a, b):");
+         return QStringLiteral(
+             "Fonksiyonun parametreleri parantez içinde gruplanamaz; her parametreye "
+             "ayrı bir ad verin, örneğin def f(x, a, b):");
      }},
-    {"^Comprehension cannot be used with other set entries$|^Anlama diğer küme girdileri ile kullanılamaz$",
+    {"^Comprehension cannot be used with other set entries$|^Anlama diğer küme girdileri ile "
+     "kullanılamaz$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("Süslü parantezin içinde bir döngü (for) başka elemanlarla birlikte yazılmış; "
-                               "kapanmamış bir süslü parantez { olabilir.");
+         return QStringLiteral(
+             "Süslü parantezin içinde bir döngü (for) başka elemanlarla birlikte yazılmış; "
+             "kapanmamış bir süslü parantez { olabilir.");
      }},
     {"^Key/value pairs are not allowed within a set$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("Süslü parantezin içinde bazı elemanlar anahtar: değer biçiminde, bazıları "
-                               "değil; bir sözlükte her elemanın bir anahtarı ve değeri olmalı.");
+         return QStringLiteral(
+             "Süslü parantezin içinde bazı elemanlar anahtar: değer biçiminde, bazıları "
+             "değil; bir sözlükte her elemanın bir anahtarı ve değeri olmalı.");
      }},
     {"^Set entry must be hashable$|^Küme girdisi karmalanabilir olmalıdır$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("Değiştirilebilen bir değer (örneğin liste) kümenin elemanı olamaz.");
+         return QStringLiteral(
+             "Değiştirilebilen bir değer (örneğin liste) kümenin elemanı olamaz.");
      }},
     {"^Wildcard import not allowed within a class or function$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("'from modül import *' yalnızca programın en başında, bir fonksiyonun ya da "
-                               "sınıfın dışında yazılabilir.");
+         return QStringLiteral(
+             "'from modül import *' yalnızca programın en başında, bir fonksiyonun ya da "
+             "sınıfın dışında yazılabilir.");
      }},
-    {"^Use of \"async\" not allowed outside of async function$|^\"await\" allowed only within async function$",
+    {"^Use of \"async\" not allowed outside of async function$|^\"await\" allowed only within "
+     "async function$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("await ve async yalnızca 'async def' ile tanımlanmış bir fonksiyonun içinde "
-                               "kullanılabilir.");
+         return QStringLiteral(
+             "await ve async yalnızca 'async def' ile tanımlanmış bir fonksiyonun içinde "
+             "kullanılabilir.");
      }},
     {"^Expected expression in yield statement$",
      [](const QRegularExpressionMatch &, const QString &) {
@@ -347,28 +382,33 @@ const CheckerRow kCheckerRows[] = {
      }},
     {"^Second argument to \"(isinstance|issubclass)\" must be a class or tuple of classes$",
      [](const QRegularExpressionMatch &m, const QString &) {
-         return QStringLiteral("%1 fonksiyonunun ikinci değeri bir tür olmalı (örneğin int, str, list); tırnak "
+         return QStringLiteral("%1 fonksiyonunun ikinci değeri bir tür olmalı (örneğin int, str, "
+                               "list); tırnak "
                                "içinde yazılmamalı.")
              .arg(q(m.captured(1)));
      }},
     {"^Object of type \"None\" cannot be used with \"with\"$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("with satırındaki değer boş değer (None); açılan dosyayı ya da nesneyi veren "
-                               "çağrıyı kontrol edin.");
+         return QStringLiteral(
+             "with satırındaki değer boş değer (None); açılan dosyayı ya da nesneyi veren "
+             "çağrıyı kontrol edin.");
      }},
     {"^Except clause is unreachable because exception is already handled$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("Bu except bloğu hiç çalışmaz: üstteki bir except bu hatayı zaten yakalıyor. "
-                               "Özel hataları genel olanlardan önce yazın.");
+         return QStringLiteral(
+             "Bu except bloğu hiç çalışmaz: üstteki bir except bu hatayı zaten yakalıyor. "
+             "Özel hataları genel olanlardan önce yazın.");
      }},
     {"^Expression with type \"(.+?)\" cannot be assigned to target tuple",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("Eşittirin solundaki değişkenlerin sayısı sağdaki değerlerin sayısıyla aynı değil.");
+         return QStringLiteral(
+             "Eşittirin solundaki değişkenlerin sayısı sağdaki değerlerin sayısıyla aynı değil.");
      }},
     {"^(List|Tuple) expression not allowed in type expression$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("İki noktadan (:) sonra bir tür beklenir; bir değer atamak istediyseniz : değil = "
-                               "kullanın.");
+         return QStringLiteral(
+             "İki noktadan (:) sonra bir tür beklenir; bir değer atamak istediyseniz : değil = "
+             "kullanın.");
      }},
     {"^Result of async function call is not used",
      [](const QRegularExpressionMatch &, const QString &) {
@@ -376,7 +416,8 @@ const CheckerRow kCheckerRows[] = {
      }},
     {"^\"(.+?)\" is declared as Final and cannot be reassigned$",
      [](const QRegularExpressionMatch &m, const QString &) {
-         return QStringLiteral("%1 değiştirilemez (Final) olarak tanımlanmış; ona yeniden değer verilemez.")
+         return QStringLiteral(
+                    "%1 değiştirilemez (Final) olarak tanımlanmış; ona yeniden değer verilemez.")
              .arg(q(m.captured(1)));
      }},
     {"^Enum member \"(.+?)\" is already declared$",
@@ -385,11 +426,13 @@ const CheckerRow kCheckerRows[] = {
      }},
     {"^Match statements require Python 3\\.10 or newer$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("match deyimi Python 3.10 ve sonrasında vardır; seçili Python sürümünü kontrol edin.");
+         return QStringLiteral(
+             "match deyimi Python 3.10 ve sonrasında vardır; seçili Python sürümünü kontrol edin.");
      }},
     {"^Yalnızca konum parametre ayırıcısı ilk parametre olarak kullanılamaz$",
      [](const QRegularExpressionMatch &, const QString &) {
-         return QStringLiteral("Fonksiyonun parantezinde yalnızca parametre adları virgülle ayrılarak yazılır.");
+         return QStringLiteral(
+             "Fonksiyonun parantezinde yalnızca parametre adları virgülle ayrılarak yazılır.");
      }},
     {"^F dizesi içinde sonlandırılmamış ifade",
      [](const QRegularExpressionMatch &, const QString &) {
@@ -458,18 +501,21 @@ QString missingColonText(const QString &line)
     if (code.endsWith(u';'))
         return learnerText(LearnerFault::SemicolonForColon);
     if (code.endsWith(u':'))
-        return QStringLiteral("Python iki noktayı (:) bu satırda daha önce bekliyordu: koşuldan ya da "
-                              "başlıktan sonra yazılmış fazladan bir şey var.");
-    return QStringLiteral("Bu satırın sonunda iki nokta (:) eksik. if, for, while, def ve else satırları : "
-                          "ile biter.");
+        return QStringLiteral(
+            "Python iki noktayı (:) bu satırda daha önce bekliyordu: koşuldan ya da "
+            "başlıktan sonra yazılmış fazladan bir şey var.");
+    return QStringLiteral(
+        "Bu satırın sonunda iki nokta (:) eksik. if, for, while, def ve else satırları : "
+        "ile biter.");
 }
 
 // The checker's English, where its Turkish words are missing.
 bool looksEnglish(const QString &text)
 {
     static const QRegularExpression english(
-        QStringLiteral("\\b(the|is|are|not|be|must|cannot|allowed|expected|found|declared|supported|of|to|"
-                       "with|within|only|used|type|no)\\b"),
+        QStringLiteral(
+            "\\b(the|is|are|not|be|must|cannot|allowed|expected|found|declared|supported|of|to|"
+            "with|within|only|used|type|no)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression turkish(QStringLiteral("[çğıöşüÇĞİÖŞÜ]"));
     return english.match(text).hasMatch() && !turkish.match(text).hasMatch();
@@ -487,13 +533,15 @@ bool harmlessWhenRun(const Diagnostic &record)
 
 bool namesTheFix(const Diagnostic &record, const QString &source)
 {
-    static const QStringList general = {QStringLiteral("İfade bekleniyor"),
-                                        QStringLiteral("Deyimler yeni satırlarla veya noktalı virgüllerle "
-                                                       "ayrılarak belirtilmelidir")};
+    static const QStringList general = {
+        QStringLiteral("İfade bekleniyor"),
+        QStringLiteral("Deyimler yeni satırlarla veya noktalı virgüllerle "
+                       "ayrılarak belirtilmelidir")};
     if (general.contains(record.message) || looksEnglish(record.message))
         return false;
     // A bracket the checker calls unclosed after its recovery, closed on the line itself.
-    static const QRegularExpression unclosed(QStringLiteral("^\"([(\\[{])\" (ifadesi )?kapatılmadı$"));
+    static const QRegularExpression unclosed(
+        QStringLiteral("^\"([(\\[{])\" (ifadesi )?kapatılmadı$"));
     if (const QRegularExpressionMatch m = unclosed.match(record.message); m.hasMatch()) {
         const QString code = codeOf(sourceLine(source, record.range.start.line));
         const QChar open = m.captured(1).at(0);
@@ -510,8 +558,10 @@ std::optional<QString> learnerCheckerText(const Diagnostic &record, const QStrin
         return missingColonText(sourceLine(source, record.range.start.line));
     static const QRegularExpression undefined(QStringLiteral("^\"(.+?)\" tanımlanmadı$"));
     if (const QRegularExpressionMatch m = undefined.match(record.message); m.hasMatch()) {
-        const std::optional<QString> meant = closestName(m.captured(1), definedNames(source) + builtinNames());
-        if (meant && meantAsText(m.captured(1), *meant, sourceLine(source, record.range.start.line)))
+        const std::optional<QString> meant =
+            closestName(m.captured(1), definedNames(source) + builtinNames());
+        if (meant
+            && meantAsText(m.captured(1), *meant, sourceLine(source, record.range.start.line)))
             return quoteInstead(m.captured(1));
     }
     static const std::vector<QRegularExpression> patterns = [] {
@@ -529,8 +579,9 @@ std::optional<QString> learnerCheckerText(const Diagnostic &record, const QStrin
     }
     // The checker's own words for a fault no row knows, when they are not Turkish.
     if (looksEnglish(record.message))
-        return QStringLiteral("Tür denetleyicisi bu satırda Python'un kabul etmeyebileceği bir yazım buldu; "
-                              "satırı dikkatle gözden geçirin.");
+        return QStringLiteral(
+            "Tür denetleyicisi bu satırda Python'un kabul etmeyebileceği bir yazım buldu; "
+            "satırı dikkatle gözden geçirin.");
     return std::nullopt;
 }
 

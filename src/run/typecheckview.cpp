@@ -12,7 +12,6 @@
 
 #include <QUrl>
 
-
 namespace kelva::run {
 
 namespace {
@@ -41,9 +40,9 @@ bool showTypeCheckReport(writeLog &log, QsciScintilla *textPad, TypeCheckHost &h
     try {
         log.parseData = parseTypeCheckReport(QString::fromUtf8(report));
     } catch (const std::exception &e) {
-        core::reportFailure(lcRun, "type check",
-                            QStringLiteral("unreadable report (%1)")
-                                .arg(QString::fromUtf8(e.what())));
+        core::reportFailure(
+            lcRun, "type check",
+            QStringLiteral("unreadable report (%1)").arg(QString::fromUtf8(e.what())));
         return false;
     }
 

@@ -4,8 +4,8 @@
 #include "core/report.h"
 #include "core/tempdir.h"
 
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -39,8 +39,8 @@ void stopServer(QProcess *process)
         process->deleteLater();
         return;
     }
-    QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished),
-                     process, &QObject::deleteLater);
+    QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), process,
+                     &QObject::deleteLater);
     process->kill();
 }
 
@@ -163,7 +163,8 @@ QString WarmChecker::serverScript(const QString &programDir)
 }
 
 WarmChecker::WarmChecker(const QString &programDir, QObject *parent)
-    : QObject(parent), m_programDir(programDir)
+    : QObject(parent),
+      m_programDir(programDir)
 {
     // One encoder keeps the messages in the order they were given.
     m_encoder.setMaxThreadCount(1);
@@ -189,9 +190,8 @@ bool WarmChecker::start()
     if (m_root.isEmpty() || !writeSettings())
         return false;
     if (m_deaths > 0
-        && m_sinceDeath.elapsed()
-               < std::min<qint64>(qint64(kFirstRestartMs) << std::min(m_deaths - 1, 16),
-                                  kLastRestartMs))
+        && m_sinceDeath.elapsed() < std::min<qint64>(
+               qint64(kFirstRestartMs) << std::min(m_deaths - 1, 16), kLastRestartMs))
         return true;
     m_process = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -210,13 +210,12 @@ bool WarmChecker::start()
             died();
     });
     m_process->start(node, QStringList(nodeOptions) << script << QStringLiteral("--stdio"));
-    const json params = {
-        {"processId", ::getpid()},
-        {"rootUri", uriOf(m_root)},
-        {"workspaceFolders", {{{"uri", uriOf(m_root)}, {"name", "kelva"}}}},
-        {"capabilities",
-         {{"workspace", {{"configuration", true}, {"workspaceFolders", true}}},
-          {"textDocument", {{"diagnostic", {{"dynamicRegistration", false}}}}}}}};
+    const json params = {{"processId", ::getpid()},
+                         {"rootUri", uriOf(m_root)},
+                         {"workspaceFolders", {{{"uri", uriOf(m_root)}, {"name", "kelva"}}}},
+                         {"capabilities",
+                          {{"workspace", {{"configuration", true}, {"workspaceFolders", true}}},
+                           {"textDocument", {{"diagnostic", {{"dynamicRegistration", false}}}}}}}};
     m_initId = request("initialize", dump(params));
     return true;
 }
@@ -363,8 +362,8 @@ void WarmChecker::handle(const QByteArray &body)
         // The documents opened meanwhile, or before the server died.
         for (auto doc = m_documents.begin(); doc != m_documents.end(); ++doc) {
             tellDocument(doc.key(), *doc);
-            m_background.insert(request("textDocument/diagnostic",
-                                        diagnosticParams(uriOf(doc.key()))));
+            m_background.insert(
+                request("textDocument/diagnostic", diagnosticParams(uriOf(doc.key()))));
         }
         emit becameReady();
         return;

@@ -112,8 +112,8 @@ private:
     void flush();
 
     QString m_programDir;
-    QString m_root; // the private workspace with the program's checker settings
-    QStringList m_roots; // the folders of the files told, each its imports' root
+    QString m_root;          // the private workspace with the program's checker settings
+    QStringList m_roots;     // the folders of the files told, each its imports' root
     QStringList m_rootsRead; // the roots as the server last read them
     QProcess *m_process = nullptr;
     QByteArray m_buffer;

@@ -12,7 +12,6 @@
 #include <QSplitter>
 #include <QTableWidget>
 
-
 namespace kelva::run {
 
 writeLog::writeLog(DiagnosticsHost *parent, ErrorConsole *errorConsole, QSplitter *splitterV,
@@ -70,8 +69,14 @@ void writeLog::setDiagnostics(QsciScintilla *textPad, const DiagnosticListPtr &l
     m_store.set(textPad, list);
 }
 
-void writeLog::showConsole() { splitterV->setSizes({500, 214}); }
-void writeLog::hideConsole() { splitterV->setSizes({714, 0}); }
+void writeLog::showConsole()
+{
+    splitterV->setSizes({500, 214});
+}
+void writeLog::hideConsole()
+{
+    splitterV->setSizes({714, 0});
+}
 
 void writeLog::addErrorConsole(QsciScintilla *textPad, bool sound)
 {
@@ -106,7 +111,10 @@ void writeLog::removeError(QsciScintilla *textPad)
         m_store.remove(textPad);
 }
 
-void writeLog::clearIndicator(QsciScintilla *textPad) { errorConsole->closeTab(textPad); }
+void writeLog::clearIndicator(QsciScintilla *textPad)
+{
+    errorConsole->closeTab(textPad);
+}
 
 void writeLog::updateLines(QsciScintilla *textPad, std::pair<int, int> prevPosition,
                            std::pair<int, int> position, int linesBefore)
@@ -133,8 +141,8 @@ std::optional<QString> writeLog::showCmdMessage(const QString &message, QsciScin
     if (cmdControl == ErrorsShown)
         if (const DiagnosticListPtr stored = diagnosticsFor(textPad))
             checkerRows = *stored;
-    const RunErrorReading reading = readRunError(message, file.value_or(QString()),
-                                                 textPad ? textPad->text() : QString(), checkerRows);
+    const RunErrorReading reading = readRunError(
+        message, file.value_or(QString()), textPad ? textPad->text() : QString(), checkerRows);
     const TracebackReport &report = reading.report;
 
     DiagnosticsMap map;
@@ -183,8 +191,8 @@ void writeLog::joinLateFindings(QsciScintilla *textPad, const DiagnosticListPtr 
         return;
     QTableWidget *table = errorConsole->tableWidget;
     const int picked = table->currentRow();
-    const QString pickedText = picked >= 0 && table->item(picked, 1) ? table->item(picked, 1)->text()
-                                                                     : QString();
+    const QString pickedText =
+        picked >= 0 && table->item(picked, 1) ? table->item(picked, 1)->text() : QString();
     errorConsole->add(map.diagnostics, textPad, false);
     showConsole();
     if (pickedText.isEmpty())

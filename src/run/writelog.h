@@ -20,7 +20,6 @@ namespace kelva::config {
 class Settings;
 }
 
-
 namespace kelva::run {
 
 class ErrorConsole;
@@ -117,7 +116,8 @@ public:
 
 private:
     // The first fill of a list explains it; the store keeps which lists are explained.
-    void explainFirstFill(const DiagnosticListPtr &holder, DiagnosticList &list, QsciScintilla *textPad);
+    void explainFirstFill(const DiagnosticListPtr &holder, DiagnosticList &list,
+                          QsciScintilla *textPad);
 
     QPointer<ErrorConsole> m_console;
     struct ShownAlone

@@ -6,8 +6,7 @@ namespace kelva::settings {
 
 clickableLabel::clickableLabel(QWidget *parent)
     : QLabel(parent)
-{
-}
+{}
 
 void clickableLabel::mousePressEvent(QMouseEvent *event)
 {

@@ -9,8 +9,8 @@
 namespace kelva::settings {
 
 GPLDialog::GPLDialog(QWidget *parent, QWidget *pView, const config::Settings &settings)
-    : widgets::Dialog(parent)
-    , m_view(pView)
+    : widgets::Dialog(parent),
+      m_view(pView)
 {
     setWindowIcon(QIcon(QStringLiteral(":/icon/images/license.png")));
     setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint

@@ -10,8 +10,8 @@
 namespace kelva::settings {
 
 HelpDialog::HelpDialog(QWidget *parent, QWidget *pView)
-    : widgets::Dialog(parent)
-    , m_view(pView)
+    : widgets::Dialog(parent),
+      m_view(pView)
 {
     setWindowIcon(QIcon(QStringLiteral(":/icon/images/help.png")));
     setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint

@@ -54,11 +54,11 @@ int roundedPointSize(double size)
 }
 
 SettingsDialog::SettingsDialog(QWidget *parent, QObject *textPad, config::Settings &settings)
-    : widgets::Dialog(parent, textPad)
-    , mess(QStringLiteral("Seçtiğiniz yazı tipi ayarları kelva editörü kullanışsız hale getirirse "
+    : widgets::Dialog(parent, textPad),
+      mess(QStringLiteral("Seçtiğiniz yazı tipi ayarları kelva editörü kullanışsız hale getirirse "
                           "varsayılan ayarları yüklemek için herhangi bir anda Ctrl+G tuşuna "
-                          "basabilirsiniz."))
-    , m_settings(settings)
+                          "basabilirsiniz.")),
+      m_settings(settings)
 {
     autoSelected = m_settings.flag(config::keys::automaticSelection);
 

@@ -15,7 +15,7 @@ class QSpinBox;
 namespace kelva::config {
 class Settings;
 struct Key;
-}
+} // namespace kelva::config
 
 namespace kelva::settings {
 

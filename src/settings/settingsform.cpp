@@ -87,13 +87,15 @@ void SettingsDialog::initUI()
 
 void SettingsDialog::addFontRows(QWidget *panel, const QFont &font)
 {
-    caption<widgets::Label>(panel, QStringLiteral("Editör Yazı Tipi ve Boyutu:"), 30, 38, 255, 25, font);
+    caption<widgets::Label>(panel, QStringLiteral("Editör Yazı Tipi ve Boyutu:"), 30, 38, 255, 25,
+                            font);
     editorBox = place(new FontBox(panel), 295, 40, 150, 25, &font, nullptr);
     connect(editorBox, &FontBox::pressed, this, &SettingsDialog::changeEditorFont);
     editorSizeBox = place(new FontBox(panel), 455, 40, 40, 25, &font, nullptr);
     connect(editorSizeBox, &FontBox::pressed, this, &SettingsDialog::changeEditorFont);
 
-    caption<widgets::Label>(panel, QStringLiteral("Kod Yazı Tipi ve Boyutu:"), 30, 68, 255, 25, font);
+    caption<widgets::Label>(panel, QStringLiteral("Kod Yazı Tipi ve Boyutu:"), 30, 68, 255, 25,
+                            font);
     codeBox = place(new FontBox(panel), 295, 70, 150, 25, &font, nullptr);
     connect(codeBox, &FontBox::pressed, this, &SettingsDialog::changeCodeFont);
     codeSizeBox = place(new FontBox(panel), 455, 70, 40, 25, &font, nullptr);
@@ -111,7 +113,8 @@ void SettingsDialog::showStoredFonts()
 
 void SettingsDialog::addTabRow(QWidget *panel, const QFont &font)
 {
-    auto *label1 = caption<widgets::Label>(panel, QStringLiteral("<Tab> Tuşu Genişliği:"), 30, 98, 320, 25, font);
+    auto *label1 = caption<widgets::Label>(panel, QStringLiteral("<Tab> Tuşu Genişliği:"), 30, 98,
+                                           320, 25, font);
     label1->setTextFormat(Qt::PlainText);
     tabWidthBox = place(new QSpinBox(panel), 295, 101, 42, 22, &font, "settingsSpinBox");
     tabWidthBox->setMinimum(2);
@@ -129,25 +132,33 @@ void SettingsDialog::addSwitchRows(QWidget *panel, const QFont &font)
         box->setCheckState(m_settings.flag(key) ? Qt::Checked : Qt::Unchecked);
         return box;
     };
-    caption<widgets::WhiteLabel>(panel, QStringLiteral("Hata düzeltme için sohbet robotunu kullan:"), 30, 131, 250, 22, font);
+    caption<widgets::WhiteLabel>(panel,
+                                 QStringLiteral("Hata düzeltme için sohbet robotunu kullan:"), 30,
+                                 131, 250, 22, font);
     chatbotStatus = addSwitch(134, config::keys::chatbotStatus);
-    caption<widgets::WhiteLabel>(panel, QStringLiteral("Kullanım Verilerini Kaydet:"), 30, 161, 195, 22, font);
+    caption<widgets::WhiteLabel>(panel, QStringLiteral("Kullanım Verilerini Kaydet:"), 30, 161, 195,
+                                 22, font);
     loggingCase = addSwitch(164, config::keys::logging);
     checkExam = addSwitch(194, config::keys::examLogging);
-    caption<widgets::WhiteLabel>(panel, QStringLiteral("Sınav Verilerini Kaydet:"), 30, 191, 195, 22, font);
+    caption<widgets::WhiteLabel>(panel, QStringLiteral("Sınav Verilerini Kaydet:"), 30, 191, 195,
+                                 22, font);
     caption<widgets::WhiteLabel>(panel, QStringLiteral("Evet"), 317, 162, 70, 22, font);
     caption<widgets::WhiteLabel>(panel, QStringLiteral("Evet"), 317, 132, 70, 22, font);
-    caption<widgets::WhiteLabel>(panel, QStringLiteral("Evet (Sınava girebilmeniz için zorunludur.)"), 317, 192, 300, 22, font);
+    caption<widgets::WhiteLabel>(panel,
+                                 QStringLiteral("Evet (Sınava girebilmeniz için zorunludur.)"), 317,
+                                 192, 300, 22, font);
 }
 
 void SettingsDialog::addLogFolderRows(QWidget *panel, const QFont &font)
 {
-    caption<widgets::WhiteLabel>(panel, QStringLiteral("Kullanım Verileri:"), 30, 221, 200, 22, font);
+    caption<widgets::WhiteLabel>(panel, QStringLiteral("Kullanım Verileri:"), 30, 221, 200, 22,
+                                 font);
     auto *labelDelete = place(new clickableLabel(panel), 295, 221, 140, 22, &font, "settingsMenu");
     labelDelete->setTextFormat(Qt::RichText);
     labelDelete->setText(QStringLiteral("[<a href=#>Tüm Verileri Sil</a>]"));
     connect(labelDelete, &clickableLabel::clicked, this, &SettingsDialog::deleteAllLogFolder);
-    caption<widgets::WhiteLabel>(panel, QStringLiteral("Kullanım Verileri Konumu:"), 30, 251, 205, 22, font);
+    caption<widgets::WhiteLabel>(panel, QStringLiteral("Kullanım Verileri Konumu:"), 30, 251, 205,
+                                 22, font);
     auto *labelOpen = place(new clickableLabel(panel), 295, 251, 150, 22, &font, "settingsMenu");
     labelOpen->setTextFormat(Qt::RichText);
     labelOpen->setText(QStringLiteral("[<a href=#>Veri Klasörünü Aç</a>]"));
@@ -156,12 +167,16 @@ void SettingsDialog::addLogFolderRows(QWidget *panel, const QFont &font)
 
 void SettingsDialog::addInterpreterRows(QWidget *panel, const QFont &font)
 {
-    place(new widgets::WhiteLabel(QStringLiteral("Python Yorumlayıcı:"), panel), 30, 281, 205, 22, &font, nullptr);
+    place(new widgets::WhiteLabel(QStringLiteral("Python Yorumlayıcı:"), panel), 30, 281, 205, 22,
+          &font, nullptr);
     const bool on = autoSelected;
-    radioBtnAutomatic = place(new QRadioButton(QStringLiteral("Otomatik Seç"), panel), 295, 281, 130, 22, nullptr, nullptr);
+    radioBtnAutomatic = place(new QRadioButton(QStringLiteral("Otomatik Seç"), panel), 295, 281,
+                              130, 22, nullptr, nullptr);
     radioBtnAutomatic->setChecked(on);
-    connect(radioBtnAutomatic, &QRadioButton::toggled, this, [this] { btnstate(radioBtnAutomatic); });
-    radioBtnByHand = place(new QRadioButton(QStringLiteral("Ben Seçeceğim"), panel), 430, 281, 130, 22, nullptr, nullptr);
+    connect(radioBtnAutomatic, &QRadioButton::toggled, this,
+            [this] { btnstate(radioBtnAutomatic); });
+    radioBtnByHand = place(new QRadioButton(QStringLiteral("Ben Seçeceğim"), panel), 430, 281, 130,
+                           22, nullptr, nullptr);
     radioBtnByHand->setChecked(!on);
     connect(radioBtnByHand, &QRadioButton::toggled, this, [this] { btnstate(radioBtnByHand); });
     comboPythonVersionList = place(new QComboBox(panel), 30, 311, 555, 22, nullptr, nullptr);
@@ -173,10 +188,12 @@ void SettingsDialog::addInterpreterRows(QWidget *panel, const QFont &font)
 
 void SettingsDialog::addOkButton(QWidget *panel, const QFont &font)
 {
-    auto *okButton = place(new widgets::PushButton(QStringLiteral("TAMAM"), panel), 30, 345, 141, 41, &font, "settingsMenu");
+    auto *okButton = place(new widgets::PushButton(QStringLiteral("TAMAM"), panel), 30, 345, 141,
+                           41, &font, "settingsMenu");
     okButton->setStyleSheet(QStringLiteral(
         "QPushButton { color: white;padding: 5px;margin: 4px 2px;border-radius: 4px; "
-        "background-color: rgb(0, 170, 255);} QPushButton::hover{background-color:rgb(4, 124, 184)}"));
+        "background-color: rgb(0, 170, 255);} QPushButton::hover{background-color:rgb(4, 124, "
+        "184)}"));
 
     connect(okButton, &QPushButton::pressed, this, &SettingsDialog::_okButton);
     connect(loggingCase, &QCheckBox::stateChanged, this, &SettingsDialog::logging);
@@ -201,7 +218,8 @@ void SettingsDialog::adoptPanel(std::unique_ptr<QWidget> panel)
 void SettingsDialog::fillInterpreters()
 {
     // Empty pieces count: an empty list is one empty interpreter.
-    const QStringList exeList = m_settings.text(config::keys::installedPythonsExes).split(QLatin1Char(';'));
+    const QStringList exeList =
+        m_settings.text(config::keys::installedPythonsExes).split(QLatin1Char(';'));
     const QStringList versionList =
         m_settings.text(config::keys::installedPythonsVersions).split(QLatin1Char(';'));
     const QString selected = m_settings.text(config::keys::selectedPythonVersion);

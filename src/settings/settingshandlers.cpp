@@ -63,11 +63,12 @@ void SettingsDialog::pickFont(bool editor)
         } else {
             startSize = m_settings.number(config::keys::fontSize);
         }
-        const QFont start(m_settings.text(editor ? config::keys::editorFont : config::keys::codeFont),
-                          startSize);
+        const QFont start(
+            m_settings.text(editor ? config::keys::editorFont : config::keys::codeFont), startSize);
         widgets::CustomizeMessageBox_Ok(mess, QStringLiteral("information"));
         QFont font;
-        if (!chooseFont(start, editor ? QFontDialog::ProportionalFonts : QFontDialog::MonospacedFonts,
+        if (!chooseFont(start,
+                        editor ? QFontDialog::ProportionalFonts : QFontDialog::MonospacedFonts,
                         &font))
             return;
         // Family first, then the size: each is its own rewrite of the settings file, and
@@ -82,7 +83,8 @@ void SettingsDialog::pickFont(bool editor)
         });
         showStoredFonts();
     } catch (const std::exception &e) {
-        core::reportFailure(lcSettings, QString::fromUtf8(handler) + QLatin1Char(' ') + QString::fromUtf8(e.what()));
+        core::reportFailure(lcSettings, QString::fromUtf8(handler) + QLatin1Char(' ')
+                                            + QString::fromUtf8(e.what()));
     }
 }
 
@@ -96,7 +98,8 @@ void SettingsDialog::storeSwitch(QCheckBox *box, const config::Key &key, const c
         });
     } catch (const std::exception &e) {
         // The tick goes back, so the box keeps showing what is stored.
-        core::reportFailure(lcSettings, QString::fromUtf8(handler) + QLatin1Char(' ') + QString::fromUtf8(e.what()));
+        core::reportFailure(lcSettings, QString::fromUtf8(handler) + QLatin1Char(' ')
+                                            + QString::fromUtf8(e.what()));
         const QSignalBlocker quiet(box);
         box->setCheckState(on ? Qt::Unchecked : Qt::Checked);
     }
@@ -125,7 +128,8 @@ void SettingsDialog::deleteAllLogFolder()
                            "&quot;Onaylıyor musunuz ?&quot;"),
             [this] { yesButton(); });
     } catch (const std::exception &e) {
-        core::reportFailure(lcSettings, QStringLiteral("deleteAllLogFolder ") + QString::fromUtf8(e.what()));
+        core::reportFailure(lcSettings,
+                            QStringLiteral("deleteAllLogFolder ") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -145,9 +149,8 @@ void SettingsDialog::yesButton()
     failureLog.close();
     QFile::remove(core::failureLogPath() + QStringLiteral(".1"));
     const QDir dir(folder);
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                      QDir::Name);
+    const QStringList entries = dir.entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : entries) {
         if (!name.endsWith(QLatin1String(".json"), Qt::CaseSensitive))
             continue;
@@ -178,7 +181,8 @@ void SettingsDialog::openLogFolder()
         if (!QProcess::startDetached(opener, {path}))
             throw std::runtime_error("cannot start " + opener.toStdString());
     } catch (const std::exception &e) {
-        core::reportFailure(lcSettings, QStringLiteral("openLogFolder ") + QString::fromUtf8(e.what()));
+        core::reportFailure(lcSettings,
+                            QStringLiteral("openLogFolder ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -24,8 +24,7 @@ QList<CatalogueEntry> readCatalogue(const QString &path)
     for (const auto &[key, value] : catalogue.items()) {
         const QString text = QString::fromStdString(key);
         if (!value.is_object())
-            throw SnippetFileError(
-                QStringLiteral("menus.json: \"%1\" is not an object").arg(text));
+            throw SnippetFileError(QStringLiteral("menus.json: \"%1\" is not an object").arg(text));
         entries.append({text, requiredText(value, "jsonfile", text),
                         requiredText(value, "icon", text), value.contains("forceNewPage")});
     }

@@ -19,8 +19,7 @@ class SnippetFileError : public std::runtime_error
 public:
     explicit SnippetFileError(const QString &message)
         : std::runtime_error(message.toStdString())
-    {
-    }
+    {}
 };
 
 // Reads a whole file whose top-level value must be a JSON object. Throws SnippetFileError.

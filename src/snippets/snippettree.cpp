@@ -5,10 +5,9 @@
 namespace kelva::snippets {
 
 SnippetTreeBuilder::SnippetTreeBuilder(const QFont &snippetFont, const QString &helpFolder)
-    : m_font(snippetFont)
-    , m_helpFolder(helpFolder)
-{
-}
+    : m_font(snippetFont),
+      m_helpFolder(helpFolder)
+{}
 
 SnippetTree SnippetTreeBuilder::build(const Json &data)
 {
@@ -41,8 +40,7 @@ void SnippetTreeBuilder::TreeViewFill(SceneTreeModel *model, const Json &data)
     }
 }
 
-void SnippetTreeBuilder::AddChild(const Json &children, QStandardItem *parent,
-                                  const QString &key)
+void SnippetTreeBuilder::AddChild(const Json &children, QStandardItem *parent, const QString &key)
 {
     if (children.is_object()) {
         for (const auto &[rawKey, value] : children.items()) {

@@ -26,10 +26,9 @@ Way ancestry(const QModelIndex &index)
 } // namespace
 
 TreeAccordion::TreeAccordion(QTreeView *view, const QList<Way> &ways)
-    : m_view(view)
-    , m_ways(ways)
-{
-}
+    : m_view(view),
+      m_ways(ways)
+{}
 
 void TreeAccordion::expandTreeView(const QModelIndex &index)
 {

@@ -41,8 +41,7 @@ TanimSayfasi::TanimSayfasi(const config::Settings &settings, const QString &dosy
     if (const std::optional<QUrl> url = helpPageUrl(helpFolder, dosyaAdi)) {
         view->load(*url);
     } else {
-        QTextStream(stdout) << "error: help page outside the help folder: " << dosyaAdi
-                            << Qt::endl;
+        QTextStream(stdout) << "error: help page outside the help folder: " << dosyaAdi << Qt::endl;
         view->setHtml(NotFoundPage);
     }
     layout->addWidget(view);

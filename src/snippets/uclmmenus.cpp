@@ -60,11 +60,12 @@ QString treeStyle(int size)
 } // namespace
 
 UcLMMenus::UcLMMenus(const config::Settings &settings, QWidget *parent)
-    : QWidget(parent)
-    , m_settings(settings)
-    , m_fontSize(settings.number(config::keys::editorFontSize))
-    , m_treeMenuFolder(config::Configuration::getHomeDir() + settings.text(config::keys::treeMenuFolder))
-    , m_helpFolder(config::Configuration::getHomeDir() + settings.text(config::keys::helpFolder))
+    : QWidget(parent),
+      m_settings(settings),
+      m_fontSize(settings.number(config::keys::editorFontSize)),
+      m_treeMenuFolder(config::Configuration::getHomeDir()
+                       + settings.text(config::keys::treeMenuFolder)),
+      m_helpFolder(config::Configuration::getHomeDir() + settings.text(config::keys::helpFolder))
 {
     font = widgets::interfaceFont(settings);
     setupUi(this, parent);

@@ -89,10 +89,10 @@ public:
     QVBoxLayout *leftMenuLayout = nullptr;
     QListWidget *listWidget = nullptr;
 
-    QMap<int, QToolButton *> toolButtons;         // category number (from 1) -> button
-    QList<QPair<QString, bool>> jsonFiles;        // (category file, forceNewPage) per button
+    QMap<int, QToolButton *> toolButtons;  // category number (from 1) -> button
+    QList<QPair<QString, bool>> jsonFiles; // (category file, forceNewPage) per button
     int menuItemCount = 0;
-    int activeMenu = 0;                           // 0: no category
+    int activeMenu = 0; // 0: no category
     int previousActiveMenu = 0;
     bool forceNewPage = false;
     QPointer<QWidget> solmenu;
@@ -100,7 +100,7 @@ public:
     TopicTable descriptions;
     QStringList treeViewRootData;
     QList<Way> treeViewWay;
-    std::unique_ptr<TreeAccordion> accordion;     // keeps expandedData, expandedChildData
+    std::unique_ptr<TreeAccordion> accordion; // keeps expandedData, expandedChildData
     std::unique_ptr<TreeHelpDialog> helpDialog;
 
 protected:

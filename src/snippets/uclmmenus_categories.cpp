@@ -76,9 +76,8 @@ void UcLMMenus::addCategoryButton(int number, const CatalogueEntry &entry)
     auto *button = new QToolButton;
     toolButtons.insert(number, button);
     const QString size = QString::number(m_fontSize);
-    button->setStyleSheet(
-        QStringLiteral("QToolButton {%1}\nQToolButton:hover {%2}\n")
-            .arg(plainStyle(Normal, size), plainStyle(Active, size)));
+    button->setStyleSheet(QStringLiteral("QToolButton {%1}\nQToolButton:hover {%2}\n")
+                              .arg(plainStyle(Normal, size), plainStyle(Active, size)));
     button->setFixedWidth(leftToolMenuWidth);
     button->setFixedHeight(leftToolMenuWidth);
 

@@ -68,8 +68,7 @@ void UcLMMenus::expanded(const QModelIndex &index)
             return;
         helpDialog.reset(); // closes the dialog opened before
         helpDialog = std::make_unique<TreeHelpDialog>(m_settings, top->text());
-        helpDialog->setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint)
-                                   | Qt::Window);
+        helpDialog->setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::Window);
         QSize least(1200, 800);
         if (const QScreen *screen = this->screen())
             least = least.boundedTo(screen->availableGeometry().size());

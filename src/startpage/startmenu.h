@@ -11,12 +11,11 @@ namespace kelva::startpage {
 struct StartMenuModel
 {
     StartMenuModel(QString pMenuName, QString pMenuDesc, QString pMenuIcon, QString pMenuCode)
-        : MenuName(std::move(pMenuName))
-        , MenuDesc(std::move(pMenuDesc))
-        , MenuIcon(std::move(pMenuIcon))
-        , MenuCode(std::move(pMenuCode))
-    {
-    }
+        : MenuName(std::move(pMenuName)),
+          MenuDesc(std::move(pMenuDesc)),
+          MenuIcon(std::move(pMenuIcon)),
+          MenuCode(std::move(pMenuCode))
+    {}
 
     QString MenuName;
     QString MenuDesc;

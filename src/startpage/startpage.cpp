@@ -5,8 +5,8 @@
 #include "startpage/startpagehost.h"
 #include "widgets/interfacefont.h"
 #include "widgets/messagebox.h"
-#include "widgets/splashscreen.h"
 #include "widgets/pictures.h"
+#include "widgets/splashscreen.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,12 +22,11 @@
 
 namespace kelva::startpage {
 
-StartPage::StartPage(StartPageHost *host, const QStringList &arguments,
-                     const QString &launchDir)
-    : QDialog(nullptr)
-    , mainWindow(host)
-    , m_arguments(arguments)
-    , m_launchDir(launchDir)
+StartPage::StartPage(StartPageHost *host, const QStringList &arguments, const QString &launchDir)
+    : QDialog(nullptr),
+      mainWindow(host),
+      m_arguments(arguments),
+      m_launchDir(launchDir)
 {
     font_editor = widgets::interfaceFont(host->settings(), 6);
     font_editor.setWeight(75);

@@ -25,7 +25,7 @@ struct CardFont;
 namespace kelva::packages {
 class ImportCheck;
 struct ImportOutcome;
-}
+} // namespace kelva::packages
 
 namespace kelva::startpage {
 

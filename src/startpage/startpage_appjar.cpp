@@ -2,16 +2,16 @@
 // may it be installed?
 
 #include "config/configuration.h"
+#include "config/ownenvironment.h"
 #include "config/settings.h"
 #include "core/report.h"
-#include "startpage/startpagehost.h"
 #include "packages/appjarinstaller.h"
 #include "packages/importcheck.h"
 #include "packages/loadingmessagebox.h"
 #include "packages/ownenvironmentbox.h"
-#include "config/ownenvironment.h"
 #include "packages/packageindex.h"
 #include "startpage/startpage.h"
+#include "startpage/startpagehost.h"
 #include "widgets/messagebox.h"
 
 #include <QEventLoopLocker>
@@ -40,12 +40,15 @@ int boxFontSize(const config::Settings &settings)
 // mend in the settings.
 void showCheckFailure(const QString &python)
 {
-    const QString why = python.trimmed().isEmpty()
-        ? QStringLiteral("Ayarlarda bir Python yorumlayıcısı seçili değil. Ayarlar penceresinden "
-                         "bir Python yorumlayıcısı seçin.")
-        : QStringLiteral("Seçili Python yorumlayıcısı (%1) çalıştırılamadı. Ayarlar penceresinden "
-                         "yorumlayıcının doğru seçildiğini kontrol edin.")
-              .arg(python.toHtmlEscaped());
+    const QString why =
+        python.trimmed().isEmpty()
+            ? QStringLiteral(
+                "Ayarlarda bir Python yorumlayıcısı seçili değil. Ayarlar penceresinden "
+                "bir Python yorumlayıcısı seçin.")
+            : QStringLiteral(
+                  "Seçili Python yorumlayıcısı (%1) çalıştırılamadı. Ayarlar penceresinden "
+                  "yorumlayıcının doğru seçildiğini kontrol edin.")
+                  .arg(python.toHtmlEscaped());
     try {
         widgets::CustomizeMessageBox_Ok(QStringLiteral("Bir Hata ile karşılaşıldı<br>") + why,
                                         QStringLiteral("critical"));
@@ -64,7 +67,8 @@ void StartPage::checkAppJar()
         python = mainWindow->settings().text(config::keys::selectedPythonExe);
         m_check = packages::ImportCheck::takeStarted(python);
     } catch (const std::exception &e) {
-        core::reportFailure(lcStartPage, QStringLiteral("error appJar: ") + QString::fromUtf8(e.what()));
+        core::reportFailure(lcStartPage,
+                            QStringLiteral("error appJar: ") + QString::fromUtf8(e.what()));
         m_check.reset();
     }
     if (!m_check) {
@@ -103,7 +107,8 @@ void StartPage::offerAppJar()
         options.icon = QStringLiteral("warning");
         widgets::CustomizeMessageBox_Yes_No(QString::fromUtf8(AppJarOffer), options);
     } catch (const std::exception &e) {
-        core::reportFailure(lcStartPage, QStringLiteral("error appJar: ") + QString::fromUtf8(e.what()));
+        core::reportFailure(lcStartPage,
+                            QStringLiteral("error appJar: ") + QString::fromUtf8(e.what()));
         try {
             widgets::CustomizeMessageBox_Ok(QStringLiteral("Bir Hata ile karşılaşıldı"),
                                             QStringLiteral("critical"));
@@ -136,9 +141,10 @@ void StartPage::yesAppjarInstall()
             const packages::IndexBase index = packages::packageIndexBase(settings);
             if (!index.refused.isEmpty())
                 core::reportFailure(lcStartPage, packages::refusedIndexLine(index.refused));
-            installer = std::make_unique<packages::AppJarInstaller>(
-                packages::AppJarInstaller::Settings{interpreter, config::Configuration::getHomeDir(),
-                                                    index.url, packages::appJarTimeouts()});
+            installer =
+                std::make_unique<packages::AppJarInstaller>(packages::AppJarInstaller::Settings{
+                    interpreter, config::Configuration::getHomeDir(), index.url,
+                    packages::appJarTimeouts()});
             connect(installer.get(), &packages::AppJarInstaller::finished, &box, done);
             installer->start();
         };

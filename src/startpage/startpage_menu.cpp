@@ -80,7 +80,8 @@ void StartPage::leftPanelUI(QFrame *panel)
     leftVLayout->addWidget(lwFrame);
     leftVLayout->addWidget(btnHelp);
 
-    closePushButton = new QPushButton(closeButtonText(mainWindow->settings().text(config::keys::system)), panel);
+    closePushButton =
+        new QPushButton(closeButtonText(mainWindow->settings().text(config::keys::system)), panel);
     closePushButton->setObjectName(QStringLiteral("closeButtonStartPage"));
     connect(closePushButton, &QPushButton::clicked, this, &QDialog::accept);
     closePushButton->setMaximumSize(30, 30);

@@ -3,9 +3,9 @@
 #include "config/configuration.h"
 #include "config/settings.h"
 #include "core/report.h"
-#include "startpage/startpagehost.h"
 #include "files/recentmanager.h"
 #include "startpage/startpage.h"
+#include "startpage/startpagehost.h"
 #include "startpage/ucemptyrecent.h"
 #include "widgets/cardrow.h"
 #include "widgets/messagebox.h"
@@ -96,7 +96,8 @@ void StartPage::rightPanelUI(QFrame *panel)
 
 QString StartPage::recentsPath() const
 {
-    return config::Configuration::getHomeDir() + mainWindow->settings().text(config::keys::recentJson);
+    return config::Configuration::getHomeDir()
+           + mainWindow->settings().text(config::keys::recentJson);
 }
 
 void StartPage::loadRecents()

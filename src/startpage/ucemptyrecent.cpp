@@ -12,8 +12,8 @@
 namespace kelva::startpage {
 
 UcEmptyRecent::UcEmptyRecent(const config::Settings &settings, QWidget *parent)
-    : QWidget(parent)
-    , mainWindow(parent)
+    : QWidget(parent),
+      mainWindow(parent)
 {
     font = widgets::interfaceFont(settings);
     font.setBold(true);
@@ -37,8 +37,8 @@ void UcEmptyRecent::setupUi(QWidget *form)
     frame->setObjectName(QStringLiteral("frame"));
     gridLayout_2 = new QGridLayout(frame);
     gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
-    gridLayout_2->addItem(new QSpacerItem(20, 30, QSizePolicy::Minimum, QSizePolicy::Expanding),
-                          3, 0, 1, 1);
+    gridLayout_2->addItem(new QSpacerItem(20, 30, QSizePolicy::Minimum, QSizePolicy::Expanding), 3,
+                          0, 1, 1);
 
     lbl_info = new QLabel(frame);
     lbl_info->setWordWrap(true);
@@ -60,8 +60,8 @@ void UcEmptyRecent::setupUi(QWidget *form)
     lbl_image->setAlignment(Qt::AlignCenter);
     lbl_image->setObjectName(QStringLiteral("label"));
     gridLayout_2->addWidget(lbl_image, 1, 0, 1, 1);
-    gridLayout_2->addItem(new QSpacerItem(20, 30, QSizePolicy::Minimum, QSizePolicy::Expanding),
-                          0, 0, 1, 1);
+    gridLayout_2->addItem(new QSpacerItem(20, 30, QSizePolicy::Minimum, QSizePolicy::Expanding), 0,
+                          0, 1, 1);
     gridLayout->addWidget(frame, 0, 0, 1, 1);
 
     retranslateUi(form);

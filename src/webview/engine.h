@@ -47,7 +47,8 @@ public:
     virtual void setHtml(const QString &html, const QUrl &baseUrl) = 0;
     virtual QUrl url() const = 0;
     virtual QString title() const = 0;
-    virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) = 0;
+    virtual void runJavaScript(const QString &script,
+                               std::function<void(const QVariant &)> done) = 0;
     // The object is reached from the page's scripts through the web channel as `name`.
     virtual void registerObject(const QString &name, QObject *object) = 0;
     virtual void setBackgroundColor(const QColor &color) = 0;

@@ -31,8 +31,9 @@ EngineFactory engineFactory()
         static QLibrary module(path);
         auto *made = reinterpret_cast<EngineFactory>(module.resolve("kelva_webview_create"));
         if (!made)
-            core::reportFailure(lcWidgets, QStringLiteral("web view: the page engine cannot be loaded: ")
-                                               + module.errorString());
+            core::reportFailure(lcWidgets,
+                                QStringLiteral("web view: the page engine cannot be loaded: ")
+                                    + module.errorString());
         return made;
     }();
     return factory;
@@ -52,14 +53,16 @@ QString modulePath()
     const QString fromEnvironment = qEnvironmentVariable("KELVA_WEBVIEW_MODULE");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kelva_webengine.so"));
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("kelva_webengine.so"));
 }
 
 QString WebView::missingEngineText()
 {
-    return QStringLiteral("Bu sayfa gösterilemiyor: Kelva'nın web sayfalarını gösteren bileşeni "
-                          "(kelva_webengine.so) bulunamadı ya da açılamadı. Kelva'yı yeniden kurmayı "
-                          "deneyiniz.");
+    return QStringLiteral(
+        "Bu sayfa gösterilemiyor: Kelva'nın web sayfalarını gösteren bileşeni "
+        "(kelva_webengine.so) bulunamadı ya da açılamadı. Kelva'yı yeniden kurmayı "
+        "deneyiniz.");
 }
 
 WebView::WebView(QWidget *parent)
@@ -71,13 +74,18 @@ WebView::WebView(QWidget *parent)
         EngineEvents events;
         events.loadFinished = [this](bool ok) { emit loadFinished(ok); };
         events.titleChanged = [this](const QString &title) { emit titleChanged(title); };
-        events.pdfPrintingFinished = [this](const QString &path, bool ok) { emit pdfPrintingFinished(path, ok); };
+        events.pdfPrintingFinished = [this](const QString &path, bool ok) {
+            emit pdfPrintingFinished(path, ok);
+        };
         events.printRequested = [this] { emit printRequested(); };
-        events.acceptNavigation = [this](const QUrl &url, Navigation type) { return !m_filter || m_filter(url, type); };
+        events.acceptNavigation = [this](const QUrl &url, Navigation type) {
+            return !m_filter || m_filter(url, type);
+        };
         m_engine.reset(make(kEngineAbi, this, std::move(events)));
         if (!m_engine)
-            core::reportFailure(lcWidgets, QStringLiteral("web view: the page engine was built for another "
-                                                          "version of Kelva"));
+            core::reportFailure(lcWidgets,
+                                QStringLiteral("web view: the page engine was built for another "
+                                               "version of Kelva"));
     }
     if (m_engine) {
         layout->addWidget(m_engine->widget());
@@ -172,7 +180,8 @@ void WebView::print(QPrinter *printer, std::function<void(bool)> done)
         return m_engine->print(printer, std::move(done));
     if (done)
         // Even once the view has gone: the callback may own the printer.
-        QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done)] { done(false); });
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [done = std::move(done)] { done(false); });
 }
 
 } // namespace kelva::webview

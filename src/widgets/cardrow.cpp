@@ -16,24 +16,24 @@ namespace {
 // the start page.
 struct Look
 {
-    const char *name = "ucSpRecentItem"; // the row's object name
+    const char *name = "ucSpRecentItem";    // the row's object name
     const char *context = "UcSpRecentItem"; // the translation context of the placeholders
-    QSize size{430, 110}; // the row's first size
-    bool boxLayout = false; // the frame sits in a box layout rather than a grid
-    int spacing = -1; // the frame grid's horizontal spacing; -1: the style's
+    QSize size{430, 110};                   // the row's first size
+    bool boxLayout = false;                 // the frame sits in a box layout rather than a grid
+    int spacing = -1;                       // the frame grid's horizontal spacing; -1: the style's
     const char *picture = ":/icon/images/pythonstart.png"; // null: given by setValue
     QSize pictureMax{35, 35};
     bool pictureTopLeft = true;
     const char *titleName = "lblTitleRecent";
     bool titleElides = false; // elided at the room it gets, else cut off
-    int titleStep = 2; // added to the base size; the title is bold
+    int titleStep = 2;        // added to the base size; the title is bold
     const char *titleColour = nullptr;
     const char *descriptionName = "lblDescriptionRecent";
     int descriptionStep = 0;
     const char *descriptionColour = nullptr;
-    int descriptionWidth = 245; // wrapped at this width; 0: one line
-    bool descriptionFixed = false; // the width is fixed, not only a limit
-    bool toolTip = true; // the description is its own tooltip
+    int descriptionWidth = 245;             // wrapped at this width; 0: one line
+    bool descriptionFixed = false;          // the width is fixed, not only a limit
+    bool toolTip = true;                    // the description is its own tooltip
     const char *dateName = "lblDateRecent"; // null: no date column
     int dateStep = 0;
     const char *dateColour = nullptr;
@@ -111,14 +111,10 @@ const Look &lookOf(CardKind kind)
     static const Look recentPopup = recentPopupLook();
     static const Look exam = examLook();
     switch (kind) {
-    case CardKind::StartMenu:
-        return startMenu;
-    case CardKind::StartRecent:
-        return startRecent;
-    case CardKind::RecentPopup:
-        return recentPopup;
-    case CardKind::Exam:
-        return exam;
+    case CardKind::StartMenu: return startMenu;
+    case CardKind::StartRecent: return startRecent;
+    case CardKind::RecentPopup: return recentPopup;
+    case CardKind::Exam: return exam;
     }
     return startRecent;
 }
@@ -187,7 +183,8 @@ public:
     }
     QSize minimumSizeHint() const override
     {
-        return {fontMetrics().horizontalAdvance(QStringLiteral("Abc…")), QLabel::minimumSizeHint().height()};
+        return {fontMetrics().horizontalAdvance(QStringLiteral("Abc…")),
+                QLabel::minimumSizeHint().height()};
     }
 
 protected:
@@ -200,7 +197,8 @@ protected:
 private:
     void elide()
     {
-        const QString shown = fontMetrics().elidedText(m_whole, Qt::ElideRight, contentsRect().width());
+        const QString shown =
+            fontMetrics().elidedText(m_whole, Qt::ElideRight, contentsRect().width());
         if (shown != text())
             QLabel::setText(shown);
         setToolTip(shown == m_whole ? QString() : m_whole);
@@ -257,12 +255,14 @@ void makeTexts(CardRow &row, const Look &look, const CardFont &font)
 {
     row.verticalLayout = new QVBoxLayout;
     row.verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    row.lbl_title = look.titleElides ? plainLabel<ElidingLabel>(row.frame, look.titleName, look.titleColour)
-                                     : plainLabel(row.frame, look.titleName, look.titleColour);
+    row.lbl_title = look.titleElides
+                        ? plainLabel<ElidingLabel>(row.frame, look.titleName, look.titleColour)
+                        : plainLabel(row.frame, look.titleName, look.titleColour);
     row.lbl_title->setFont(fontOf(font, look.titleStep, true));
     row.verticalLayout->addWidget(row.lbl_title);
 
-    QLabel *description = plainLabel<WrappedLabel>(row.frame, look.descriptionName, look.descriptionColour);
+    QLabel *description =
+        plainLabel<WrappedLabel>(row.frame, look.descriptionName, look.descriptionColour);
     row.lbl_description = description;
     description->setFont(fontOf(font, look.descriptionStep, false));
     description->setWhatsThis(QString());
@@ -310,7 +310,9 @@ void showPlaceholders(CardRow &row, const Look &look)
 } // namespace
 
 CardRow::CardRow(CardKind kind, const CardFont &font, QWidget *parent)
-    : QWidget(parent), mainWindow(parent), m_kind(kind)
+    : QWidget(parent),
+      mainWindow(parent),
+      m_kind(kind)
 {
     const Look &look = lookOf(kind);
     // No selector: no border on the row, its frame (a styled panel) or its labels.

@@ -11,8 +11,8 @@
 namespace kelva::widgets {
 
 Dialog::Dialog(QWidget *parent, QObject *textPad)
-    : QDialog(nullptr)
-    , m_mainWindow(parent)
+    : QDialog(nullptr),
+      m_mainWindow(parent)
 {
     Q_UNUSED(textPad)
     Q_ASSERT(parent);

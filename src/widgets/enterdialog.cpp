@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include <cerrno>
-#include <exception>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <sys/stat.h>
 
 namespace kelva::widgets {
@@ -23,8 +23,8 @@ namespace {
 // The operating system's description of the last failure, ready to go into a message box.
 QString systemError(int error, const QString &path)
 {
-    const QString text = QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(": '")
-                         + path + QLatin1Char('\'');
+    const QString text = QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(": '") + path
+                         + QLatin1Char('\'');
     return text.toHtmlEscaped();
 }
 
@@ -49,13 +49,13 @@ bool renamePath(const QString &from, const QString &to, QString *error)
 EnterDialog::EnterDialog(QWidget *parent, const QString &fileName, const QString &filePath,
                          bool fileDir, const QVariant &fileInfo, bool rename,
                          const QString &folderPath)
-    : QDialog(parent)
-    , m_fileName(fileName)
-    , m_filePath(filePath)
-    , m_fileDir(fileDir)
-    , m_fileInfo(fileInfo)
-    , m_rename(rename)
-    , m_folderPath(folderPath)
+    : QDialog(parent),
+      m_fileName(fileName),
+      m_filePath(filePath),
+      m_fileDir(fileDir),
+      m_fileInfo(fileInfo),
+      m_rename(rename),
+      m_folderPath(folderPath)
 {
     initUI();
 }
@@ -71,7 +71,8 @@ void EnterDialog::initUI()
     if (!m_rename)
         setWindowTitle(QStringLiteral("Create Directory"));
     else
-        setWindowTitle(m_fileDir ? QStringLiteral("Rename Directory") : QStringLiteral("Rename File"));
+        setWindowTitle(m_fileDir ? QStringLiteral("Rename Directory")
+                                 : QStringLiteral("Rename File"));
 
     auto *layout = new QVBoxLayout;
     m_label = new QLabel(m_rename ? m_fileName : QStringLiteral("in: ") + m_folderPath);
@@ -135,14 +136,14 @@ void EnterDialog::renameFile()
         close();
         return;
     }
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                              | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     m_overwriteRefused = false;
     if (entries.contains(newName, Qt::CaseSensitive)) {
         YesNoOptions question;
         question.clickCancel = [this]() { clickCancel(); };
-        CustomizeMessageBox_Yes_No(QStringLiteral("Dosya zaten mevcut <br>Devam etmek istemisiniz?"),
-                                   question);
+        CustomizeMessageBox_Yes_No(
+            QStringLiteral("Dosya zaten mevcut <br>Devam etmek istemisiniz?"), question);
     }
     if (!m_overwriteRefused) {
         QString error;

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QVariant>
 
-
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
@@ -20,9 +19,8 @@ class EnterDialog : public QDialog
 {
     Q_OBJECT
 public:
-    EnterDialog(QWidget *parent, const QString &fileName, const QString &filePath,
-                bool fileDir, const QVariant &fileInfo = {}, bool rename = true,
-                const QString &folderPath = {});
+    EnterDialog(QWidget *parent, const QString &fileName, const QString &filePath, bool fileDir,
+                const QVariant &fileInfo = {}, bool rename = true, const QString &folderPath = {});
 
     static QString checkPath(const QString &path);
 

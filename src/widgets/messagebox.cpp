@@ -78,12 +78,16 @@ std::unique_ptr<QMessageBox> buildBox(const QString &message, const QString &ico
 
 } // namespace
 
-MessageBoxSettings::MessageBoxSettings(const config::Settings &settings) : m_before(g_settings)
+MessageBoxSettings::MessageBoxSettings(const config::Settings &settings)
+    : m_before(g_settings)
 {
     g_settings = &settings;
 }
 
-MessageBoxSettings::~MessageBoxSettings() { g_settings = m_before; }
+MessageBoxSettings::~MessageBoxSettings()
+{
+    g_settings = m_before;
+}
 
 QString stateForKind(const QString &icon)
 {

@@ -45,15 +45,15 @@ QString messageBoxText(const QString &message, const QString &icon);
 
 // A one-button notice ("Tamam"). With control false it runs modally and returns nothing;
 // with control true nothing is shown and the finished box is handed to the caller.
-std::unique_ptr<QMessageBox> CustomizeMessageBox_Ok(const QString &message,
-                                                    const QString &icon = QStringLiteral("question"),
-                                                    bool control = false);
+std::unique_ptr<QMessageBox>
+CustomizeMessageBox_Ok(const QString &message, const QString &icon = QStringLiteral("question"),
+                       bool control = false);
 
 // The later arguments of the two-button question, each settable on its own.
 struct YesNoOptions
 {
-    std::function<void()> clickAccept;   // run for the first button
-    std::function<void()> clickCancel;   // run for the second button, Escape or a close
+    std::function<void()> clickAccept; // run for the first button
+    std::function<void()> clickCancel; // run for the second button, Escape or a close
     QString yes = QStringLiteral("Evet");
     QString no = QStringLiteral("Hayır");
     QString icon = QStringLiteral("question");
@@ -68,7 +68,8 @@ void CustomizeMessageBox_Yes_No(const QString &message, std::function<void()> cl
 
 // The three-button save prompt ("Evet", "Hayır", "Vazgeç"), returned unshown; the caller
 // runs exec() and compares the result with QMessageBox::Yes, No and Cancel.
-std::unique_ptr<QMessageBox> CustomizeMessageBox_Yes_No_Cancel(
-    const QString &message, const QString &icon = QStringLiteral("question"));
+std::unique_ptr<QMessageBox>
+CustomizeMessageBox_Yes_No_Cancel(const QString &message,
+                                  const QString &icon = QStringLiteral("question"));
 
 } // namespace kelva::widgets

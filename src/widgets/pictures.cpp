@@ -13,10 +13,9 @@ class PictureIconEngine : public QIconEngine
 {
 public:
     PictureIconEngine(const QString &path, int maxSide)
-        : m_path(path)
-        , m_maxSide(maxSide)
-    {
-    }
+        : m_path(path),
+          m_maxSide(maxSide)
+    {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {

@@ -23,14 +23,12 @@ bool isPlacedWindow(const QWidget *widget)
     case Qt::Dialog:
     case Qt::Sheet:
     case Qt::Tool:
-    case Qt::SplashScreen:
-        return true;
+    case Qt::SplashScreen: return true;
     case Qt::Popup:
         // The pop-up lists made as dialogs (recent files, exams); menus and completion
         // lists place themselves at the cursor.
         return qobject_cast<const QDialog *>(widget) != nullptr;
-    default:
-        return false;
+    default: return false;
     }
 }
 

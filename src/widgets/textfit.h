@@ -16,7 +16,8 @@ void widenToText(QWidget *widget);
 // Widens every caption to its text and moves the controls beside them right by as much as
 // the widest caption now needs, keeping `gap` between them. Returns that shift (0 when
 // the captions fit).
-int fitCaptionColumn(const QList<QWidget *> &captions, const QList<QWidget *> &controls, int gap = 5);
+int fitCaptionColumn(const QList<QWidget *> &captions, const QList<QWidget *> &controls,
+                     int gap = 5);
 
 // The right edge of the rightmost of `widgets` in their parent.
 int rightEdge(const QList<QWidget *> &widgets);

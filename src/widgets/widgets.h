@@ -23,7 +23,8 @@ class MessageBox : public QMessageBox
     Q_OBJECT
 public:
     template <typename... Args>
-    explicit MessageBox(Args &&...args) : QMessageBox(std::forward<Args>(args)...)
+    explicit MessageBox(Args &&...args)
+        : QMessageBox(std::forward<Args>(args)...)
     {
         setObjectName(QStringLiteral("widgetMessageBox"));
     }
@@ -34,7 +35,8 @@ class Label : public QLabel
     Q_OBJECT
 public:
     template <typename... Args>
-    explicit Label(Args &&...args) : QLabel(std::forward<Args>(args)...)
+    explicit Label(Args &&...args)
+        : QLabel(std::forward<Args>(args)...)
     {
         setObjectName(QStringLiteral("widgetLabel"));
     }
@@ -45,7 +47,8 @@ class WhiteLabel : public QLabel
     Q_OBJECT
 public:
     template <typename... Args>
-    explicit WhiteLabel(Args &&...args) : QLabel(std::forward<Args>(args)...)
+    explicit WhiteLabel(Args &&...args)
+        : QLabel(std::forward<Args>(args)...)
     {
         setObjectName(QStringLiteral("widgetWhiteLabel"));
     }
@@ -56,7 +59,8 @@ class PushButton : public QPushButton
     Q_OBJECT
 public:
     template <typename... Args>
-    explicit PushButton(Args &&...args) : QPushButton(std::forward<Args>(args)...)
+    explicit PushButton(Args &&...args)
+        : QPushButton(std::forward<Args>(args)...)
     {
         setObjectName(QStringLiteral("widgetPushButton"));
     }
@@ -67,7 +71,8 @@ class RadioButton : public QRadioButton
     Q_OBJECT
 public:
     template <typename... Args>
-    explicit RadioButton(Args &&...args) : QRadioButton(std::forward<Args>(args)...)
+    explicit RadioButton(Args &&...args)
+        : QRadioButton(std::forward<Args>(args)...)
     {
         setObjectName(QStringLiteral("widgetRadioButton"));
     }
@@ -78,7 +83,8 @@ class ListWidget : public QListWidget
     Q_OBJECT
 public:
     template <typename... Args>
-    explicit ListWidget(Args &&...args) : QListWidget(std::forward<Args>(args)...)
+    explicit ListWidget(Args &&...args)
+        : QListWidget(std::forward<Args>(args)...)
     {
         setObjectName(QStringLiteral("widgetListWidget"));
         verticalScrollBar()->setObjectName(QStringLiteral("widgetVerticalScrollBar"));
@@ -91,7 +97,8 @@ class TabWidget : public QTabWidget
     Q_OBJECT
 public:
     template <typename... Args>
-    explicit TabWidget(Args &&...args) : QTabWidget(std::forward<Args>(args)...)
+    explicit TabWidget(Args &&...args)
+        : QTabWidget(std::forward<Args>(args)...)
     {
         setObjectName(QStringLiteral("widgetTabWidget"));
         tabBar()->setObjectName(QStringLiteral("widgetTabBar"));
@@ -103,7 +110,8 @@ class TextEdit : public QTextEdit
     Q_OBJECT
 public:
     template <typename... Args>
-    explicit TextEdit(Args &&...args) : QTextEdit(std::forward<Args>(args)...)
+    explicit TextEdit(Args &&...args)
+        : QTextEdit(std::forward<Args>(args)...)
     {
         setObjectName(QStringLiteral("widgetTextEdit"));
         verticalScrollBar()->setObjectName(QStringLiteral("widgetTextEditScrollBarV"));

@@ -19,7 +19,8 @@ bool writeKnowledgeBase(const QString &path, const QString &sql)
     char *error = nullptr;
     // A throw-away file: no journal and no waiting for the disk.
     const QString script = QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") + sql;
-    const bool ok = sqlite3_exec(db, script.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK;
+    const bool ok =
+        sqlite3_exec(db, script.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK;
     if (!ok)
         std::fprintf(stderr, "fixture SQL failed: %s\n", error);
     sqlite3_free(error);
@@ -40,7 +41,8 @@ QString knowledgeBaseSchema()
 QString sqlText(const QString &text)
 {
     QString s = text;
-    return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QStringLiteral("''"))
+           + QLatin1Char('\'');
 }
 
 } // namespace kelva::test

@@ -38,9 +38,11 @@ const std::vector<Row> &fixtureRows()
 {
     static const std::vector<Row> rows{
         {10, "renk renkler",
-         ".Hangi renk?;Kırmızı | Mavi\n..Kırmızı sıcak bir renktir.;\n..Mavi serin bir renktir.;\n"},
+         ".Hangi renk?;Kırmızı | Mavi\n..Kırmızı sıcak bir renktir.;\n..Mavi serin bir "
+         "renktir.;\n"},
         {1, "değişken değişkenler",
-         ".Değişken bir kutudur.;Örnek göster | İsim kuralları\n..x = 5 bir örnektir.;\n..İsim harfle başlar.;\n"},
+         ".Değişken bir kutudur.;Örnek göster | İsim kuralları\n..x = 5 bir örnektir.;\n..İsim "
+         "harfle başlar.;\n"},
         {2, "döngü döngüler döngüsü for tekrar",
          ".Döngü tekrar eder.;For örneği | While örneği\n..for i in range(3):;\n..while x < 3:;\n"},
         {3, "liste listeler", ".Liste sıralı bir dizidir.;Ekleme\r\n..append ile eklenir.;\r\n"},
@@ -111,11 +113,13 @@ void TestDialogSelection::buttonIndex()
 {
     QVERIFY(kelva::test::writeKnowledgeBase(
         knowledgeBasePath(),
-        dialogRows({{7, "a", ".Merhaba;Evet | Hayır\n..Harika;\n..Üzgünüm;Tekrar dene\n"},
-                    {8, "b", ".Merhaba;Evet | Hayır\n..Harika;\n..Üzgünüm;Tekrar dene"},
-                    {9, "c", "..Seçin;IF | PRINT\n.Seçin;Iğdır\n.Seçin;Evet|Hayır\n.Seçin;Evet | Hayır ;daha\n"},
-                    {11, "d", ""},
-                    {12, "e", ".Tek satır; A"}})));
+        dialogRows(
+            {{7, "a", ".Merhaba;Evet | Hayır\n..Harika;\n..Üzgünüm;Tekrar dene\n"},
+             {8, "b", ".Merhaba;Evet | Hayır\n..Harika;\n..Üzgünüm;Tekrar dene"},
+             {9, "c",
+              "..Seçin;IF | PRINT\n.Seçin;Iğdır\n.Seçin;Evet|Hayır\n.Seçin;Evet | Hayır ;daha\n"},
+             {11, "d", ""},
+             {12, "e", ".Tek satır; A"}})));
     unloadChatbotCaches();
     LoadDialogButtons();
 
@@ -126,12 +130,10 @@ void TestDialogSelection::buttonIndex()
         QStringList options;
     };
     const std::vector<Expected> expected{
-        {"7", 1, {"evet", "hayır"}},
-        {"7", 2, {"tekrar dene"}},
+        {"7", 1, {"evet", "hayır"}}, {"7", 2, {"tekrar dene"}},
         {"8", 1, {"evet", "hayır"}}, // the line without a final line break is not indexed
         {"9", 2, {"if", "print"}},   // keywords keep the ordinary lower-casing
-        {"9", 1, {"ığdır"}},
-        {"9", 1, {"evet|hayır"}},    // only " | " separates options here
+        {"9", 1, {"ığdır"}},         {"9", 1, {"evet|hayır"}}, // only " | " separates options here
         {"9", 1, {"evet", "hayır"}}, // trimmed, and what follows a second ";" is ignored
     };
     const auto &index = dialogButtons();
@@ -147,9 +149,9 @@ void TestDialogSelection::buttonIndex()
 void TestDialogSelection::buttonIndexStopsAtMalformedLine()
 {
     QVERIFY(kelva::test::writeKnowledgeBase(
-        knowledgeBasePath(),
-        dialogRows({{1, "a", ".Bir;A\n..İki;B\n"}, {2, "b", ".Üç;C\nnoktalı virgül yok\n.Dört;D\n"},
-                    {3, "c", ".Beş;E\n"}})));
+        knowledgeBasePath(), dialogRows({{1, "a", ".Bir;A\n..İki;B\n"},
+                                         {2, "b", ".Üç;C\nnoktalı virgül yok\n.Dört;D\n"},
+                                         {3, "c", ".Beş;E\n"}})));
     unloadChatbotCaches();
     kelva::test::StdoutCapture out;
     const QStringList failures = LoadDialogButtons();
@@ -166,13 +168,18 @@ void TestDialogSelection::fragments_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected"); // null: none
     // The answers deeper than the chosen one's level that follow it come along.
-    QTest::newRow("A") << "5,1,0" << ".CevapA;C\n..CevapC;\n..CevapD;";
-    QTest::newRow("B") << "5,1,1" << ".CevapB;D\n..CevapD;";
-    QTest::newRow("D re-levelled") << "5,2,1" << ".CevapD;";
+    QTest::newRow("A") << "5,1,0"
+                       << ".CevapA;C\n..CevapC;\n..CevapD;";
+    QTest::newRow("B") << "5,1,1"
+                       << ".CevapB;D\n..CevapD;";
+    QTest::newRow("D re-levelled") << "5,2,1"
+                                   << ".CevapD;";
     QTest::newRow("beyond the answers") << "5,2,2" << QString();
     // Exact ids: dialog 10 is stored first but holds the digit 1 as well.
-    QTest::newRow("id 1 not 10") << "1,1,1" << ".İsim harfle başlar.;";
-    QTest::newRow("carriage returns stay") << "3,1,0" << ".append ile eklenir.;\r";
+    QTest::newRow("id 1 not 10") << "1,1,1"
+                                 << ".İsim harfle başlar.;";
+    QTest::newRow("carriage returns stay") << "3,1,0"
+                                           << ".append ile eklenir.;\r";
 }
 
 void TestDialogSelection::fragments()
@@ -193,9 +200,10 @@ void TestDialogSelection::intersection_data()
     QTest::addColumn<bool>("none");
     QTest::newRow("no lists") << QList<QStringList>{} << QStringList() << true;
     QTest::newRow("only empty lists") << QList<QStringList>{{}, {}} << QStringList() << true;
-    QTest::newRow("empty lists take no part") << QList<QStringList>{{}, {"1", "2"}, {"2"}} << QStringList{"2"} << false;
-    QTest::newRow("pairwise but not all") << QList<QStringList>{{"1", "2"}, {"2", "3"}, {"1", "3"}} << QStringList()
-                                          << false;
+    QTest::newRow("empty lists take no part")
+        << QList<QStringList>{{}, {"1", "2"}, {"2"}} << QStringList{"2"} << false;
+    QTest::newRow("pairwise but not all")
+        << QList<QStringList>{{"1", "2"}, {"2", "3"}, {"1", "3"}} << QStringList() << false;
 }
 
 void TestDialogSelection::intersection()
@@ -223,17 +231,21 @@ void TestDialogSelection::selection_data()
     QTest::newRow("punctuation only") << "?!" << QString();
     QTest::newRow("keyword, upper case") << "DEĞİŞKEN" << script(1);
     QTest::newRow("keyword, CRLF script") << "listeler" << script(3);
-    QTest::newRow("one word inside an option") << "mavi" << ".Mavi serin bir renktir.;";
+    QTest::newRow("one word inside an option") << "mavi"
+                                               << ".Mavi serin bir renktir.;";
     QTest::newRow("one word nowhere") << "zebra" << QString();
-    QTest::newRow("message inside an option") << "isim kuralları" << ".İsim harfle başlar.;";
+    QTest::newRow("message inside an option") << "isim kuralları"
+                                              << ".İsim harfle başlar.;";
     // One shared stem with an option, and a dialog with a keyword for every stem.
     QTest::newRow("keywords beat a weak option") << "for döngüsü" << script(2);
     // A word whose stem begins no keyword takes no part.
     QTest::newRow("unknown word ignored") << "for sayaç" << script(2);
     // The words' dialogs share nothing, so the weak option's fragment is left.
-    QTest::newRow("weak option alone") << "for renk" << ".for i in range(3):;";
+    QTest::newRow("weak option alone") << "for renk"
+                                       << ".for i in range(3):;";
     // Three options share the one stem; the first in index order wins.
-    QTest::newRow("tie goes to the earlier option") << "örneği zebra" << ".x = 5 bir örnektir.;";
+    QTest::newRow("tie goes to the earlier option") << "örneği zebra"
+                                                    << ".x = 5 bir örnektir.;";
 }
 
 void TestDialogSelection::selection()

@@ -15,9 +15,9 @@ QString cp(char32_t c)
 // The emoticons that always lose to an earlier, shorter emoticon inside them.
 const QSet<QString> &neverWhole()
 {
-    static const QSet<QString> set{"0:)", "0:-)", "0:3", "O:-)", "3:)", "3:-)", "}:)", "}:-)",
-                                   ":-||", "o/\\o", "|;-)", "D:<", "\\o/", ">:(", ">:)", ">:-)",
-                                   ">:/", ">:O", ">:P", ">:[", ">:\\", ">;)"};
+    static const QSet<QString> set{"0:)",  "0:-)",  "0:3",  "O:-)", "3:)",  "3:-)", "}:)", "}:-)",
+                                   ":-||", "o/\\o", "|;-)", "D:<",  "\\o/", ">:(",  ">:)", ">:-)",
+                                   ">:/",  ">:O",   ">:P",  ">:[",  ">:\\", ">;)"};
     return set;
 }
 
@@ -89,7 +89,8 @@ void TestEmoticons::orderRule()
         if (prev.emoticon.contains(QLatin1Char('>')) != arrow)
             continue;
         const auto key = [arrow](const EmoticonEntry &x) {
-            return arrow ? x.emoticon.toUcs4() : x.emoji.toUcs4() + QVector<uint>{0} + x.emoticon.toUcs4();
+            return arrow ? x.emoticon.toUcs4()
+                         : x.emoji.toUcs4() + QVector<uint>{0} + x.emoticon.toUcs4();
         };
         QVERIFY2(key(prev) < key(e), qPrintable(prev.emoticon + " / " + e.emoticon));
     }
@@ -108,19 +109,27 @@ void TestEmoticons::replaceToEmoji_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("smile in a sentence") << "Merhaba :)" << "Merhaba " + cp(0x1F604);
+    QTest::newRow("smile in a sentence") << "Merhaba :)"
+                                         << "Merhaba " + cp(0x1F604);
     QTest::newRow("longer first") << ":-))" << cp(0x1F603);
     QTest::newRow("broken before whole heart") << "</3 <3" << cp(0x1F494) + " " + cp(0x1F497);
-    QTest::newRow("halo loses") << "0:)" << "0" + cp(0x1F604);
-    QTest::newRow("horns lose") << ">:)" << ">" + cp(0x1F604);
-    QTest::newRow("no word boundaries") << "Windows XP" << "Windows " + cp(0x1F61C);
-    QTest::newRow("inside a product") << "(2*8)" << "(2*" + cp(0x1F604);
-    QTest::newRow("inside a word") << "a:b" << "a" + cp(0x1F61C);
-    QTest::newRow("inside a path") << "C:/Kodlar" << "C" + cp(0x1F621) + "Kodlar";
+    QTest::newRow("halo loses") << "0:)"
+                                << "0" + cp(0x1F604);
+    QTest::newRow("horns lose") << ">:)"
+                                << ">" + cp(0x1F604);
+    QTest::newRow("no word boundaries") << "Windows XP"
+                                        << "Windows " + cp(0x1F61C);
+    QTest::newRow("inside a product") << "(2*8)"
+                                      << "(2*" + cp(0x1F604);
+    QTest::newRow("inside a word") << "a:b"
+                                   << "a" + cp(0x1F61C);
+    QTest::newRow("inside a path") << "C:/Kodlar"
+                                   << "C" + cp(0x1F621) + "Kodlar";
     QTest::newRow("extra paren") << ":-)))" << cp(0x1F603) + ")";
     QTest::newRow("extra D") << "xDD" << cp(0x1F601) + "D";
     QTest::newRow("emoji kept") << cp(0x1F600) + " :)" << cp(0x1F600) + " " + cp(0x1F604);
-    QTest::newRow("plain text") << "print(x)" << "print(x)";
+    QTest::newRow("plain text") << "print(x)"
+                                << "print(x)";
 }
 
 void TestEmoticons::replaceToEmoji()
@@ -161,13 +170,18 @@ void TestEmoticons::getEmojiText_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected"); // null: none
-    QTest::newRow(":)") << ":)" << "grinning_face_with_smiling_eyes";
-    QTest::newRow(":-)") << ":-)" << "grinning_face_with_smiling_eyes";
-    QTest::newRow("blank inside") << ": )" << "grinning_face_with_smiling_eyes";
+    QTest::newRow(":)") << ":)"
+                        << "grinning_face_with_smiling_eyes";
+    QTest::newRow(":-)") << ":-)"
+                         << "grinning_face_with_smiling_eyes";
+    QTest::newRow("blank inside") << ": )"
+                                  << "grinning_face_with_smiling_eyes";
     QTest::newRow("face emoji") << cp(0x1F600) << "grinning_face";
     QTest::newRow("thinking") << cp(0x1F914) << "thinking_face";
-    QTest::newRow("broken heart emoticon") << "</3" << "broken_heart";
-    QTest::newRow("XD") << "XD" << "beaming_face_with_smiling_eyes";
+    QTest::newRow("broken heart emoticon") << "</3"
+                                           << "broken_heart";
+    QTest::newRow("XD") << "XD"
+                        << "beaming_face_with_smiling_eyes";
     QTest::newRow("beaming emoji") << cp(0x1F601) << "beaming_face_with_smiling_eyes";
     QTest::newRow("xd") << "xd" << QString();
     QTest::newRow("broken heart emoji") << cp(0x1F494) << QString();

@@ -27,12 +27,15 @@ namespace {
 const QStringList &commonWords()
 {
     static const QStringList words{
-        "bir", "bu", "şu", "o", "ve", "veya", "ile", "için", "mi", "mı", "mu", "mü", "ne", "neden",
-        "niye", "nasıl", "nedir", "nerede", "hangi", "kaç", "ya", "da", "ki", "çok", "en", "var",
-        "yok", "olur", "ben", "sen", "benim", "senin", "bana", "sana", "bence", "merhaba", "selam",
-        "teşekkürler", "yardım", "python", "kod", "kodum", "program", "programım", "örnek",
-        "istiyorum", "yapılır", "yaparım", "kullanılır", "yazılır", "demek", "anlamı", "adım",
-        "kimsin", "nasılsın", "iyiyim", "lütfen", "tamam", "evet", "hayır", "farkı"};
+        "bir",     "bu",        "şu",          "o",         "ve",      "veya",     "ile",
+        "için",    "mi",        "mı",          "mu",        "mü",      "ne",       "neden",
+        "niye",    "nasıl",     "nedir",       "nerede",    "hangi",   "kaç",      "ya",
+        "da",      "ki",        "çok",         "en",        "var",     "yok",      "olur",
+        "ben",     "sen",       "benim",       "senin",     "bana",    "sana",     "bence",
+        "merhaba", "selam",     "teşekkürler", "yardım",    "python",  "kod",      "kodum",
+        "program", "programım", "örnek",       "istiyorum", "yapılır", "yaparım",  "kullanılır",
+        "yazılır", "demek",     "anlamı",      "adım",      "kimsin",  "nasılsın", "iyiyim",
+        "lütfen",  "tamam",     "evet",        "hayır",     "farkı"};
     return words;
 }
 
@@ -47,7 +50,8 @@ std::vector<Dialog> shippedDialogs()
 {
     std::vector<Dialog> dialogs;
     KnowledgeBaseReader kb;
-    for (const auto &row : kb.select("SELECT Id, Dialog, DialogKeyword FROM Dialogs ORDER BY rowid"))
+    for (const auto &row :
+         kb.select("SELECT Id, Dialog, DialogKeyword FROM Dialogs ORDER BY rowid"))
         dialogs.push_back({row.at(0), row.at(1), row.at(2)});
     return dialogs;
 }
@@ -68,11 +72,13 @@ void checkTree(const Message &node, const QString &where)
         QVERIFY2(!node.messageLinks, qPrintable(where + ": a line without options has answers"));
         return;
     }
-    QVERIFY2(node.messageLinks, qPrintable(where + ": options without answers: " + node.otherMessage));
+    QVERIFY2(node.messageLinks,
+             qPrintable(where + ": options without answers: " + node.otherMessage));
     QVERIFY2(node.messageLinks->size() == size_t(node.userOptions.size()),
              qPrintable(where + ": options and answer lines differ: " + node.otherMessage));
     for (const auto &child : *node.messageLinks) {
-        QVERIFY2(child, qPrintable(where + ": an option without an answer line: " + node.otherMessage));
+        QVERIFY2(child,
+                 qPrintable(where + ": an option without an answer line: " + node.otherMessage));
         checkTree(*child, where);
     }
 }
@@ -156,7 +162,8 @@ void TestKnowledgeBase::scriptsFollowTheRules()
         // Counted over the whole script, the n-th option of a level is answered by the n-th
         // line one level deeper: the two counts must meet.
         for (const auto &[level, count] : optionsAtLevel)
-            QVERIFY2(linesAtLevel[level + 1] == count, qPrintable(where + ": level " + QString::number(level)));
+            QVERIFY2(linesAtLevel[level + 1] == count,
+                     qPrintable(where + ": level " + QString::number(level)));
 
         const DialogResult tree = readDialogScript(d.script);
         QVERIFY2(!tree.failed(), qPrintable(where + ": " + tree.error));
@@ -216,19 +223,22 @@ void TestKnowledgeBase::answersNameCapturedGroups()
     QFile generator(QStringLiteral(KELVA_CHATBOT_KB_GENERATOR));
     QVERIFY(generator.open(QIODevice::ReadOnly));
     using kelva::core::PyHost;
-    PyHost::defineModule("kelva_kb_rules",
-                         generator.readAll().toStdString()
-                             + "\ndef groups_list(p):\n    return sorted(groups_in_every_match(p))\n");
+    PyHost::defineModule(
+        "kelva_kb_rules",
+        generator.readAll().toStdString()
+            + "\ndef groups_list(p):\n    return sorted(groups_in_every_match(p))\n");
     const QRegularExpression marker(QStringLiteral("%(.)"));
     for (const PatternPair &p : pairs()) {
-        const auto groups = PyHost::call("kelva_kb_rules", "groups_list", {p.question.toStdString()});
+        const auto groups =
+            PyHost::call("kelva_kb_rules", "groups_list", {p.question.toStdString()});
         for (const QString &answer : p.answers) {
             auto it = marker.globalMatch(answer);
             while (it.hasNext()) {
                 const QString d = it.next().captured(1);
-                const bool ok = d == "0"
-                                || (d.size() == 1 && d.at(0).isDigit()
-                                    && std::find(groups.begin(), groups.end(), d.toInt()) != groups.end());
+                const bool ok =
+                    d == "0"
+                    || (d.size() == 1 && d.at(0).isDigit()
+                        && std::find(groups.begin(), groups.end(), d.toInt()) != groups.end());
                 QVERIFY2(ok, qPrintable(p.question + " -> " + answer));
             }
         }
@@ -341,10 +351,10 @@ void TestKnowledgeBase::triggerPhrases()
 void TestKnowledgeBase::smallTalk_data()
 {
     QTest::addColumn<QString>("phrase");
-    for (const char *p : {"merhaba", "Selam!", "nasılsın", "iyiyim", "teşekkürler", "görüşürüz",
-                          "benim adım Ali", "sen kimsin", "kaç yaşındasın", "ne yapabilirsin",
-                          "yardım", "Python nedir", "kodum çalışmıyor",
-                          "şaka yap", "günaydın", "anlamadım", "bu ne demek", ":)", "<3"})
+    for (const char *p :
+         {"merhaba", "Selam!", "nasılsın", "iyiyim", "teşekkürler", "görüşürüz", "benim adım Ali",
+          "sen kimsin", "kaç yaşındasın", "ne yapabilirsin", "yardım", "Python nedir",
+          "kodum çalışmıyor", "şaka yap", "günaydın", "anlamadım", "bu ne demek", ":)", "<3"})
         QTest::newRow(p) << QString::fromUtf8(p);
 }
 
@@ -353,7 +363,8 @@ void TestKnowledgeBase::smallTalk()
     // No dialog takes these; the patterns answer them.
     QFETCH(QString, phrase);
     ChatbotAnswer cursor(phrase);
-    QVERIFY2(!cursor.robotBalloonMessage(), qPrintable(cursor.robotBalloonMessage().value_or(QString()).left(60)));
+    QVERIFY2(!cursor.robotBalloonMessage(),
+             qPrintable(cursor.robotBalloonMessage().value_or(QString()).left(60)));
     QVERIFY(cursor.error().isEmpty());
     QVERIFY(ChatbotEngine(phrase).robotBalloonMessage().value() != generalAnswer());
 }

@@ -25,16 +25,25 @@ void TestLetterCase::lower_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("İSTANBUL") << "İSTANBUL" << "istanbul";
-    QTest::newRow("IĞDIR") << "IĞDIR" << "ığdır";
-    QTest::newRow("ISPARTA") << "ISPARTA" << "ısparta";
-    QTest::newRow("Işık") << "Işık" << "ışık";
-    QTest::newRow("İyi") << "İyi" << "iyi";
-    QTest::newRow("PRINT is not spared") << "PRINT" << "prınt";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("no i letters") << "ÇÖĞÜŞ ABC" << "çöğüş abc";
+    QTest::newRow("İSTANBUL") << "İSTANBUL"
+                              << "istanbul";
+    QTest::newRow("IĞDIR") << "IĞDIR"
+                           << "ığdır";
+    QTest::newRow("ISPARTA") << "ISPARTA"
+                             << "ısparta";
+    QTest::newRow("Işık") << "Işık"
+                          << "ışık";
+    QTest::newRow("İyi") << "İyi"
+                         << "iyi";
+    QTest::newRow("PRINT is not spared") << "PRINT"
+                                         << "prınt";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("no i letters") << "ÇÖĞÜŞ ABC"
+                                  << "çöğüş abc";
     // The default mapping still applies around the two pre-mapped letters.
-    QTest::newRow("final sigma") << "ΟΔΟΣ" << "οδος";
+    QTest::newRow("final sigma") << "ΟΔΟΣ"
+                                 << "οδος";
 }
 
 void TestLetterCase::lower()
@@ -48,12 +57,18 @@ void TestLetterCase::upper_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("istanbul") << "istanbul" << "İSTANBUL";
-    QTest::newRow("ılık") << "ılık" << "ILIK";
-    QTest::newRow("çiçek") << "çiçek" << "ÇİÇEK";
-    QTest::newRow("iyi") << "iyi" << "İYİ";
-    QTest::newRow("sharp s widens") << "straße" << "STRASSE";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("istanbul") << "istanbul"
+                              << "İSTANBUL";
+    QTest::newRow("ılık") << "ılık"
+                          << "ILIK";
+    QTest::newRow("çiçek") << "çiçek"
+                           << "ÇİÇEK";
+    QTest::newRow("iyi") << "iyi"
+                         << "İYİ";
+    QTest::newRow("sharp s widens") << "straße"
+                                    << "STRASSE";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestLetterCase::upper()

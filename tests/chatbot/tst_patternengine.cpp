@@ -31,7 +31,8 @@ QString fixture()
     QString sql = kelva::test::knowledgeBaseSchema();
     int id = 1;
     for (const auto &[question, answers] : questions) {
-        sql += QStringLiteral("INSERT INTO Questions VALUES(%1, %2);").arg(id).arg(sqlText(question));
+        sql +=
+            QStringLiteral("INSERT INTO Questions VALUES(%1, %2);").arg(id).arg(sqlText(question));
         for (const QString &a : answers)
             sql += QStringLiteral("INSERT INTO Answers VALUES(%1, %2);").arg(id).arg(sqlText(a));
         ++id;
@@ -104,7 +105,8 @@ void TestPatternEngine::loadsTables()
     // to report: the engine itself prints nothing.
     QVERIFY2(m_printed.isEmpty(), qPrintable(m_printed.join('\n')));
     QCOMPARE(m_failures.size(), 1);
-    QVERIFY2(m_failures.first().startsWith("Error: pattern [ skipped"), qPrintable(m_failures.first()));
+    QVERIFY2(m_failures.first().startsWith("Error: pattern [ skipped"),
+             qPrintable(m_failures.first()));
 }
 
 void TestPatternEngine::answers_data()
@@ -112,23 +114,28 @@ void TestPatternEngine::answers_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("expected"); // any of these
     const QString general = generalAnswer();
-    QTest::newRow("anchored, not to the end") << "Merhaba dostum"
-                                              << QStringList{"Merhaba! Sana nasıl yardım edebilirim?", "İkinci merhaba"};
+    QTest::newRow("anchored, not to the end")
+        << "Merhaba dostum"
+        << QStringList{"Merhaba! Sana nasıl yardım edebilirim?", "İkinci merhaba"};
     QTest::newRow("not in the middle") << "dostum merhaba" << QStringList{general};
-    QTest::newRow("case ignored") << "MERHABA" << QStringList{"Merhaba! Sana nasıl yardım edebilirim?", "İkinci merhaba"};
+    QTest::newRow("case ignored") << "MERHABA"
+                                  << QStringList{"Merhaba! Sana nasıl yardım edebilirim?",
+                                                 "İkinci merhaba"};
     QTest::newRow("dotless I ignored too") << "IŞIK" << QStringList{"Işık hızı!"};
-    QTest::newRow("first loaded wins") << "ben python seviyorum" << QStringList{"Neden sen python seviyorsun."};
-    QTest::newRow("reflected and lower-cased") << "Ben   BENIM kedim"
-                                               << QStringList{"Sen gerçekten sizin kedim misin?"};
+    QTest::newRow("first loaded wins")
+        << "ben python seviyorum" << QStringList{"Neden sen python seviyorsun."};
+    QTest::newRow("reflected and lower-cased")
+        << "Ben   BENIM kedim" << QStringList{"Sen gerçekten sizin kedim misin?"};
     QTest::newRow("whole match") << "Selam" << QStringList{"selam sana da"};
     QTest::newRow("malformed markers are text") << "yüzde 50" << QStringList{"50 %2 %x %"};
     QTest::newRow("group that took no part") << "test b" << QStringList{"[|b]"};
-    QTest::newRow("learner markers are not filled") << "benim adım %1%0"
-                                                    << QStringList{"Memnun oldum %1%0.", "Selam %1%0!"};
-    QTest::newRow("learner markup escaped") << "benim adım <b>Ali</b>"
-                                            << QStringList{"Memnun oldum &lt;b&gt;ali&lt;/b&gt;.",
-                                                           "Selam &lt;b&gt;ali&lt;/b&gt;!"};
-    QTest::newRow("emoticon retried by name") << ":)" << QStringList{QString::fromUcs4(U"Ben de gülümsüyorum \U0001F604")};
+    QTest::newRow("learner markers are not filled")
+        << "benim adım %1%0" << QStringList{"Memnun oldum %1%0.", "Selam %1%0!"};
+    QTest::newRow("learner markup escaped")
+        << "benim adım <b>Ali</b>"
+        << QStringList{"Memnun oldum &lt;b&gt;ali&lt;/b&gt;.", "Selam &lt;b&gt;ali&lt;/b&gt;!"};
+    QTest::newRow("emoticon retried by name")
+        << ":)" << QStringList{QString::fromUcs4(U"Ben de gülümsüyorum \U0001F604")};
     QTest::newRow("unknown emoticon") << ":|" << QStringList{general};
     QTest::newRow("empty") << "" << QStringList{general};
     QTest::newRow("nothing matches") << "bugün hava güzel" << QStringList{general};

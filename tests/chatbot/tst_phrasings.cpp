@@ -6,9 +6,9 @@
 #include "chatbot/chatbot_engine.h"
 #include "chatbot/chatbotanswer.h"
 #include "chatbot/dialogselection.h"
+#include "chatbot/knowledgebase.h"
 #include "chatbot/normaliser.h"
 #include "chatbot/spelling.h"
-#include "chatbot/knowledgebase.h"
 #include "chatbot/startup.h"
 
 #include "kbfixture.h"
@@ -39,7 +39,10 @@ QString openingOf(const QString &id)
     KnowledgeBaseReader kb;
     for (const auto &row : kb.select("SELECT Id, Dialog FROM Dialogs")) {
         if (row.at(0) == id)
-            return row.at(1).section(QLatin1Char('\n'), 0, 0).mid(1).section(QLatin1Char(';'), 0, 0);
+            return row.at(1)
+                .section(QLatin1Char('\n'), 0, 0)
+                .mid(1)
+                .section(QLatin1Char(';'), 0, 0);
     }
     return QStringLiteral("(no dialog %1)").arg(id);
 }
@@ -335,14 +338,20 @@ void TestPhrasings::reaches_data()
     row("evet", "?(evet|hayır|hayir)\\b");
     row("hayır", "?(evet|hayır|hayir)\\b");
     row("hayir", "?(evet|hayır|hayir)\\b");
-    row("nasılsın", "?(nasılsın|nasilsin|naber|napıyorsun|napiyorsun|ne haber|nasıl gidiyor|nasil gidiyor|iyi misin)");
-    row("nasilsin", "?(nasılsın|nasilsin|naber|napıyorsun|napiyorsun|ne haber|nasıl gidiyor|nasil gidiyor|iyi misin)");
-    row("teşekkürler", "?(çok |cok )?(teşekkürler|teşekkür ederim|teşekkür|tesekkurler|tesekkur ederim|tesekkur|tşk|tsk|sağ ?ol|sag ?ol|eyvallah|thanks)");
-    row("tesekkurler", "?(çok |cok )?(teşekkürler|teşekkür ederim|teşekkür|tesekkurler|tesekkur ederim|tesekkur|tşk|tsk|sağ ?ol|sag ?ol|eyvallah|thanks)");
-    row("tşk", "?(çok |cok )?(teşekkürler|teşekkür ederim|teşekkür|tesekkurler|tesekkur ederim|tesekkur|tşk|tsk|sağ ?ol|sag ?ol|eyvallah|thanks)");
+    row("nasılsın", "?(nasılsın|nasilsin|naber|napıyorsun|napiyorsun|ne haber|nasıl gidiyor|nasil "
+                    "gidiyor|iyi misin)");
+    row("nasilsin", "?(nasılsın|nasilsin|naber|napıyorsun|napiyorsun|ne haber|nasıl gidiyor|nasil "
+                    "gidiyor|iyi misin)");
+    row("teşekkürler", "?(çok |cok )?(teşekkürler|teşekkür ederim|teşekkür|tesekkurler|tesekkur "
+                       "ederim|tesekkur|tşk|tsk|sağ ?ol|sag ?ol|eyvallah|thanks)");
+    row("tesekkurler", "?(çok |cok )?(teşekkürler|teşekkür ederim|teşekkür|tesekkurler|tesekkur "
+                       "ederim|tesekkur|tşk|tsk|sağ ?ol|sag ?ol|eyvallah|thanks)");
+    row("tşk", "?(çok |cok )?(teşekkürler|teşekkür ederim|teşekkür|tesekkurler|tesekkur "
+               "ederim|tesekkur|tşk|tsk|sağ ?ol|sag ?ol|eyvallah|thanks)");
     row("günaydın", "?(günaydın|gunaydin|iyi sabahlar)");
     row("gunaydin", "?(günaydın|gunaydin|iyi sabahlar)");
-    row("görüşürüz", "?(görüşürüz|gorusuruz|hoşça ?kal|hosca ?kal|güle güle|gule gule|bay bay|bye)");
+    row("görüşürüz",
+        "?(görüşürüz|gorusuruz|hoşça ?kal|hosca ?kal|güle güle|gule gule|bay bay|bye)");
     row("bye", "?(görüşürüz|gorusuruz|hoşça ?kal|hosca ?kal|güle güle|gule gule|bay bay|bye)");
     row("sen kimsin", "?(sen )?(kimsin|adın ne|adin ne|sen nesin)");
     row("anlamadim", "?(anlamadım|anlamıyorum|anlamadim|anlamiyorum)");

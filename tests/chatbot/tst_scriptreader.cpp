@@ -19,7 +19,8 @@ QString shape(const std::shared_ptr<Message> &m)
 {
     if (!m)
         return QStringLiteral("-");
-    QString s = m->otherMessage + QLatin1Char('[') + m->userOptions.join(QLatin1Char(',')) + QLatin1Char(']');
+    QString s = m->otherMessage + QLatin1Char('[') + m->userOptions.join(QLatin1Char(','))
+                + QLatin1Char(']');
     if (m->messageLinks) {
         QStringList links;
         for (const auto &l : *m->messageLinks)
@@ -71,22 +72,29 @@ void TestScriptReader::reads_data()
     QTest::addColumn<QString>("expected");
     const QString twoLevels = ".T1;a | b | c\n..T2;\n..T3;d | e\n..T4;\n";
     QTest::newRow("two levels") << twoLevels << "T1[a,b,c]{T2[] T3[d,e] T4[]}";
-    QTest::newRow("CRLF") << QString(twoLevels).replace("\n", "\r\n") << "T1[a,b,c]{T2[] T3[d,e] T4[]}";
+    QTest::newRow("CRLF") << QString(twoLevels).replace("\n", "\r\n")
+                          << "T1[a,b,c]{T2[] T3[d,e] T4[]}";
     QTest::newRow("lone CR, blank lines, leading blanks")
-        << "  .T1;a | b | c\r\r..T2;\r   \r..T3;d | e\r..T4;" << "T1[a,b,c]{T2[] T3[d,e] T4[]}";
+        << "  .T1;a | b | c\r\r..T2;\r   \r..T3;d | e\r..T4;"
+        << "T1[a,b,c]{T2[] T3[d,e] T4[]}";
     // Climbing out of T3's answers pads T3's block to its two options.
     QTest::newRow("three levels") << ".T1;a|b|c\n..T2;\n..T3;d|e\n...T5;\n..T4;\n"
                                   << "T1[a,b,c]{T2[] T3[d,e]{T5[] -} T4[]}";
     QTest::newRow("open block stays short") << ".T1;a | b | c\n..T2;\n..T3;d | e\n"
                                             << "T1[a,b,c]{T2[] T3[d,e]}";
-    QTest::newRow("bare bars, second semicolon") << ".T1 ; a|b ;ignored|x\n..T2;\n..T3;\n" << "T1[a,b]{T2[] T3[]}";
-    QTest::newRow("blanks after the dots stay") << ". T1;\n" << " T1[]";
+    QTest::newRow("bare bars, second semicolon") << ".T1 ; a|b ;ignored|x\n..T2;\n..T3;\n"
+                                                 << "T1[a,b]{T2[] T3[]}";
+    QTest::newRow("blanks after the dots stay") << ". T1;\n"
+                                                << " T1[]";
     // Two levels shallower: T5 answers T1's second option, not T2's.
     QTest::newRow("two levels shallower") << ".T1;a | b\n..T2;c\n...T3;d\n....T4;\n..T5;\n"
                                           << "T1[a,b]{T2[c]{T3[d]{T4[]}} T5[]}";
-    QTest::newRow("one level deeper skipped") << ".T1;a | b\n...T2;\n..T3;\n" << "T1[a,b]{T2[] T3[]}";
-    QTest::newRow("second top level unreachable") << ".T1;a\n..T2;\n.T3;b\n" << "T1[a]{T2[]}";
-    QTest::newRow("more answers than options") << ".T1;a\n..T2;\n..T3;\n" << "T1[a]{T2[] T3[]}";
+    QTest::newRow("one level deeper skipped") << ".T1;a | b\n...T2;\n..T3;\n"
+                                              << "T1[a,b]{T2[] T3[]}";
+    QTest::newRow("second top level unreachable") << ".T1;a\n..T2;\n.T3;b\n"
+                                                  << "T1[a]{T2[]}";
+    QTest::newRow("more answers than options") << ".T1;a\n..T2;\n..T3;\n"
+                                               << "T1[a]{T2[] T3[]}";
 }
 
 void TestScriptReader::reads()
@@ -137,7 +145,8 @@ void TestScriptReader::optionMap_data()
     QTest::newRow("three") << QStringList{"A", "B", "C"} << "A=1 B=2 C=3";
     QTest::newRow("single empty") << QStringList{""} << QString();
     QTest::newRow("empty among others") << QStringList{"A", ""} << "A=1 =2";
-    QTest::newRow("repeated text keeps its first place") << QStringList{"Evet", "Hayır", "Evet"} << "Evet=3 Hayır=2";
+    QTest::newRow("repeated text keeps its first place")
+        << QStringList{"Evet", "Hayır", "Evet"} << "Evet=3 Hayır=2";
 }
 
 void TestScriptReader::optionMap()
@@ -172,7 +181,8 @@ void TestScriptReader::endsDialog_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QList<int>>("path"); // the last option taken ends the dialog
-    QTest::newRow("padded empty link") << ".T1;a | b\n..T2;c | d\n...T3;\n..T4;\n" << QList<int>{1, 2};
+    QTest::newRow("padded empty link") << ".T1;a | b\n..T2;c | d\n...T3;\n..T4;\n"
+                                       << QList<int>{1, 2};
     QTest::newRow("no links") << ".T1;a\n" << QList<int>{1};
     // The script ended before b got its answer line: no continuation, not a failure.
     QTest::newRow("beyond a short link list") << ".T1;a | b\n..T2;\n" << QList<int>{2};

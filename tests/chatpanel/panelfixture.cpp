@@ -20,7 +20,9 @@ namespace {
 class ScriptedSuggester : public chatpanel::FixSuggester
 {
 public:
-    explicit ScriptedSuggester(std::shared_ptr<SuggesterScript> script) : m_script(std::move(script)) {}
+    explicit ScriptedSuggester(std::shared_ptr<SuggesterScript> script)
+        : m_script(std::move(script))
+    {}
 
     std::optional<QStringList> run(const QStringList &, int line, const QString &rule,
                                    const QString &message, int pending) override
@@ -55,7 +57,8 @@ const char *const Dialogs =
 
 PanelFixture::PanelFixture()
 {
-    writeKnowledgeBase(chatbot::knowledgeBasePath(), knowledgeBaseSchema() + QString::fromUtf8(Dialogs));
+    writeKnowledgeBase(chatbot::knowledgeBasePath(),
+                       knowledgeBaseSchema() + QString::fromUtf8(Dialogs));
     chatbot::unloadChatbotCaches();
     chatbot::loadChatbotCaches();
     m_panel = makePanel();

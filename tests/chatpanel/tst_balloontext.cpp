@@ -75,7 +75,8 @@ void TestBalloonText::fullEscapeRendersBack()
 {
     const QString line = QStringLiteral("if a < b and s == 'x' & \"y\" > &lt;:");
     const QString safe = control(line);
-    QCOMPARE(safe, QStringLiteral("if a &lt; b and s == &apos;x&apos; &amp; &quot;y&quot; &gt; &amp;lt;:"));
+    QCOMPARE(safe, QStringLiteral(
+                       "if a &lt; b and s == &apos;x&apos; &amp; &quot;y&quot; &gt; &amp;lt;:"));
     // The transcript's rich text shows the learner's characters, the apostrophe included.
     QTextDocument doc;
     doc.setHtml(QStringLiteral("<p>%1</p>").arg(safe));
@@ -87,10 +88,14 @@ void TestBalloonText::colourEmoji_data()
     const QString open = QStringLiteral("<span style=\"font-family:'Noto Color Emoji';\">");
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("run of two") << "a 😊😊 b" << "a " + open + "😊😊</span> b";
-    QTest::newRow("at the end") << "tamam ✅" << "tamam " + open + "✅</span>";
-    QTest::newRow("inside a tag") << "<a title=\"😊\">x</a>" << "<a title=\"😊\">x</a>";
-    QTest::newRow("text symbols stay") << "© 1 < 2" << "© 1 < 2";
+    QTest::newRow("run of two") << "a 😊😊 b"
+                                << "a " + open + "😊😊</span> b";
+    QTest::newRow("at the end") << "tamam ✅"
+                                << "tamam " + open + "✅</span>";
+    QTest::newRow("inside a tag") << "<a title=\"😊\">x</a>"
+                                  << "<a title=\"😊\">x</a>";
+    QTest::newRow("text symbols stay") << "© 1 < 2"
+                                       << "© 1 < 2";
 }
 
 void TestBalloonText::colourEmoji()

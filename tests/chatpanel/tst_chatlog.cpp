@@ -42,8 +42,10 @@ void TestChatLog::deEmojify_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("ascii with controls") << "a\tb\n{0} %s" << "a\tb\n{0} %s";
-    QTest::newRow("Turkish") << "Öğrenci şİı" << "Ogrenci sIi";
+    QTest::newRow("ascii with controls") << "a\tb\n{0} %s"
+                                         << "a\tb\n{0} %s";
+    QTest::newRow("Turkish") << "Öğrenci şİı"
+                             << "Ogrenci sIi";
     QTest::newRow("combining accent") << QString("e") + QChar(0x301) << "e[COMBINING ACUTE ACCENT]";
     QTest::newRow("private use plane") << QString::fromUcs4(U"\U000F0000", 1) << "[x]";
     // One token for a character outside the basic plane, never two halves.
@@ -63,12 +65,17 @@ void TestChatLog::lines_data()
     QTest::addColumn<QString>("robot");
     QTest::addColumn<QByteArray>("expected");
     const QByteArray stamp = "DEBUG:root: 2024-05-06 09:05:03:045 -> ";
-    QTest::newRow("exchange") << "merhaba" << "Nasıl yardımcı olabilirim?"
-                              << stamp + "Kullanici: merhaba.\n" + stamp + "Ro-Bot   : Nasil yardimci olabilirim?\n";
-    QTest::newRow("robot alone") << "" << "Selam" << stamp + "Ro-Bot   : Selam\n";
-    QTest::newRow("empty robot text") << "" << "" << stamp + "Ro-Bot   : \n";
-    QTest::newRow("line break continues unprefixed") << "a\nb" << "c"
-                                                     << stamp + "Kullanici: a\nb.\n" + stamp + "Ro-Bot   : c\n";
+    QTest::newRow("exchange") << "merhaba"
+                              << "Nasıl yardımcı olabilirim?"
+                              << stamp + "Kullanici: merhaba.\n" + stamp
+                                     + "Ro-Bot   : Nasil yardimci olabilirim?\n";
+    QTest::newRow("robot alone") << ""
+                                 << "Selam" << stamp + "Ro-Bot   : Selam\n";
+    QTest::newRow("empty robot text") << ""
+                                      << "" << stamp + "Ro-Bot   : \n";
+    QTest::newRow("line break continues unprefixed")
+        << "a\nb"
+        << "c" << stamp + "Kullanici: a\nb.\n" + stamp + "Ro-Bot   : c\n";
 }
 
 void TestChatLog::lines()

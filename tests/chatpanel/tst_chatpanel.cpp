@@ -17,7 +17,8 @@ using kelva::test::PanelFixture;
 
 namespace {
 
-const QString ShortReply = QStringLiteral("Öğrenmek istediğiniz konuyu daha detaylı yazabilir misiniz?");
+const QString ShortReply =
+    QStringLiteral("Öğrenmek istediğiniz konuyu daha detaylı yazabilir misiniz?");
 
 // Runs `action` on the pop-up once it is open, then lets it close.
 void whenOpen(std::function<QDialog *()> popup, std::function<void(QDialog *)> action)
@@ -91,11 +92,13 @@ void TestChatPanel::newPanel()
     QCOMPARE(f->transcript().count(QStringLiteral("Nasıl yardımcı olabilirim?")), 1);
     QCOMPARE(p.lineEdit_sendMessage->text(), QString());
     QCOMPARE(p.lineEdit_sendMessage->placeholderText(), QStringLiteral("Bir mesaj giriniz..."));
-    QVERIFY(p.lineEdit_sendMessage->isEnabled() && p.pushButton_smile->isEnabled() && p.pushButton_trush->isEnabled());
+    QVERIFY(p.lineEdit_sendMessage->isEnabled() && p.pushButton_smile->isEnabled()
+            && p.pushButton_trush->isEnabled());
     QVERIFY(p.frame_userButton->isHidden());
     QCOMPARE(p.parentHeight, 70);
     QVERIFY(f->tones.played.isEmpty());
-    QVERIFY(f->folder().read("Log/chat.log").endsWith("-> Ro-Bot   : Nasil yardimci olabilirim?\n"));
+    QVERIFY(
+        f->folder().read("Log/chat.log").endsWith("-> Ro-Bot   : Nasil yardimci olabilirim?\n"));
 }
 
 void TestChatPanel::inputAreaGeometry_data()
@@ -216,7 +219,8 @@ void TestChatPanel::longOptionIsAWrappedTallButton()
     p.AddUserHelpButton(QStringList{text, QStringLiteral("kısa")});
     QCOMPARE(p.parentHeight, 193);
     QCoreApplication::processEvents();
-    const auto buttons = p.frame_userButton->findChildren<QPushButton *>(QStringLiteral("chatButton"));
+    const auto buttons =
+        p.frame_userButton->findChildren<QPushButton *>(QStringLiteral("chatButton"));
     QCOMPARE(buttons.size(), 2);
     QCOMPARE(buttons.at(0)->text(), QStringLiteral("kısa")); // shortest first
     QCOMPARE(buttons.at(0)->height(), 35);
@@ -271,13 +275,18 @@ void TestChatPanel::learnerBalloons_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QByteArray>("logged"); // the learner's line of the chat log
-    QTest::newRow("tag stays text") << "<b>kalın</b> yazı" << "<b>kalın</b> yazı" << QByteArray("<b>kalin</b> yazi.");
+    QTest::newRow("tag stays text") << "<b>kalın</b> yazı"
+                                    << "<b>kalın</b> yazı" << QByteArray("<b>kalin</b> yazi.");
     // Only "<" is escaped: an entity the learner types is read as one.
-    QTest::newRow("entity is read") << "a &lt; b olur mu" << "a < b olur mu" << QByteArray("a &lt; b olur mu.");
+    QTest::newRow("entity is read") << "a &lt; b olur mu"
+                                    << "a < b olur mu" << QByteArray("a &lt; b olur mu.");
     QTest::newRow("quotes and apostrophes as typed")
-        << "Ali'nin {\"a\":\"b\"}" << "Ali'nin {\"a\":\"b\"}" << QByteArray("Ali'nin {\"a\":\"b\"}.");
-    QTest::newRow("braces stay") << "d = {'a': 1}" << "d = {'a': 1}" << QByteArray("d = {'a': 1}.");
-    QTest::newRow("emoticon becomes emoji") << "tamam :)" << "tamam 😄" << QByteArray();
+        << "Ali'nin {\"a\":\"b\"}"
+        << "Ali'nin {\"a\":\"b\"}" << QByteArray("Ali'nin {\"a\":\"b\"}.");
+    QTest::newRow("braces stay") << "d = {'a': 1}"
+                                 << "d = {'a': 1}" << QByteArray("d = {'a': 1}.");
+    QTest::newRow("emoticon becomes emoji") << "tamam :)"
+                                            << "tamam 😄" << QByteArray();
 }
 
 void TestChatPanel::learnerBalloons()
@@ -323,10 +332,14 @@ void TestChatPanel::helpLinks_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("opened");
-    QTest::newRow("encoded number sign") << "degiskenler.html%23atama" << "degiskenler.html#atama";
-    QTest::newRow("page without anchor") << "degiskenler.html" << "degiskenler.html";
-    QTest::newRow("out of the folder") << "../../Config/kelva.ini%23x" << "";
-    QTest::newRow("other scheme") << "https://example.com/a.html%23b" << "";
+    QTest::newRow("encoded number sign") << "degiskenler.html%23atama"
+                                         << "degiskenler.html#atama";
+    QTest::newRow("page without anchor") << "degiskenler.html"
+                                         << "degiskenler.html";
+    QTest::newRow("out of the folder") << "../../Config/kelva.ini%23x"
+                                       << "";
+    QTest::newRow("other scheme") << "https://example.com/a.html%23b"
+                                  << "";
 }
 
 void TestChatPanel::helpLinks()
@@ -353,16 +366,17 @@ void TestChatPanel::clearPopup()
     UcChatBotView &p = f->panel();
     f->send(QStringLiteral("renkler"));
     int width = 0;
-    whenOpen([&p] { return p.trushWindow.data(); }, [&](QDialog *dialog) {
-        width = dialog->width();
-        if (button.isEmpty()) {
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            return;
-        }
-        for (QPushButton *b : dialog->findChildren<QPushButton *>())
-            if (b->text() == button)
-                b->click();
-    });
+    whenOpen([&p] { return p.trushWindow.data(); },
+             [&](QDialog *dialog) {
+                 width = dialog->width();
+                 if (button.isEmpty()) {
+                     QTest::keyClick(dialog, Qt::Key_Escape);
+                     return;
+                 }
+                 for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                     if (b->text() == button)
+                         b->click();
+             });
     p.btnTrushClicked();
     QCOMPARE(width, 300);
     QCOMPARE(f->transcript().isEmpty(), cleared);
@@ -395,16 +409,17 @@ void TestChatPanel::emojiPopup()
     UcChatBotView &p = f->panel();
     int count = -1;
     int row = -1;
-    whenOpen([&p] { return p.smileWindow.data(); }, [&](QDialog *dialog) {
-        const auto found = dialog->findChildren<QPushButton *>();
-        count = found.size();
-        auto *grid = dialog->findChild<QGridLayout *>();
-        for (int i = 0; i < grid->count(); ++i) {
-            int r, c, rs, cs;
-            grid->getItemPosition(i, &r, &c, &rs, &cs);
-            row = std::max(row, r);
-        }
-    });
+    whenOpen([&p] { return p.smileWindow.data(); },
+             [&](QDialog *dialog) {
+                 const auto found = dialog->findChildren<QPushButton *>();
+                 count = found.size();
+                 auto *grid = dialog->findChild<QGridLayout *>();
+                 for (int i = 0; i < grid->count(); ++i) {
+                     int r, c, rs, cs;
+                     grid->getItemPosition(i, &r, &c, &rs, &cs);
+                     row = std::max(row, r);
+                 }
+             });
     p.btnSmileClicked();
     QCOMPARE(count, buttons);
     QCOMPARE(row, lastRow);
@@ -442,9 +457,11 @@ void TestChatPanel::fontFollowsTheSettingsFile_data()
     QTest::addColumn<int>("size");
     QTest::newRow("both changed") << QByteArray("editor_font = DejaVu Serif")
                                   << QByteArray("editorsize = 14") << "DejaVu Serif" << 14;
-    QTest::newRow("size not a whole number") << QByteArray("editor_font = DejaVu Serif")
-                                             << QByteArray("editorsize = on") << "DejaVu Serif" << 10;
-    QTest::newRow("no editor font") << QByteArray() << QByteArray("editorsize = 14") << "Segoe UI" << 14;
+    QTest::newRow("size not a whole number")
+        << QByteArray("editor_font = DejaVu Serif") << QByteArray("editorsize = on")
+        << "DejaVu Serif" << 10;
+    QTest::newRow("no editor font")
+        << QByteArray() << QByteArray("editorsize = 14") << "Segoe UI" << 14;
 }
 
 // The panel that is already open reads a change on disk at its next use; what is missing

@@ -20,13 +20,14 @@ void TestEmojiList::reading_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("emoji");
     QTest::newRow("plain") << QByteArray("1F600\n1F601\n") << QStringList{"😀", "😁"};
-    QTest::newRow("crlf lower case blanks") << QByteArray("  1f600 \r\n1F601\r\n")
-                                            << QStringList{"😀", "😁"};
-    QTest::newRow("duplicate keeps first place") << QByteArray("1F601\n1F600\n1F601\n1F602\n")
-                                                 << QStringList{"😁", "😀", "😂"};
+    QTest::newRow("crlf lower case blanks")
+        << QByteArray("  1f600 \r\n1F601\r\n") << QStringList{"😀", "😁"};
+    QTest::newRow("duplicate keeps first place")
+        << QByteArray("1F601\n1F600\n1F601\n1F602\n") << QStringList{"😁", "😀", "😂"};
     QTest::newRow("empty first line") << QByteArray("\n1F600\n") << QStringList{};
     QTest::newRow("empty line ends") << QByteArray("1F600\n\n1F601\n") << QStringList{"😀"};
-    QTest::newRow("bad lines skipped") << QByteArray("zz\nD800\n110000\n1F600\n") << QStringList{"😀"};
+    QTest::newRow("bad lines skipped")
+        << QByteArray("zz\nD800\n110000\n1F600\n") << QStringList{"😀"};
     QTest::newRow("no final line break") << QByteArray("1F600") << QStringList{"😀"};
 }
 

@@ -53,15 +53,20 @@ void TestFixSteps::intake_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("rule");
     QTest::addColumn<QString>("message");
-    QTest::newRow("one record") << DiagnosticList{record(4, "m", QString("r"))} << 4 << "r" << "m";
+    QTest::newRow("one record") << DiagnosticList{record(4, "m", QString("r"))} << 4 << "r"
+                                << "m";
     // The console's first row is the error; the rows after it come from it.
     QTest::newRow("everything from the first record")
-        << DiagnosticList{record(1, "a", QString("r1")), record(6, "b", QString("r2"))} << 1 << "r1" << "a";
-    QTest::newRow("no rule") << DiagnosticList{record(2, "m")} << 2 << "None" << "m";
+        << DiagnosticList{record(1, "a", QString("r1")), record(6, "b", QString("r2"))} << 1 << "r1"
+        << "a";
+    QTest::newRow("no rule") << DiagnosticList{record(2, "m")} << 2 << "None"
+                             << "m";
     QTest::newRow("a later indentation record waits its turn")
-        << DiagnosticList{record(3, "other", QString("r")), record(7, Indent)} << 3 << "r" << "other";
+        << DiagnosticList{record(3, "other", QString("r")), record(7, Indent)} << 3 << "r"
+        << "other";
     QTest::newRow("an indentation record first")
-        << DiagnosticList{record(0, Dedent), record(1, "x"), record(2, Indent)} << 0 << "None" << Dedent;
+        << DiagnosticList{record(0, Dedent), record(1, "x"), record(2, Indent)} << 0 << "None"
+        << Dedent;
 }
 
 void TestFixSteps::intake()
@@ -80,12 +85,18 @@ void TestFixSteps::tidyColon_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("indented else") << "    else :" << "    else:";
-    QTest::newRow("squeezed blanks") << "if a  ==  b   :" << "if a == b:";
-    QTest::newRow("colon alone") << ":" << ":";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("no blank before colon") << "else:" << "else:";
-    QTest::newRow("tab is a character") << "\tif x :" << "\tif x:";
+    QTest::newRow("indented else") << "    else :"
+                                   << "    else:";
+    QTest::newRow("squeezed blanks") << "if a  ==  b   :"
+                                     << "if a == b:";
+    QTest::newRow("colon alone") << ":"
+                                 << ":";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("no blank before colon") << "else:"
+                                           << "else:";
+    QTest::newRow("tab is a character") << "\tif x :"
+                                        << "\tif x:";
 }
 
 void TestFixSteps::tidyColon()
@@ -100,10 +111,14 @@ void TestFixSteps::describe_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("expected");
     QTest::newRow("traceback with line end")
-        << "Traceback (most recent call last):\n  File \"a.py\", line 2\nNameError: x\n" << "NameError: x";
-    QTest::newRow("one line") << "Hata" << "Hata";
-    QTest::newRow("blank line counts") << "a\n \n" << " ";
-    QTest::newRow("nothing") << "\n\n" << "";
+        << "Traceback (most recent call last):\n  File \"a.py\", line 2\nNameError: x\n"
+        << "NameError: x";
+    QTest::newRow("one line") << "Hata"
+                              << "Hata";
+    QTest::newRow("blank line counts") << "a\n \n"
+                                       << " ";
+    QTest::newRow("nothing") << "\n\n"
+                             << "";
 }
 
 void TestFixSteps::describe()
@@ -137,7 +152,8 @@ void TestFixSteps::explanationTextFillsPositions()
     QVERIFY(text.startsWith(QStringLiteral("2. Hata <br /><br />D {0}.<br/>")));
     QVERIFY(text.contains(QStringLiteral("&nbsp; S <br/>")));
     QVERIFY(text.endsWith(QStringLiteral("Bu hatayı düzeltmek ister misiniz?")));
-    QVERIFY(!explanationText(Explanation::Indentation, 1, "D", "S").contains(QStringLiteral(" S ")));
+    QVERIFY(
+        !explanationText(Explanation::Indentation, 1, "D", "S").contains(QStringLiteral(" S ")));
 }
 
 void TestFixSteps::explanationTexts_data()
@@ -147,19 +163,31 @@ void TestFixSteps::explanationTexts_data()
     QTest::addColumn<QString>("suggestion");
     QTest::addColumn<QString>("contains");
     QTest::addColumn<QString>("lacks");
-    QTest::newRow("description with its own stop") << Explanation::Corrected << "Hata burada." << "x"
-                                                   << "Hata burada.<br/>" << "..";
-    QTest::newRow("question mark kept") << Explanation::Corrected << "Ne demek?" << "x" << "Ne demek?<br/>"
+    QTest::newRow("description with its own stop") << Explanation::Corrected << "Hata burada."
+                                                   << "x"
+                                                   << "Hata burada.<br/>"
+                                                   << "..";
+    QTest::newRow("question mark kept") << Explanation::Corrected << "Ne demek?"
+                                        << "x"
+                                        << "Ne demek?<br/>"
                                         << "?.";
-    QTest::newRow("answer in words is no fix")
-        << Explanation::TextOnly << "D" << "Hatalı satır doğru tespit edilemedi.."
-        << "<p>Hatalı satır doğru tespit edilemedi.</p>" << "önerimiz";
-    QTest::newRow("answer in words asks nothing") << Explanation::TextOnly << "D" << "Paket yok.."
-                                                  << "Paket yok." << "ister misiniz";
-    QTest::newRow("no sure fix") << Explanation::NoSureFix << "D" << "" << noSureFixText() << "Düzelt";
-    QTest::newRow("no sure fix shows no suggestion") << Explanation::NoSureFix << "D" << "print(x)"
-                                                     << "açıklamaya" << "print(x)";
-    QTest::newRow("indentation asks properly") << Explanation::Indentation << "D" << "" << "ister misiniz?"
+    QTest::newRow("answer in words is no fix") << Explanation::TextOnly << "D"
+                                               << "Hatalı satır doğru tespit edilemedi.."
+                                               << "<p>Hatalı satır doğru tespit edilemedi.</p>"
+                                               << "önerimiz";
+    QTest::newRow("answer in words asks nothing") << Explanation::TextOnly << "D"
+                                                  << "Paket yok.."
+                                                  << "Paket yok."
+                                                  << "ister misiniz";
+    QTest::newRow("no sure fix") << Explanation::NoSureFix << "D"
+                                 << "" << noSureFixText() << "Düzelt";
+    QTest::newRow("no sure fix shows no suggestion") << Explanation::NoSureFix << "D"
+                                                     << "print(x)"
+                                                     << "açıklamaya"
+                                                     << "print(x)";
+    QTest::newRow("indentation asks properly") << Explanation::Indentation << "D"
+                                               << ""
+                                               << "ister misiniz?"
                                                << "istermisiniz";
 }
 
@@ -182,7 +210,9 @@ void TestFixSteps::indentationFixes_data()
     QTest::addColumn<QString>("expected"); // "-" for none
     QTest::newRow("dedent") << "        x" << Dedent << "    x";
     QTest::newRow("indent") << "x" << Indent << "    x";
-    QTest::newRow("another message") << "x" << "m" << "-";
+    QTest::newRow("another message") << "x"
+                                     << "m"
+                                     << "-";
 }
 
 void TestFixSteps::indentationFixes()
@@ -204,18 +234,25 @@ void TestFixSteps::fix_data()
     QTest::addColumn<QString>("suggestion");
     QTest::addColumn<QString>("expected");
     const QStringList prog{"def f():", "        return 1", ""};
-    QTest::newRow("dedent eight to four") << prog << 1 << Dedent << false << "x" << "def f():\n    return 1\n";
-    QTest::newRow("dedent two blanks only") << QStringList{"  x = 1"} << 0 << Dedent << false << "" << "x = 1";
-    QTest::newRow("dedent a tab") << QStringList{"\t\tx"} << 0 << Dedent << false << "" << "\tx";
-    QTest::newRow("indent") << QStringList{"if a:", "print(a)"} << 1 << Indent << false << "" << "if a:\n    print(a)";
-    QTest::newRow("indentation beats suggestion")
-        << QStringList{"x"} << 0 << Indent << true << "y" << "    x";
+    QTest::newRow("dedent eight to four") << prog << 1 << Dedent << false << "x"
+                                          << "def f():\n    return 1\n";
+    QTest::newRow("dedent two blanks only") << QStringList{"  x = 1"} << 0 << Dedent << false << ""
+                                            << "x = 1";
+    QTest::newRow("dedent a tab") << QStringList{"\t\tx"} << 0 << Dedent << false << ""
+                                  << "\tx";
+    QTest::newRow("indent") << QStringList{"if a:", "print(a)"} << 1 << Indent << false << ""
+                            << "if a:\n    print(a)";
+    QTest::newRow("indentation beats suggestion") << QStringList{"x"} << 0 << Indent << true << "y"
+                                                  << "    x";
     QTest::newRow("current line keeps indentation")
-        << QStringList{"for i in r:", "    prnt(i)"} << 1 << "m" << false << "print(i)" << "for i in r:\n    print(i)";
+        << QStringList{"for i in r:", "    prnt(i)"} << 1 << "m" << false << "print(i)"
+        << "for i in r:\n    print(i)";
     QTest::newRow("previous line keeps its indentation")
-        << QStringList{"  a = (1", "b = 2"} << 1 << "m" << true << "a = (1)" << "  a = (1)\nb = 2";
-    QTest::newRow("carriage returns stay") << QStringList{"a\r", "bad\r"} << 1 << "m" << false << "ok"
-                                           << "a\r\nok";
+        << QStringList{"  a = (1", "b = 2"} << 1 << "m" << true << "a = (1)"
+        << "  a = (1)\nb = 2";
+    QTest::newRow("carriage returns stay")
+        << QStringList{"a\r", "bad\r"} << 1 << "m" << false << "ok"
+        << "a\r\nok";
 }
 
 void TestFixSteps::fix()

@@ -93,7 +93,8 @@ void TestInputFocus::sendTyped(const QString &text)
 
 bool TestInputFocus::clickOption(const QString &text)
 {
-    for (QPushButton *b : panel().frame_userButton->findChildren<QPushButton *>(QStringLiteral("chatButton"))) {
+    for (QPushButton *b :
+         panel().frame_userButton->findChildren<QPushButton *>(QStringLiteral("chatButton"))) {
         const auto *label = b->findChild<QLabel *>();
         if ((label ? label->text() : b->text()) == text && b->isVisible()) {
             QTest::mouseClick(b, Qt::LeftButton);
@@ -109,11 +110,12 @@ void TestInputFocus::inputKeepsTheKeyboard_data()
     QTest::addColumn<QStringList>("steps"); // "type:…" or "click:…"; "run error", "explain"
     QTest::addColumn<QString>("answer");    // in the transcript after the last step
 
-    QTest::newRow("typed question, answer with options") << QStringList{"type:renk"} << "Hangi renk?";
-    QTest::newRow("option, answer with options") << QStringList{"type:renk", "click:Kırmızı"}
-                                                 << "Kırmızı sıcak bir renktir.";
-    QTest::newRow("option, answer without options") << QStringList{"type:renk", "click:Mavi"}
-                                                    << "Mavi serin bir renktir.";
+    QTest::newRow("typed question, answer with options")
+        << QStringList{"type:renk"} << "Hangi renk?";
+    QTest::newRow("option, answer with options")
+        << QStringList{"type:renk", "click:Kırmızı"} << "Kırmızı sıcak bir renktir.";
+    QTest::newRow("option, answer without options")
+        << QStringList{"type:renk", "click:Mavi"} << "Mavi serin bir renktir.";
     QTest::newRow("typed question, plain answer") << QStringList{"type:slm"} << "Selam sana!";
     QTest::newRow("offer after a run") << QStringList{"run error"} << kelva::chatpanel::offerText();
     QTest::newRow("no on the offer") << QStringList{"run error", "click:Hayır"} << "Hayır";
@@ -135,7 +137,8 @@ void TestInputFocus::inputKeepsTheKeyboard()
         } else if (step.startsWith(QLatin1String("click:"))) {
             QVERIFY2(clickOption(step.mid(6)), qPrintable(step));
         } else if (step == QLatin1String("run error")) {
-            QVERIFY(panel().RunErrorMessage({runError()}, editor->text().split('\n'), editor.get()));
+            QVERIFY(
+                panel().RunErrorMessage({runError()}, editor->text().split('\n'), editor.get()));
         } else if (step == QLatin1String("explain")) {
             QTRY_VERIFY_WITH_TIMEOUT(panel().robottimer->isActive(), 1000);
             for (int i = 0; i < 3; ++i)

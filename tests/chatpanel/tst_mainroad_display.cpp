@@ -30,7 +30,8 @@ QPushButton *optionButton(UcChatBotView &panel, const QString &text)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (panel.frame_userButton->isHidden())
         return nullptr;
-    for (QPushButton *b : panel.frame_userButton->findChildren<QPushButton *>(QStringLiteral("chatButton")))
+    for (QPushButton *b :
+         panel.frame_userButton->findChildren<QPushButton *>(QStringLiteral("chatButton")))
         if (b->text() == text && b->isEnabled())
             return b;
     return nullptr;
@@ -80,7 +81,10 @@ void TestMainRoad::initTestCase()
 void TestMainRoad::shot(QWidget &window, const QString &name)
 {
     QCoreApplication::processEvents();
-    window.grab().save(m_shots + QLatin1Char('/') + QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')) + QLatin1Char('-') + name + QStringLiteral(".png"));
+    window.grab().save(
+        m_shots + QLatin1Char('/')
+        + QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))
+        + QLatin1Char('-') + name + QStringLiteral(".png"));
 }
 
 void TestMainRoad::runExplainFixAndRunAgain_data()
@@ -89,14 +93,16 @@ void TestMainRoad::runExplainFixAndRunAgain_data()
     QTest::addColumn<QString>("rowHolds");
     QTest::addColumn<QString>("suggestion");
     QTest::addColumn<QByteArray>("fixed");
-    QTest::newRow("run-time error") << QByteArray("x = 5\nprnt(x)\n") << "prnt" << "print(x)"
-                                    << QByteArray("x = 5\nprint(x)\n");
+    QTest::newRow("run-time error") << QByteArray("x = 5\nprnt(x)\n") << "prnt"
+                                    << "print(x)" << QByteArray("x = 5\nprint(x)\n");
     // The type checker reports several rows for one misspelt keyword; the first is the
     // one explained and mended.
-    QTest::newRow("misspelt for") << QByteArray("fro i in range(3):\n    print(i)\n") << "" << "for i in range(3):"
+    QTest::newRow("misspelt for") << QByteArray("fro i in range(3):\n    print(i)\n") << ""
+                                  << "for i in range(3):"
                                   << QByteArray("for i in range(3):\n    print(i)\n");
-    QTest::newRow("misspelt while") << QByteArray("x = 0\nwhle x < 3:\n    x += 1\n") << "" << "while x < 3:"
-                                    << QByteArray("x = 0\nwhile x < 3:\n    x += 1\n");
+    QTest::newRow("misspelt while")
+        << QByteArray("x = 0\nwhle x < 3:\n    x += 1\n") << ""
+        << "while x < 3:" << QByteArray("x = 0\nwhile x < 3:\n    x += 1\n");
 }
 
 void TestMainRoad::runExplainFixAndRunAgain()
@@ -116,8 +122,9 @@ void TestMainRoad::runExplainFixAndRunAgain()
         c.updateConfig("System", "system", "xterm");
         c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
         // The shipped xterm line holds the window open; here it closes with the program.
-        c.updateConfig("Run", "xterm",
-                       "xterm -e sh -c '\"$0\" \"$1\" 2>\"${{KELVA_RUN_DIR:?}}/hata.txt\"' {1} {0} &");
+        c.updateConfig(
+            "Run", "xterm",
+            "xterm -e sh -c '\"$0\" \"$1\" 2>\"${{KELVA_RUN_DIR:?}}/hata.txt\"' {1} {0} &");
     }
     kelva::chatbot::loadChatbotCaches();
     QFile styles(folder.file("qssfiles/style.qss"));
@@ -150,18 +157,22 @@ void TestMainRoad::runExplainFixAndRunAgain()
     UcChatBotView &panel = *window.chatPanel();
     QTRY_VERIFY_WITH_TIMEOUT(panel.isVisible(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(optionButton(panel, QStringLiteral("Evet")), 5000);
-    QVERIFY(panel.textEdit_message->toPlainText().contains(QStringLiteral("Yazdığınız kodlarda hata bulunmuştur")));
+    QVERIFY(panel.textEdit_message->toPlainText().contains(
+        QStringLiteral("Yazdığınız kodlarda hata bulunmuştur")));
     shot(window, QStringLiteral("03-offer"));
 
     optionButton(panel, QStringLiteral("Evet"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(panel.textEdit_message->toPlainText().contains(QStringLiteral("1. Hata")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        panel.textEdit_message->toPlainText().contains(QStringLiteral("1. Hata")), 10000);
     shot(window, QStringLiteral("04-explained"));
-    QVERIFY2(optionButton(panel, QStringLiteral("Düzelt")), qPrintable(panel.textEdit_message->toPlainText()));
+    QVERIFY2(optionButton(panel, QStringLiteral("Düzelt")),
+             qPrintable(panel.textEdit_message->toPlainText()));
     QVERIFY(panel.textEdit_message->toPlainText().contains(suggestion));
 
     optionButton(panel, QStringLiteral("Düzelt"))->click();
     QCOMPARE(window.currentEditor()->text(), QString::fromUtf8(fixed));
-    QVERIFY(panel.textEdit_message->toPlainText().contains(QStringLiteral("Hatalı satır düzeltildi")));
+    QVERIFY(
+        panel.textEdit_message->toPlainText().contains(QStringLiteral("Hatalı satır düzeltildi")));
     shot(window, QStringLiteral("05-fixed"));
 
     // Run again: the fixed program runs without an error.
@@ -176,7 +187,8 @@ void TestMainRoad::runExplainFixAndRunAgain()
         30000);
     QTest::qWait(4000); // a pause: the clean run brings no error row and no offer
     QCOMPARE(window.errorConsole()->tableWidget->rowCount(), 0);
-    QVERIFY(!panel.textEdit_message->toPlainText().contains(QStringLiteral("Yazdığınız kodlarda hata")));
+    QVERIFY(!panel.textEdit_message->toPlainText().contains(
+        QStringLiteral("Yazdığınız kodlarda hata")));
     QVERIFY(!optionButton(panel, QStringLiteral("Evet")));
     shot(window, QStringLiteral("06-clean-run"));
     kelva::chatbot::unloadChatbotCaches();

@@ -34,21 +34,23 @@ void TestOptionLayout::rows_data()
     QTest::newRow("yes no") << QStringList{"Evet", "Hayır"} << Rows{{0, 1}} << 139;
     QTest::newRow("three a row") << QStringList{letters(3), letters(4), letters(5), letters(6)}
                                  << Rows{{0, 1, 2}, {3}} << 173;
-    QTest::newRow("letter budget") << QStringList{letters(10), letters(12), letters(20)}
-                                   << Rows{{0, 1}, {2}} << 173;
+    QTest::newRow("letter budget")
+        << QStringList{letters(10), letters(12), letters(20)} << Rows{{0, 1}, {2}} << 173;
     QTest::newRow("fix pair") << QStringList{"Düzelt", "Düzeltme"} << Rows{{0, 1}} << 139;
-    QTest::newRow("fix opens a row") << QStringList{"Evet", "Düzelt", "Düzeltme"}
-                                     << Rows{{0}, {1, 2}} << 173;
+    QTest::newRow("fix opens a row")
+        << QStringList{"Evet", "Düzelt", "Düzeltme"} << Rows{{0}, {1, 2}} << 173;
     QTest::newRow("decline joins a full row")
         << QStringList{letters(3), letters(3), letters(3), "Düzeltme"} << Rows{{0, 1, 2, 3}} << 139;
     QTest::newRow("one long") << QStringList{letters(40)} << Rows{{0}} << 159;
     QTest::newRow("two long") << QStringList{letters(40), letters(45)} << Rows{{0}, {1}} << 213;
     QTest::newRow("37 is short") << QStringList{letters(37)} << Rows{{0}} << 139;
     QTest::newRow("38 is long") << QStringList{letters(38)} << Rows{{0}} << 159;
-    QTest::newRow("short then long") << QStringList{letters(5), letters(40)} << Rows{{0}, {1}} << 193;
+    QTest::newRow("short then long")
+        << QStringList{letters(5), letters(40)} << Rows{{0}, {1}} << 193;
     // Turkish letters are one letter each: 3 x 12 = 36 fits one row.
     QTest::newRow("Turkish letters")
-        << QStringList{letters(12, QChar(0x131)), letters(12, QChar(0x15F)), letters(12, QChar(0x11F))}
+        << QStringList{letters(12, QChar(0x131)), letters(12, QChar(0x15F)),
+                       letters(12, QChar(0x11F))}
         << Rows{{0, 1, 2}} << 139;
 }
 

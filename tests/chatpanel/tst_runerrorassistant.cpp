@@ -1,7 +1,7 @@
 #include "chatpanel/fixsteps.h"
 #include "chatpanel/paneltexts.h"
-#include "run/typecheckreport.h"
 #include "panelfixture.h"
+#include "run/typecheckreport.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -19,7 +19,8 @@ using kelva::test::PanelFixture;
 
 namespace {
 
-Diagnostic record(int line, const QString &message, std::optional<QString> rule = QStringLiteral(" "))
+Diagnostic record(int line, const QString &message,
+                  std::optional<QString> rule = QStringLiteral(" "))
 {
     Diagnostic d;
     d.severity = kelva::core::Severity::RuntimeError;
@@ -132,8 +133,10 @@ void TestRunErrorAssistant::offerOpensTheFoldedPanel()
     QVERIFY(f->transcript().contains(offerText()));
     QCOMPARE(f->optionTexts(), (QStringList{"Evet", "Hayır"}));
     QCOMPARE(p.parentHeight, 139);
-    QVERIFY(f->folder().read("Log/chat.log").endsWith("Ro-Bot   : Yazdiginiz kodlarda hata bulunmustur. "
-                                                      "Hatanizi ogrenmek ve yardim almak ister misiniz?\n"));
+    QVERIFY(f->folder()
+                .read("Log/chat.log")
+                .endsWith("Ro-Bot   : Yazdiginiz kodlarda hata bulunmustur. "
+                          "Hatanizi ogrenmek ve yardim almak ister misiniz?\n"));
     QCOMPARE(p.RunErrorMessage({record(2, "E")}, {"a"}, editor.get()), std::optional<bool>(false));
 }
 
@@ -147,20 +150,24 @@ void TestRunErrorAssistant::noOnTheOffer()
     QCOMPARE(p.parentHeight, 70);
     const QList<QByteArray> log = f->folder().read("Log/chat.log").split('\n');
     QVERIFY(log.at(log.size() - 3).endsWith("Kullanici: Hayir."));
-    QVERIFY(log.at(log.size() - 2).endsWith("Ro-Bot   : Gorusmek Uzere [SMILING FACE WITH SMILING EYES]"));
+    QVERIFY(log.at(log.size() - 2)
+                .endsWith("Ro-Bot   : Gorusmek Uzere [SMILING FACE WITH SMILING EYES]"));
 }
 
 void TestRunErrorAssistant::yesStartsThePauseThenExplains()
 {
     f->script->replies = {QStringLiteral("print(x)")};
     UcChatBotView &p = f->panel();
-    p.RunErrorMessage({record(2, "NameError: name 'prnt' is not defined")}, editor->text().split('\n'), editor.get());
+    p.RunErrorMessage({record(2, "NameError: name 'prnt' is not defined")},
+                      editor->text().split('\n'), editor.get());
     QVERIFY(f->clickOption(QStringLiteral("Evet")));
     // Greyed while the robot types; the log repeats the offer as the robot's line.
     QCOMPARE(f->optionTexts(), (QStringList{"Evet", "Hayır"}));
     QVERIFY(!p.errorButtons.value(0)->isEnabled() && !p.errorButtons.value(1)->isEnabled());
-    QVERIFY(f->folder().read("Log/chat.log").endsWith("Ro-Bot   : Yazdiginiz kodlarda hata bulunmustur. "
-                                                      "Hatanizi ogrenmek ve yardim almak ister misiniz?\n"));
+    QVERIFY(f->folder()
+                .read("Log/chat.log")
+                .endsWith("Ro-Bot   : Yazdiginiz kodlarda hata bulunmustur. "
+                          "Hatanizi ogrenmek ve yardim almak ister misiniz?\n"));
     QTRY_VERIFY_WITH_TIMEOUT(p.label_robot->movie(), 900); // before the 1 s typing timer
     p.timerTimeout();
     p.timerTimeout();
@@ -278,38 +285,44 @@ void TestRunErrorAssistant::replies_data()
     QTest::addColumn<QString>("fixed");
     const QString fixedProgram = QStringLiteral("x = 1\nif x == 1 :\n    print(x)\n");
     const QString noColon = QStringLiteral("x = 1\nif x == 1\n    print(x)\n");
-    QTest::newRow("corrected line") << Program << 2 << QStringList{"print(x)"} << QList<int>{2} << "print(x)"
-                                    << true << fixedProgram;
+    QTest::newRow("corrected line") << Program << 2 << QStringList{"print(x)"} << QList<int>{2}
+                                    << "print(x)" << true << fixedProgram;
     QTest::newRow("retry on the line before")
-        << noColon << 2 << QStringList{"#", "if x == 1:"} << QList<int>{2, 1} << "if x == 1:" << true
-        << "x = 1\nif x == 1:\n    print(x)\n";
+        << noColon << 2 << QStringList{"#", "if x == 1:"} << QList<int>{2, 1}
+        << "if x == 1:" << true << "x = 1\nif x == 1:\n    print(x)\n";
     // The line before holds no fault: the gate refuses it and the row's own line is mended.
     QTest::newRow("a retry that mends nothing")
-        << Program << 2 << QStringList{"#", "if x == 1:"} << QList<int>{2, 1} << "print(x)" << true << fixedProgram;
+        << Program << 2 << QStringList{"#", "if x == 1:"} << QList<int>{2, 1} << "print(x)" << true
+        << fixedProgram;
     QTest::newRow("retry from the first line")
-        << Program << 0 << QStringList{"#", "Hatalı satır doğru tespit edilemedi.."} << QList<int>{0, -1}
-        << "Hatalı satır doğru tespit edilemedi." << false << "";
+        << Program << 0 << QStringList{"#", "Hatalı satır doğru tespit edilemedi.."}
+        << QList<int>{0, -1} << "Hatalı satır doğru tespit edilemedi." << false << "";
     QTest::newRow("comment-out gives way to a checked repair")
-        << Program << 2 << QStringList{"# prnt(x)"} << QList<int>{2} << "print(x)" << true << fixedProgram;
-    QTest::newRow("explanation only") << "sayi = int(\"3,5\")\n" << 0
-                                      << QStringList{"Kodlarda çok fazla hata tespit edildi.."} << QList<int>{0}
-                                      << "çok fazla hata tespit edildi." << false << "";
+        << Program << 2 << QStringList{"# prnt(x)"} << QList<int>{2} << "print(x)" << true
+        << fixedProgram;
+    QTest::newRow("explanation only")
+        << "sayi = int(\"3,5\")\n"
+        << 0 << QStringList{"Kodlarda çok fazla hata tespit edildi.."} << QList<int>{0}
+        << "çok fazla hata tespit edildi." << false << "";
     // Many rows for one fault: the first row's line is still mended when a repair passes.
-    QTest::newRow("explanation in words, a repair") << Program << 2
-                                                    << QStringList{"Kodlarda çok fazla hata tespit edildi.."}
-                                                    << QList<int>{2} << "print(x)" << true << fixedProgram;
+    QTest::newRow("explanation in words, a repair")
+        << Program << 2 << QStringList{"Kodlarda çok fazla hata tespit edildi.."} << QList<int>{2}
+        << "print(x)" << true << fixedProgram;
     QTest::newRow("markup in the suggestion")
-        << "x = 1\nif x < 2\n    print(x)\n" << 1 << QStringList{"if x < 2:"} << QList<int>{1} << "if x < 2:"
-        << true << "x = 1\nif x < 2:\n    print(x)\n";
-    QTest::newRow("no answer, a repair") << Program << 2 << QStringList{"<none>"} << QList<int>{2} << "print(x)"
-                                         << true << fixedProgram;
-    QTest::newRow("line beyond the program") << Program << 40 << QStringList{} << QList<int>{}
-                                             << "Hatalı satır doğru tespit edilemedi." << false << "";
-    QTest::newRow("nothing passes the gate")
-        << "sayi = int(\"3,5\")\n" << 0 << QStringList{"sayi = input(\"3,5\")"} << QList<int>{0}
-        << noSureFixText() << false << "";
+        << "x = 1\nif x < 2\n    print(x)\n"
+        << 1 << QStringList{"if x < 2:"} << QList<int>{1} << "if x < 2:" << true
+        << "x = 1\nif x < 2:\n    print(x)\n";
+    QTest::newRow("no answer, a repair") << Program << 2 << QStringList{"<none>"} << QList<int>{2}
+                                         << "print(x)" << true << fixedProgram;
+    QTest::newRow("line beyond the program")
+        << Program << 40 << QStringList{} << QList<int>{} << "Hatalı satır doğru tespit edilemedi."
+        << false << "";
+    QTest::newRow("nothing passes the gate") << "sayi = int(\"3,5\")\n"
+                                             << 0 << QStringList{"sayi = input(\"3,5\")"}
+                                             << QList<int>{0} << noSureFixText() << false << "";
     QTest::newRow("a line that breaks the program")
-        << Program << 2 << QStringList{"print(x"} << QList<int>{2} << "print(x)" << true << fixedProgram;
+        << Program << 2 << QStringList{"print(x"} << QList<int>{2} << "print(x)" << true
+        << fixedProgram;
 }
 
 void TestRunErrorAssistant::replies()
@@ -323,8 +336,10 @@ void TestRunErrorAssistant::replies()
     QFETCH(QString, fixed);
     editor->setText(program);
     for (const QString &r : replies)
-        f->script->replies.push_back(r == QStringLiteral("<none>") ? std::nullopt : std::optional<QString>(r));
-    explain({record(line, "Traceback (most recent call last):\n  File \"a.py\"\nNameError: prnt\n")});
+        f->script->replies.push_back(r == QStringLiteral("<none>") ? std::nullopt
+                                                                   : std::optional<QString>(r));
+    explain(
+        {record(line, "Traceback (most recent call last):\n  File \"a.py\"\nNameError: prnt\n")});
     QList<int> lines;
     for (const auto &ask : f->script->asks)
         lines.append(ask.line);
@@ -355,11 +370,13 @@ void TestRunErrorAssistant::indentationFixIsChecked_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("fixed"); // empty: no fix offered
-    QTest::newRow("unexpected indent") << "x = 1\n    print(x)\n" << 1 << dedentMessage() << "x = 1\nprint(x)\n";
-    QTest::newRow("indented block expected") << "if True:\nprint(1)\n" << 1 << indentMessage()
-                                             << "if True:\n    print(1)\n";
+    QTest::newRow("unexpected indent") << "x = 1\n    print(x)\n"
+                                       << 1 << dedentMessage() << "x = 1\nprint(x)\n";
+    QTest::newRow("indented block expected") << "if True:\nprint(1)\n"
+                                             << 1 << indentMessage() << "if True:\n    print(1)\n";
     // Nothing to take away, and no other repair that the gate lets through.
-    QTest::newRow("a dedent that changes nothing") << "x = 1\nprint(x)\n" << 1 << dedentMessage() << "";
+    QTest::newRow("a dedent that changes nothing") << "x = 1\nprint(x)\n"
+                                                   << 1 << dedentMessage() << "";
 }
 
 void TestRunErrorAssistant::indentationFixIsChecked()
@@ -390,7 +407,8 @@ void TestRunErrorAssistant::rowAndFixAgree()
     editor->setText(program);
     Diagnostic finding = record(1, QStringLiteral("\":\" bekleniyordu"), std::nullopt);
     finding.message = kelva::run::learnerCheckerText(finding, program).value_or(QString());
-    QVERIFY2(finding.message.contains(QStringLiteral("= değil == kullanılır")), qPrintable(finding.message));
+    QVERIFY2(finding.message.contains(QStringLiteral("= değil == kullanılır")),
+             qPrintable(finding.message));
     f->script->replies = {QStringLiteral("if sayı == 5:")};
     explain({finding});
     QVERIFY(f->transcript().contains(QStringLiteral("= değil == kullanılır")));
@@ -407,8 +425,8 @@ void TestRunErrorAssistant::commentOnlyBlockGetsPass_data()
     // Python reports the line after the comments; indenting it would pull the rest of the
     // program into the function.
     QTest::newRow("the checker's words")
-        << "def selam():\n    # sonra yazacağım\nprint(\"Merhaba\")\n" << indentMessage()
-        << "def selam():\n    pass  # sonra yazacağım\nprint(\"Merhaba\")\n";
+        << "def selam():\n    # sonra yazacağım\nprint(\"Merhaba\")\n"
+        << indentMessage() << "def selam():\n    pass  # sonra yazacağım\nprint(\"Merhaba\")\n";
     QTest::newRow("the run's explanation, a comment at the header's left")
         << "for i in range(3):\n# her tur\nprint(\"bitti\")\n"
         << "Bloğun içine yalnızca bir açıklama (#) yazılmış; açıklama kod sayılmaz."
@@ -450,7 +468,8 @@ void TestRunErrorAssistant::descriptionIsShownNotRendered()
 {
     f->script->replies = {QStringLiteral("print(x)")};
     explain({record(2, "ValueError: '<a href=\"http://x\">tıkla</a>' & <module>")});
-    QVERIFY(f->transcript().contains(QStringLiteral("ValueError: '<a href=\"http://x\">tıkla</a>' & <module>.")));
+    QVERIFY(f->transcript().contains(
+        QStringLiteral("ValueError: '<a href=\"http://x\">tıkla</a>' & <module>.")));
     QVERIFY(!f->panel().textEdit_message->toHtml().contains(QStringLiteral("href=\"http://x\"")));
 }
 
@@ -473,9 +492,12 @@ void TestRunErrorAssistant::typedAnswers()
     p.RunErrorMessage({record(2, "E")}, {"a"}, editor.get());
     f->send(typed);
     QVERIFY(f->transcript().contains(typed));
-    const bool answered = QTest::qWaitFor([&] {
-        return p.robottimer->isActive() || f->transcript().contains(QStringLiteral("Görüşmek Üzere"));
-    }, 200);
+    const bool answered = QTest::qWaitFor(
+        [&] {
+            return p.robottimer->isActive()
+                   || f->transcript().contains(QStringLiteral("Görüşmek Üzere"));
+        },
+        200);
     QCOMPARE(answered, asAnswer);
 }
 

@@ -33,18 +33,41 @@ static void addColumns()
 void AlignmentTest::needleTable_data()
 {
     addColumns();
-    QTest::newRow("itself") << "print ( x )" << "print ( x )" << "print ( x )" << "print ( x )"
-                            << 1.0 << 80;
-    QTest::newRow("mismatch beats two gaps") << "x" << "y" << "x" << "y" << 0.0 << -5;
-    QTest::newRow("second empty") << "a" << "" << "a" << "-" << 0.0 << -5;
-    QTest::newRow("first empty") << "" << "a b" << "- -" << "a b" << 0.0 << -10;
-    QTest::newRow("gap inside") << "a b c" << "a c" << "a b c" << "a - c" << 2.0 / 3 << 35;
-    QTest::newRow("shifted") << "a x" << "y a" << "- a x" << "y a -" << 1.0 / 3 << 10;
-    QTest::newRow("tie takes seq1 against gap") << "a b" << "b a" << "- a b" << "b a -"
-                                                << 1.0 / 3 << 10;
-    QTest::newRow("misspelt first token") << "prnt ( x )" << "print ( x )" << "prnt ( x )"
+    QTest::newRow("itself") << "print ( x )"
+                            << "print ( x )"
+                            << "print ( x )"
+                            << "print ( x )" << 1.0 << 80;
+    QTest::newRow("mismatch beats two gaps") << "x"
+                                             << "y"
+                                             << "x"
+                                             << "y" << 0.0 << -5;
+    QTest::newRow("second empty") << "a"
+                                  << ""
+                                  << "a"
+                                  << "-" << 0.0 << -5;
+    QTest::newRow("first empty") << ""
+                                 << "a b"
+                                 << "- -"
+                                 << "a b" << 0.0 << -10;
+    QTest::newRow("gap inside") << "a b c"
+                                << "a c"
+                                << "a b c"
+                                << "a - c" << 2.0 / 3 << 35;
+    QTest::newRow("shifted") << "a x"
+                             << "y a"
+                             << "- a x"
+                             << "y a -" << 1.0 / 3 << 10;
+    QTest::newRow("tie takes seq1 against gap") << "a b"
+                                                << "b a"
+                                                << "- a b"
+                                                << "b a -" << 1.0 / 3 << 10;
+    QTest::newRow("misspelt first token") << "prnt ( x )"
+                                          << "print ( x )"
+                                          << "prnt ( x )"
                                           << "print ( x )" << 0.75 << 55;
-    QTest::newRow("missing colon") << "if x == 1" << "if x == 1 :" << "if x == 1 -"
+    QTest::newRow("missing colon") << "if x == 1"
+                                   << "if x == 1 :"
+                                   << "if x == 1 -"
                                    << "if x == 1 :" << 0.8 << 75;
 }
 
@@ -63,8 +86,14 @@ void AlignmentTest::needleTable()
 void AlignmentTest::waterTable_data()
 {
     addColumns();
-    QTest::newRow("local stretch") << "x a b y" << "a b" << "a b" << "a b" << 1.0 << 40;
-    QTest::newRow("itself") << "a b c" << "a b c" << "a b c" << "a b c" << 1.0 << 60;
+    QTest::newRow("local stretch") << "x a b y"
+                                   << "a b"
+                                   << "a b"
+                                   << "a b" << 1.0 << 40;
+    QTest::newRow("itself") << "a b c"
+                            << "a b c"
+                            << "a b c"
+                            << "a b c" << 1.0 << 60;
 }
 
 void AlignmentTest::waterTable()

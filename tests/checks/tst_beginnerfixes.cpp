@@ -3,13 +3,13 @@
 // "--- note", the program, the faulty line marked "! ", the teacher's line marked "= ").
 // The offered line must compile in its program, leave no undefined name on the line,
 // keep the learner's names, literals and operators, and follow the style check.
+#include "beginners/beginnercases.h"
 #include "checks/checkerror.h"
 #include "checks/fixgate.h"
 #include "checks/fixsuggestion.h"
 #include "checks/hostedpython.h"
 #include "checks/rulerepair.h"
 #include "core/pyhost.h"
-#include "beginners/beginnercases.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -124,7 +124,8 @@ void BeginnerFixesTest::offeredFixes()
     fixed[offer->line] = offer->text;
     const QByteArray shown = (QStringLiteral("offered: ") + offer->text).toUtf8();
     const auto compiled = PyHost::compile(fixed.join(QLatin1Char('\n')).toStdString() + "\n");
-    QVERIFY2(compiled.ok, (shown + " / " + QByteArray::fromStdString(compiled.message)).constData());
+    QVERIFY2(compiled.ok,
+             (shown + " / " + QByteArray::fromStdString(compiled.message)).constData());
     const auto probe = hosted::probeLine(fixed.join(QLatin1Char('\n')), offer->line + 1);
     QVERIFY(probe.ok());
     QVERIFY2(probe->undefined.isEmpty() || probe->starImport, shown.constData());

@@ -112,8 +112,10 @@ void CheckDialogsTest::styleRowsAndJump()
     QCOMPARE(heading(dialog), QStringLiteral("stil.py"));
     const QStringList texts = rows(dialog->listWidget());
     QCOMPARE(texts.size(), 6);
-    QCOMPARE(texts.at(0), QStringLiteral("Satır: 2  Pozisyon: 7   E231 ':' işaretinden sonra boşluk olmalı"));
-    QCOMPARE(texts.at(3), QStringLiteral("Satır: 4  Pozisyon: 7   E201 '(' işaretinden sonra fazladan boşluk"));
+    QCOMPARE(texts.at(0),
+             QStringLiteral("Satır: 2  Pozisyon: 7   E231 ':' işaretinden sonra boşluk olmalı"));
+    QCOMPARE(texts.at(3),
+             QStringLiteral("Satır: 4  Pozisyon: 7   E201 '(' işaretinden sonra fazladan boşluk"));
 
     doubleClickRow(dialog->listWidget(), 3);
     int fromLine, fromIndex, toLine, toIndex;
@@ -171,7 +173,8 @@ void CheckDialogsTest::deadCodeRowsAndJump()
     QCOMPARE(heading(dialog), QStringLiteral("olu.py"));
     const QStringList texts = rows(dialog->listWidget());
     QCOMPARE(texts.size(), 15);
-    QCOMPARE(texts.first(), QStringLiteral("Satır: 1\t->  Kullanılmayan içe aktarma 'os' (%90 olasılıkla)"));
+    QCOMPARE(texts.first(),
+             QStringLiteral("Satır: 1\t->  Kullanılmayan içe aktarma 'os' (%90 olasılıkla)"));
     const int row = texts.indexOf(
         QStringLiteral("Satır: 16\t->  Kullanılmayan fonksiyon 'my_function' (%60 olasılıkla)"));
     QVERIFY(row >= 0);
@@ -195,8 +198,9 @@ void CheckDialogsTest::deadCodeSyntaxError()
     QPointer<FindDeadCodeDialog> dialog = *opened;
     const QStringList texts = rows(dialog->listWidget());
     QCOMPARE(texts.size(), 1);
-    QVERIFY2(texts.first().startsWith(QStringLiteral("Satır: 2\t->  Kod okunamadı, sözdizimi hatası: ")),
-             qPrintable(texts.first()));
+    QVERIFY2(
+        texts.first().startsWith(QStringLiteral("Satır: 2\t->  Kod okunamadı, sözdizimi hatası: ")),
+        qPrintable(texts.first()));
     doubleClickRow(dialog->listWidget(), 0);
     int line, index;
     editor.view->getCursorPosition(&line, &index);

@@ -90,56 +90,60 @@ void CheckErrorTest::dispatch_data()
     const QString types = QStringLiteral("reportGeneralTypeIssues");
     const QString none = QStringLiteral("<none>");
 
-    QTest::newRow("ten diagnostics") << "prnt(x)" << 5 << "" << "" << 10
+    QTest::newRow("ten diagnostics") << "prnt(x)" << 5 << ""
+                                     << "" << 10
                                      << "Kodlarda çok fazla hata tespit edildi :( Lütfen "
                                         "kodlarınızı baştan kontrol ediniz..";
-    QTest::newRow("nine diagnostics") << "prnt(x)" << 0 << "" << "" << 9 << "print(x)";
-    QTest::newRow("past the end") << "prnt(x)" << 1 << "" << "" << 1 << none;
+    QTest::newRow("nine diagnostics") << "prnt(x)" << 0 << ""
+                                      << "" << 9 << "print(x)";
+    QTest::newRow("past the end") << "prnt(x)" << 1 << ""
+                                  << "" << 1 << none;
     // A negative index never wraps round to the last line, whatever the rule.
-    QTest::newRow("before the start") << "prnt(x)" << -1 << "" << "" << 1 << kNotPlaced;
-    QTest::newRow("before the start, import rule") << "import numpyy" << -1 << imports << ""
-                                                   << 1 << kNotPlaced;
-    QTest::newRow("tabs and carriage return") << "\tif x:\tpass\r" << 0 << "" << indent << 1
-                                              << "girintihatasiif x:pass";
-    QTest::newRow("inner tab kept") << "  \tx" << 0 << "" << indent << 1
-                                    << "girintihatasi  \tx";
-    QTest::newRow("empty line") << "" << 0 << "" << "" << 1 << kNotPlaced;
-    QTest::newRow("one blank") << " " << 0 << "" << "" << 1 << kNotPlaced;
-    QTest::newRow("blanks only") << "   " << 0 << "" << "" << 1 << none;
-    QTest::newRow("blanks, unexpected indent") << "   " << 0 << "" << indent << 1
-                                               << "girintihatasi   ";
-    QTest::newRow("block expected") << "    print(x)" << 0 << "" << block << 1
-                                    << "girintihatasi    print(x)";
-    QTest::newRow("rule before message") << "import numpyy" << 0 << imports << indent << 1
-                                         << "import numpy";
-    QTest::newRow("import alike") << "import numpyy" << 0 << imports << "" << 1
-                                  << "import numpy";
-    QTest::newRow("import itself") << "import turtle" << 0 << imports << "" << 1
-                                   << "import turtle";
-    QTest::newRow("import blanks count") << "    import numpyy" << 0 << imports << "" << 1
-                                         << "import numpy";
+    QTest::newRow("before the start") << "prnt(x)" << -1 << ""
+                                      << "" << 1 << kNotPlaced;
+    QTest::newRow("before the start, import rule")
+        << "import numpyy" << -1 << imports << "" << 1 << kNotPlaced;
+    QTest::newRow("tabs and carriage return")
+        << "\tif x:\tpass\r" << 0 << "" << indent << 1 << "girintihatasiif x:pass";
+    QTest::newRow("inner tab kept") << "  \tx" << 0 << "" << indent << 1 << "girintihatasi  \tx";
+    QTest::newRow("empty line") << "" << 0 << ""
+                                << "" << 1 << kNotPlaced;
+    QTest::newRow("one blank") << " " << 0 << ""
+                               << "" << 1 << kNotPlaced;
+    QTest::newRow("blanks only") << "   " << 0 << ""
+                                 << "" << 1 << none;
+    QTest::newRow("blanks, unexpected indent")
+        << "   " << 0 << "" << indent << 1 << "girintihatasi   ";
+    QTest::newRow("block expected")
+        << "    print(x)" << 0 << "" << block << 1 << "girintihatasi    print(x)";
+    QTest::newRow("rule before message")
+        << "import numpyy" << 0 << imports << indent << 1 << "import numpy";
+    QTest::newRow("import alike") << "import numpyy" << 0 << imports << "" << 1 << "import numpy";
+    QTest::newRow("import itself") << "import turtle" << 0 << imports << "" << 1 << "import turtle";
+    QTest::newRow("import blanks count")
+        << "    import numpyy" << 0 << imports << "" << 1 << "import numpy";
     QTest::newRow("import at the threshold") << "import ab" << 0 << imports << "" << 1
                                              << "ab paketi Kurulu Değil veya Yanlış Yazılmış, "
                                                 "Lütfen ab paketini kontrol ediniz..";
-    QTest::newRow("import of one word falls back") << "prnt" << 0 << imports << "" << 1
-                                                   << "print(prnt)";
-    QTest::newRow("type rule strips blanks") << "  prnt(x)" << 0 << types << "" << 1
-                                             << "print(x)";
-    QTest::newRow("type rule, from") << "  prnt(x) # from" << 0 << types << "" << 1
-                                     << "print(x)";
-    QTest::newRow("misspelt print") << "prnt(\"Merhaba\")" << 0 << "" << "" << 1
-                                    << "print(\"Merhaba\")";
-    QTest::newRow("learner's numbers") << "x = int(inpt(\"Sayı gir\"))" << 0 << "" << "" << 1
-                                       << "x = int(input(\"Sayı gir\"))";
+    QTest::newRow("import of one word falls back")
+        << "prnt" << 0 << imports << "" << 1 << "print(prnt)";
+    QTest::newRow("type rule strips blanks") << "  prnt(x)" << 0 << types << "" << 1 << "print(x)";
+    QTest::newRow("type rule, from") << "  prnt(x) # from" << 0 << types << "" << 1 << "print(x)";
+    QTest::newRow("misspelt print") << "prnt(\"Merhaba\")" << 0 << ""
+                                    << "" << 1 << "print(\"Merhaba\")";
+    QTest::newRow("learner's numbers") << "x = int(inpt(\"Sayı gir\"))" << 0 << ""
+                                       << "" << 1 << "x = int(input(\"Sayı gir\"))";
     // Only the gaps the aligner inserted are dropped: "-=" stays.
-    QTest::newRow("minus-assign kept") << "sayi -= 5 +" << 0 << "" << "" << 1 << "sayi -= 5 ";
+    QTest::newRow("minus-assign kept") << "sayi -= 5 +" << 0 << ""
+                                       << "" << 1 << "sayi -= 5 ";
     // Transliteration is for matching only: the learner's names and texts come back as
     // written, and nothing of the line is deleted.
-    QTest::newRow("Turkish name kept") << "yazı = \"şeker\"" << 0 << "" << "" << 1
-                                       << "yazı = \"şeker\"";
-    QTest::newRow("brackets kept") << "liste[0] = \"ığ\"" << 0 << "" << "" << 1
-                                   << "liste [ 0 ] = \"ığ\"";
-    QTest::newRow("untokenisable") << "x = {" << 0 << "" << "" << 1 << "#";
+    QTest::newRow("Turkish name kept") << "yazı = \"şeker\"" << 0 << ""
+                                       << "" << 1 << "yazı = \"şeker\"";
+    QTest::newRow("brackets kept") << "liste[0] = \"ığ\"" << 0 << ""
+                                   << "" << 1 << "liste [ 0 ] = \"ığ\"";
+    QTest::newRow("untokenisable") << "x = {" << 0 << ""
+                                   << "" << 1 << "#";
 }
 
 void CheckErrorTest::dispatch()
@@ -214,15 +218,26 @@ void CheckErrorTest::transliteration_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("renamed"); // "ascii=original"
-    QTest::newRow("name outside the text") << "yazı = \"şeker\"" << "yazi = \"şeker\""
+    QTest::newRow("name outside the text") << "yazı = \"şeker\""
+                                           << "yazi = \"şeker\""
                                            << "yazi=yazı";
-    QTest::newRow("fewer than two quotes") << "sayı = 5" << "sayı = 5" << "";
+    QTest::newRow("fewer than two quotes") << "sayı = 5"
+                                           << "sayı = 5"
+                                           << "";
     QTest::newRow("two texts, nothing doubled") << "print(\"ı\" + ad + \"ş\")"
-                                                << "print(\"ı\" + ad + \"ş\")" << "";
-    QTest::newRow("brackets stay") << "liste[0] = \"ı\"" << "liste[0] = \"ı\"" << "";
-    QTest::newRow("single-quoted text stays") << "x = 'ğ' + \"ş\"" << "x = 'ğ' + \"ş\"" << "";
-    QTest::newRow("backslash stays") << "print(\"a\\\"ı\")" << "print(\"a\\\"ı\")" << "";
-    QTest::newRow("comment") << "şehir = \"a\" # çok" << "sehir = \"a\" # cok"
+                                                << "print(\"ı\" + ad + \"ş\")"
+                                                << "";
+    QTest::newRow("brackets stay") << "liste[0] = \"ı\""
+                                   << "liste[0] = \"ı\""
+                                   << "";
+    QTest::newRow("single-quoted text stays") << "x = 'ğ' + \"ş\""
+                                              << "x = 'ğ' + \"ş\""
+                                              << "";
+    QTest::newRow("backslash stays") << "print(\"a\\\"ı\")"
+                                     << "print(\"a\\\"ı\")"
+                                     << "";
+    QTest::newRow("comment") << "şehir = \"a\" # çok"
+                             << "sehir = \"a\" # cok"
                              << "sehir=şehir";
 }
 

@@ -87,10 +87,12 @@ void CodeCheckersTest::readReport_data()
     // The figures and names pycodestyle fills in stay where the Turkish text needs them,
     // and a figure or a name that looks like a placeholder is not read again.
     QTest::newRow("filled-in parts")
-        << "/p/a:b.py:4:1: E305 expected 2 blank lines after class or function definition, found 1\n"
+        << "/p/a:b.py:4:1: E305 expected 2 blank lines after class or function definition, found "
+           "1\n"
            "/p/a:b.py:9:80: E501 line too long (84 > 79 characters)\n"
            "/p/a:b.py:3:1: E741 ambiguous variable name '%2'\n"
-           "/p/a:b.py:5:9: E712 comparison to False should be 'if cond is False:' or 'if not cond:'\n"
+           "/p/a:b.py:5:9: E712 comparison to False should be 'if cond is False:' or 'if not "
+           "cond:'\n"
         << QStringList{"4", "9", "3", "5"} << QStringList{"1", "80", "1", "9"}
         << QStringList{" E305 Sınıf ya da fonksiyon tanımından sonra 2 boş satır bekleniyordu, 1 "
                        "boş satır var",
@@ -130,12 +132,15 @@ void CodeCheckersTest::readReport()
 
 void CodeCheckersTest::styleFindings()
 {
-    const QStringList expected{
-        " E231 ':' işaretinden sonra boşluk olmalı", " E225 Operatörün iki yanında boşluk olmalı",
-        " E302 2 boş satır bekleniyordu, 0 boş satır var", " E201 '(' işaretinden sonra fazladan boşluk",
-        " E202 ')' işaretinden önce fazladan boşluk", " W291 Satırın sonunda boşluk var"};
+    const QStringList expected{" E231 ':' işaretinden sonra boşluk olmalı",
+                               " E225 Operatörün iki yanında boşluk olmalı",
+                               " E302 2 boş satır bekleniyordu, 0 boş satır var",
+                               " E201 '(' işaretinden sonra fazladan boşluk",
+                               " E202 ')' işaretinden önce fazladan boşluk",
+                               " W291 Satırın sonunda boşluk var"};
     // The same findings whatever the folder or the colons in the file's path.
-    for (const QString &name : {QStringLiteral("findings.py"), QStringLiteral("a:b/with:colon.py")}) {
+    for (const QString &name :
+         {QStringLiteral("findings.py"), QStringLiteral("a:b/with:colon.py")}) {
         const PyCodeChecker checker(m_folder.file(name));
         const auto report = checker.getString();
         QVERIFY2(report.ok(), qPrintable(report.ok() ? QString() : report.failure().text));
@@ -158,7 +163,8 @@ void CodeCheckersTest::styleRowsInTurkish_data()
     QTest::newRow("no last line end") << "noend.py" << QByteArray("print(1)");
     QTest::newRow("open bracket") << "bracket.py" << QByteArray("print(1,\n");
     QTest::newRow("open string") << "string.py" << QByteArray("s = \"\"\"abc\n");
-    QTest::newRow("unindent") << "unindent.py" << QByteArray("if True:\n        x = 1\n    y = 2\n");
+    QTest::newRow("unindent") << "unindent.py"
+                              << QByteArray("if True:\n        x = 1\n    y = 2\n");
 }
 
 void CodeCheckersTest::styleRowsInTurkish()
@@ -218,8 +224,7 @@ void CodeCheckersTest::deadCodeWording()
         "23 Hiçbir zaman sağlanmayacak 'if' koşulu (%100 olasılıkla)",
         "25 Hiçbir zaman sağlanmayacak 'while' koşulu (%100 olasılıkla)",
         "30 Hiç çalışmayacak 'else' bloğu (%100 olasılıkla)",
-        "33 'continue' satırından sonra gelen, hiç çalışmayacak kod (%100 olasılıkla)",
-        ""};
+        "33 'continue' satırından sonra gelen, hiç çalışmayacak kod (%100 olasılıkla)", ""};
     QCOMPARE(checker.getList().value(), expected);
     // The findings behind the lines: dead code only, vulture's kind as the rule.
     const std::vector<Finding> findings = checker.findings().value();
@@ -228,7 +233,8 @@ void CodeCheckersTest::deadCodeWording()
         QVERIFY(f.source == FindingSource::DeadCode);
     QCOMPARE(findings.front().rule.value_or(QString()), QStringLiteral("import"));
     QCOMPARE(findings.front().line(), 0);
-    QVERIFY(checker.getString()->startsWith(QLatin1String(".1 unused import 'os' (90% confidence)\n")));
+    QVERIFY(
+        checker.getString()->startsWith(QLatin1String(".1 unused import 'os' (90% confidence)\n")));
 }
 
 // vulture's remaining messages, the ones the fixture above does not raise.
@@ -249,8 +255,10 @@ void CodeCheckersTest::deadCodeOfBrokenProgram()
     QCOMPARE(int(findings.size()), 1);
     QVERIFY(findings.front().source == FindingSource::Syntax);
     QCOMPARE(findings.front().lineNumber(), 2);
-    QVERIFY(findings.front().message.startsWith(QStringLiteral("Kod okunamadı, sözdizimi hatası: ")));
-    QVERIFY(findings.front().message.size() > QStringLiteral("Kod okunamadı, sözdizimi hatası: ").size());
+    QVERIFY(
+        findings.front().message.startsWith(QStringLiteral("Kod okunamadı, sözdizimi hatası: ")));
+    QVERIFY(findings.front().message.size()
+            > QStringLiteral("Kod okunamadı, sözdizimi hatası: ").size());
     QCOMPARE(checker.getList().value(), QStringList{QString()});
 }
 

@@ -26,8 +26,9 @@ WordList shippedWords()
     QStringList words;
     const QDir folder(kData + QStringLiteral("Python_Words"));
     for (const QString &name : folder.entryList(QDir::Files, QDir::Name))
-        words += readDataText(folder.filePath(name)).value().split(QLatin1Char('\n'),
-                                                                  Qt::SkipEmptyParts);
+        words += readDataText(folder.filePath(name))
+                     .value()
+                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return WordList(words);
 }
 
@@ -110,7 +111,8 @@ private slots:
 
 void DatasetsTest::codeDatasetFollowsTheRules()
 {
-    const QString text = readDataText(kData + QStringLiteral("CodeDataset/CodeDataset.txt")).value();
+    const QString text =
+        readDataText(kData + QStringLiteral("CodeDataset/CodeDataset.txt")).value();
     QVERIFY(text.endsWith(QLatin1Char('\n')));
     const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(lines.size() >= 2000, qPrintable(QString::number(lines.size())));
@@ -141,7 +143,8 @@ void DatasetsTest::codeDatasetFollowsTheRules()
             const bool punctuation = std::none_of(token.begin(), token.end(), [](QChar c) {
                 return c.isLetterOrNumber() || c == QLatin1Char('_');
             });
-            QVERIFY2(!punctuation || words.contains(token), (line + " : " + token).toUtf8().constData());
+            QVERIFY2(!punctuation || words.contains(token),
+                     (line + " : " + token).toUtf8().constData());
         }
     }
 }
@@ -162,7 +165,8 @@ void DatasetsTest::everyEntryPassesTheGate()
             if (!verdict.passed)
                 failures << entry + QStringLiteral("  (") + verdict.reason + QLatin1Char(')');
         } else {
-            const auto probe = hosted::probeLine(context.lines.join(QLatin1Char('\n')), context.row + 1);
+            const auto probe =
+                hosted::probeLine(context.lines.join(QLatin1Char('\n')), context.row + 1);
             if (!probe || probe->syntax || !probe->undefined.isEmpty())
                 failures << entry + QStringLiteral("  (does not compile in its program)");
         }
@@ -177,8 +181,8 @@ void DatasetsTest::everyEntryPassesTheGate()
 void DatasetsTest::wordList()
 {
     const WordList words = shippedWords();
-    for (const char *word : {"\"", "-", "print", "input", "if", "for", "in", "range", "(", ")",
-                             ":", "=", "==", "+=", "-=", "//", "**", "append", "math"})
+    for (const char *word : {"\"", "-", "print", "input", "if", "for", "in", "range", "(", ")", ":",
+                             "=", "==", "+=", "-=", "//", "**", "append", "math"})
         QVERIFY2(words.contains(QString::fromUtf8(word)), word);
     // Learners' names must stay their own, so they can be carried into a suggestion.
     for (const char *name : {"x", "i", "sayi", "isim", "liste", "toplam", "_STR_", "_STR_:{}"})
@@ -192,7 +196,8 @@ void DatasetsTest::importDataset()
     QVERIFY(lines.size() >= 20);
     QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), lines.size());
     for (const QString &line : lines) {
-        QVERIFY2(line.startsWith(QLatin1String("import ")) || line.startsWith(QLatin1String("from ")),
+        QVERIFY2(line.startsWith(QLatin1String("import "))
+                     || line.startsWith(QLatin1String("from ")),
                  qPrintable(line));
         QVERIFY2(kelva::core::PyHost::compile(line.toStdString()).ok, qPrintable(line));
     }
@@ -202,16 +207,24 @@ void DatasetsTest::typicalFaults_data()
 {
     QTest::addColumn<QString>("faulty");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("misspelt print") << "prnt(\"Merhaba\")" << "print(\"Merhaba\")";
-    QTest::newRow("missing colon after if") << "if sayi > 10" << "if sayi > 10:";
-    QTest::newRow("missing colon after for") << "for i in range(10)" << "for i in range(10):";
-    QTest::newRow("misspelt import") << "imoprt math" << "import math";
-    QTest::newRow("misspelt input") << "isim = inpt(\"Adın ne?\")" << "isim = input(\"Adın ne?\")";
+    QTest::newRow("misspelt print") << "prnt(\"Merhaba\")"
+                                    << "print(\"Merhaba\")";
+    QTest::newRow("missing colon after if") << "if sayi > 10"
+                                            << "if sayi > 10:";
+    QTest::newRow("missing colon after for") << "for i in range(10)"
+                                             << "for i in range(10):";
+    QTest::newRow("misspelt import") << "imoprt math"
+                                     << "import math";
+    QTest::newRow("misspelt input") << "isim = inpt(\"Adın ne?\")"
+                                    << "isim = input(\"Adın ne?\")";
     QTest::newRow("string joined with a name") << "print(\"Merhaba \" + isim"
                                                << "print(\"Merhaba \" + isim)";
-    QTest::newRow("Turkish name") << "if yaş > 18" << "if yaş > 18:";
-    QTest::newRow("misspelt while") << "whle x < 10:" << "while x < 10:";
-    QTest::newRow("misspelt method") << "liste.apend(5)" << "liste.append(5)";
+    QTest::newRow("Turkish name") << "if yaş > 18"
+                                  << "if yaş > 18:";
+    QTest::newRow("misspelt while") << "whle x < 10:"
+                                    << "while x < 10:";
+    QTest::newRow("misspelt method") << "liste.apend(5)"
+                                     << "liste.append(5)";
 }
 
 // The shipped dataset end to end: the fixes compared token by token (blanks aside).

@@ -29,10 +29,10 @@ void LineTokensTest::tokens_data()
     QTest::newRow("odd parenthesis blanked") << "print(\"Merhaba\"" << toks("print Q Merhaba Q");
     QTest::newRow("single quotes stay whole") << "x = 'ab'" << QStringList{"x", "=", "'ab'"};
     QTest::newRow("empty string stays whole") << "x = \"\"" << QStringList{"x", "=", "\"\""};
-    QTest::newRow("prefixed string stays whole") << "x = f\"a{b}\""
-                                                 << QStringList{"x", "=", "f\"a{b}\""};
-    QTest::newRow("triple quotes") << "x = \"\"\"ab\"\"\""
-                                   << QStringList{"x", "=", "\"", "\"\"ab\"\"", "\""};
+    QTest::newRow("prefixed string stays whole")
+        << "x = f\"a{b}\"" << QStringList{"x", "=", "f\"a{b}\""};
+    QTest::newRow("triple quotes")
+        << "x = \"\"\"ab\"\"\"" << QStringList{"x", "=", "\"", "\"\"ab\"\"", "\""};
     QTest::newRow("indentation token") << "    x = 1" << QStringList{"    ", "x", "=", "1"};
     QTest::newRow("lone quote") << "print(\"a)" << QStringList{"print", "(", "\"", "a", ")"};
     QTest::newRow("comment") << "x = 1 # not" << QStringList{"x", "=", "1", "# not"};
@@ -67,9 +67,14 @@ void LineTokensTest::marking_data()
     QTest::addColumn<QString>("tokens");
     QTest::addColumn<QString>("marked");
     QTest::addColumn<QString>("strings");
-    QTest::newRow("call") << "print ( Q Merhaba Q )" << "print ( Q _STR_ Q )" << "Merhaba";
-    QTest::newRow("first entry") << "isim = Q Ali Q" << "isim = Q _STR_ Q" << "Ali";
-    QTest::newRow("name equal to string") << "print ( Q x Q + x )" << "print ( Q _STR_ Q + x )"
+    QTest::newRow("call") << "print ( Q Merhaba Q )"
+                          << "print ( Q _STR_ Q )"
+                          << "Merhaba";
+    QTest::newRow("first entry") << "isim = Q Ali Q"
+                                 << "isim = Q _STR_ Q"
+                                 << "Ali";
+    QTest::newRow("name equal to string") << "print ( Q x Q + x )"
+                                          << "print ( Q _STR_ Q + x )"
                                           << "x";
 }
 

@@ -22,15 +22,27 @@ void SequenceMatchTest::ratio_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<double>("expected");
-    QTest::newRow("line end counts") << "import numpyy" << "import numpy\n" << 24.0 / 26;
-    QTest::newRow("exactly three quarters") << "import ab" << "import\n" << 0.75;
-    QTest::newRow("leading blanks count") << "    import numpyy" << "import numpy\n" << 0.8;
-    QTest::newRow("misspelt print") << "prnt" << "print" << 8.0 / 9;
-    QTest::newRow("inn") << "inn" << "in" << 0.8;
-    QTest::newRow("fro") << "fro" << "for" << 2.0 / 3;
-    QTest::newRow("both empty") << "" << "" << 1.0;
-    QTest::newRow("one empty") << "x" << "" << 0.0;
-    QTest::newRow("code points, not units") << "a\U0001F600" << "\U0001F600" << 2.0 / 3;
+    QTest::newRow("line end counts") << "import numpyy"
+                                     << "import numpy\n"
+                                     << 24.0 / 26;
+    QTest::newRow("exactly three quarters") << "import ab"
+                                            << "import\n"
+                                            << 0.75;
+    QTest::newRow("leading blanks count") << "    import numpyy"
+                                          << "import numpy\n"
+                                          << 0.8;
+    QTest::newRow("misspelt print") << "prnt"
+                                    << "print" << 8.0 / 9;
+    QTest::newRow("inn") << "inn"
+                         << "in" << 0.8;
+    QTest::newRow("fro") << "fro"
+                         << "for" << 2.0 / 3;
+    QTest::newRow("both empty") << ""
+                                << "" << 1.0;
+    QTest::newRow("one empty") << "x"
+                               << "" << 0.0;
+    QTest::newRow("code points, not units") << "a\U0001F600"
+                                            << "\U0001F600" << 2.0 / 3;
 }
 
 void SequenceMatchTest::ratio()

@@ -33,5 +33,5 @@ inline bool throwsAnyConfigError(const std::function<void()> &call)
 
 #define QVERIFY_THROWS_CONFIG_ERROR(call) QVERIFY(throwsAnyConfigError([&] { (void)(call); }))
 
-#define QVERIFY_CONFIG_ERROR(call, kind)                                                   \
+#define QVERIFY_CONFIG_ERROR(call, kind)                                                           \
     QVERIFY(throwsConfigError([&] { (void)(call); }, kelva::config::ConfigError::Kind::kind))

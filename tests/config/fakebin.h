@@ -14,8 +14,8 @@ public:
     {
         m_path = m_dir.path() + (subfolder.isEmpty() ? QString() : '/' + subfolder);
         QDir().mkpath(m_path);
-        qputenv("PATH", (m_path + (isolated ? QString() : QStringLiteral(":/usr/bin:/bin")))
-                            .toUtf8());
+        qputenv("PATH",
+                (m_path + (isolated ? QString() : QStringLiteral(":/usr/bin:/bin"))).toUtf8());
     }
     ~FakeBin() { qputenv("PATH", m_oldPath); }
     FakeBin(const FakeBin &) = delete;

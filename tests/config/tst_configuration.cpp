@@ -9,8 +9,8 @@
 #include <sys/resource.h>
 
 using kelva::config::Configuration;
-using kelva::config::Settings;
 using kelva::config::IniDocument;
+using kelva::config::Settings;
 using kelva::test::FileSizeLimit;
 using kelva::test::ProgramFolder;
 
@@ -45,7 +45,8 @@ private slots:
         ProgramFolder folder(false);
         QCOMPARE(Configuration::getHomeDir(), folder.path());
         QCOMPARE(Configuration::getDir(), folder.path() + kIni);
-        QCOMPARE(Configuration::checkPath("C:\\Kelva\\Data\\x.json"), QString("C:/Kelva/Data/x.json"));
+        QCOMPARE(Configuration::checkPath("C:\\Kelva\\Data\\x.json"),
+                 QString("C:/Kelva/Data/x.json"));
         QCOMPARE(Configuration::checkPath("/a/b c"), QString("/a/b c"));
         kelva::core::setProgramDirForTests("C:\\Program Files\\Kelva");
         QCOMPARE(Configuration::getHomeDir(), QString("C:/Program Files/Kelva/"));
@@ -156,8 +157,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, value);
         ProgramFolder folder(false);
-        folder.write(kIni, "[Size]\neditorsize = " + text.toUtf8() + "\nhistorymenusize = "
-                               + text.toUtf8() + "\n");
+        folder.write(kIni, "[Size]\neditorsize = " + text.toUtf8()
+                               + "\nhistorymenusize = " + text.toUtf8() + "\n");
         Configuration c = Configuration::fromDisk();
         if (value < 0) {
             QVERIFY_CONFIG_ERROR(c.getEditorFontSize(), NumberFormat);
@@ -171,12 +172,15 @@ private slots:
     void instancesKeepTheirCopyAndLoseNoUpdate()
     {
         ProgramFolder folder(false);
-        folder.write(kIni, "[PreferenceRecent]\nprefrecent = first\n[System]\nselected_python_exe = python3\n");
+        folder.write(
+            kIni,
+            "[PreferenceRecent]\nprefrecent = first\n[System]\nselected_python_exe = python3\n");
         Configuration a = Configuration::fromDisk();
         Configuration b = Configuration::fromDisk();
         b.updateConfig("PreferenceRecent", "prefrecent", "second");
         QCOMPARE(a.getParam("PreferenceRecent", "prefrecent"), QString("first"));
-        QCOMPARE(Configuration::fromDisk().getParam("PreferenceRecent", "prefrecent"), QString("second"));
+        QCOMPARE(Configuration::fromDisk().getParam("PreferenceRecent", "prefrecent"),
+                 QString("second"));
 
         a.setSelectedPythonExe("/usr/bin/python3.11");
         Configuration c = Configuration::fromDisk();

@@ -82,7 +82,8 @@ private slots:
         folder.write(kIni, "[Tab\n");
         QCOMPARE(kelva::config::mendSettingsFile(), SettingsState::Rebuilt);
         const Configuration c = Configuration::fromDisk();
-        QCOMPARE(c.getServerAddress(), Configuration::setStandard().get("ServerAddress", "server_address"));
+        QCOMPARE(c.getServerAddress(),
+                 Configuration::setStandard().get("ServerAddress", "server_address"));
         QCOMPARE(c.getRun("xterm"), Configuration::setStandard().get("Run", "xterm"));
         QCOMPARE(folder.read(kIni), shippedSource());
     }
@@ -109,7 +110,8 @@ private slots:
         QTest::newRow("100,000 keys in one section") << crowded << false;
         QByteArray junk;
         while (junk.size() < 3 * 1024 * 1024)
-            junk += "[s" + QByteArray::number(junk.size()) + "]\nk = " + QByteArray::number(junk.size()) + "\n";
+            junk += "[s" + QByteArray::number(junk.size())
+                    + "]\nk = " + QByteArray::number(junk.size()) + "\n";
         QTest::newRow("3 MB of junk sections after the file") << learner + junk << false;
     }
     void salvageKeepsOnlyWhatIsKnown()
@@ -157,7 +159,8 @@ private slots:
         QVERIFY2(text.contains(QFile::encodeName(folder.file(kIni))), text.constData());
         QVERIFY2(!text.contains("gizli-satir") && !text.contains("root:x"), text.constData());
         // The file the link led to is left alone.
-        QCOMPARE(folder.read("elsewhere/passwd"), QByteArray("root:x:0:0:gizli-satir:/root:/bin/bash\n"));
+        QCOMPARE(folder.read("elsewhere/passwd"),
+                 QByteArray("root:x:0:0:gizli-satir:/root:/bin/bash\n"));
     }
 };
 

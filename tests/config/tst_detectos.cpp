@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 
 using kelva::config::Configuration;
-using kelva::config::Settings;
 using kelva::config::detectos;
 using kelva::config::IniDocument;
+using kelva::config::Settings;
 using kelva::test::ProgramFolder;
 
 namespace {
@@ -96,20 +96,28 @@ private slots:
         QTest::addColumn<QString>("currentDesktop");
         QTest::addColumn<QString>("session");
         QTest::addColumn<QString>("label");
-        QTest::newRow("MATE-") << "MATE-" << "KDE" << QString() << "mate";
+        QTest::newRow("MATE-") << "MATE-"
+                               << "KDE" << QString() << "mate";
         QTest::newRow("xfce-") << "xfce-" << QString() << QString() << "pardus";
         QTest::newRow("gnome-") << "gnome-" << QString() << QString() << "gnome";
         QTest::newRow("KDE-") << "KDE-" << QString() << QString() << "kde";
-        QTest::newRow("xterm-") << "xterm-" << "GNOME" << QString() << "xterm";
+        QTest::newRow("xterm-") << "xterm-"
+                                << "GNOME" << QString() << "xterm";
         QTest::newRow("mate (no dash)") << "mate" << QString() << QString() << "xterm";
         QTest::newRow("xmate-") << "xmate-" << QString() << QString() << "xterm";
         QTest::newRow("empty") << "" << QString() << QString() << "xterm";
         QTest::newRow("unset") << QString() << QString() << QString() << "xterm";
         QTest::newRow("desktop list") << QString() << "ubuntu:GNOME" << QString() << "gnome";
-        QTest::newRow("unknown prefix, desktop") << "lxde-" << "XFCE" << QString() << "pardus";
-        QTest::newRow("session plasma") << QString() << "X-Cinnamon" << "plasma" << "kde";
-        QTest::newRow("session mate") << QString() << QString() << "mate" << "mate";
-        QTest::newRow("nothing known") << QString() << "X-Cinnamon" << "cinnamon" << "xterm";
+        QTest::newRow("unknown prefix, desktop") << "lxde-"
+                                                 << "XFCE" << QString() << "pardus";
+        QTest::newRow("session plasma") << QString() << "X-Cinnamon"
+                                        << "plasma"
+                                        << "kde";
+        QTest::newRow("session mate") << QString() << QString() << "mate"
+                                      << "mate";
+        QTest::newRow("nothing known") << QString() << "X-Cinnamon"
+                                       << "cinnamon"
+                                       << "xterm";
     }
     void label()
     {
@@ -232,8 +240,12 @@ private slots:
         QTest::addColumn<QString>("automatic");
         QTest::addColumn<QString>("exe");
         QTest::addColumn<QString>("version");
-        QTest::newRow("Otomatik Seç") << "True" << "python3" << "3"; // " 3" as read back
-        QTest::newRow("Ben Seçeceğim") << "False" << "" << "";
+        QTest::newRow("Otomatik Seç") << "True"
+                                      << "python3"
+                                      << "3"; // " 3" as read back
+        QTest::newRow("Ben Seçeceğim") << "False"
+                                       << ""
+                                       << "";
     }
     void emptyChoiceIsFilledUnderAutomatic()
     {
@@ -278,7 +290,8 @@ private slots:
         ProgramFolder folder(false);
         FakeBin bin;
         const QString python = bin.add("python3", kGoodPython);
-        const QString data = relativeDataHome ? folder.home() + "/.local/share" : folder.home() + "/data";
+        const QString data =
+            relativeDataHome ? folder.home() + "/.local/share" : folder.home() + "/data";
         qputenv("XDG_DATA_HOME", relativeDataHome ? QByteArray("data") : data.toUtf8());
         const QString own = data + "/kelva/python/bin/python3";
         QCOMPARE(detectos::ownEnvironmentDir(), data + "/kelva/python");
@@ -332,10 +345,12 @@ private slots:
             script.close();
             script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
-        folder.write(kIni, ("[System]\nsystem = mate\ninstalled_pythons_versions = 3.9.2\n"
-                            "installed_pythons_exes = /old/python3\nselected_python_version = 3.11.1\n"
-                            "selected_python_exe = " + own + "\nautomatic_selection = " + automatic + "\n")
-                               .toUtf8());
+        folder.write(kIni,
+                     ("[System]\nsystem = mate\ninstalled_pythons_versions = 3.9.2\n"
+                      "installed_pythons_exes = /old/python3\nselected_python_version = 3.11.1\n"
+                      "selected_python_exe = "
+                      + own + "\nautomatic_selection = " + automatic + "\n")
+                         .toUtf8());
         detect();
         const Configuration c = Configuration::fromDisk();
         QCOMPARE(c.getInstalledPythonsExes(), present ? python + ";" + own : python);
@@ -355,8 +370,11 @@ private slots:
         QCOMPARE(folder.read(kIni),
                  ("[System]\nautomatic_selection = False\nsystem = xterm\n"
                   "selected_python_exe = python3\ninstalled_pythons_versions = 3.10.12\n"
-                  "installed_pythons_exes = " + python + "\nselected_python_version =  3\n\n"
-                  "[Font]\ncode_font = Learner Mono\n\n").toUtf8());
+                  "installed_pythons_exes = "
+                  + python
+                  + "\nselected_python_version =  3\n\n"
+                    "[Font]\ncode_font = Learner Mono\n\n")
+                     .toUtf8());
     }
 
     void damagedSystemIsRepairedInPlace_data()
@@ -373,7 +391,9 @@ private slots:
         ProgramFolder folder;
         FakeBin bin;
         const QString python = bin.add("python3", kGoodPython);
-        const IniDocument doc = IniDocument::parseUtf8(system + "[Font]\ncode_font = Learner Mono\n"
+        const IniDocument doc =
+            IniDocument::parseUtf8(system
+                                   + "[Font]\ncode_font = Learner Mono\n"
                                      "[ServerAddress]\nserver_address = https://school.example\n");
         folder.write(kIni, doc.toUtf8());
         detect();

@@ -79,12 +79,11 @@ const Case kCases[] = {
     {"empty values", "[A]\nk =\nj =   \nl:\n"},
     {"blanks around", "[ A b ]\n   key   =   some value   \n"},
     {"header tail", "[A] tail\nk = v\n[a]b]\nk = w\n"},
-    {"interpolation",
-     "[A]\nhome = /h\npath = %(HOME)s/x\npct = 100%%\nbad = 5%\nmiss = %(nope)s\n"
-     "nested = %(path)s/y\nref = %(home)\n"},
+    {"interpolation", "[A]\nhome = /h\npath = %(HOME)s/x\npct = 100%%\nbad = 5%\nmiss = %(nope)s\n"
+                      "nested = %(path)s/y\nref = %(home)\n"},
     {"interpolation loop", "[A]\na = %(b)s\nb = %(a)s\n"},
-    {"windows template",
-     "[Run]\nwindows = start cmd.exe /k \"TITLE K & prompt $G & python {} & (Pause >nul | echo x)\"\n"},
+    {"windows template", "[Run]\nwindows = start cmd.exe /k \"TITLE K & prompt $G & python {} & "
+                         "(Pause >nul | echo x)\"\n"},
     {"non-ascii", "[Ş]\nçğ = 😀 İ ü\n"},
     {"CRLF", "[A]\r\nk = v\r\nj = w\r\n"},
     {"text before section", "k = v\n[A]\n"},
@@ -146,15 +145,25 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         const QByteArray interp = "[A]\nhome = /h\npath = %(HOME)s/x\npct = 100%%\n";
-        QTest::newRow("key case") << QByteArray("[JsonFiles]\nrecentjson = r.json\n")
-                                  << "JsonFiles" << "recentJson" << "r.json";
-        QTest::newRow("first delimiter") << QByteArray("[A]\nk: a = b\n") << "A" << "k" << "a = b";
-        QTest::newRow("doubled percent") << interp << "A" << "pct" << "100%";
-        QTest::newRow("reference") << interp << "A" << "path" << "/h/x";
-        QTest::newRow("continuation") << QByteArray("[A]\nk = a\n  b\n") << "A" << "k" << "a\nb";
+        QTest::newRow("key case") << QByteArray("[JsonFiles]\nrecentjson = r.json\n") << "JsonFiles"
+                                  << "recentJson"
+                                  << "r.json";
+        QTest::newRow("first delimiter") << QByteArray("[A]\nk: a = b\n") << "A"
+                                         << "k"
+                                         << "a = b";
+        QTest::newRow("doubled percent") << interp << "A"
+                                         << "pct"
+                                         << "100%";
+        QTest::newRow("reference") << interp << "A"
+                                   << "path"
+                                   << "/h/x";
+        QTest::newRow("continuation") << QByteArray("[A]\nk = a\n  b\n") << "A"
+                                      << "k"
+                                      << "a\nb";
         // Blank lines inside a value are skipped, not kept as empty lines.
-        QTest::newRow("blank inside value")
-            << QByteArray("[A]\nk = a\n\n  b\n") << "A" << "k" << "a\nb";
+        QTest::newRow("blank inside value") << QByteArray("[A]\nk = a\n\n  b\n") << "A"
+                                            << "k"
+                                            << "a\nb";
     }
     void readsValues()
     {

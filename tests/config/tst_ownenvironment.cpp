@@ -14,9 +14,9 @@
 #include <QtTest>
 
 using kelva::config::Configuration;
+using kelva::config::detectos;
 using kelva::config::OwnEnvironment;
 using kelva::config::Settings;
-using kelva::config::detectos;
 using kelva::test::ProgramFolder;
 
 namespace {
@@ -46,26 +46,31 @@ class TestOwnEnvironment : public QObject
 private slots:
     void makeTakeOrFail_data()
     {
-        QTest::addColumn<QString>("before"); // "none", "working", "broken"
+        QTest::addColumn<QString>("before");  // "none", "working", "broken"
         QTest::addColumn<QByteArray>("venv"); // what the base's "-m venv" does
         QTest::addColumn<bool>("ready");
         QTest::addColumn<QString>("called"); // the base's arguments after "-m venv", or ""
         QTest::addColumn<QString>("reason");
 
-        const QByteArray makes = "mkdir -p \"$dir/bin\"\n"
-                                 "printf '#!/bin/sh\\necho \"3.11.2 (main)\"\\n' > \"$dir/bin/python3\"\n"
-                                 "chmod +x \"$dir/bin/python3\"\n";
+        const QByteArray makes =
+            "mkdir -p \"$dir/bin\"\n"
+            "printf '#!/bin/sh\\necho \"3.11.2 (main)\"\\n' > \"$dir/bin/python3\"\n"
+            "chmod +x \"$dir/bin/python3\"\n";
         const QByteArray full = "mkdir -p \"$dir/lib/python3.11/site-packages/pip\"\n"
                                 "echo 'OSError: [Errno 28] No space left on device' >&2\nexit 1\n";
-        QTest::newRow("made") << "none" << makes << true << "--system-site-packages DIR" << "";
-        QTest::newRow("taken as it is") << "working" << full << true << "" << "";
-        QTest::newRow("broken one made again") << "broken" << makes << true
-                                               << "--system-site-packages --clear DIR" << "";
+        QTest::newRow("made") << "none" << makes << true << "--system-site-packages DIR"
+                              << "";
+        QTest::newRow("taken as it is") << "working" << full << true << ""
+                                        << "";
+        QTest::newRow("broken one made again")
+            << "broken" << makes << true << "--system-site-packages --clear DIR"
+            << "";
         QTest::newRow("full disk") << "none" << full << false << "--system-site-packages DIR"
                                    << "Diskte yeterli boş yer yok.";
         QTest::newRow("pip missing after the make")
             << "none" << QByteArray("mkdir -p \"$dir/bin\"\n") << false
-            << "--system-site-packages DIR" << "Oluşturulan ortamda pip çalışmıyor.";
+            << "--system-site-packages DIR"
+            << "Oluşturulan ortamda pip çalışmıyor.";
     }
     void makeTakeOrFail()
     {
@@ -81,8 +86,8 @@ private slots:
         // The base records what it was asked ("-m venv ... DIR") and does as the row says.
         const QString base = folder.home() + "/base/python3";
         writeScript(base, "for dir; do :; done\n"
-                          "echo \"$@\" | sed \"s|$dir|DIR|\" > '" + (folder.home() + "/called").toUtf8() + "'\n"
-                          + venv);
+                          "echo \"$@\" | sed \"s|$dir|DIR|\" > '"
+                              + (folder.home() + "/called").toUtf8() + "'\n" + venv);
 
         OwnEnvironment own(base);
         QSignalSpy finished(&own, &OwnEnvironment::finished);
@@ -120,7 +125,8 @@ private slots:
                                << "Diskte yeterli boş yer yok.";
         QTest::newRow("no permission") << "PermissionError: [Errno 13] Permission denied: '/d'"
                                        << "/d klasörüne yazma izniniz yok.";
-        QTest::newRow("other") << "Error: something else" << "Python sanal ortamı oluşturulurken";
+        QTest::newRow("other") << "Error: something else"
+                               << "Python sanal ortamı oluşturulurken";
     }
     void failureReasons()
     {

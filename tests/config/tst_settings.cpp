@@ -54,16 +54,16 @@ private slots:
         QTest::newRow("True") << std::optional<QByteArray>(" True") << true << none << 6;
         QTest::newRow("False") << std::optional<QByteArray>(" False") << false << none << 6;
         QTest::newRow("true") << std::optional<QByteArray>(" true") << false << none << 6;
-        QTest::newRow(" 5") << std::optional<QByteArray>("  5") << false
-                            << std::optional<int>(5) << 5;
+        QTest::newRow(" 5") << std::optional<QByteArray>("  5") << false << std::optional<int>(5)
+                            << 5;
         QTest::newRow("5x") << std::optional<QByteArray>(" 5x") << false << none << 6;
         QTest::newRow("empty") << std::optional<QByteArray>("") << false << none << 6;
         QTest::newRow("1_000") << std::optional<QByteArray>(" 1_000") << false
                                << std::optional<int>(1000) << 1000;
-        QTest::newRow("-3") << std::optional<QByteArray>(" -3") << false
-                            << std::optional<int>(-3) << -3;
-        QTest::newRow("missing key") << std::optional<QByteArray>() << true
-                                     << std::optional<int>(6) << 6;
+        QTest::newRow("-3") << std::optional<QByteArray>(" -3") << false << std::optional<int>(-3)
+                            << -3;
+        QTest::newRow("missing key")
+            << std::optional<QByteArray>() << true << std::optional<int>(6) << 6;
     }
     void typedGetters()
     {
@@ -131,7 +131,8 @@ private slots:
             if (!key->fallback)
                 continue;
             const kelva::config::IniSection *section = standard.section(key->section);
-            QVERIFY2(section && section->contains(QString::fromLatin1(key->name).toLower()), key->name);
+            QVERIFY2(section && section->contains(QString::fromLatin1(key->name).toLower()),
+                     key->name);
             QCOMPARE(standard.get(key->section, key->name), QString::fromUtf8(key->fallback));
         }
     }
@@ -227,7 +228,7 @@ private slots:
         folder.write(kIni, "[Tab]\ntab = 6\n");
         QCOMPARE(s.number(keys::tab), 6);
         QFile::remove(folder.file(kIni));
-        QCOMPARE(s.number(keys::tab), 6); // the default
+        QCOMPARE(s.number(keys::tab), 6);                                  // the default
         QVERIFY_CONFIG_ERROR(s.text(keys::serverAddress), MissingSection); // nothing kept
     }
 

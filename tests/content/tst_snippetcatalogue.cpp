@@ -168,8 +168,9 @@ private slots:
             py.setWorkingDirectory(work.path());
             py.start("/usr/bin/python3",
                      {"-I", "-c",
-                      interactive ? "import sys; compile(sys.stdin.read(), 'snippet', 'exec')"
-                                  : "import sys; exec(compile(sys.stdin.read(), 'snippet', 'exec'))"});
+                      interactive
+                          ? "import sys; compile(sys.stdin.read(), 'snippet', 'exec')"
+                          : "import sys; exec(compile(sys.stdin.read(), 'snippet', 'exec'))"});
             py.write(code.toUtf8());
             py.closeWriteChannel();
             if (!py.waitForFinished(5000)) {

@@ -6,9 +6,9 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
-#include <optional>
 
 using kelva::core::ChildProcess;
 using kelva::core::ProcessRequest;
@@ -61,8 +61,8 @@ private slots:
                                << QByteArray("b");
         QTest::newRow("merged") << "printf a; printf b >&2; printf c" << Errors::Merge
                                 << QByteArray() << 0 << QByteArray("abc") << QByteArray();
-        QTest::newRow("discarded") << both << Errors::Discard << QByteArray() << 3
-                                   << QByteArray("ac") << QByteArray();
+        QTest::newRow("discarded")
+            << both << Errors::Discard << QByteArray() << 3 << QByteArray("ac") << QByteArray();
         QTest::newRow("input") << "tr a-z A-Z" << Errors::Capture << QByteArray("kelva\n") << 0
                                << QByteArray("KELVA\n") << QByteArray();
         // What it leaves running in the background still writes into the result.
@@ -160,7 +160,8 @@ private slots:
         QTest::newRow("path") << "/nonexistent/python3" << QString();
         QTest::newRow("name") << "no-such-program-here" << QString();
         QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("folder missing") << "true" << "/nonexistent/folder";
+        QTest::newRow("folder missing") << "true"
+                                        << "/nonexistent/folder";
     }
 
     void missingProgram()
@@ -187,12 +188,13 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         std::optional<ProcessResult> result;
-        ChildProcess::start(shell(QString("flock %1 -c 'sleep 2; touch %2' & "
-                                          "until [ -s %1.up ]; do flock -n %1 true || echo > %1.up; done; "
-                                          "sleep 30")
-                                      .arg(lock, marker),
-                                  1500),
-                            nullptr, [&](const ProcessResult &r) { result = r; });
+        ChildProcess::start(
+            shell(QString("flock %1 -c 'sleep 2; touch %2' & "
+                          "until [ -s %1.up ]; do flock -n %1 true || echo > %1.up; done; "
+                          "sleep 30")
+                      .arg(lock, marker),
+                  1500),
+            nullptr, [&](const ProcessResult &r) { result = r; });
         QTRY_VERIFY(result);
         QVERIFY(clock.elapsed() < 3000);
         QVERIFY(result->started);

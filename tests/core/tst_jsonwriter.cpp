@@ -125,8 +125,8 @@ private slots:
 
     void entryPointsAreTheSharedForms()
     {
-        const QByteArray input = QByteArray("{'files': [{'filename': 'ş.py', 'n': [1, 2]}]}")
-                                     .replace('\'', '"');
+        const QByteArray input =
+            QByteArray("{'files': [{'filename': 'ş.py', 'n': [1, 2]}]}").replace('\'', '"');
         const Json value = Json::parse(input.toStdString());
         QCOMPARE(QByteArray::fromStdString(kelva::core::dumpJsonAscii(value)),
                  pythonDumps(input, makeOptions(true)));
@@ -139,10 +139,18 @@ private slots:
     void floatReprMatchesPython()
     {
         std::mt19937_64 random(20240305);
-        std::vector<double> values = {0.0, -0.0, 1.0, 0.1, 1e16, 9999999999999998.0, 1e-4, 1e-5,
+        std::vector<double> values = {0.0,
+                                      -0.0,
+                                      1.0,
+                                      0.1,
+                                      1e16,
+                                      9999999999999998.0,
+                                      1e-4,
+                                      1e-5,
                                       std::numeric_limits<double>::denorm_min(),
                                       std::numeric_limits<double>::max(),
-                                      std::numeric_limits<double>::infinity(), std::nan("")};
+                                      std::numeric_limits<double>::infinity(),
+                                      std::nan("")};
         while (values.size() < 3000) {
             const std::uint64_t bits = random();
             double d;
@@ -158,17 +166,21 @@ private slots:
             hexBits += QByteArray::number(qulonglong(bits), 16) + '\n';
         }
         const QList<QByteArray> expected =
-            runPython({"-c", "import struct, sys\n"
-                             "for line in sys.stdin.read().split():\n"
-                             "    print(repr(struct.unpack('<d', int(line, 16).to_bytes(8, 'little'))[0]))\n"},
-                      hexBits)
+            runPython(
+                {"-c",
+                 "import struct, sys\n"
+                 "for line in sys.stdin.read().split():\n"
+                 "    print(repr(struct.unpack('<d', int(line, 16).to_bytes(8, 'little'))[0]))\n"},
+                hexBits)
                 .split('\n');
         QCOMPARE(expected.size(), int(values.size()) + 1);
         for (std::size_t k = 0; k < values.size(); ++k) {
-            const QByteArray actual = QByteArray::fromStdString(kelva::core::pythonFloatRepr(values[k]));
+            const QByteArray actual =
+                QByteArray::fromStdString(kelva::core::pythonFloatRepr(values[k]));
             if (actual != expected[int(k)])
                 QFAIL(qPrintable(QString("value %1: %2 instead of %3")
-                                     .arg(k).arg(QString(actual), QString(expected[int(k)]))));
+                                     .arg(k)
+                                     .arg(QString(actual), QString(expected[int(k)]))));
         }
     }
 

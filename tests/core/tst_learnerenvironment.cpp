@@ -39,8 +39,8 @@ private slots:
         QTest::newRow("missing language locale")
             << QByteArray("xx_XX.UTF-8") << QByteArray() << QByteArray()
             << QStringList{"LANG=xx_XX.UTF-8", "LC_ALL=C.UTF-8"};
-        QTest::newRow("nothing set") << QByteArray() << QByteArray() << QByteArray()
-                                     << QStringList{"LC_ALL=C.UTF-8"};
+        QTest::newRow("nothing set")
+            << QByteArray() << QByteArray() << QByteArray() << QStringList{"LC_ALL=C.UTF-8"};
         QTest::newRow("plain C") << QByteArray("C") << QByteArray() << QByteArray()
                                  << QStringList{"LANG=C", "LC_ALL=C.UTF-8"};
         QTest::newRow("missing character type over a good language")
@@ -49,10 +49,11 @@ private slots:
         QTest::newRow("good character type over a missing language")
             << QByteArray("xx_XX.UTF-8") << QByteArray("C.UTF-8") << QByteArray()
             << QStringList{"LANG=xx_XX.UTF-8", "LC_ALL=C.UTF-8", "LC_CTYPE=C.UTF-8"};
-        QTest::newRow("plain LC_ALL") << QByteArray("C.UTF-8") << QByteArray() << QByteArray("POSIX")
-                                      << QStringList{"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
-        QTest::newRow("UTF-8 already") << QByteArray("C.UTF-8") << QByteArray() << QByteArray()
-                                       << QStringList{"LANG=C.UTF-8"};
+        QTest::newRow("plain LC_ALL")
+            << QByteArray("C.UTF-8") << QByteArray() << QByteArray("POSIX")
+            << QStringList{"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+        QTest::newRow("UTF-8 already")
+            << QByteArray("C.UTF-8") << QByteArray() << QByteArray() << QStringList{"LANG=C.UTF-8"};
         QTest::newRow("UTF-8 LC_ALL over a missing language")
             << QByteArray("xx_XX.UTF-8") << QByteArray() << QByteArray("C.UTF-8")
             << QStringList{"LANG=xx_XX.UTF-8", "LC_ALL=C.UTF-8"};

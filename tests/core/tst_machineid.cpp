@@ -1,5 +1,5 @@
-#include "portal/portalcall.h"
 #include "core/machineid.h"
+#include "portal/portalcall.h"
 
 #include <QtTest>
 
@@ -33,20 +33,21 @@ void TestMachineId::chooseNode_data()
     QTest::addColumn<qint64>("node"); // -1: none qualifies
 
     QTest::newRow("a down interface before the one that is up")
-        << QList<core::NetworkInterface>{nic("lo", true, true, QByteArray(6, '\0')), nic("ifb0", false, false, A),
-                                        nic("eth0", true, false, B)}
+        << QList<core::NetworkInterface>{nic("lo", true, true, QByteArray(6, '\0')),
+                                         nic("ifb0", false, false, A), nic("eth0", true, false, B)}
         << qint64(0x02fc00000001);
     QTest::newRow("loopback with an address is passed over")
         << QList<core::NetworkInterface>{nic("lo", true, true, A), nic("eth0", true, false, B)}
         << qint64(0x02fc00000001);
-    QTest::newRow("all-zero or odd-sized addresses do not count")
-        << QList<core::NetworkInterface>{nic("tun0", true, false, QByteArray()), nic("ip6tnl0", true, false, QByteArray(16, 'x')),
-                                        nic("dummy", true, false, QByteArray(6, '\0')), nic("wlan0", true, false, A)}
-        << qint64(0x52bb752a60ca);
+    QTest::newRow("all-zero or odd-sized addresses do not count") << QList<core::NetworkInterface>{
+        nic("tun0", true, false, QByteArray()), nic("ip6tnl0", true, false, QByteArray(16, 'x')),
+        nic("dummy", true, false, QByteArray(6, '\0')),
+        nic("wlan0", true, false, A)} << qint64(0x52bb752a60ca);
     QTest::newRow("first byte most significant, kernel order kept")
         << QList<core::NetworkInterface>{nic("eth0", true, false, A), nic("eth1", true, false, B)}
         << qint64(0x52bb752a60ca);
-    QTest::newRow("nothing up") << QList<core::NetworkInterface>{nic("ifb0", false, false, A)} << qint64(-1);
+    QTest::newRow("nothing up") << QList<core::NetworkInterface>{nic("ifb0", false, false, A)}
+                                << qint64(-1);
     QTest::newRow("no interfaces") << QList<core::NetworkInterface>{} << qint64(-1);
 }
 

@@ -56,7 +56,8 @@ const QList<Pattern> &patterns()
 {
     static const QList<Pattern> all = {
         {"QEventLoop", QRegularExpression(QStringLiteral("\\bQEventLoop\\b"))},
-        {"nested exec", QRegularExpression(QStringLiteral("\\b\\w*[Ll]oop\\s*(\\.|->)\\s*exec\\s*\\("))},
+        {"nested exec",
+         QRegularExpression(QStringLiteral("\\b\\w*[Ll]oop\\s*(\\.|->)\\s*exec\\s*\\("))},
         {"waitForFinished", QRegularExpression(QStringLiteral("\\bwaitForFinished\\b"))},
         {"waitForStarted", QRegularExpression(QStringLiteral("\\bwaitForStarted\\b"))},
         {"waitForReadyRead", QRegularExpression(QStringLiteral("\\bwaitForReadyRead\\b"))},
@@ -87,19 +88,30 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("what"); // empty: nothing is found
-        QTest::newRow("loop") << "    QEventLoop loop;" << "QEventLoop";
-        QTest::newRow("loop exec") << "    m_loop->exec();" << "nested exec";
-        QTest::newRow("process wait") << "p.waitForFinished(-1);" << "waitForFinished";
-        QTest::newRow("socket wait") << "s->waitForReadyRead(100)" << "waitForReadyRead";
-        QTest::newRow("start wait") << "if (!p.waitForStarted())" << "waitForStarted";
-        QTest::newRow("msleep") << "QThread::msleep(200);" << "sleep";
-        QTest::newRow("usleep") << "::usleep(2000);" << "sleep";
-        QTest::newRow("events") << "qApp->processEvents();" << "processEvents";
-        QTest::newRow("blocking run") << "core::runProcess(\"which\", {}, 100)" << "runProcess";
-        QTest::newRow("dialog exec is not a loop") << "dialog.exec();" << "";
-        QTest::newRow("comment") << "x(); // no waitForFinished here" << "";
-        QTest::newRow("url is not a comment")
-            << "open(\"https://x\"); QThread::sleep(1);" << "sleep";
+        QTest::newRow("loop") << "    QEventLoop loop;"
+                              << "QEventLoop";
+        QTest::newRow("loop exec") << "    m_loop->exec();"
+                                   << "nested exec";
+        QTest::newRow("process wait") << "p.waitForFinished(-1);"
+                                      << "waitForFinished";
+        QTest::newRow("socket wait") << "s->waitForReadyRead(100)"
+                                     << "waitForReadyRead";
+        QTest::newRow("start wait") << "if (!p.waitForStarted())"
+                                    << "waitForStarted";
+        QTest::newRow("msleep") << "QThread::msleep(200);"
+                                << "sleep";
+        QTest::newRow("usleep") << "::usleep(2000);"
+                                << "sleep";
+        QTest::newRow("events") << "qApp->processEvents();"
+                                << "processEvents";
+        QTest::newRow("blocking run") << "core::runProcess(\"which\", {}, 100)"
+                                      << "runProcess";
+        QTest::newRow("dialog exec is not a loop") << "dialog.exec();"
+                                                   << "";
+        QTest::newRow("comment") << "x(); // no waitForFinished here"
+                                 << "";
+        QTest::newRow("url is not a comment") << "open(\"https://x\"); QThread::sleep(1);"
+                                              << "sleep";
     }
 
     void patternsFindWhatTheyAreFor()

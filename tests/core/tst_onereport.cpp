@@ -26,9 +26,9 @@ const Allowed allowed[] = {
 
 const QRegularExpression &printing()
 {
-    static const QRegularExpression expression(QStringLiteral(
-        "\\bstd::(cout|cerr|clog)\\b|(^|[^\\w])(f?printf|f?puts|perror)\\s*\\(|"
-        "\\bq(Debug|Info|Warning|Critical)\\s*\\("));
+    static const QRegularExpression expression(
+        QStringLiteral("\\bstd::(cout|cerr|clog)\\b|(^|[^\\w])(f?printf|f?puts|perror)\\s*\\(|"
+                       "\\bq(Debug|Info|Warning|Critical)\\s*\\("));
     return expression;
 }
 
@@ -76,11 +76,11 @@ private slots:
         const QString root = kelva::test::sourceDir();
         QVERIFY2(QFileInfo(root + QStringLiteral("/core/report.h")).isFile(), qPrintable(root));
         QStringList unlisted;
-        const bool read = kelva::test::forEachSourceLine(
-            root, [&](const QString &file, int number, const QString &line) {
-                if (!isAllowed(file) && printing().match(line).hasMatch())
-                    unlisted << QStringLiteral("%1:%2: %3").arg(file).arg(number).arg(line.trimmed());
-            });
+        const bool read = kelva::test::forEachSourceLine(root, [&](const QString &file, int number,
+                                                                   const QString &line) {
+            if (!isAllowed(file) && printing().match(line).hasMatch())
+                unlisted << QStringLiteral("%1:%2: %3").arg(file).arg(number).arg(line.trimmed());
+        });
         QVERIFY(read);
         QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("\n") + unlisted.join('\n')));
     }

@@ -130,12 +130,13 @@ private slots:
         QVERIFY(gone.waitForFinished());
         const QString deadOnly = mine + "-dead01";
         const QString inUse = mine + "-used01";
-        for (const QString &dir : {deadOnly, deadOnly + "/" + QString::number(gone.processId()), inUse,
-                                   inUse + "/" + QString::number(getppid())}) {
+        for (const QString &dir : {deadOnly, deadOnly + "/" + QString::number(gone.processId()),
+                                   inUse, inUse + "/" + QString::number(getppid())}) {
             QVERIFY(QDir().mkdir(dir));
             chmod(QFile::encodeName(dir).constData(), 0700);
         }
-        QFile(deadOnly + "/" + QString::number(gone.processId()) + "/hata.txt").open(QIODevice::WriteOnly);
+        QFile(deadOnly + "/" + QString::number(gone.processId()) + "/hata.txt")
+            .open(QIODevice::WriteOnly);
 
         const QString fresh = kelva::core::makeUserRunDir(base.path());
         QVERIFY(fresh.startsWith(mine + "-"));

@@ -22,10 +22,12 @@ const char *const kChildVariable = "KELVA_PYHOST_EXIT_CHILD";
 int runExitChild(const QByteArray &markerPath)
 {
     PyHost::run("import atexit, sys\n"
-                "def _bye(path=" + Json(markerPath.toStdString()).dump() + "):\n"
-                "    open(path, 'w').write('finalized')\n"
-                "atexit.register(_bye)\n"
-                "sys.stdout.write('no newline at the end')\n");
+                "def _bye(path="
+                + Json(markerPath.toStdString()).dump()
+                + "):\n"
+                  "    open(path, 'w').write('finalized')\n"
+                  "atexit.register(_bye)\n"
+                  "sys.stdout.write('no newline at the end')\n");
     return 0;
 }
 
@@ -96,12 +98,18 @@ private slots:
     {
         QTest::addColumn<QString>("module");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("pycodestyle") << "pycodestyle" << "/usr/lib/python3/dist-packages/";
-        QTest::newRow("vulture") << "vulture" << "/usr/lib/python3/dist-packages/";
-        QTest::newRow("unidecode") << "unidecode" << "/usr/lib/python3/dist-packages/";
-        QTest::newRow("tokenize") << "tokenize" << "/usr/lib/python3.11/";
-        QTest::newRow("ast") << "ast" << "/usr/lib/python3.11/";
-        QTest::newRow("json") << "json" << "/usr/lib/python3.11/json/";
+        QTest::newRow("pycodestyle") << "pycodestyle"
+                                     << "/usr/lib/python3/dist-packages/";
+        QTest::newRow("vulture") << "vulture"
+                                 << "/usr/lib/python3/dist-packages/";
+        QTest::newRow("unidecode") << "unidecode"
+                                   << "/usr/lib/python3/dist-packages/";
+        QTest::newRow("tokenize") << "tokenize"
+                                  << "/usr/lib/python3.11/";
+        QTest::newRow("ast") << "ast"
+                             << "/usr/lib/python3.11/";
+        QTest::newRow("json") << "json"
+                              << "/usr/lib/python3.11/json/";
     }
 
     void neededModulesImport()
@@ -161,12 +169,14 @@ private slots:
             QTest::newRow(name) << QString(function) << QByteArray(args).replace('\'', '"')
                                 << QByteArray(expected).replace('\'', '"');
         };
-        row("json round trip", "json.loads", "['{\\'z\\': [1, 2.5, \\'ş😀\\', null, true], \\'a\\': {}}']",
+        row("json round trip", "json.loads",
+            "['{\\'z\\': [1, 2.5, \\'ş😀\\', null, true], \\'a\\': {}}']",
             "{'z': [1, 2.5, 'ş😀', null, true], 'a': {}}");
         row("list arguments", "operator.add", "[[1, 'a'], [[]]]", "[1, 'a', []]");
         row("code points", "builtins.len", "['ğ😀']", "2");
         row("tuple as list", "builtins.divmod", "[-7, 2]", "[-4, 1]");
-        row("largest unsigned", "operator.sub", "[18446744073709551615, 0]", "18446744073709551615");
+        row("largest unsigned", "operator.sub", "[18446744073709551615, 0]",
+            "18446744073709551615");
     }
 
     void valuesCrossBothWays()
@@ -176,9 +186,9 @@ private slots:
         QFETCH(QByteArray, expected);
         const int dot = function.lastIndexOf('.');
         const Json argList = Json::parse(args.toStdString());
-        const Json result = PyHost::call(function.left(dot).toStdString(),
-                                         function.mid(dot + 1).toStdString(),
-                                         std::vector<Json>(argList.begin(), argList.end()));
+        const Json result =
+            PyHost::call(function.left(dot).toStdString(), function.mid(dot + 1).toStdString(),
+                         std::vector<Json>(argList.begin(), argList.end()));
         QCOMPARE(result, Json::parse(expected.toStdString()));
     }
 
@@ -190,17 +200,28 @@ private slots:
         QTest::newRow("missing module") << "__import__('kelva_no_such_module')"
                                         << "ModuleNotFoundError"
                                         << "No module named 'kelva_no_such_module'";
-        QTest::newRow("raised") << "int('beş')" << "ValueError"
+        QTest::newRow("raised") << "int('beş')"
+                                << "ValueError"
                                 << "invalid literal for int() with base 10: 'beş'";
-        QTest::newRow("module exception") << "__import__('json').loads('{')" << "JSONDecodeError"
+        QTest::newRow("module exception") << "__import__('json').loads('{')"
+                                          << "JSONDecodeError"
                                           << "Expecting property name enclosed in double quotes:"
                                              " line 1 column 2 (char 1)";
-        QTest::newRow("too big") << "2 ** 64" << "OverflowError" << "";
-        QTest::newRow("not convertible") << "object()" << "TypeError" << "";
-        QTest::newRow("int keys") << "{1: 2}" << "TypeError" << "keys must be str, not int";
-        QTest::newRow("cycle") << "(lambda a: a.append(a) or a)([])" << "ValueError"
+        QTest::newRow("too big") << "2 ** 64"
+                                 << "OverflowError"
+                                 << "";
+        QTest::newRow("not convertible") << "object()"
+                                         << "TypeError"
+                                         << "";
+        QTest::newRow("int keys") << "{1: 2}"
+                                  << "TypeError"
+                                  << "keys must be str, not int";
+        QTest::newRow("cycle") << "(lambda a: a.append(a) or a)([])"
+                               << "ValueError"
                                << "Circular reference detected";
-        QTest::newRow("syntax") << "1 +" << "SyntaxError" << "";
+        QTest::newRow("syntax") << "1 +"
+                                << "SyntaxError"
+                                << "";
     }
 
     void pythonErrorsBecomeTyped()
@@ -227,8 +248,7 @@ private slots:
             QFAIL("no exception");
         } catch (const PythonError &error) {
             QCOMPARE(error.typeName(), std::string("AttributeError"));
-            QCOMPARE(std::string(error.what()),
-                     "AttributeError: " + error.message());
+            QCOMPARE(std::string(error.what()), "AttributeError: " + error.message());
         }
         try {
             PyHost::run("def fails():\n    raise KeyError('anahtar')\nfails()\n");
@@ -251,8 +271,8 @@ private slots:
     void definedModulesAreCallable()
     {
         PyHost::defineModule("_kelva_test_helpers", "import sys\n"
-                                                     "def where():\n"
-                                                     "    return __name__\n");
+                                                    "def where():\n"
+                                                    "    return __name__\n");
         QCOMPARE(PyHost::call("_kelva_test_helpers", "where"), Json("_kelva_test_helpers"));
         PyHost::defineModule("_kelva_test_helpers", "def where():\n    return 'replaced'\n");
         QCOMPARE(PyHost::call("_kelva_test_helpers", "where"), Json("replaced"));
@@ -282,7 +302,8 @@ private slots:
     {
         PyHost::run("import os, threading, time\n"
                     "pipe_r, pipe_w = os.pipe()\n"
-                    "threading.Thread(target=lambda: (time.sleep(0.05), os.write(pipe_w, b'x'))).start()\n");
+                    "threading.Thread(target=lambda: (time.sleep(0.05), os.write(pipe_w, "
+                    "b'x'))).start()\n");
         pollfd fd{PyHost::evaluate("pipe_r").get<int>(), POLLIN, 0};
         QCOMPARE(poll(&fd, 1, 20000), 1);
         PyHost::run("os.close(pipe_r); os.close(pipe_w)");

@@ -8,8 +8,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <functional>
 #include <QtTest>
+#include <functional>
 
 namespace pystr = kelva::core::pystr;
 using kelva::core::FormatError;
@@ -32,11 +32,14 @@ namespace {
 // The characters where white-space and line-break rules commonly part from the
 // interpreter's: the separators, NEL, no-break and ideographic spaces, the line and
 // paragraph separators, a zero-width space, BOM, and the ASCII controls around tab.
-const char32_t kEdgeCharacters[] = {0x09, 0x0b, 0x0c, 0x1c, 0x1d, 0x1e, 0x1f, 0x85, 0xa0,
-                                    0x1680, 0x180e, 0x200b, 0x2028, 0x2029, 0x3000, 0xfeff};
+const char32_t kEdgeCharacters[] = {0x09, 0x0b,   0x0c,   0x1c,   0x1d,   0x1e,   0x1f,   0x85,
+                                    0xa0, 0x1680, 0x180e, 0x200b, 0x2028, 0x2029, 0x3000, 0xfeff};
 
 // Not QString::fromUcs4, which takes a leading U+FEFF for a byte-order mark. All BMP.
-QString text(char32_t c) { return QString(QChar(char16_t(c))); }
+QString text(char32_t c)
+{
+    return QString(QChar(char16_t(c)));
+}
 
 // A text with the character at both ends and twice in the middle: "Ca CCb C".
 QString probe(char32_t c)
@@ -61,7 +64,8 @@ QJsonObject pythonAnswers(char32_t c)
         "c = chr(int(sys.argv[1]))\n"
         "s = c + 'a' + c + c + 'b ' + c\n"
         "print(json.dumps({'isspace': c.isspace(), 'strip': s.strip(), 'lstrip': s.lstrip(),\n"
-        "                  'rstrip': s.rstrip(), 'split': s.split(), 'splitlines': s.splitlines()}))\n";
+        "                  'rstrip': s.rstrip(), 'split': s.split(), 'splitlines': "
+        "s.splitlines()}))\n";
     QProcess python;
     python.start("/usr/bin/python3", {"-c", script, QString::number(uint(c))});
     if (!python.waitForFinished(20000) || python.exitCode() != 0)
@@ -89,13 +93,18 @@ private slots:
         QTest::addColumn<QString>("stripped");
         QTest::newRow("empty") << QString() << QStringList() << QString();
         QTest::newRow("blanks") << "  a  b\t" << QStringList{"a", "b"} << "a  b";
-        QTest::newRow("separators \\x1c-\\x1f")
-            << "\x1c" "a\x1f" "b\x1d" << QStringList{"a", "b"} << "a\x1f" "b";
+        QTest::newRow("separators \\x1c-\\x1f") << "\x1c"
+                                                   "a\x1f"
+                                                   "b\x1d"
+                                                << QStringList{"a", "b"}
+                                                << "a\x1f"
+                                                   "b";
         QTest::newRow("nbsp, ideographic")
             << QString::fromUtf8("\u00a0a\u3000b\u2009") << QStringList{"a", "b"}
             << QString::fromUtf8("a\u3000b");
         QTest::newRow("zero-width and BOM are not space")
-            << QString::fromUtf8("\ufeffa\u200bb") << QStringList{QString::fromUtf8("\ufeffa\u200bb")}
+            << QString::fromUtf8("\ufeffa\u200bb")
+            << QStringList{QString::fromUtf8("\ufeffa\u200bb")}
             << QString::fromUtf8("\ufeffa\u200bb");
     }
     void whiteSpace()
@@ -137,10 +146,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("final break adds nothing") << "a\nb\n" << QStringList{"a", "b"};
-        QTest::newRow("CRLF is one break, LF CR two") << "a\r\nb\n\rc\r" << QStringList{"a", "b", "", "c"};
-        QTest::newRow("VT FF FS NEL LS stay")
-            << QString::fromUtf8("a\x0b" "b\x0c" "c\x1c" "d\u0085e\u2028f")
-            << QStringList{QString::fromUtf8("a\x0b" "b\x0c" "c\x1c" "d\u0085e\u2028f")};
+        QTest::newRow("CRLF is one break, LF CR two")
+            << "a\r\nb\n\rc\r" << QStringList{"a", "b", "", "c"};
+        QTest::newRow("VT FF FS NEL LS stay") << QString::fromUtf8("a\x0b"
+                                                                   "b\x0c"
+                                                                   "c\x1c"
+                                                                   "d\u0085e\u2028f")
+                                              << QStringList{QString::fromUtf8("a\x0b"
+                                                                               "b\x0c"
+                                                                               "c\x1c"
+                                                                               "d\u0085e\u2028f")};
         QTest::newRow("empty") << QString() << QStringList();
     }
     void lineEndsOfAReport()
@@ -185,11 +200,19 @@ private slots:
         QTest::newRow("final break adds nothing") << "a\nb\n" << QStringList{"a", "b"};
         QTest::newRow("CRLF is one break") << "a\r\nb\rc" << QStringList{"a", "b", "c"};
         QTest::newRow("LF CR is two") << "a\n\rb" << QStringList{"a", "", "b"};
-        QTest::newRow("VT FF FS GS RS")
-            << "1\x0b" "2\x0c" "3\x1c" "4\x1d" "5\x1e" "6" << QStringList{"1", "2", "3", "4", "5", "6"};
-        QTest::newRow("NEL, LS, PS") << QString::fromUtf8("a\u0085b\u2028c\u2029d")
-                                     << QStringList{"a", "b", "c", "d"};
-        QTest::newRow("US is no break") << "a\x1f" "b" << QStringList{"a\x1f" "b"};
+        QTest::newRow("VT FF FS GS RS") << "1\x0b"
+                                           "2\x0c"
+                                           "3\x1c"
+                                           "4\x1d"
+                                           "5\x1e"
+                                           "6"
+                                        << QStringList{"1", "2", "3", "4", "5", "6"};
+        QTest::newRow("NEL, LS, PS")
+            << QString::fromUtf8("a\u0085b\u2028c\u2029d") << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("US is no break") << "a\x1f"
+                                           "b"
+                                        << QStringList{"a\x1f"
+                                                       "b"};
         QTest::newRow("empty") << QString() << QStringList();
     }
     void splitlines()
@@ -202,7 +225,8 @@ private slots:
     void stripCharacterSet()
     {
         QCOMPARE(pystr::strip(QStringLiteral("define"), QStringLiteral("def")), QString("in"));
-        QCOMPARE(pystr::strip(QStringLiteral("class Foo"), QStringLiteral("clas")), QString(" Foo"));
+        QCOMPARE(pystr::strip(QStringLiteral("class Foo"), QStringLiteral("clas")),
+                 QString(" Foo"));
     }
 
     void floorDivision_data()
@@ -265,22 +289,20 @@ private slots:
         QTest::addColumn<QString>("templ");
         QTest::addColumn<QString>("value");
         const QString values[] = {
-            "plain.py", "my file.py", "x;touch pwned", "$(touch pwned)", "`touch pwned`",
-            "it's", "say \"hi\"", "back\\slash", "new\nline", "", "$HOME", "a'b\"c$d`e\\f",
+            "plain.py",      "my file.py", "x;touch pwned", "$(touch pwned)",
+            "`touch pwned`", "it's",       "say \"hi\"",    "back\\slash",
+            "new\nline",     "",           "$HOME",         "a'b\"c$d`e\\f",
         };
         const QString templates[] = {
-            "printf '[%s]' {}",
-            "printf '[%s]' {0}",
-            "printf '[%s]' \"{}\"",
-            "printf '[%s]' '{}'",
-            "printf '[%s]' \"pre-{}\"",
-            "sh -c \"printf '[%s]' {}\"",
-            "sh -c 'printf \"[%s]\" {}'",
-            "sh -c 'printf \"[%s]\" \"$0\"' {}",
+            "printf '[%s]' {}",           "printf '[%s]' {0}",
+            "printf '[%s]' \"{}\"",       "printf '[%s]' '{}'",
+            "printf '[%s]' \"pre-{}\"",   "sh -c \"printf '[%s]' {}\"",
+            "sh -c 'printf \"[%s]\" {}'", "sh -c 'printf \"[%s]\" \"$0\"' {}",
         };
         for (const QString &t : templates)
             for (const QString &v : values)
-                QTest::addRow("%s <- %s", qPrintable(t), qPrintable(QString(v).replace('\n', "\\n")))
+                QTest::addRow("%s <- %s", qPrintable(t),
+                              qPrintable(QString(v).replace('\n', "\\n")))
                     << t << v;
     }
     void shellFillKeepsValuesWhole()

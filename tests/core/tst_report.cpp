@@ -44,21 +44,24 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("category");
         QTest::newRow("editor") << 0 << "key press" << true
-                                << "editor error (key press): hata.txt okunamadı" << "kelva.editor";
+                                << "editor error (key press): hata.txt okunamadı"
+                                << "kelva.editor";
         QTest::newRow("window") << 1 << "run" << true << "error run: hata.txt okunamadı"
                                 << "kelva.window";
         QTest::newRow("chat panel") << 2 << "send" << true << "chat panel send: hata.txt okunamadı"
                                     << "kelva.chat";
         QTest::newRow("name dialog, one prefix for every body")
-            << 3 << "rename" << true << "EnterDialog Error: hata.txt okunamadı" << "kelva.widgets";
+            << 3 << "rename" << true << "EnterDialog Error: hata.txt okunamadı"
+            << "kelva.widgets";
         QTest::newRow("not a std::exception")
-            << 1 << "close" << false << "error close: unknown failure" << "kelva.window";
+            << 1 << "close" << false << "error close: unknown failure"
+            << "kelva.window";
     }
     void guardReportsAndStops()
     {
-        static const kelva::core::Guard guards[] = {kelva::core::editorGuard, kelva::core::windowGuard,
-                                                    kelva::core::chatPanelGuard,
-                                                    kelva::core::enterDialogGuard};
+        static const kelva::core::Guard guards[] = {
+            kelva::core::editorGuard, kelva::core::windowGuard, kelva::core::chatPanelGuard,
+            kelva::core::enterDialogGuard};
         QFETCH(int, guard);
         QFETCH(QString, body);
         QFETCH(bool, standard);
@@ -77,10 +80,9 @@ private slots:
         QVERIFY(!after);
         QCOMPARE(out.text(), line + '\n');
         const QString log = QString::fromUtf8(readLog());
-        QVERIFY2(log.contains(QRegularExpression(
-                     "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d \\["
-                     + QRegularExpression::escape(category) + "\\] "
-                     + QRegularExpression::escape(line) + "\n$")),
+        QVERIFY2(log.contains(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d \\["
+                                                 + QRegularExpression::escape(category) + "\\] "
+                                                 + QRegularExpression::escape(line) + "\n$")),
                  qPrintable(log));
         QVERIFY(kelva::core::guarded(guards[guard], "x", [] {}));
         QCOMPARE(readLog(), log.toUtf8()); // a body that ends well reports nothing

@@ -57,11 +57,11 @@ void ScreenFitTest::fit_data()
         << QRect(0, 0, 1366, 768) << QRect(1200, 700, 450, 300) << QMargins(1, 29, 1, 1)
         << QSize(0, 0) << none << QRect(915, 467, 450, 300) << QSize(0, 0) << none << false;
     QTest::newRow("dialog out at the top left")
-        << QRect(0, 0, 1366, 768) << QRect(-40, -10, 450, 300) << QMargins() << QSize(0, 0)
-        << none << QRect(0, 0, 450, 300) << QSize(0, 0) << none << false;
+        << QRect(0, 0, 1366, 768) << QRect(-40, -10, 450, 300) << QMargins() << QSize(0, 0) << none
+        << QRect(0, 0, 450, 300) << QSize(0, 0) << none << false;
     QTest::newRow("dialog inside stays")
-        << QRect(0, 0, 1366, 768) << QRect(100, 100, 450, 300) << QMargins() << QSize(0, 0)
-        << none << QRect(100, 100, 450, 300) << QSize(0, 0) << none << false;
+        << QRect(0, 0, 1366, 768) << QRect(100, 100, 450, 300) << QMargins() << QSize(0, 0) << none
+        << QRect(100, 100, 450, 300) << QSize(0, 0) << none << false;
     QTest::newRow("no screen known")
         << QRect() << QRect(58, -16, 1250, 800) << QMargins() << QSize(1250, 800) << none
         << QRect(58, -16, 1250, 800) << QSize(1250, 800) << none << false;

@@ -54,10 +54,7 @@ public:
 class EditorFolder : public ProgramFolder
 {
 public:
-    EditorFolder()
-    {
-        config::Configuration::writeFile(config::Configuration::setStandard());
-    }
+    EditorFolder() { config::Configuration::writeFile(config::Configuration::setStandard()); }
 
     void set(const QString &section, const QString &key, const QString &value) const
     {
@@ -83,7 +80,8 @@ inline std::vector<int> indicatorOffsets(editor::CodeEditor &e, int indicator)
     std::vector<int> out;
     const long length = e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     for (long i = 0; i < length; ++i) {
-        if (e.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, static_cast<unsigned long>(indicator), i))
+        if (e.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
+                            static_cast<unsigned long>(indicator), i))
             out.push_back(int(i));
     }
     return out;

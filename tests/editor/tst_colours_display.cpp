@@ -58,7 +58,8 @@ void ColoursTest::tokensInTheirColours()
     const int x0 = int(e.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, start));
     const int x1 = int(e.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, end));
     const int y0 = int(e.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, start));
-    const int height = int(e.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
+    const int height =
+        int(e.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
     const QPoint offset = e.viewport()->mapTo(&e, QPoint(0, 0));
 
     const QRgb wanted = QColor(colour).rgb();
@@ -67,7 +68,8 @@ void ColoursTest::tokensInTheirColours()
         for (int x = x0; x < x1; ++x)
             if (shot.pixel(offset + QPoint(x, y)) == wanted)
                 ++matching;
-    QVERIFY2(matching > 10, qPrintable(QStringLiteral("%1 pixels of %2").arg(matching).arg(colour)));
+    QVERIFY2(matching > 10,
+             qPrintable(QStringLiteral("%1 pixels of %2").arg(matching).arg(colour)));
 }
 
 QTEST_MAIN(ColoursTest)

@@ -15,8 +15,9 @@ namespace {
 void typeKeys(QWidget *w, const QString &keys)
 {
     static const QHash<QChar, Qt::Key> named = {
-        {QChar(0x2190), Qt::Key_Left},   {QChar(0x2192), Qt::Key_Right}, {QChar(0x2191), Qt::Key_Up},
-        {QChar(0x2193), Qt::Key_Down},   {QChar(0x23CE), Qt::Key_Return}, {QChar(0x21E5), Qt::Key_Tab},
+        {QChar(0x2190), Qt::Key_Left},      {QChar(0x2192), Qt::Key_Right},
+        {QChar(0x2191), Qt::Key_Up},        {QChar(0x2193), Qt::Key_Down},
+        {QChar(0x23CE), Qt::Key_Return},    {QChar(0x21E5), Qt::Key_Tab},
         {QChar(0x232B), Qt::Key_Backspace}, {QChar(0x2326), Qt::Key_Delete},
     };
     for (const QChar c : keys) {
@@ -25,7 +26,8 @@ void typeKeys(QWidget *w, const QString &keys)
         else if (c.unicode() < 0x80)
             QTest::keyClicks(w, QString(c));
         else // a letter of the Turkish keyboard: its key, as the window system names it
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
     }
 }
 
@@ -41,10 +43,10 @@ bool activeWithWords(CodeEditor &e, const QString &prefix, int count)
     e.setFocus();
     auto *apis = qobject_cast<QsciAPIs *>(e.lexer() ? e.lexer()->apis() : nullptr);
     return apis && QTest::qWaitFor([apis, prefix, count] {
-        QStringList words;
-        apis->updateAutoCompletionList({prefix}, words);
-        return words.size() >= count;
-    });
+               QStringList words;
+               apis->updateAutoCompletionList({prefix}, words);
+               return words.size() >= count;
+           });
 }
 
 } // namespace
@@ -70,37 +72,58 @@ private slots:
 void EditorKeysTest::autoClose_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("cursor");     // -1: select all
+    QTest::addColumn<int>("cursor");      // -1: select all
     QTest::addColumn<QString>("setting"); // [OnK] autoclose
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("cursorAfter");
 
-    QTest::newRow("parenthesis") << "" << 0 << "True" << false << "(" << "()" << 1;
-    QTest::newRow("square bracket") << "" << 0 << "True" << false << "[" << "[]" << 1;
-    QTest::newRow("curly brace") << "" << 0 << "True" << false << "{" << "{}" << 1;
-    QTest::newRow("single quote") << "" << 0 << "True" << false << "'" << "''" << 1;
-    QTest::newRow("double quote") << "" << 0 << "True" << false << "\"" << "\"\"" << 1;
-    QTest::newRow("no look at the neighbour") << ")" << 0 << "True" << false << "(" << "())" << 1;
+    QTest::newRow("parenthesis") << "" << 0 << "True" << false << "("
+                                 << "()" << 1;
+    QTest::newRow("square bracket") << "" << 0 << "True" << false << "["
+                                    << "[]" << 1;
+    QTest::newRow("curly brace") << "" << 0 << "True" << false << "{"
+                                 << "{}" << 1;
+    QTest::newRow("single quote") << "" << 0 << "True" << false << "'"
+                                  << "''" << 1;
+    QTest::newRow("double quote") << "" << 0 << "True" << false << "\""
+                                  << "\"\"" << 1;
+    QTest::newRow("no look at the neighbour") << ")" << 0 << "True" << false << "("
+                                              << "())" << 1;
     // Typing the partner the editor put in steps over it, also across nesting and text
     // typed in between; a closer it did not put in, or one the caret has left, is typed.
-    QTest::newRow("closer steps over its partner") << "" << 0 << "True" << false << "()" << "()" << 2;
-    QTest::newRow("a whole call") << "" << 0 << "True" << false << "print(\"ab\")" << "print(\"ab\")" << 11;
-    QTest::newRow("nested") << "" << 0 << "True" << false << "f(g([1], {2}))" << "f(g([1], {2}))" << 14;
-    QTest::newRow("single quotes") << "" << 0 << "True" << false << "x = 'çğış'" << "x = 'çğış'" << 10;
-    QTest::newRow("over a line break") << "" << 0 << "True" << false << "{\u23CE}" << "{\n}" << 1;
-    QTest::newRow("a closer that was there") << ")" << 0 << "True" << false << ")" << "))" << 1;
-    QTest::newRow("another closer") << "" << 0 << "True" << false << "(]" << "(])" << 2;
-    QTest::newRow("caret left and came back") << "" << 0 << "True" << false << "(\u2190\u2192)" << "())" << 2;
-    QTest::newRow("caret moved past it") << "" << 0 << "True" << false << "(a\u2192)" << "(a))" << 4;
-    QTest::newRow("partner deleted") << ")" << 0 << "True" << false << "(\u2326)" << "())" << 2;
-    QTest::newRow("apostrophe's partner deleted") << "" << 0 << "True" << false << "\"Ali'\u2326nin\""
-                                                  << "\"Ali'nin\"" << 9;
-    QTest::newRow("selection replaced, not wrapped") << "abc" << -1 << "True" << false << "(" << "()" << 1;
-    QTest::newRow("quote inside a string") << "s = ''" << 5 << "True" << false << "'" << "s = ''''" << 6;
-    QTest::newRow("switched off") << "" << 0 << "False" << false << "(" << "(" << 1;
-    QTest::newRow("read-only") << "x" << 0 << "True" << true << "(" << "x" << 0;
+    QTest::newRow("closer steps over its partner") << "" << 0 << "True" << false << "()"
+                                                   << "()" << 2;
+    QTest::newRow("a whole call") << "" << 0 << "True" << false << "print(\"ab\")"
+                                  << "print(\"ab\")" << 11;
+    QTest::newRow("nested") << "" << 0 << "True" << false << "f(g([1], {2}))"
+                            << "f(g([1], {2}))" << 14;
+    QTest::newRow("single quotes") << "" << 0 << "True" << false << "x = 'çğış'"
+                                   << "x = 'çğış'" << 10;
+    QTest::newRow("over a line break") << "" << 0 << "True" << false << "{\u23CE}"
+                                       << "{\n}" << 1;
+    QTest::newRow("a closer that was there") << ")" << 0 << "True" << false << ")"
+                                             << "))" << 1;
+    QTest::newRow("another closer") << "" << 0 << "True" << false << "(]"
+                                    << "(])" << 2;
+    QTest::newRow("caret left and came back") << "" << 0 << "True" << false << "(\u2190\u2192)"
+                                              << "())" << 2;
+    QTest::newRow("caret moved past it") << "" << 0 << "True" << false << "(a\u2192)"
+                                         << "(a))" << 4;
+    QTest::newRow("partner deleted") << ")" << 0 << "True" << false << "(\u2326)"
+                                     << "())" << 2;
+    QTest::newRow("apostrophe's partner deleted")
+        << "" << 0 << "True" << false << "\"Ali'\u2326nin\""
+        << "\"Ali'nin\"" << 9;
+    QTest::newRow("selection replaced, not wrapped") << "abc" << -1 << "True" << false << "("
+                                                     << "()" << 1;
+    QTest::newRow("quote inside a string") << "s = ''" << 5 << "True" << false << "'"
+                                           << "s = ''''" << 6;
+    QTest::newRow("switched off") << "" << 0 << "False" << false << "("
+                                  << "(" << 1;
+    QTest::newRow("read-only") << "x" << 0 << "True" << true << "("
+                               << "x" << 0;
 }
 
 void EditorKeysTest::autoClose()
@@ -157,7 +180,8 @@ void EditorKeysTest::ctrlK()
     e.setText(QStringLiteral("a = 1"));
     e.setCursorPosition(0, 0);
     // The text a real keyboard gives: a control character whenever Ctrl is held.
-    const QString text = modifiers & Qt::ControlModifier ? QStringLiteral("\x0b") : QStringLiteral("k");
+    const QString text =
+        modifiers & Qt::ControlModifier ? QStringLiteral("\x0b") : QStringLiteral("k");
     QTest::sendKeyEvent(QTest::Click, &e, Qt::Key_K, text, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(e.text(), expected);
 }
@@ -169,10 +193,14 @@ void EditorKeysTest::positionText_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("first line, first column") << "" << "True" << int(Qt::Key_Home) << "Satır: 1 Sütun: 0";
-    QTest::newRow("typed on the second line") << "a\n" << "True" << int(Qt::Key_X) << "Satır: 2 Sütun: 1";
-    QTest::newRow("a warning stays") << "(" << "True" << int(Qt::Key_End) << "( Parantezini kapatınız. ";
-    QTest::newRow("switched off") << "" << "False" << int(Qt::Key_Home) << "";
+    QTest::newRow("first line, first column") << ""
+                                              << "True" << int(Qt::Key_Home) << "Satır: 1 Sütun: 0";
+    QTest::newRow("typed on the second line") << "a\n"
+                                              << "True" << int(Qt::Key_X) << "Satır: 2 Sütun: 1";
+    QTest::newRow("a warning stays") << "("
+                                     << "True" << int(Qt::Key_End) << "( Parantezini kapatınız. ";
+    QTest::newRow("switched off") << ""
+                                  << "False" << int(Qt::Key_Home) << "";
 }
 
 void EditorKeysTest::positionText()
@@ -250,11 +278,16 @@ void EditorKeysTest::completionKeys_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("newLine");
 
-    QTest::newRow("Return after a word start") << "say\u23CE" << "say" << true;
-    QTest::newRow("Tab takes the highlighted word") << "say\u21E5" << "sayilar" << false;
-    QTest::newRow("arrow, then Return") << "say\u2193\u23CE" << "sayim" << false;
-    QTest::newRow("arrow down and up, then Return") << "say\u2193\u2191\u23CE" << "sayilar" << false;
-    QTest::newRow("arrow, more letters, then Return") << "say\u2193i\u23CE" << "sayi" << true;
+    QTest::newRow("Return after a word start") << "say\u23CE"
+                                               << "say" << true;
+    QTest::newRow("Tab takes the highlighted word") << "say\u21E5"
+                                                    << "sayilar" << false;
+    QTest::newRow("arrow, then Return") << "say\u2193\u23CE"
+                                        << "sayim" << false;
+    QTest::newRow("arrow down and up, then Return") << "say\u2193\u2191\u23CE"
+                                                    << "sayilar" << false;
+    QTest::newRow("arrow, more letters, then Return") << "say\u2193i\u23CE"
+                                                      << "sayi" << true;
 }
 
 void EditorKeysTest::completionKeys()

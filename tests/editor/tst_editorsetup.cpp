@@ -18,18 +18,22 @@ int advance(const CodeEditor &e, const QString &text)
 
 bool hasCompletions(CodeEditor &e)
 {
-    return QTest::qWaitFor([&] {
-        QStringList found;
-        e.autocomplete()->updateAutoCompletionList({QStringLiteral("pri")}, found);
-        return !found.isEmpty();
-    }, 5000);
+    return QTest::qWaitFor(
+        [&] {
+            QStringList found;
+            e.autocomplete()->updateAutoCompletionList({QStringLiteral("pri")}, found);
+            return !found.isEmpty();
+        },
+        5000);
 }
 
 // A printer that fails the way a driver can: by reporting it or by throwing.
 class FailingPrinter : public QsciPrinter
 {
 public:
-    explicit FailingPrinter(bool throws) : m_throws(throws) {}
+    explicit FailingPrinter(bool throws)
+        : m_throws(throws)
+    {}
     int printRange(QsciScintillaBase *, int, int) override
     {
         if (m_throws)
@@ -78,7 +82,8 @@ void EditorSetupTest::freshEditor()
     QVERIFY(e.marginSensitivity(1));
     QVERIFY(!e.marginSensitivity(0));
     QCOMPARE(e.verticalScrollBar()->objectName(), QStringLiteral("codeEditorScroolBarV"));
-    QCOMPARE(CodeEditor::checkPath(QStringLiteral("C:\\Users\\ali\\a.py")), QStringLiteral("C:/Users/ali/a.py"));
+    QCOMPARE(CodeEditor::checkPath(QStringLiteral("C:\\Users\\ali\\a.py")),
+             QStringLiteral("C:/Users/ali/a.py"));
 
     emit e.SCN_FOCUSIN();
     QCOMPARE(host.refreshes, 1);
@@ -100,7 +105,8 @@ void EditorSetupTest::marginWidth()
     folder.set(QStringLiteral("Tab"), QStringLiteral("tab"), tab);
     kelva::test::FakeHost host;
     CodeEditor e(&host);
-    const int expected = clamped ? advance(e, QStringLiteral("0")) : advance(e, QStringLiteral("0000")) - tab.toInt();
+    const int expected = clamped ? advance(e, QStringLiteral("0"))
+                                 : advance(e, QStringLiteral("0000")) - tab.toInt();
     QCOMPARE(e.marginWidth(0), expected);
     QCOMPARE(e.marginWidth(1), advance(e, QStringLiteral("00")));
 }
@@ -121,9 +127,9 @@ void EditorSetupTest::colourTable()
     kelva::test::EditorFolder folder;
     kelva::test::FakeHost host;
     CodeEditor e(&host);
-    const char *colours[] = {"black",   "green",   "#448AFF", "#A60092", "#A60092", "#0D47A1",
-                             "gray",    "gray",    "#0D47A1", "#007f7f", "black",   "black",
-                             "gray",    "green",   "gray",    "#5DD3AF"};
+    const char *colours[] = {"black", "green", "#448AFF", "#A60092", "#A60092", "#0D47A1",
+                             "gray",  "gray",  "#0D47A1", "#007f7f", "black",   "black",
+                             "gray",  "green", "gray",    "#5DD3AF"};
     for (int style = 0; style < 16; ++style) {
         QCOMPARE(e.getLexer()->color(style), QColor(colours[style]));
         QCOMPARE(e.getLexer()->paper(style), QColor("white"));
@@ -169,10 +175,10 @@ void EditorSetupTest::contextMenu()
     QStringList texts;
     for (QAction *a : e.actions())
         texts << (a->isSeparator() ? QStringLiteral("|") : a->text());
-    QCOMPARE(texts, (QStringList{"Geri Al", "İleri Al", "|", "Kes", "Kopyala", "Yapıştır", "|",
-                                 "Tümünü Seç", "|", "Gereksiz Kod Analizi", "Kod Stil Kontrolü Yap", "|",
-                                 "Terminal Aç",
-                                 "Yorum işareti ekle/sil                 Ctrl+K"}));
+    QCOMPARE(texts,
+             (QStringList{"Geri Al", "İleri Al", "|", "Kes", "Kopyala", "Yapıştır", "|",
+                          "Tümünü Seç", "|", "Gereksiz Kod Analizi", "Kod Stil Kontrolü Yap", "|",
+                          "Terminal Aç", "Yorum işareti ekle/sil                 Ctrl+K"}));
 }
 
 void EditorSetupTest::contextEntriesAndBreakpoint_data()

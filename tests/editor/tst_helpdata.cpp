@@ -32,7 +32,8 @@ void HelpDataTest::keywordsPointAtPages()
         QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(keywords.page(i)));
         const QByteArray body = page.readAll();
         if (url.hasFragment())
-            QVERIFY2(body.contains("id=\"" + url.fragment().toUtf8() + "\""), qPrintable(keywords.page(i)));
+            QVERIFY2(body.contains("id=\"" + url.fragment().toUtf8() + "\""),
+                     qPrintable(keywords.page(i)));
     }
 }
 

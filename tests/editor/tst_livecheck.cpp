@@ -67,19 +67,23 @@ void LiveCheckTest::brackets_and_quotes_data()
     QTest::addColumn<QList<int>>("squiggles");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("first of two openers") << "print((1)" << QList<int>{5} << "( Parantezini kapatınız. ";
-    QTest::newRow("closer without opener") << "a)" << QList<int>{1}
-                                           << ") Parantezinin açma parantezini ekleyiniz. ";
+    QTest::newRow("first of two openers")
+        << "print((1)" << QList<int>{5} << "( Parantezini kapatınız. ";
+    QTest::newRow("closer without opener")
+        << "a)" << QList<int>{1} << ") Parantezinin açma parantezini ekleyiniz. ";
     QTest::newRow("closer before opener")
         << ")(" << QList<int>{0, 1}
         << "( Parantezini kapatınız. ) Parantezinin açma parantezini ekleyiniz. ";
     QTest::newRow("same opener twice") << "((" << QList<int>{0, 1} << "( Parantezini kapatınız. ";
-    QTest::newRow("three kinds") << "([{" << QList<int>{0, 1, 2} << "(, [, { Parantezlerini kapatınız. ";
+    QTest::newRow("three kinds") << "([{" << QList<int>{0, 1, 2}
+                                 << "(, [, { Parantezlerini kapatınız. ";
     QTest::newRow("kinds balanced on their own") << "([)]" << QList<int>{} << "";
     QTest::newRow("one-hash comment") << "x = 1  # (" << QList<int>{} << "";
     QTest::newRow("comment block counts") << "## (" << QList<int>{3} << "( Parantezini kapatınız. ";
-    QTest::newRow("inside a string counts") << "print(\"(\")" << QList<int>{5} << "( Parantezini kapatınız. ";
-    QTest::newRow("multibyte letters before") << "şğü = (1" << QList<int>{9} << "( Parantezini kapatınız. ";
+    QTest::newRow("inside a string counts")
+        << "print(\"(\")" << QList<int>{5} << "( Parantezini kapatınız. ";
+    QTest::newRow("multibyte letters before")
+        << "şğü = (1" << QList<int>{9} << "( Parantezini kapatınız. ";
     QTest::newRow("apostrophe") << "it's" << QList<int>{2} << "Tek Tırnak kapatılmadı!";
     QTest::newRow("escaped quote") << "s = 'it\\'s'" << QList<int>{} << "";
     QTest::newRow("escaped backslash before the quote")
@@ -87,8 +91,8 @@ void LiveCheckTest::brackets_and_quotes_data()
     QTest::newRow("triple quotes") << "\"\"\"doc\"\"\"" << QList<int>{} << "";
     QTest::newRow("quote in comment") << "x = 1  # it's" << QList<int>{} << "";
     QTest::newRow("both kinds odd") << "a = \"x'" << QList<int>{4, 6} << "Çift Tırnak kapatılmadı!";
-    QTest::newRow("bracket and odd double quote") << "f((\"x)" << QList<int>{1, 3}
-                                                  << "Çift Tırnak kapatılmadı!";
+    QTest::newRow("bracket and odd double quote")
+        << "f((\"x)" << QList<int>{1, 3} << "Çift Tırnak kapatılmadı!";
     QTest::newRow("empty") << "" << QList<int>{} << "";
 }
 
@@ -142,30 +146,41 @@ void LiveCheckTest::theCheckSkipsWhatTheLexerCallsAComment_data()
     QTest::newRow("comment block") << QStringLiteral("## (\nx = 1 # )\n");
     QTest::newRow("hash in strings") << QStringLiteral("s = '#(' + \"#[\"  # )\nt = 1\n");
     QTest::newRow("hash right after a string") << QStringLiteral("'a'# (\n\"b\"#[\n");
-    QTest::newRow("string left open at the line end") << QStringLiteral("s = 'abc\n# (\nt = \"x # [\n# ]\n");
+    QTest::newRow("string left open at the line end")
+        << QStringLiteral("s = 'abc\n# (\nt = \"x # [\n# ]\n");
     QTest::newRow("string continued by a backslash") << QStringLiteral("s = 'abc\\\n# (' # )\n");
-    QTest::newRow("continued over CR LF") << QStringLiteral("s = 'a\\\r\n# (' # )\r\nt = 'b\r\n# [\r\n");
-    QTest::newRow("escaped quotes") << QStringLiteral("s = 'it\\'s # (' # )\nd = \"\\\"#\\\\\" # [\n");
-    QTest::newRow("raw string ending in a backslash") << QStringLiteral("r = r'\\' # (\nx = 1 # )\n");
+    QTest::newRow("continued over CR LF")
+        << QStringLiteral("s = 'a\\\r\n# (' # )\r\nt = 'b\r\n# [\r\n");
+    QTest::newRow("escaped quotes")
+        << QStringLiteral("s = 'it\\'s # (' # )\nd = \"\\\"#\\\\\" # [\n");
+    QTest::newRow("raw string ending in a backslash")
+        << QStringLiteral("r = r'\\' # (\nx = 1 # )\n");
     QTest::newRow("triple quotes over lines")
         << QStringLiteral("s = '''\n# (\n'''\n# )\nd = \"\"\"a\\\"\"\"\n# [\n\"\"\" # ]\n");
-    QTest::newRow("quotes inside triple quotes") << QStringLiteral("s = '''it's \"#\" ( '' '''  # )\n");
+    QTest::newRow("quotes inside triple quotes")
+        << QStringLiteral("s = '''it's \"#\" ( '' '''  # )\n");
     QTest::newRow("f-string") << QStringLiteral("f'{x}' # (\nf\"{y!r:>10}\" # [\n");
     QTest::newRow("f-string with another quote inside") << QStringLiteral("f\"{d['a']}\" # (\n");
-    QTest::newRow("f-string with its own quote inside") << QStringLiteral("f\"{d[\"a\"]}\" # (\nx # )\n");
-    QTest::newRow("f-string format with a field") << QStringLiteral("f'{x:>{w}}' # )\nf'{x:#>4}' # (\n");
+    QTest::newRow("f-string with its own quote inside")
+        << QStringLiteral("f\"{d[\"a\"]}\" # (\nx # )\n");
+    QTest::newRow("f-string format with a field")
+        << QStringLiteral("f'{x:>{w}}' # )\nf'{x:#>4}' # (\n");
     QTest::newRow("doubled braces") << QStringLiteral("f'{{x}}' # (\nf'{{' # [\n");
-    QTest::newRow("prefixes")
-        << QStringLiteral("rf'{x' # (\nfr'{x' # [\nbf'{' # {\nx.f'{' # )\nF'{' # ]\nu'{' # }\n");
+    QTest::newRow("prefixes") << QStringLiteral(
+        "rf'{x' # (\nfr'{x' # [\nbf'{' # {\nx.f'{' # )\nF'{' # ]\nu'{' # }\n");
     QTest::newRow("name before the prefix") << QStringLiteral("çf'{' # (\nxf'{' # [\n_f'{' # {\n");
-    QTest::newRow("expression left open at the line end") << QStringLiteral("f'{x\n# (\ny = ')' # [\n");
+    QTest::newRow("expression left open at the line end")
+        << QStringLiteral("f'{x\n# (\ny = ')' # [\n");
     QTest::newRow("expression over lines")
         << QStringLiteral("f'''{\nx # (\n}''' # )\nf\"\"\"{y\n# [\n\"\"\" # ]\n");
     QTest::newRow("comment inside an expression") << QStringLiteral("f'{x # (\n' # )\n");
-    QTest::newRow("f-string inside an expression") << QStringLiteral("f'{f\"{x}\"}' # (\nf'{ {1: 2}[1] }' # )\n");
-    QTest::newRow("code around") << QStringLiteral("@dec # (\n1# )\nx = 1 + \\\n  2 # [\nlambda: '#' # ]\n");
+    QTest::newRow("f-string inside an expression")
+        << QStringLiteral("f'{f\"{x}\"}' # (\nf'{ {1: 2}[1] }' # )\n");
+    QTest::newRow("code around") << QStringLiteral(
+        "@dec # (\n1# )\nx = 1 + \\\n  2 # [\nlambda: '#' # ]\n");
     // Real programs, when the interpreter's library is there to read.
-    for (const char *name : {"argparse.py", "dataclasses.py", "string.py", "typing.py", "tokenize.py"}) {
+    for (const char *name :
+         {"argparse.py", "dataclasses.py", "string.py", "typing.py", "tokenize.py"}) {
         QFile file(QStringLiteral("/usr/lib/python3.11/") + QLatin1String(name));
         if (file.open(QIODevice::ReadOnly))
             QTest::newRow(name) << QString::fromUtf8(file.readAll());
@@ -192,9 +207,10 @@ void LiveCheckTest::theCheckSkipsWhatTheLexerCallsAComment()
             continue;
         const char ch = bytes[i];
         const int pair = QByteArray("()[]{}").indexOf(ch);
-        kelva::editor::Unmatched *u = pair < 0 ? nullptr
-                                    : pair < 2 ? &lexed.paren
-                                    : pair < 4 ? &lexed.bracket : &lexed.brace;
+        kelva::editor::Unmatched *u = pair < 0   ? nullptr
+                                      : pair < 2 ? &lexed.paren
+                                      : pair < 4 ? &lexed.bracket
+                                                 : &lexed.brace;
         if (u && pair % 2 == 0)
             u->open.push_back(std::size_t(i));
         else if (u && u->open.empty())
@@ -238,7 +254,8 @@ void LiveCheckTest::laterLinesFollowAChangedString_data()
     const QString text = QStringLiteral("a = 1\nb = 2\nc = 3\n# (\n");
     QTest::newRow("triple quote opened") << text << "'''" << 0 << QList<int>{2, 23};
     QTest::newRow("plain edit") << text << "x" << 0 << QList<int>{};
-    QTest::newRow("comment typed before a bracket") << QStringLiteral("(\nb = 2\n") << "#" << 0 << QList<int>{};
+    QTest::newRow("comment typed before a bracket")
+        << QStringLiteral("(\nb = 2\n") << "#" << 0 << QList<int>{};
 }
 
 void LiveCheckTest::laterLinesFollowAChangedString()
@@ -253,7 +270,8 @@ void LiveCheckTest::laterLinesFollowAChangedString()
     CodeEditor e(&host);
     host.tabs.addTab(&e, QStringLiteral("Program*"));
     e.setText(text);
-    e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(at), inserted.toUtf8().constData());
+    e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(at),
+                    inserted.toUtf8().constData());
     const std::vector<int> found = kelva::test::indicatorOffsets(e, CodeEditor::ProblemIndicator);
     QCOMPARE(QList<int>(found.begin(), found.end()), squiggles);
     host.tabs.clear();
@@ -325,19 +343,20 @@ void LiveCheckTest::marksFollowEdits()
         e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(at), text);
     };
     auto remove = [&](int at, int length) {
-        e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(at), long(length));
+        e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(at),
+                        long(length));
     };
 
     expectMarksOfText("start");
-    insert(8, "x");   // inside "print("
+    insert(8, "x"); // inside "print("
     expectMarksOfText("inside a keyword");
-    remove(8, 1);     // and back
+    remove(8, 1); // and back
     expectMarksOfText("keyword whole again");
-    insert(6, "yy");  // at the start of "print("
+    insert(6, "yy"); // at the start of "print("
     expectMarksOfText("before a keyword");
-    insert(0, "z");   // at the very start, before "if"
+    insert(0, "z"); // at the very start, before "if"
     expectMarksOfText("at the start");
-    remove(2, 8);     // across two keywords
+    remove(2, 8); // across two keywords
     expectMarksOfText("across keywords");
     insert(e.text().toUtf8().size(), "print(1)\n");
     expectMarksOfText("at the end");
@@ -434,10 +453,14 @@ void LiveCheckTest::tabMark_data()
     QTest::addColumn<bool>("opening");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("saved file") << "deneme.py" << "/tmp/a/deneme.py" << false << "deneme.py*";
-    QTest::newRow("already marked") << "deneme.py*" << "/tmp/a/deneme.py" << false << "deneme.py*";
-    QTest::newRow("new program") << "Program*" << "" << false << "Program*";
-    QTest::newRow("while a file is opened") << "deneme.py" << "/tmp/a/deneme.py" << true << "deneme.py";
+    QTest::newRow("saved file") << "deneme.py"
+                                << "/tmp/a/deneme.py" << false << "deneme.py*";
+    QTest::newRow("already marked") << "deneme.py*"
+                                    << "/tmp/a/deneme.py" << false << "deneme.py*";
+    QTest::newRow("new program") << "Program*"
+                                 << "" << false << "Program*";
+    QTest::newRow("while a file is opened") << "deneme.py"
+                                            << "/tmp/a/deneme.py" << true << "deneme.py";
 }
 
 void LiveCheckTest::tabMark()
@@ -491,8 +514,12 @@ void LiveCheckTest::heldChecksRunOnceAtTheEnd()
 
     // A hold without a change checks nothing when it ends; a hold on no editor is harmless.
     host.bar.showMessage(QStringLiteral("eski"));
-    { const CodeEditor::LiveChecksHold idle(&e); }
-    { const CodeEditor::LiveChecksHold none(nullptr); }
+    {
+        const CodeEditor::LiveChecksHold idle(&e);
+    }
+    {
+        const CodeEditor::LiveChecksHold none(nullptr);
+    }
     QCOMPARE(host.bar.currentMessage(), QStringLiteral("eski"));
     host.tabs.clear();
 }
@@ -518,7 +545,6 @@ void LiveCheckTest::heldBatchWithAnEditAboveAnEarlierOne()
     host.tabs.clear();
 }
 
-
 // A key clears the bar's warning without leaving a timer behind (an empty message with a
 // time-out is never taken down, and its timer then fires for ever), and the marks keep the
 // styles the editor declared once.
@@ -528,7 +554,8 @@ void LiveCheckTest::typingLeavesTheStatusBarIdle()
     kelva::test::FakeHost host;
     CodeEditor e(&host);
     host.tabs.addTab(&e, QStringLiteral("Program*"));
-    for (const QString &text : {QStringLiteral("x = (1"), QStringLiteral("x = (1)"), QStringLiteral("y")}) {
+    for (const QString &text :
+         {QStringLiteral("x = (1"), QStringLiteral("x = (1)"), QStringLiteral("y")}) {
         e.setText(text);
         QTest::qWait(20);
         for (const QTimer *timer : host.bar.findChildren<QTimer *>())
@@ -536,10 +563,12 @@ void LiveCheckTest::typingLeavesTheStatusBarIdle()
                      qPrintable(QString::number(timer->interval())));
     }
     QCOMPARE(host.bar.currentMessage(), QString());
-    QCOMPARE(int(e.SendScintilla(QsciScintillaBase::SCI_INDICGETSTYLE, CodeEditor::KeywordIndicator)),
-             int(QsciScintilla::RoundBoxIndicator));
-    QCOMPARE(int(e.SendScintilla(QsciScintillaBase::SCI_INDICGETSTYLE, CodeEditor::ProblemIndicator)),
-             int(QsciScintilla::SquiggleIndicator));
+    QCOMPARE(
+        int(e.SendScintilla(QsciScintillaBase::SCI_INDICGETSTYLE, CodeEditor::KeywordIndicator)),
+        int(QsciScintilla::RoundBoxIndicator));
+    QCOMPARE(
+        int(e.SendScintilla(QsciScintillaBase::SCI_INDICGETSTYLE, CodeEditor::ProblemIndicator)),
+        int(QsciScintilla::SquiggleIndicator));
     host.tabs.removeTab(0);
 }
 
@@ -597,7 +626,8 @@ void LiveCheckTest::aBigProgramIsMarkedOnScreenFirst()
     QVERIFY(!now.empty());
     QCOMPARE(now.front(), 0); // the first line's "if "
 
-    e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(text.size() - 3), "if y: print(y)\n");
+    e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(text.size() - 3),
+                    "if y: print(y)\n");
     kelva::test::settleMarks(e);
     kelva::test::FakeHost freshHost;
     CodeEditor fresh(&freshHost);
@@ -606,7 +636,8 @@ void LiveCheckTest::aBigProgramIsMarkedOnScreenFirst()
     const std::vector<int> settled = kelva::test::indicatorOffsets(e, CodeEditor::KeywordIndicator);
     QCOMPARE(settled, kelva::test::indicatorOffsets(fresh, CodeEditor::KeywordIndicator));
     QVERIFY(now.size() * 10 < settled.size());
-    QVERIFY(settled.back() > int(e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)) - 20); // the last lines too
+    QVERIFY(settled.back()
+            > int(e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)) - 20); // the last lines too
     host.tabs.removeTab(0);
 }
 

@@ -77,7 +77,8 @@ void TerminalTest::missingTerminalEntry()
     CodeEditor e(&host);
     entry(e, QStringLiteral("Terminal Aç"))->trigger();
     QVERIFY(host.shellCommands.isEmpty());
-    QCOMPARE(host.bar.currentMessage(), QStringLiteral("Bu sistem için terminal komutu bulunamadı!"));
+    QCOMPARE(host.bar.currentMessage(),
+             QStringLiteral("Bu sistem için terminal komutu bulunamadı!"));
     QVERIFY(host.bar.styleSheet().contains(QLatin1String("rgba(255,0,0,255)")));
 }
 

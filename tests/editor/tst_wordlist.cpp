@@ -60,10 +60,12 @@ void WordListTest::documentEntries_data()
     QTest::newRow("code before a comment") << "x = 1 # note" << QStringList{"note"};
     QTest::newRow("comment row") << "    # all words here" << QStringList{};
     QTest::newRow("def line") << "    def main():" << QStringList{" main()", "main"};
-    QTest::newRow("class line") << "class Stack(Base):" << QStringList{" Stack(Base)", "Stack", "Base"};
-    QTest::newRow("def inside a word") << "x = undefined" << QStringList{"x = undefin", "undefined"};
-    QTest::newRow("lengths 3 to 15") << "ab abc qqqqqqqqqqqqqqq qqqqqqqqqqqqqqqq"
-                                     << QStringList{"abc", "qqqqqqqqqqqqqqq"};
+    QTest::newRow("class line") << "class Stack(Base):"
+                                << QStringList{" Stack(Base)", "Stack", "Base"};
+    QTest::newRow("def inside a word")
+        << "x = undefined" << QStringList{"x = undefin", "undefined"};
+    QTest::newRow("lengths 3 to 15")
+        << "ab abc qqqqqqqqqqqqqqq qqqqqqqqqqqqqqqq" << QStringList{"abc", "qqqqqqqqqqqqqqq"};
     QTest::newRow("digits and keywords") << "9lives __init__ while whilst" << QStringList{"whilst"};
     QTest::newRow("once each") << "name name\nname" << QStringList{"name"};
     QTest::newRow("length in code points") << "ğğğğğğğğğğğğğğğ" << QStringList{"ğğğğğğğğğğğğğğğ"};
@@ -80,7 +82,8 @@ void WordListTest::documentEntries()
 void WordListTest::shippedFileLines()
 {
     // Bad bytes are dropped, every line counts (blank ones too), a final break adds none.
-    QCOMPARE(kelva::editor::wordListFileLines("print\xff\n\nlen\r\nabs\x0c" "all\n"),
+    QCOMPARE(kelva::editor::wordListFileLines("print\xff\n\nlen\r\nabs\x0c"
+                                              "all\n"),
              (QStringList{"print", "", "len", "abs", "all"}));
 }
 

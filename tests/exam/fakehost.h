@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/fixturesettings.h"
 #include "exam/examhost.h"
+#include "support/fixturesettings.h"
 
 #include <QList>
 #include <QString>

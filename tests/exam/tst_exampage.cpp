@@ -47,7 +47,7 @@ void TestExamPage::noticeReadsOnTheDarkPage()
     const quint16 port = gone.serverPort();
     gone.close();
     config::Configuration::fromDisk().updateConfig("ServerAddress", "server_address",
-                                              QStringLiteral("http://127.0.0.1:%1").arg(port));
+                                                   QStringLiteral("http://127.0.0.1:%1").arg(port));
     config::Configuration::fromDisk().updateConfig("ExamLogging", "ExamLog_folder", "Log");
     test::FakeHost host;
     exam::ExamWindow w(&host, QStringLiteral("t"),
@@ -60,7 +60,8 @@ void TestExamPage::noticeReadsOnTheDarkPage()
     auto *notice = w.findChild<QLabel *>(QStringLiteral("missingEngineNotice"));
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
-    QImage page = w.examPage->grab(QRect(notice->mapTo(w.examPage, QPoint(0, 0)), notice->size())).toImage();
+    QImage page =
+        w.examPage->grab(QRect(notice->mapTo(w.examPage, QPoint(0, 0)), notice->size())).toImage();
     QVERIFY2(lightPixels(page) > 200, qPrintable(QString::number(lightPixels(page))));
     w.countdown()->stop();
     w.hide();

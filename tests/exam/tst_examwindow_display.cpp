@@ -1,18 +1,18 @@
 #include "config/configuration.h"
 #include "config/settings.h"
-#include "fakehost.h"
 #include "exam/examwindow.h"
 #include "exam/imageviewer.h"
 #include "exam/sendwindow.h"
 #include "exam/timerwindow.h"
+#include "fakehost.h"
 #include "files/boxfolder.h"
 #include "portal/portalcall.h"
 #include "portal/portaltest.h"
 #include "support/filesizelimit.h"
-#include "support/testenv.h"
 #include "support/modalanswer.h"
-#include "webview/webview.h"
 #include "support/painted.h"
+#include "support/testenv.h"
+#include "webview/webview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,13 +27,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSizeGrip>
+#include <QTcpServer>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
-#include <QTimer>
-#include <QScopeGuard>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <memory>
@@ -113,7 +113,8 @@ private:
 
     ExamWindow &open(int minutes = 40)
     {
-        const QJsonObject record{{"exam_id", 7}, {"exam_name", "Döngüler Sınavı"}, {"exam_time", minutes}};
+        const QJsonObject record{
+            {"exam_id", 7}, {"exam_name", "Döngüler Sınavı"}, {"exam_time", minutes}};
         m_window = std::make_unique<ExamWindow>(&m_host, QStringLiteral("tok-SECRET"), record);
         m_window->setClock([] { return startTime; });
         m_window->setPortalTimeoutMs(3000);
@@ -141,15 +142,17 @@ private:
     }
 
     // The exam as the portal holds it for the learner.
-    void serveExam(const QString &question = QStringLiteral("İki sayıyı topla"), const QJsonArray &medias = {},
-                   const QJsonObject &media = {}, const QString &name = QStringLiteral("Döngüler Sınavı"))
+    void serveExam(const QString &question = QStringLiteral("İki sayıyı topla"),
+                   const QJsonArray &medias = {}, const QJsonObject &media = {},
+                   const QString &name = QStringLiteral("Döngüler Sınavı"))
     {
-        const QJsonObject exam{{"exam_id", 7},
-                               {"exam_name", name},
-                               {"exam_time", 40},
-                               {"start_date", "2024-01-01 00:00:00"},
-                               {"due_date", "2099-01-01 00:00:00"},
-                               {"question", QJsonObject{{"id", 11}, {"question", question}, {"medias", medias}}}};
+        const QJsonObject exam{
+            {"exam_id", 7},
+            {"exam_name", name},
+            {"exam_time", 40},
+            {"start_date", "2024-01-01 00:00:00"},
+            {"due_date", "2099-01-01 00:00:00"},
+            {"question", QJsonObject{{"id", 11}, {"question", question}, {"medias", medias}}}};
         m_portal->setup({{"exams", QJsonObject{{Learner, QJsonArray{exam}}}}, {"media", media}});
     }
 
@@ -166,13 +169,19 @@ private:
     QJsonArray submissions()
     {
         QNetworkAccessManager network;
-        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(m_portal->address() + "/_test/state"))));
+        std::unique_ptr<QNetworkReply> reply(
+            network.get(QNetworkRequest(QUrl(m_portal->address() + "/_test/state"))));
         QEventLoop wait;
         QObject::connect(reply.get(), &QNetworkReply::finished, &wait, &QEventLoop::quit);
         QTimer::singleShot(5000, &wait, &QEventLoop::quit);
         wait.exec();
         return QJsonDocument::fromJson(reply->readAll())
-            .object()["exams"].toObject()[Learner].toArray().at(0).toObject()["submissions"].toArray();
+            .object()["exams"]
+            .toObject()[Learner]
+            .toArray()
+            .at(0)
+            .toObject()["submissions"]
+            .toArray();
     }
 
 private slots:
@@ -243,7 +252,8 @@ void TestExamWindow::openingShowsWholeTimeAndPlacesWidgets()
     // Both picture buttons say what they do when hovered, the disabled one included, also
     // while the window is not the active one.
     QVERIFY(w.testAttribute(Qt::WA_AlwaysShowToolTips));
-    const QList<QPair<QPushButton *, QString>> buttons{{w.startExamBtn, "Sınavı Başlat"}, {w.sendExamBtn, "Sınavı Gönder"}};
+    const QList<QPair<QPushButton *, QString>> buttons{{w.startExamBtn, "Sınavı Başlat"},
+                                                       {w.sendExamBtn, "Sınavı Gönder"}};
     for (const auto &b : buttons) {
         QCOMPARE(b.first->accessibleName(), b.second);
         QToolTip::hideText();
@@ -251,7 +261,8 @@ void TestExamWindow::openingShowsWholeTimeAndPlacesWidgets()
         const QPoint at = b.first->geometry().center();
         QHelpEvent hover(QEvent::ToolTip, at, w.examPage->mapToGlobal(at));
         // The hover of a disabled button reaches the page beneath it.
-        QApplication::sendEvent(b.first->isEnabled() ? static_cast<QWidget *>(b.first) : w.examPage, &hover);
+        QApplication::sendEvent(b.first->isEnabled() ? static_cast<QWidget *>(b.first) : w.examPage,
+                                &hover);
         QTRY_COMPARE(QToolTip::text(), b.second);
     }
     QVERIFY(!w.logStarted());
@@ -276,7 +287,8 @@ void TestExamWindow::dragOnlyFromTitleStrip()
     ExamWindow &w = open();
     w.move(100, 100);
     QTRY_COMPARE(w.pos(), QPoint(100, 100));
-    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
+    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButton button,
+                    Qt::MouseButtons held) {
         QMouseEvent event(type, local, w.mapToGlobal(local), button, held, Qt::NoModifier);
         QApplication::sendEvent(&w, &event);
     };
@@ -291,8 +303,8 @@ void TestExamWindow::dragOnlyFromTitleStrip()
 
     send(QEvent::MouseButtonPress, {40, 10}, Qt::LeftButton, Qt::LeftButton);
     const QPoint global = w.mapToGlobal(QPoint(40, 10)) + QPoint(30, 20);
-    QMouseEvent move(QEvent::MouseMove, w.mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, w.mapFromGlobal(global), global, Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &move);
     QTRY_COMPARE(w.pos(), QPoint(130, 120));
 }
@@ -307,13 +319,19 @@ void TestExamWindow::startRefused_data()
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QString>("message"); // in the last box shown
     QTest::newRow("no tab, the offer of an empty one declined")
-        << 0 << "" << "Log" << QStringList{"Hayır"} << "Boş bir kod editörü sizin için açılsın mı?";
-    QTest::newRow("two tabs") << 2 << "" << "Log" << QStringList{"Tamam"} << "Sadece 1 adet boş kod editörü";
-    QTest::newRow("a blank in the editor") << 1 << " " << "Log" << QStringList{"Tamam"}
-                                           << "Kod editörünüz boş olmalıdır";
-    QTest::newRow("log folder cannot be made") << 1 << "" << "/proc/kelva-none" << QStringList{"Tamam"}
-                                               << "kayıt dosyası oluşturulamadığı";
-    QTest::newRow("log folder unset") << 1 << "" << "" << QStringList{"Tamam"} << "kayıt dosyası oluşturulamadığı";
+        << 0 << ""
+        << "Log" << QStringList{"Hayır"} << "Boş bir kod editörü sizin için açılsın mı?";
+    QTest::newRow("two tabs") << 2 << ""
+                              << "Log" << QStringList{"Tamam"} << "Sadece 1 adet boş kod editörü";
+    QTest::newRow("a blank in the editor")
+        << 1 << " "
+        << "Log" << QStringList{"Tamam"} << "Kod editörünüz boş olmalıdır";
+    QTest::newRow("log folder cannot be made")
+        << 1 << ""
+        << "/proc/kelva-none" << QStringList{"Tamam"} << "kayıt dosyası oluşturulamadığı";
+    QTest::newRow("log folder unset")
+        << 1 << ""
+        << "" << QStringList{"Tamam"} << "kayıt dosyası oluşturulamadığı";
 }
 
 void TestExamWindow::startRefused()
@@ -368,18 +386,20 @@ void TestExamWindow::malformedRecordCannotStart_data()
 {
     QTest::addColumn<QByteArray>("record"); // empty: the window that knows only a name
     QTest::newRow("no name") << QByteArray(R"({"exam_id": 7, "exam_time": 40})");
-    QTest::newRow("time not whole") << QByteArray(R"({"exam_id": 7, "exam_name": "A", "exam_time": "kırk"})");
-    QTest::newRow("no time at all") << QByteArray(R"({"exam_id": 7, "exam_name": "A", "exam_time": 0})");
+    QTest::newRow("time not whole")
+        << QByteArray(R"({"exam_id": 7, "exam_name": "A", "exam_time": "kırk"})");
+    QTest::newRow("no time at all")
+        << QByteArray(R"({"exam_id": 7, "exam_name": "A", "exam_time": 0})");
     QTest::newRow("name only") << QByteArray();
 }
 
 void TestExamWindow::malformedRecordCannotStart()
 {
     QFETCH(QByteArray, record);
-    std::unique_ptr<ExamWindow> w = record.isEmpty()
-                                        ? std::make_unique<ExamWindow>(QStringLiteral("Fizik"))
-                                        : std::make_unique<ExamWindow>(&m_host, QStringLiteral("t"),
-                                                                       QJsonDocument::fromJson(record).object());
+    std::unique_ptr<ExamWindow> w =
+        record.isEmpty() ? std::make_unique<ExamWindow>(QStringLiteral("Fizik"))
+                         : std::make_unique<ExamWindow>(&m_host, QStringLiteral("t"),
+                                                        QJsonDocument::fromJson(record).object());
     w->show();
     QCOMPARE(w->timerLabel->text(), QStringLiteral("00:00:00"));
     const auto texts = answering({QStringLiteral("Tamam")});
@@ -395,8 +415,10 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
 {
     const QString png = QString::fromLatin1(pngDataUrl(Qt::red, QSize(100, 50)));
     serveExam(QStringLiteral("<b>Topla</b> iki sayıyı"),
-              QJsonArray{QJsonObject{{"file_name", "a.png"}}, QJsonObject{{"file_name", QJsonValue::Null}},
-                         QJsonObject{{"file_name", "b c.png"}}, QJsonObject{{"file_name", "../../file/remove/x"}}},
+              QJsonArray{QJsonObject{{"file_name", "a.png"}},
+                         QJsonObject{{"file_name", QJsonValue::Null}},
+                         QJsonObject{{"file_name", "b c.png"}},
+                         QJsonObject{{"file_name", "../../file/remove/x"}}},
               QJsonObject{{"a.png", png}, {"b c.png", png}}, QStringLiteral("Portal Adı"));
     ExamWindow &w = open();
     start(w);
@@ -415,7 +437,8 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
     // A main window that names no free place: the box lies over this window's own count,
     // away from its title bar's buttons.
     QTRY_COMPARE(w.countdownWindow()->pos(), w.timerLabel->mapToGlobal(QPoint(0, 0)));
-    QVERIFY(!w.countdownWindow()->frameGeometry().intersects(QRect(w.closeBtn->mapToGlobal(QPoint(0, 0)), w.closeBtn->size())));
+    QVERIFY(!w.countdownWindow()->frameGeometry().intersects(
+        QRect(w.closeBtn->mapToGlobal(QPoint(0, 0)), w.closeBtn->size())));
     QVERIFY(w.countdownWindow()->timerWidget->timer->isActive());
     QCOMPARE(w.countdownWindow()->timerWidget->timerLabel->text(), QStringLiteral("00:40:00"));
 
@@ -426,16 +449,20 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
     QCOMPARE(calls[0].toObject()["path"].toString(), ExamsPath);
     QCOMPARE(test::PortalService::field(calls[0].toObject(), "start_exam_id"), QStringLiteral("7"));
     QCOMPARE(calls[0].toObject()["authorization"].toString(), QStringLiteral("Bearer tok-SECRET"));
-    QCOMPARE(calls[1].toObject()["path"].toString(), QStringLiteral("/api/v1/user/student/media/a.png"));
-    QCOMPARE(calls[2].toObject()["path"].toString(), QStringLiteral("/api/v1/user/student/media/b%20c.png"));
+    QCOMPARE(calls[1].toObject()["path"].toString(),
+             QStringLiteral("/api/v1/user/student/media/a.png"));
+    QCOMPARE(calls[2].toObject()["path"].toString(),
+             QStringLiteral("/api/v1/user/student/media/b%20c.png"));
     QCOMPARE(test::PortalService::field(calls[2].toObject(), "exam_id"), QStringLiteral("7"));
     QCOMPARE(test::PortalService::field(calls[2].toObject(), "question_id"), QStringLiteral("11"));
     QCOMPARE(w.questionImages(), (QList<QByteArray>{png.toLatin1(), png.toLatin1()}));
 
     QCOMPARE(w.lessonName(), QStringLiteral("Portal Adı"));
     QCOMPARE(w.title_label->text(), QStringLiteral("Döngüler Sınavı"));
-    QVERIFY(w.questionHtml().contains("id=\"img0\"") && w.questionHtml().contains("id=\"img1\"") && !w.questionHtml().contains("id=\"img2\""));
-    QVERIFY(w.questionHtml().contains("<b>Topla</b> iki sayıyı")); // the teacher's formatting is kept
+    QVERIFY(w.questionHtml().contains("id=\"img0\"") && w.questionHtml().contains("id=\"img1\"")
+            && !w.questionHtml().contains("id=\"img2\""));
+    QVERIFY(
+        w.questionHtml().contains("<b>Topla</b> iki sayıyı")); // the teacher's formatting is kept
     QVERIFY(w.examPage->styleSheet().contains("background-image: none"));
 
     w.timerTimeout();
@@ -451,7 +478,8 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
     w.textQuestionHtmlView->runJavaScript(QStringLiteral("func_img1()"));
     QTRY_COMPARE_WITH_TIMEOUT(w.openImages(), QStringList{"1"}, 10000);
     QVERIFY(w.imageFrame() && w.imageFrame()->isVisible());
-    QVERIFY(w.imageFrame()->findChild<QLabel *>("imageTitle")->text() == QStringLiteral("Portal Adı sınavına ait görüntü"));
+    QVERIFY(w.imageFrame()->findChild<QLabel *>("imageTitle")->text()
+            == QStringLiteral("Portal Adı sınavına ait görüntü"));
     QVERIFY(QTest::qWaitForWindowExposed(w.imageFrame()));
     w.imageFrame()->grab().save(KELVA_SCREENSHOT_DIR "/exam-image-viewer.png");
     w.countdownWindow()->grab().save(KELVA_SCREENSHOT_DIR "/exam-countdown.png");
@@ -462,7 +490,8 @@ void TestExamWindow::submitSavesAndUploads_data()
     QTest::addColumn<bool>("named");
     QTest::addColumn<QByteArray>("userDirs"); // the desktop's user-dirs file; empty: none
     QTest::addColumn<QString>("box");         // below HOME; empty: wherever the rule puts it
-    QTest::newRow("no documents folder: the box folder is made with its parents") << false << QByteArray() << "";
+    QTest::newRow("no documents folder: the box folder is made with its parents")
+        << false << QByteArray() << "";
     QTest::newRow("Turkish desktop naming a Belgeler that does not exist yet")
         << false << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Belgeler\"\n") << "Belgeler/KelvaKutu";
     QTest::newRow("saved program is written in place") << true << QByteArray() << "";
@@ -495,7 +524,8 @@ void TestExamWindow::submitSavesAndUploads()
     w.sendExamClick();
     QVERIFY(test::portalSettled());
     QCOMPARE(texts->size(), 2);
-    QVERIFY2(texts->at(1).contains("Sınavınız başarıyla tamamlanmıştır."), qPrintable(texts->at(1)));
+    QVERIFY2(texts->at(1).contains("Sınavınız başarıyla tamamlanmıştır."),
+             qPrintable(texts->at(1)));
 
     const QString expected = named ? own : folder + "/Döngüler Sınavı_2024-03-05 14-07-09.py";
     QCOMPARE(m_host.file.value_or(QString()), expected);
@@ -508,7 +538,8 @@ void TestExamWindow::submitSavesAndUploads()
     QCOMPARE(finishes().size(), 1);
     const QJsonObject call = finishes().first().toObject();
     QCOMPARE(call["authorization"].toString(), QStringLiteral("Bearer tok-SECRET"));
-    QCOMPARE(call["parts"].toArray(), (QJsonArray{"mac_address", "finish_exam_id", "file", "logs"}));
+    QCOMPARE(call["parts"].toArray(),
+             (QJsonArray{"mac_address", "finish_exam_id", "file", "logs"}));
     QCOMPARE(test::PortalService::field(call, "mac_address"), portal::macAddress());
     QCOMPARE(test::PortalService::field(call, "finish_exam_id"), QStringLiteral("7"));
     const QJsonArray taken = submissions();
@@ -558,18 +589,22 @@ void TestExamWindow::timeOutSubmitsWithoutAsking_data()
     QTest::addColumn<QStringList>("message");      // parts of the one box shown
     QTest::addColumn<int>("refreshed");
     QTest::addColumn<int>("taken");
-    const QStringList lost{"süreniz doldu", "gönderilemedi", "KelvaKutu/Döngüler Sınavı_", "öğretmeninize bildiriniz"};
+    const QStringList lost{"süreniz doldu", "gönderilemedi", "KelvaKutu/Döngüler Sınavı_",
+                           "öğretmeninize bildiriniz"};
     QTest::newRow("accepted") << QJsonObject() << QStringList{"başarıyla"} << 1 << 1;
-    QTest::newRow("slow but in time") << QJsonObject{{"slow", 0.2}} << QStringList{"başarıyla"} << 1 << 1;
+    QTest::newRow("slow but in time")
+        << QJsonObject{{"slow", 0.2}} << QStringList{"başarıyla"} << 1 << 1;
     // A refusal names the saved answer too: the teacher may still take it by hand.
     const QStringList refused{"Bir Hata ile karşılaşıldı", "KelvaKutu/Döngüler Sınavı_"};
     QTest::newRow("refused") << QJsonObject{{"refusing", "Süre doldu."}} << refused << 0 << 0;
-    QTest::newRow("ok as 1, as sign-in takes it") << QJsonObject{{"body", R"({"ok": 1})"}}
-                                                 << QStringList{"başarıyla"} << 1 << 0;
-    QTest::newRow("ok as text is not true") << QJsonObject{{"body", R"({"ok": "true"})"}} << refused << 0 << 0;
-    QTest::newRow("failing: a page that is not JSON") << QJsonObject{{"failing", true}} << lost << 0 << 0;
-    QTest::newRow("server error with a JSON body") << QJsonObject{{"status", 500}, {"body", R"({"ok": false})"}}
-                                                   << lost << 0 << 0;
+    QTest::newRow("ok as 1, as sign-in takes it")
+        << QJsonObject{{"body", R"({"ok": 1})"}} << QStringList{"başarıyla"} << 1 << 0;
+    QTest::newRow("ok as text is not true")
+        << QJsonObject{{"body", R"({"ok": "true"})"}} << refused << 0 << 0;
+    QTest::newRow("failing: a page that is not JSON")
+        << QJsonObject{{"failing", true}} << lost << 0 << 0;
+    QTest::newRow("server error with a JSON body")
+        << QJsonObject{{"status", 500}, {"body", R"({"ok": false})"}} << lost << 0 << 0;
     QTest::newRow("no answer in time") << QJsonObject{{"silent", 3}} << lost << 0 << 0;
 }
 
@@ -611,13 +646,14 @@ void TestExamWindow::timeOutSubmitsWithoutAsking()
 
 void TestExamWindow::failedSubmitKeepsTheExamForARetry_data()
 {
-    QTest::addColumn<bool>("unreachable"); // no portal at the address, else a failing one
+    QTest::addColumn<bool>("unreachable");    // no portal at the address, else a failing one
     QTest::addColumn<QJsonObject>("failing"); // how the portal fails the first submission
     QTest::newRow("the portal fails once") << false << QJsonObject{{"failing", 1}};
     QTest::newRow("no portal at the address") << true << QJsonObject();
     // An error status is a failure whatever its body: the answer was not taken in.
     QTest::newRow("server error with a JSON refusal")
-        << false << QJsonObject{{"status", 500}, {"body", R"({"ok": false, "description": "Hata"})"}};
+        << false
+        << QJsonObject{{"status", 500}, {"body", R"({"ok": false, "description": "Hata"})"}};
 }
 
 void TestExamWindow::failedSubmitKeepsTheExamForARetry()
@@ -633,7 +669,8 @@ void TestExamWindow::failedSubmitKeepsTheExamForARetry()
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
         closed.close();
-        settings.updateConfig("ServerAddress", "server_address", QStringLiteral("http://127.0.0.1:%1").arg(port));
+        settings.updateConfig("ServerAddress", "server_address",
+                              QStringLiteral("http://127.0.0.1:%1").arg(port));
     } else {
         m_portal->setup({{"overrides", QJsonObject{{FinishSwitch, failing}}}});
     }
@@ -644,7 +681,8 @@ void TestExamWindow::failedSubmitKeepsTheExamForARetry()
     w.sendExamClick();
     QVERIFY(test::portalSettled());
     QCOMPARE(texts->size(), 2);
-    QVERIFY2(texts->at(1).contains("gönderilemedi") && texts->at(1).contains("yeniden gönderebilirsiniz")
+    QVERIFY2(texts->at(1).contains("gönderilemedi")
+                 && texts->at(1).contains("yeniden gönderebilirsiniz")
                  && texts->at(1).contains("KelvaKutu/Döngüler Sınavı_"),
              qPrintable(texts->at(1)));
     // The exam stays open and counts on; the main window still holds it.
@@ -668,12 +706,14 @@ void TestExamWindow::failedSubmitKeepsTheExamForARetry()
     w.sendExamClick();
     QVERIFY(test::portalSettled());
     QCOMPARE(texts->size(), 2);
-    QVERIFY2(texts->at(1).contains("Sınavınız başarıyla tamamlanmıştır."), qPrintable(texts->at(1)));
+    QVERIFY2(texts->at(1).contains("Sınavınız başarıyla tamamlanmıştır."),
+             qPrintable(texts->at(1)));
     // The retry reached the portal, and the portal holds the answer exactly once.
     QCOMPARE(finishes().size(), unreachable ? 1 : 2);
     const QJsonArray taken = submissions();
     QCOMPARE(taken.size(), 1);
-    QCOMPARE(taken[0].toObject()["file"].toObject()["content"].toString(), QStringLiteral("print('son cevap')\n"));
+    QCOMPARE(taken[0].toObject()["file"].toObject()["content"].toString(),
+             QStringLiteral("print('son cevap')\n"));
     QCOMPARE(m_host.file.value_or(QString()), answer); // the same file, written again
     QCOMPARE(m_host.refreshed, 1);
     QVERIFY(!w.isVisible());
@@ -694,9 +734,11 @@ void TestExamWindow::boxFolderCannotBeMade()
     // A file stands where the box folder's parent should be: nothing may be written
     // anywhere else instead.
     const QString box = files::boxFolderPath();
-    const QString blocker = QFileInfo(box).absolutePath() == m_folder->home() ? box : QFileInfo(box).absolutePath();
+    const QString blocker =
+        QFileInfo(box).absolutePath() == m_folder->home() ? box : QFileInfo(box).absolutePath();
     writeFile(blocker, "engel");
-    const QStringList homeBefore = QDir(m_folder->home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList homeBefore =
+        QDir(m_folder->home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     ExamWindow &w = open(minutes);
     start(w);
@@ -713,7 +755,8 @@ void TestExamWindow::boxFolderCannotBeMade()
     QTRY_COMPARE(texts->size(), timeOut ? 1 : 2);
     const QString told = texts->last();
     QVERIFY2(told.contains("KelvaKutu klasörü oluşturulamadı"), qPrintable(told));
-    QVERIFY2(told.contains(timeOut ? "kod editörünüzde duruyor" : "yeniden gönderebilirsiniz"), qPrintable(told));
+    QVERIFY2(told.contains(timeOut ? "kod editörünüzde duruyor" : "yeniden gönderebilirsiniz"),
+             qPrintable(told));
     QVERIFY(!m_host.file);
     QVERIFY(finishes().isEmpty());
     QCOMPARE(QDir(m_folder->home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);
@@ -734,12 +777,14 @@ void TestExamWindow::picturesKeepTheirShape()
     kelva::webview::WebView *view = w.textQuestionHtmlView;
     QTRY_VERIFY_WITH_TIMEOUT(pageValue(view, "document.readyState").toString() == "complete"
                                  && pageValue(view, "document.getElementById('img1') !== null "
-                                                    "&& document.getElementById('img1').complete").toBool(),
+                                                    "&& document.getElementById('img1').complete")
+                                        .toBool(),
                              15000);
-    const QString size = QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
-                                        "var s=getComputedStyle(document.getElementById('%1'));"
-                                        "return (r.width-parseFloat(s.borderLeftWidth)-parseFloat(s.borderRightWidth))+'x'+"
-                                        "(r.height-parseFloat(s.borderTopWidth)-parseFloat(s.borderBottomWidth));})()");
+    const QString size = QStringLiteral(
+        "(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+        "var s=getComputedStyle(document.getElementById('%1'));"
+        "return (r.width-parseFloat(s.borderLeftWidth)-parseFloat(s.borderRightWidth))+'x'+"
+        "(r.height-parseFloat(s.borderTopWidth)-parseFloat(s.borderBottomWidth));})()");
     QCOMPARE(pageValue(view, size.arg("img0")).toString(), QStringLiteral("120x80"));
     QCOMPARE(pageValue(view, size.arg("img1")).toString(), QStringLiteral("100x200"));
 }
@@ -800,7 +845,8 @@ void TestExamWindow::fullDiskSendsNothingAndKeepsTheExam()
     texts = answering({QStringLiteral("Evet"), QStringLiteral("Tamam")});
     w.sendExamClick();
     QVERIFY(test::portalSettled());
-    QVERIFY2(texts->at(1).contains("Sınavınız başarıyla tamamlanmıştır."), qPrintable(texts->at(1)));
+    QVERIFY2(texts->at(1).contains("Sınavınız başarıyla tamamlanmıştır."),
+             qPrintable(texts->at(1)));
     const QJsonArray taken = submissions();
     QCOMPARE(taken.size(), 1);
     QCOMPARE(taken[0].toObject()["file"].toObject()["content"].toString(), m_host.text);
@@ -809,28 +855,37 @@ void TestExamWindow::fullDiskSendsNothingAndKeepsTheExam()
 void TestExamWindow::questionShownFormattedAndSafely()
 {
     // What a careless or hostile question could hold: each of these must do nothing.
-    serveExam(QStringLiteral("<p><b>Topla</b> iki sayıyı</p><script>document.title='betik'</script>"
-                             "<img src=\"x\" onerror=\"document.title='onerror'\">"
-                             "<img src=\"data:image/png;base64,bozuk\" onerror=\"document.title='onerror'\">"
-                             "<a href=\"javascript:document.title='link'\">tıkla</a>"),
+    serveExam(QStringLiteral(
+                  "<p><b>Topla</b> iki sayıyı</p><script>document.title='betik'</script>"
+                  "<img src=\"x\" onerror=\"document.title='onerror'\">"
+                  "<img src=\"data:image/png;base64,bozuk\" onerror=\"document.title='onerror'\">"
+                  "<a href=\"javascript:document.title='link'\">tıkla</a>"),
               QJsonArray{QJsonObject{{"file_name", "a.png"}}},
               QJsonObject{{"a.png", QString::fromLatin1(pngDataUrl(Qt::blue, QSize(40, 40)))}});
     ExamWindow &w = open();
     start(w);
     kelva::webview::WebView *view = w.textQuestionHtmlView;
-    QTRY_VERIFY_WITH_TIMEOUT(pageValue(view, "document.readyState").toString() == "complete"
-                                 && pageValue(view, "document.querySelectorAll('.soru b').length").toInt() == 2,
-                             15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        pageValue(view, "document.readyState").toString() == "complete"
+            && pageValue(view, "document.querySelectorAll('.soru b').length").toInt() == 2,
+        15000);
     // Bold is drawn bold.
-    QVERIFY(pageValue(view, "parseInt(getComputedStyle(document.querySelectorAll('.soru b')[1]).fontWeight)").toInt()
-            >= 700);
+    QVERIFY(
+        pageValue(view,
+                  "parseInt(getComputedStyle(document.querySelectorAll('.soru b')[1]).fontWeight)")
+            .toInt()
+        >= 700);
     pageValue(view, "document.querySelector('.soru a').click(); true");
     QTest::qWait(500); // a pause: the cleaned link leads nowhere
     QCOMPARE(pageValue(view, "document.title").toString(), QString());
-    QCOMPARE(pageValue(view, "document.querySelectorAll('[onerror], .soru script, a[href]').length").toInt(), 0);
+    QCOMPARE(pageValue(view, "document.querySelectorAll('[onerror], .soru script, a[href]').length")
+                 .toInt(),
+             0);
     // Beyond the cleaning, the page's policy runs no script it did not bring itself.
-    pageValue(view, "var s = document.createElement('script'); s.textContent = \"document.title='eklenen'\";"
-                    "document.body.appendChild(s); true");
+    pageValue(
+        view,
+        "var s = document.createElement('script'); s.textContent = \"document.title='eklenen'\";"
+        "document.body.appendChild(s); true");
     QTest::qWait(300); // a pause: the added script does not run
     QCOMPARE(pageValue(view, "document.title").toString(), QString());
     // ...while the page's own image handlers still work.
@@ -931,7 +986,8 @@ void TestExamWindow::imageViewersOnePerKey()
     QTRY_VERIFY(!first); // a closed viewer is destroyed
     w.backend->setValue("0not base64 at all");
     QCOMPARE(w.openImages(), (QStringList{"2", "0"}));
-    QVERIFY(w.imageFrame() && w.imageFrame()->isVisible()); // shown all the same, with nothing drawn
+    QVERIFY(w.imageFrame()
+            && w.imageFrame()->isVisible()); // shown all the same, with nothing drawn
 }
 
 void TestExamWindow::countdownWindow()
@@ -950,7 +1006,8 @@ void TestExamWindow::countdownWindow()
     content->timerTimeout();
     QCOMPARE(content->timerLabel->text(), QStringLiteral("00:39:59"));
 
-    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
+    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButton button,
+                    Qt::MouseButtons held) {
         QMouseEvent event(type, local, countdown.mapToGlobal(local), button, held, Qt::NoModifier);
         QApplication::sendEvent(&countdown, &event);
     };
@@ -970,10 +1027,12 @@ void TestExamWindow::countdownWindow()
 
     // A left click on the time is a click; another button is not.
     QSignalSpy clicked(content->timerLabel, &exam::TimerLabel::clicked);
-    QMouseEvent right(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent right(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::RightButton, Qt::NoButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(content->timerLabel, &right);
     QCOMPARE(clicked.count(), 0);
-    QMouseEvent left(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent left(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(content->timerLabel, &left);
     QCOMPARE(clicked.count(), 1);
 
@@ -997,20 +1056,26 @@ void TestExamWindow::largePicturesStillShowTheQuestion()
     buffer.open(QIODevice::WriteOnly);
     noise.save(&buffer, "PNG");
     QVERIFY(png.size() > 3 * 1024 * 1024);
-    serveExam(QStringLiteral("<b>Büyük</b> resme bakınız"), QJsonArray{QJsonObject{{"file_name", "foto.png"}}},
-              QJsonObject{{"foto.png", QString::fromLatin1("data:image/png;base64," + png.toBase64())}});
+    serveExam(
+        QStringLiteral("<b>Büyük</b> resme bakınız"),
+        QJsonArray{QJsonObject{{"file_name", "foto.png"}}},
+        QJsonObject{{"foto.png", QString::fromLatin1("data:image/png;base64," + png.toBase64())}});
     ExamWindow &w = open();
     start(w);
     kelva::webview::WebView *view = w.textQuestionHtmlView;
     QTRY_VERIFY_WITH_TIMEOUT(pageValue(view, "document.readyState").toString() == "complete"
-                                 && pageValue(view, "document.getElementById('img0') ? "
-                                                    "document.getElementById('img0').naturalWidth : 0")
+                                 && pageValue(view,
+                                              "document.getElementById('img0') ? "
+                                              "document.getElementById('img0').naturalWidth : 0")
                                             .toInt()
                                         == 1400,
                              20000);
-    QCOMPARE(pageValue(view, "document.querySelectorAll('.soru b')[1].textContent").toString(), QStringLiteral("Büyük"));
-    pageValue(view, "var s = document.createElement('script'); s.textContent = \"document.title='eklenen'\";"
-                    "document.body.appendChild(s); true");
+    QCOMPARE(pageValue(view, "document.querySelectorAll('.soru b')[1].textContent").toString(),
+             QStringLiteral("Büyük"));
+    pageValue(
+        view,
+        "var s = document.createElement('script'); s.textContent = \"document.title='eklenen'\";"
+        "document.body.appendChild(s); true");
     QTest::qWait(300); // a pause: the added script does not run
     QCOMPARE(pageValue(view, "document.title").toString(), QString());
     pageValue(view, "document.getElementById('img0').click(); true");

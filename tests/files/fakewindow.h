@@ -4,12 +4,12 @@
 // recording what the commands ask of the window.
 
 #include "config/configuration.h"
-#include "support/fixturesettings.h"
 #include "editor/codeeditor.h"
 #include "editor/editorhost.h"
 #include "files/filecommands.h"
 #include "files/filecommandshost.h"
 #include "files/recentmanager.h"
+#include "support/fixturesettings.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -33,7 +33,8 @@ public:
     int settingsReloads = 0;
     QStringList logged;
     FixtureSettings programSettings;
-    std::unique_ptr<files::RecentManager> rm = std::make_unique<files::RecentManager>(*programSettings);
+    std::unique_ptr<files::RecentManager> rm =
+        std::make_unique<files::RecentManager>(*programSettings);
     files::FileCommands *commands = nullptr;
 
     editor::CodeEditor *addProgram(const QString &text, const std::optional<QString> &file = {})

@@ -48,7 +48,8 @@ private:
 inline QByteArray python(const QString &script, const QStringList &args = {})
 {
     QProcess proc;
-    proc.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
+    proc.start(QStringLiteral("/usr/bin/python3"),
+               QStringList{QStringLiteral("-c"), script} + args);
     proc.waitForFinished(20000);
     return proc.readAllStandardOutput();
 }
@@ -70,7 +71,9 @@ inline void answerBox(const QString &button, QString *text = nullptr)
 class UnprivilegedUser
 {
 public:
-    UnprivilegedUser() : m_switched(::geteuid() == 0 && ::seteuid(65534) == 0) {}
+    UnprivilegedUser()
+        : m_switched(::geteuid() == 0 && ::seteuid(65534) == 0)
+    {}
     ~UnprivilegedUser()
     {
         if (m_switched)
@@ -85,7 +88,8 @@ private:
 class FakeBin
 {
 public:
-    FakeBin() : m_oldPath(qgetenv("PATH"))
+    FakeBin()
+        : m_oldPath(qgetenv("PATH"))
     {
         qputenv("PATH", m_dir.path().toUtf8() + ':' + m_oldPath);
     }

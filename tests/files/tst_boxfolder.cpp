@@ -27,16 +27,28 @@ void TestBoxFolder::dialogFolder_data()
 
     QTest::newRow("documents named by the desktop, parent made too")
         << QByteArray("[ \"$1\" = DOCUMENTS ] && printf '%s\\n' \"$HOME/Belgeler\"")
-        << "Belgeler/KelvaKutu" << "" << "";
+        << "Belgeler/KelvaKutu"
+        << ""
+        << "";
     QTest::newRow("helper fails: Qt's documents folder, made with its parent")
-        << QByteArray("exit 1") << "Documents/KelvaKutu" << "" << "";
-    QTest::newRow("no helper: Qt's documents folder") << QByteArray() << "Documents/KelvaKutu" << "" << "";
+        << QByteArray("exit 1") << "Documents/KelvaKutu"
+        << ""
+        << "";
+    QTest::newRow("no helper: Qt's documents folder") << QByteArray() << "Documents/KelvaKutu"
+                                                      << ""
+                                                      << "";
     QTest::newRow("helper names HOME itself (no user-dirs file)")
-        << QByteArray("echo \"$HOME\"") << "KelvaKutu" << "" << "";
+        << QByteArray("echo \"$HOME\"") << "KelvaKutu"
+        << ""
+        << "";
     QTest::newRow("a file of that name is left alone and refused")
-        << QByteArray("echo \"$HOME/Belgeler\"") << "" << "Belgeler/KelvaKutu" << "[Errno 20] Not a directory";
+        << QByteArray("echo \"$HOME/Belgeler\"") << ""
+        << "Belgeler/KelvaKutu"
+        << "[Errno 20] Not a directory";
     QTest::newRow("cannot be made: the learner is told, nothing is given")
-        << QByteArray("echo \"$HOME/dosya/Belgeler\"") << "" << "dosya" << "[Errno 20] Not a directory";
+        << QByteArray("echo \"$HOME/dosya/Belgeler\"") << ""
+        << "dosya"
+        << "[Errno 20] Not a directory";
 }
 
 void TestBoxFolder::dialogFolder()
@@ -90,8 +102,10 @@ void TestBoxFolder::openInFileManager_data()
 
     QTest::newRow("folder with blanks is one argument")
         << QByteArray("echo \"$HOME/Benim Belgelerim\"") << "Benim Belgelerim/KelvaKutu";
-    QTest::newRow("helper fails: Qt's documents folder") << QByteArray("exit 1") << "Documents/KelvaKutu";
-    QTest::newRow("cannot be made: one line, nothing opened") << QByteArray("echo \"$HOME/dosya/x\"") << "";
+    QTest::newRow("helper fails: Qt's documents folder")
+        << QByteArray("exit 1") << "Documents/KelvaKutu";
+    QTest::newRow("cannot be made: one line, nothing opened")
+        << QByteArray("echo \"$HOME/dosya/x\"") << "";
 }
 
 void TestBoxFolder::openInFileManager()

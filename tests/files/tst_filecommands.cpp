@@ -40,9 +40,8 @@ QStringList recentPaths(const files::RecentManager &rm)
 void answerDialogs(const QList<QStringList> &answers)
 {
     auto queue = std::make_shared<QList<QStringList>>(answers);
-    files::testing::setFileDialogAnswer([queue] {
-        return queue->isEmpty() ? QStringList() : queue->takeFirst();
-    });
+    files::testing::setFileDialogAnswer(
+        [queue] { return queue->isEmpty() ? QStringList() : queue->takeFirst(); });
 }
 
 } // namespace
@@ -100,8 +99,8 @@ void TestFileCommands::openFile_data()
     QTest::addColumn<bool>("relative");    // opened by a path relative to the working folder
     QTest::addColumn<QString>("text");     // the editor's text; empty: not opened
 
-    QTest::newRow("line ends become LF") << QByteArray("a = 1\r\nb = 2\rc = 'ş'\n") << false
-                                         << "a = 1\nb = 2\nc = 'ş'\n";
+    QTest::newRow("line ends become LF")
+        << QByteArray("a = 1\r\nb = 2\rc = 'ş'\n") << false << "a = 1\nb = 2\nc = 'ş'\n";
     QTest::newRow("relative path made absolute") << QByteArray("x") << true << "x";
     QTest::newRow("not UTF-8: refused") << QByteArray("x = '\xff'") << false << "";
 }
@@ -177,7 +176,8 @@ void TestFileCommands::examRefusesCreatingAndOpening()
         QString text;
         test::answerBox("Tamam", &text);
         command();
-        boxes << (text.contains("Aktif Sınavınız varken yeni pencere açamazsınız") ? "refused" : text);
+        boxes << (text.contains("Aktif Sınavınız varken yeni pencere açamazsınız") ? "refused"
+                                                                                   : text);
     };
     refused([&] { fx.commands->newProgram(); });
     refused([&] { QVERIFY(!fx.commands->open(true, path)); });
@@ -195,19 +195,25 @@ void TestFileCommands::examRefusesCreatingAndOpening()
 
 void TestFileCommands::saveAs_data()
 {
-    QTest::addColumn<QString>("typed");      // below the box folder; empty: cancelled
+    QTest::addColumn<QString>("typed");       // below the box folder; empty: cancelled
     QTest::addColumn<QByteArray>("existing"); // bytes of typed + ".py" before; empty: none
-    QTest::addColumn<QString>("answer");     // to the replace question; empty: none asked
-    QTest::addColumn<QString>("written");    // the file written; empty: nothing written
+    QTest::addColumn<QString>("answer");      // to the replace question; empty: none asked
+    QTest::addColumn<QString>("written");     // the file written; empty: nothing written
 
-    QTest::newRow("name without .py") << "odev" << QByteArray() << "" << "odev.py";
-    QTest::newRow("capital .PY kept, .py added") << "odev.PY" << QByteArray() << "" << "odev.PY.py";
-    QTest::newRow("name with .py") << "odev.py" << QByteArray() << "" << "odev.py";
-    QTest::newRow("cancelled") << "" << QByteArray() << "" << "";
-    QTest::newRow("added .py names a file: Hayır") << "odev" << QByteArray("old") << "Hayır" << "";
+    QTest::newRow("name without .py") << "odev" << QByteArray() << ""
+                                      << "odev.py";
+    QTest::newRow("capital .PY kept, .py added") << "odev.PY" << QByteArray() << ""
+                                                 << "odev.PY.py";
+    QTest::newRow("name with .py") << "odev.py" << QByteArray() << ""
+                                   << "odev.py";
+    QTest::newRow("cancelled") << "" << QByteArray() << ""
+                               << "";
+    QTest::newRow("added .py names a file: Hayır") << "odev" << QByteArray("old") << "Hayır"
+                                                   << "";
     QTest::newRow("added .py names a file: Evet") << "odev" << QByteArray("old") << "Evet"
                                                   << "odev.py";
-    QTest::newRow("folder missing") << "yok/odev" << QByteArray() << "" << "";
+    QTest::newRow("folder missing") << "yok/odev" << QByteArray() << ""
+                                    << "";
 }
 
 void TestFileCommands::saveAs()
@@ -276,7 +282,8 @@ void TestFileCommands::saveWritesBytesAsHeld()
 
     QVERIFY(fx.commands->save());
     QCOMPARE(readAll(path), QByteArray("a\r\nb\n\xc3\xa7"));
-    QCOMPARE(QFile::permissions(path) & 0x0fff, QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    QCOMPARE(QFile::permissions(path) & 0x0fff,
+             QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
     QCOMPARE(w->tabs->tabText(0), "odev.py");
     QCOMPARE(w->status(), path + " kaydedildi");
     QVERIFY(!asked);
@@ -305,9 +312,9 @@ void TestFileCommands::failedSaveFallsBackToTheDialog()
 
 void TestFileCommands::example_data()
 {
-    QTest::addColumn<QString>("chosen");    // below the box folder; empty: cancelled
-    QTest::addColumn<bool>("existing");     // chosen + ".py" exists and the question says "Hayır"
-    QTest::addColumn<QString>("written");   // empty: the result is false
+    QTest::addColumn<QString>("chosen");  // below the box folder; empty: cancelled
+    QTest::addColumn<bool>("existing");   // chosen + ".py" exists and the question says "Hayır"
+    QTest::addColumn<QString>("written"); // empty: the result is false
 
     QTest::newRow("the proposal taken") << "merhabadunya.py" << false << "merhabadunya.py";
     QTest::newRow(".py added") << "ilk" << false << "ilk.py";

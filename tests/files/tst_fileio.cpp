@@ -138,7 +138,7 @@ void TestFileIo::readOnlyFolder()
 {
     QTemporaryDir dir;
     const auto readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     QVERIFY(QFile::setPermissions(dir.path(), readAndEnter));
     QString error;
     {
@@ -173,7 +173,7 @@ void TestFileIo::readOnlyFolderKeepsWritableFile()
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
                                             | QFile::WriteOther));
     const auto readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     QVERIFY(QFile::setPermissions(dir.path(), readAndEnter));
     QString error;
     {

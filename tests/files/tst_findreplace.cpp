@@ -73,13 +73,15 @@ void TestFindReplace::run(files::FindReplaceDialog &d, const QStringList &steps)
     for (const QString &step : steps) {
         const QString arg = step.section(':', 1);
         if (step.startsWith("type:"))
-            QTest::keyClicks(d.tabWidget->currentIndex() == 0 ? d.find_findText : d.replace_findText, arg);
+            QTest::keyClicks(
+                d.tabWidget->currentIndex() == 0 ? d.find_findText : d.replace_findText, arg);
         else if (step == "clear")
             (d.tabWidget->currentIndex() == 0 ? d.find_findText : d.replace_findText)->clear();
         else if (step.startsWith("with:"))
             d.replace_replaceText->setText(arg);
         else if (step == "find")
-            QTest::mouseClick(d.tabWidget->currentIndex() == 0 ? d.find_findButton : d.replace_findButton,
+            QTest::mouseClick(d.tabWidget->currentIndex() == 0 ? d.find_findButton
+                                                               : d.replace_findButton,
                               Qt::LeftButton);
         else if (step == "enter")
             QTest::keyClick(d.tabWidget->currentIndex() == 0 ? d.find_findText : d.replace_findText,
@@ -113,40 +115,61 @@ void TestFindReplace::searching_data()
 
     const QString doc = "abc abc\nabc";
     QTest::newRow("live search starts at the top") << doc << QStringList{"type:abc"} << "0,0-0,3"
-                                                   << "" << "Bul" << false << doc;
+                                                   << ""
+                                                   << "Bul" << false << doc;
     QTest::newRow("not found: cursor at the start point")
-        << doc << QStringList{"type:abx"} << "none" << "0,0" << "Bulunamadı" << true << doc;
+        << doc << QStringList{"type:abx"} << "none"
+        << "0,0"
+        << "Bulunamadı" << true << doc;
     QTest::newRow("emptied: neutral again") << doc << QStringList{"type:abx", "clear"} << "none"
-                                            << "0,0" << "Bul" << false << doc;
-    QTest::newRow("find down") << doc << QStringList{"type:abc", "find"} << "0,4-0,7" << ""
+                                            << "0,0"
+                                            << "Bul" << false << doc;
+    QTest::newRow("find down") << doc << QStringList{"type:abc", "find"} << "0,4-0,7"
+                               << ""
                                << "Sonrakini Bul" << false << doc;
-    QTest::newRow("find down wraps") << doc << QStringList{"type:abc", "find", "find", "find"}
-                                     << "0,0-0,3" << "" << "Sonrakini Bul" << false << doc;
+    QTest::newRow("find down wraps")
+        << doc << QStringList{"type:abc", "find", "find", "find"} << "0,0-0,3"
+        << ""
+        << "Sonrakini Bul" << false << doc;
     QTest::newRow("find up wraps") << doc << QStringList{"type:abc", "up", "find"} << "1,0-1,3"
-                                   << "" << "Sonrakini Bul" << false << doc;
+                                   << ""
+                                   << "Sonrakini Bul" << false << doc;
     QTest::newRow("find up") << doc << QStringList{"type:abc", "find", "find", "up", "find"}
-                             << "0,4-0,7" << "" << "Sonrakini Bul" << false << doc;
+                             << "0,4-0,7"
+                             << ""
+                             << "Sonrakini Bul" << false << doc;
     QTest::newRow("after not found the red stays")
-        << doc << QStringList{"type:abx", "find"} << "none" << "0,0" << "Sonrakini Bul" << true << doc;
+        << doc << QStringList{"type:abx", "find"} << "none"
+        << "0,0"
+        << "Sonrakini Bul" << true << doc;
     QTest::newRow("case on: capitals differ") << "ABC abc" << QStringList{"type:abc"} << "0,4-0,7"
-                                              << "" << "Bul" << false << "ABC abc";
-    QTest::newRow("case off: capitals match") << "ABC abc" << QStringList{"case", "type:abc"}
-                                              << "0,0-0,3" << "" << "Bul" << false << "ABC abc";
+                                              << ""
+                                              << "Bul" << false << "ABC abc";
+    QTest::newRow("case off: capitals match")
+        << "ABC abc" << QStringList{"case", "type:abc"} << "0,0-0,3"
+        << ""
+        << "Bul" << false << "ABC abc";
     QTest::newRow("Enter on the replace page only finds")
-        << doc << QStringList{"tab:1", "type:abc", "with:X", "enter"} << "0,4-0,7" << ""
+        << doc << QStringList{"tab:1", "type:abc", "with:X", "enter"} << "0,4-0,7"
+        << ""
         << "Sonrakini Bul" << false << doc;
     QTest::newRow("replace, then the next one")
-        << doc << QStringList{"tab:1", "type:abc", "with:X", "replace"} << "0,2-0,5" << "" << "Bul"
-        << false << "X abc\nabc";
+        << doc << QStringList{"tab:1", "type:abc", "with:X", "replace"} << "0,2-0,5"
+        << ""
+        << "Bul" << false << "X abc\nabc";
     QTest::newRow("replace, none left, down: cursor after")
-        << "abc" << QStringList{"tab:1", "type:abc", "with:XY", "replace"} << "none" << "0,2"
+        << "abc" << QStringList{"tab:1", "type:abc", "with:XY", "replace"} << "none"
+        << "0,2"
         << "Bul" << false << "XY";
     QTest::newRow("replace, none left, up: cursor before")
-        << "abc" << QStringList{"tab:1", "up", "type:abc", "with:XY", "replace"} << "none" << "0,0"
+        << "abc" << QStringList{"tab:1", "up", "type:abc", "with:XY", "replace"} << "none"
+        << "0,0"
         << "Bul" << false << "XY";
     QTest::newRow("replace leaves another selection alone")
         << doc << QStringList{"tab:1", "type:abc", "with:X", "select:0,1,0,2", "replace"}
-        << "0,4-0,7" << "" << "Bul" << false << doc;
+        << "0,4-0,7"
+        << ""
+        << "Bul" << false << doc;
 }
 
 void TestFindReplace::searching()
@@ -182,37 +205,82 @@ void TestFindReplace::searching()
 void TestFindReplace::replaceAll_data()
 {
     QTest::addColumn<QString>("document");
-    QTest::addColumn<QString>("start");  // "line,index" of the cursor, or a selection "l,i,l,i"
+    QTest::addColumn<QString>("start"); // "line,index" of the cursor, or a selection "l,i,l,i"
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("report");
 
-    QTest::newRow("cursor at the start") << "a b a\nb a" << "0,0" << "a" << "x" << "x b x\nb x"
+    QTest::newRow("cursor at the start") << "a b a\nb a"
+                                         << "0,0"
+                                         << "a"
+                                         << "x"
+                                         << "x b x\nb x"
                                          << "3 adet \"a\" ifadesi \"x\" ile değiştirildi.";
     QTest::newRow("cursor after the last: from the top")
-        << "a b a\nb a" << "1,3" << "a" << "x" << "x b x\nb x"
+        << "a b a\nb a"
+        << "1,3"
+        << "a"
+        << "x"
+        << "x b x\nb x"
         << "3 adet \"a\" ifadesi \"x\" ile değiştirildi.";
-    QTest::newRow("cursor in the middle") << "a a a a" << "0,3" << "a" << "x" << "x x x x"
+    QTest::newRow("cursor in the middle") << "a a a a"
+                                          << "0,3"
+                                          << "a"
+                                          << "x"
+                                          << "x x x x"
                                           << "4 adet \"a\" ifadesi \"x\" ile değiştirildi.";
-    QTest::newRow("i to ii ends, cursor in the middle") << "i i i" << "0,2" << "i" << "ii"
-                                                        << "ii ii ii"
-                                                        << "3 adet \"i\" ifadesi \"ii\" ile değiştirildi.";
-    QTest::newRow("i to ii ends, cursor at the end") << "i i i" << "0,5" << "i" << "ii"
-                                                     << "ii ii ii"
-                                                     << "3 adet \"i\" ifadesi \"ii\" ile değiştirildi.";
-    QTest::newRow("i to ii ends, cursor at the start") << "i\ni" << "0,0" << "i" << "ii" << "ii\nii"
-                                                       << "2 adet \"i\" ifadesi \"ii\" ile değiştirildi.";
-    QTest::newRow("from a selection") << "ab ab ab" << "0,3,0,5" << "ab" << "abab"
+    QTest::newRow("i to ii ends, cursor in the middle")
+        << "i i i"
+        << "0,2"
+        << "i"
+        << "ii"
+        << "ii ii ii"
+        << "3 adet \"i\" ifadesi \"ii\" ile değiştirildi.";
+    QTest::newRow("i to ii ends, cursor at the end")
+        << "i i i"
+        << "0,5"
+        << "i"
+        << "ii"
+        << "ii ii ii"
+        << "3 adet \"i\" ifadesi \"ii\" ile değiştirildi.";
+    QTest::newRow("i to ii ends, cursor at the start")
+        << "i\ni"
+        << "0,0"
+        << "i"
+        << "ii"
+        << "ii\nii"
+        << "2 adet \"i\" ifadesi \"ii\" ile değiştirildi.";
+    QTest::newRow("from a selection") << "ab ab ab"
+                                      << "0,3,0,5"
+                                      << "ab"
+                                      << "abab"
                                       << "abab abab abab"
                                       << "3 adet \"ab\" ifadesi \"abab\" ile değiştirildi.";
-    QTest::newRow("letters of two bytes") << "ğ x ğ" << "0,2" << "ğ" << "ğğ" << "ğğ x ğğ"
+    QTest::newRow("letters of two bytes") << "ğ x ğ"
+                                          << "0,2"
+                                          << "ğ"
+                                          << "ğğ"
+                                          << "ğğ x ğğ"
                                           << "2 adet \"ğ\" ifadesi \"ğğ\" ile değiştirildi.";
-    QTest::newRow("shrinking") << "aaaa" << "0,2" << "aa" << "a" << "aa"
+    QTest::newRow("shrinking") << "aaaa"
+                               << "0,2"
+                               << "aa"
+                               << "a"
+                               << "aa"
                                << "2 adet \"aa\" ifadesi \"a\" ile değiştirildi.";
-    QTest::newRow("markup shown as text") << "if a<b:" << "0,0" << "a<b" << "b>a" << "if b>a:"
-                                          << "1 adet \"a&lt;b\" ifadesi \"b&gt;a\" ile değiştirildi.";
-    QTest::newRow("nothing to replace") << "abc" << "0,0" << "x" << "y" << "abc"
+    QTest::newRow("markup shown as text")
+        << "if a<b:"
+        << "0,0"
+        << "a<b"
+        << "b>a"
+        << "if b>a:"
+        << "1 adet \"a&lt;b\" ifadesi \"b&gt;a\" ile değiştirildi.";
+    QTest::newRow("nothing to replace") << "abc"
+                                        << "0,0"
+                                        << "x"
+                                        << "y"
+                                        << "abc"
                                         << "Değiştirilecek kelime bulunamadı.";
 }
 

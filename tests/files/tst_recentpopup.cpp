@@ -84,14 +84,16 @@ void TestRecentPopup::shortening()
 void TestRecentPopup::rowLooks()
 {
     config::Configuration::fromDisk().updateConfig("Size", "historymenusize", "9");
-    m_folder->write("Data/recents.json",
-                    R"({"files": [{"filename": "<b>a.py", "filepath": "/x/<i>b</i>/a.py", "opendate": "21/12/2026 10:00:00"}]})");
+    m_folder->write(
+        "Data/recents.json",
+        R"({"files": [{"filename": "<b>a.py", "filepath": "/x/<i>b</i>/a.py", "opendate": "21/12/2026 10:00:00"}]})");
     kelva::test::FixtureSettings settings;
     files::RecentManager store(settings);
     QWidget window;
     files::RecentPopup popup(&window, store, settings, [](const QString &) { return true; });
     QCOMPARE(popup.lw_recent->count(), 1);
-    auto *row = qobject_cast<widgets::CardRow *>(popup.lw_recent->itemWidget(popup.lw_recent->item(0)));
+    auto *row =
+        qobject_cast<widgets::CardRow *>(popup.lw_recent->itemWidget(popup.lw_recent->item(0)));
     QVERIFY(row);
     QCOMPARE(row->kind(), widgets::CardKind::RecentPopup);
     QCOMPARE(row->mainWindow, &window);
@@ -131,7 +133,8 @@ void TestRecentPopup::emptyOrBrokenListShowsThePlaceholder()
     int reloads = 0;
 
     test::CapturedOutput out;
-    files::RecentPopup popup(&window, store, settings, [](const QString &) { return true; }, [&] { ++reloads; });
+    files::RecentPopup popup(
+        &window, store, settings, [](const QString &) { return true; }, [&] { ++reloads; });
 
     QVERIFY(popup.emptyrecent);
     QVERIFY(popup.lw_recent->isHidden());
@@ -167,7 +170,8 @@ void TestRecentPopup::existingFileOpensByItsFullPath()
     QCOMPARE(popup.lw_recent->currentRow(), -1);
     QVERIFY(!popup.emptyrecent);
     QCOMPARE(popup.pos(), window.geometry().topLeft() + QPoint(240, 107));
-    auto *row = qobject_cast<widgets::CardRow *>(popup.lw_recent->itemWidget(popup.lw_recent->item(0)));
+    auto *row =
+        qobject_cast<widgets::CardRow *>(popup.lw_recent->itemWidget(popup.lw_recent->item(0)));
     QVERIFY(row);
     QVERIFY(row->lbl_description->text().endsWith("..."));
 
@@ -193,7 +197,8 @@ void TestRecentPopup::missingFileOffersRemoval()
     files::RecentManager store(settings);
     QWidget window;
     bool opened = false;
-    files::RecentPopup popup(&window, store, settings, [&](const QString &) { return opened = true; });
+    files::RecentPopup popup(&window, store, settings,
+                             [&](const QString &) { return opened = true; });
 
     QString question;
     test::answerBox(answer, &question);

@@ -41,8 +41,9 @@ QStringList pathsIn(const QByteArray &bytes)
 // What Python's json.load then json.dump make of the bytes: the store's form is a fixpoint.
 QByteArray pythonRoundTrip(const QByteArray &bytes)
 {
-    return test::python(QStringLiteral("import json,sys; json.dump(json.loads(sys.argv[1]), sys.stdout)"),
-                        {QString::fromUtf8(bytes)});
+    return test::python(
+        QStringLiteral("import json,sys; json.dump(json.loads(sys.argv[1]), sys.stdout)"),
+        {QString::fromUtf8(bytes)});
 }
 
 } // namespace
@@ -103,10 +104,10 @@ void TestRecents::escapesMatchPythonBytes()
 
 void TestRecents::addItem_data()
 {
-    QTest::addColumn<QByteArray>("before");   // empty: no file
-    QTest::addColumn<QString>("path");       // the name given is always "given.py"
+    QTest::addColumn<QByteArray>("before"); // empty: no file
+    QTest::addColumn<QString>("path");      // the name given is always "given.py"
     QTest::addColumn<bool>("result");
-    QTest::addColumn<QStringList>("after");   // with result false the file stays unchanged
+    QTest::addColumn<QStringList>("after"); // with result false the file stays unchanged
     QTest::addColumn<QString>("firstName");
 
     QStringList ten;
@@ -124,7 +125,8 @@ void TestRecents::addItem_data()
                {{"filename", "x2"}, {"filepath", "/x.py"}, {"opendate", stamp(3).toStdString()}}}}}
             .dump());
     const QByteArray sameSecond = QByteArray::fromStdString(
-        Json{{"files", {{{"filename", "a"}, {"filepath", "/a.py"}, {"opendate", stamp(0).toStdString()}}}}}
+        Json{{"files",
+              {{{"filename", "a"}, {"filepath", "/a.py"}, {"opendate", stamp(0).toStdString()}}}}}
             .dump());
     const QByteArray oddDate = QByteArray::fromStdString(
         Json{{"files",
@@ -133,26 +135,27 @@ void TestRecents::addItem_data()
             .dump());
     const QByteArray noDate = "{\"files\": [{\"filename\": \"a\", \"filepath\": \"/a.py\"}]}";
 
-    QTest::newRow("no file: one entry") << QByteArray() << "/new.py" << true
-                                        << QStringList{"/new.py"} << "given.py";
-    QTest::newRow("listed path renewed, name kept") << listOf(10) << "/p5.py" << true << renewed
-                                                    << "p5.py";
-    QTest::newRow("full list drops its oldest") << listOf(10) << "/new.py" << true << full
-                                                << "given.py";
-    QTest::newRow("longer list keeps its length") << listOf(12) << "/new.py" << true << twelve
-                                                  << "given.py";
+    QTest::newRow("no file: one entry")
+        << QByteArray() << "/new.py" << true << QStringList{"/new.py"} << "given.py";
+    QTest::newRow("listed path renewed, name kept")
+        << listOf(10) << "/p5.py" << true << renewed << "p5.py";
+    QTest::newRow("full list drops its oldest")
+        << listOf(10) << "/new.py" << true << full << "given.py";
+    QTest::newRow("longer list keeps its length")
+        << listOf(12) << "/new.py" << true << twelve << "given.py";
     QTest::newRow("only the first duplicate renewed")
         << dup << "/x.py" << true << QStringList{"/x.py", "/y.py", "/x.py"} << "x";
-    QTest::newRow("same second: new one after") << sameSecond << "/b.py" << true
-                                                << QStringList{"/a.py", "/b.py"} << "a";
+    QTest::newRow("same second: new one after")
+        << sameSecond << "/b.py" << true << QStringList{"/a.py", "/b.py"} << "a";
     QTest::newRow("unreadable date sorts last, short fields read")
-        << oddDate << "/new.py" << true << QStringList{"/new.py", "/one.py", "/odd.py"} << "given.py";
-    QTest::newRow("not JSON: untouched") << QByteArray("{\"files\": [") << "/new.py" << false
-                                         << QStringList() << "";
-    QTest::newRow("entry without date: untouched") << noDate << "/new.py" << false << QStringList()
-                                                   << "";
-    QTest::newRow("no files member: untouched") << QByteArray("{}") << "/new.py" << false
-                                                << QStringList() << "";
+        << oddDate << "/new.py" << true << QStringList{"/new.py", "/one.py", "/odd.py"}
+        << "given.py";
+    QTest::newRow("not JSON: untouched")
+        << QByteArray("{\"files\": [") << "/new.py" << false << QStringList() << "";
+    QTest::newRow("entry without date: untouched")
+        << noDate << "/new.py" << false << QStringList() << "";
+    QTest::newRow("no files member: untouched")
+        << QByteArray("{}") << "/new.py" << false << QStringList() << "";
 }
 
 void TestRecents::addItem()
@@ -189,13 +192,17 @@ void TestRecents::foreignMembersKeepTheirPlace()
 {
     test::ProgramFolder folder;
     auto rm = store(folder);
-    folder.write("Data/recents.json",
-                 "{\"version\": 2, \"files\": [{\"filename\": \"a\", \"extra\": [1, 2.5], \"filepath\": \"/a.py\", \"opendate\": \"01/01/2020 00:00:00\"}], \"note\": \"\\u015f\"}");
+    folder.write(
+        "Data/recents.json",
+        "{\"version\": 2, \"files\": [{\"filename\": \"a\", \"extra\": [1, 2.5], \"filepath\": "
+        "\"/a.py\", \"opendate\": \"01/01/2020 00:00:00\"}], \"note\": \"\\u015f\"}");
     QVERIFY(rm.addItem("b.py", "/b.py"));
     QCOMPARE(folder.read("Data/recents.json"),
-             QByteArray("{\"version\": 2, \"files\": [{\"filename\": \"b.py\", \"filepath\": \"/b.py\", \"opendate\": \"")
+             QByteArray("{\"version\": 2, \"files\": [{\"filename\": \"b.py\", \"filepath\": "
+                        "\"/b.py\", \"opendate\": \"")
                  + stamp(0).toLatin1()
-                 + "\"}, {\"filename\": \"a\", \"extra\": [1, 2.5], \"filepath\": \"/a.py\", \"opendate\": \"01/01/2020 00:00:00\"}], \"note\": \"\\u015f\"}");
+                 + "\"}, {\"filename\": \"a\", \"extra\": [1, 2.5], \"filepath\": \"/a.py\", "
+                   "\"opendate\": \"01/01/2020 00:00:00\"}], \"note\": \"\\u015f\"}");
 }
 
 void TestRecents::removeItem_data()
@@ -205,11 +212,16 @@ void TestRecents::removeItem_data()
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("after");
 
-    const QByteArray dup = "{\"files\": [{\"filename\": \"x\", \"filepath\": \"/x.py\", \"opendate\": \"1\"}, {\"filename\": \"y\", \"filepath\": \"/y.py\", \"opendate\": \"2\"}, {\"filename\": \"x\", \"filepath\": \"/x.py\", \"opendate\": \"3\"}]}";
-    QTest::newRow("first duplicate only") << dup << "/x.py" << true << QStringList{"/y.py", "/x.py"};
+    const QByteArray dup =
+        "{\"files\": [{\"filename\": \"x\", \"filepath\": \"/x.py\", \"opendate\": \"1\"}, "
+        "{\"filename\": \"y\", \"filepath\": \"/y.py\", \"opendate\": \"2\"}, {\"filename\": "
+        "\"x\", \"filepath\": \"/x.py\", \"opendate\": \"3\"}]}";
+    QTest::newRow("first duplicate only")
+        << dup << "/x.py" << true << QStringList{"/y.py", "/x.py"};
     QTest::newRow("unlisted: rewritten as is")
         << dup << "/z.py" << true << QStringList{"/x.py", "/y.py", "/x.py"};
-    QTest::newRow("no file: box, nothing created") << QByteArray() << "/x.py" << false << QStringList();
+    QTest::newRow("no file: box, nothing created")
+        << QByteArray() << "/x.py" << false << QStringList();
     QTest::newRow("not JSON: box") << QByteArray("nope") << "/x.py" << false << QStringList();
 }
 
@@ -285,7 +297,8 @@ void TestRecents::firstStartReset()
         QCOMPARE(pathsIn(folder.read("Data/recents.json")).size(), entriesAfter);
     else
         QVERIFY(out.text().startsWith("error: "));
-    QCOMPARE(config::Configuration::fromDisk().getParam("PreferenceRecent", "prefrecent"), flagAfter);
+    QCOMPARE(config::Configuration::fromDisk().getParam("PreferenceRecent", "prefrecent"),
+             flagAfter);
 }
 
 void TestRecents::defaultStoreUsesSettingsPath()

@@ -12,7 +12,8 @@ namespace {
 // first of the run (its lowest number becomes 1).
 QString asFirstChart(const QString &chart)
 {
-    static const QRegularExpression numbered(QStringLiteral("(operation|inputoutput|condition)(\\d+)"));
+    static const QRegularExpression numbered(
+        QStringLiteral("(operation|inputoutput|condition)(\\d+)"));
     const auto first = numbered.match(chart);
     if (!first.hasMatch())
         return chart;
@@ -23,13 +24,16 @@ QString asFirstChart(const QString &chart)
     while (it.hasNext()) {
         const auto m = it.next();
         out += chart.mid(at, m.capturedStart() - at) + m.captured(1)
-             + QString::number(m.captured(2).toInt() - shift);
+               + QString::number(m.captured(2).toInt() - shift);
         at = m.capturedEnd();
     }
     return out + chart.mid(at);
 }
 
-QString lines(const QStringList &body) { return "\n" + body.join('\n') + "\n\n"; }
+QString lines(const QStringList &body)
+{
+    return "\n" + body.join('\n') + "\n\n";
+}
 
 struct Walked
 {
@@ -59,7 +63,8 @@ private slots:
             << "# only a comment\n\n"
             << lines({"start=>start: start", "end=>end: end", "start->end"});
         QTest::newRow("if/else then a loop")
-            << "x = int(input())\nif x > 0:\n    print(x)\nelse:\n    print(-x)\nfor i in range(3):\n"
+            << "x = int(input())\nif x > 0:\n    print(x)\nelse:\n    print(-x)\nfor i in "
+               "range(3):\n"
                "    x = x + i\n"
             << lines({"start=>start: start", "inputoutput1=>inputoutput: x = int(input())",
                       "condition2=>condition: if x > 0", "inputoutput3=>inputoutput: print(x)",
@@ -83,9 +88,9 @@ private slots:
         QTest::newRow("if as last statement")
             << "if a:\n    x = 1\n"
             << lines({"start=>start: start", "condition1=>condition: if a",
-                      "operation2=>operation: x = 1", "operation3=>operation: pass", "end=>end: end",
-                      "start->condition1", "condition1(yes)->operation2", "condition1(no)->operation3",
-                      "operation2->end", "operation3->end"});
+                      "operation2=>operation: x = 1", "operation3=>operation: pass",
+                      "end=>end: end", "start->condition1", "condition1(yes)->operation2",
+                      "condition1(no)->operation3", "operation2->end", "operation3->end"});
         QTest::newRow("elif ladder with else")
             << "if a:\n    x = 1\nelif b:\n    x = 2\nelse:\n    x = 3\ny = 0\n"
             << lines({"start=>start: start", "condition1=>condition: if a",
@@ -100,10 +105,11 @@ private slots:
             << "if a:\n    x = 1\nelif b:\n    x = 2\n"
             << lines({"start=>start: start", "condition1=>condition: if a",
                       "operation2=>operation: x = 1", "condition3=>condition: if b",
-                      "operation4=>operation: x = 2", "operation5=>operation: pass", "end=>end: end",
-                      "start->condition1", "condition1(yes)->operation2", "condition1(no)->condition3",
-                      "condition3(yes)->operation4", "condition3(no)->operation5", "operation2->end",
-                      "operation4->end", "operation5->end"});
+                      "operation4=>operation: x = 2", "operation5=>operation: pass",
+                      "end=>end: end", "start->condition1", "condition1(yes)->operation2",
+                      "condition1(no)->condition3", "condition3(yes)->operation4",
+                      "condition3(no)->operation5", "operation2->end", "operation4->end",
+                      "operation5->end"});
         QTest::newRow("loop in loop, loop last")
             << "for i in range(3):\n    while i:\n        i -= 1\n"
             << lines({"start=>start: start", "condition1=>condition: for i in range(3)|past",
@@ -123,8 +129,8 @@ private slots:
             << "if a:\n    for x in y:\n        pass\nz = 1\n"
             << lines({"start=>start: start", "condition1=>condition: if a",
                       "condition2=>condition: for x in y|past", "operation3=>operation: pass",
-                      "operation4=>operation: pass", "operation5=>operation: z = 1", "end=>end: end",
-                      "start->condition1", "condition1(yes)->condition2",
+                      "operation4=>operation: pass", "operation5=>operation: z = 1",
+                      "end=>end: end", "start->condition1", "condition1(yes)->condition2",
                       "condition2(yes)->operation3", "operation3(left)->condition2",
                       "condition1(no)->operation4", "condition2(no)->operation5",
                       "operation4->operation5", "operation5->end"});
@@ -176,27 +182,29 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("text");
-        QTest::newRow("input in an assignment") << "x = input('?')\n" << INPUTOUTPUT << "x = input('?')";
+        QTest::newRow("input in an assignment") << "x = input('?')\n"
+                                                << INPUTOUTPUT << "x = input('?')";
         QTest::newRow("print") << "print(1)\n" << INPUTOUTPUT << "print(1)";
-        QTest::newRow("readline is no read(") << "s = f.readline()\n" << OPERATION << "s = f.readline()";
-        QTest::newRow("user_input( holds input(") << "user_input(3)\n" << INPUTOUTPUT << "user_input(3)";
+        QTest::newRow("readline is no read(") << "s = f.readline()\n"
+                                              << OPERATION << "s = f.readline()";
+        QTest::newRow("user_input( holds input(") << "user_input(3)\n"
+                                                  << INPUTOUTPUT << "user_input(3)";
         QTest::newRow("marker in a string") << "s = 'write('\n" << INPUTOUTPUT << "s = 'write('";
         QTest::newRow("docstring") << "'''doc'''\n" << OPERATION << "'''doc'''";
         QTest::newRow("bare name") << "x\n" << OPERATION << "x";
         QTest::newRow("parenthesised call") << "(print(1))\n" << INPUTOUTPUT << "(print(1))";
         QTest::newRow("class that prints")
-            << "class A:\n    def m(self):\n        print(1)\n" << INPUTOUTPUT
-            << "class A:\n    def m(self):\n        print(1)";
-        QTest::newRow("try block")
-            << "try:\n    x = 1\nexcept E:\n    pass\n" << OPERATION
-            << "try:\n    x = 1\nexcept E:\n    pass";
-        QTest::newRow("with block") << "with o as f:\n    f.close()\n" << OPERATION
-                                    << "with o as f:\n    f.close()";
-        QTest::newRow("async def") << "async def g():\n    await h()\n" << OPERATION
-                                   << "async def g():\n    await h()";
+            << "class A:\n    def m(self):\n        print(1)\n"
+            << INPUTOUTPUT << "class A:\n    def m(self):\n        print(1)";
+        QTest::newRow("try block") << "try:\n    x = 1\nexcept E:\n    pass\n"
+                                   << OPERATION << "try:\n    x = 1\nexcept E:\n    pass";
+        QTest::newRow("with block") << "with o as f:\n    f.close()\n"
+                                    << OPERATION << "with o as f:\n    f.close()";
+        QTest::newRow("async def") << "async def g():\n    await h()\n"
+                                   << OPERATION << "async def g():\n    await h()";
         QTest::newRow("import") << "from a import b as c\n" << OPERATION << "from a import b as c";
-        QTest::newRow("comprehension gets no past") << "x = [i for i in y]\n" << OPERATION
-                                                   << "x = [i for i in y]";
+        QTest::newRow("comprehension gets no past") << "x = [i for i in y]\n"
+                                                    << OPERATION << "x = [i for i in y]";
         QTest::newRow("form feed is no line end") << "x = '\f'\ny = 2\n" << OPERATION << "x = '\f'";
     }
     void oneNode()
@@ -215,13 +223,20 @@ private slots:
     {
         QTest::addColumn<QString>("head");
         QTest::addColumn<QString>("text");
-        QTest::newRow("tuple target") << "for i, x in enumerate(l):" << "for i, x in enumerate(l)";
-        QTest::newRow("call without arguments") << "for x in f():" << "for x in f()";
-        QTest::newRow("keyword arguments left out") << "for x in f(reverse=True):" << "for x in f()";
-        QTest::newRow("positional argument as written") << "for x in range( 3 ):" << "for x in range( 3 )";
-        QTest::newRow("method call") << "for x in d.items():" << "for x in d.items()";
-        QTest::newRow("plain iterable") << "for x in  l:" << "for x in l";
-        QTest::newRow("subscript target") << "for a[0] in l:" << "for a[0] in l";
+        QTest::newRow("tuple target") << "for i, x in enumerate(l):"
+                                      << "for i, x in enumerate(l)";
+        QTest::newRow("call without arguments") << "for x in f():"
+                                                << "for x in f()";
+        QTest::newRow("keyword arguments left out") << "for x in f(reverse=True):"
+                                                    << "for x in f()";
+        QTest::newRow("positional argument as written") << "for x in range( 3 ):"
+                                                        << "for x in range( 3 )";
+        QTest::newRow("method call") << "for x in d.items():"
+                                     << "for x in d.items()";
+        QTest::newRow("plain iterable") << "for x in  l:"
+                                        << "for x in l";
+        QTest::newRow("subscript target") << "for a[0] in l:"
+                                          << "for a[0] in l";
     }
     void forHeads()
     {
@@ -241,9 +256,12 @@ private slots:
         const QString z = QString(QChar(0x200B));
         QTest::newRow("link") << "print('x:>javascript:go()')\n"
                               << "inputoutput1=>inputoutput: print('x:" + z + ">javascript:go()')";
-        QTest::newRow("click function") << "s = 'a:$alert'\n" << "operation1=>operation: s = 'a:" + z + "$alert'";
-        QTest::newRow("arrow on the first line") << "s = 'a=>b'\n" << "operation1=>operation: s = 'a=" + z + ">b'";
-        QTest::newRow("pipe keeps its text") << "x = a | b\n" << "operation1=>operation: x = a | b|";
+        QTest::newRow("click function") << "s = 'a:$alert'\n"
+                                        << "operation1=>operation: s = 'a:" + z + "$alert'";
+        QTest::newRow("arrow on the first line") << "s = 'a=>b'\n"
+                                                 << "operation1=>operation: s = 'a=" + z + ">b'";
+        QTest::newRow("pipe keeps its text") << "x = a | b\n"
+                                             << "operation1=>operation: x = a | b|";
         QTest::newRow("pipe in a loop head") << "while a | b:\n    pass\n"
                                              << "condition1=>condition: while a | b|past";
     }
@@ -256,7 +274,8 @@ private slots:
     }
     void continuationArrowBrokenUp()
     {
-        const QString chart = get_flowchart("class A:\n    def f(self) -> int:\n        return 1\n");
+        const QString chart =
+            get_flowchart("class A:\n    def f(self) -> int:\n        return 1\n");
         QVERIFY(chart.contains("    def f(self) -" + QString(QChar(0x200B)) + "> int:\n"));
         QVERIFY(!chart.contains("->" + QStringLiteral(" int")));
     }
@@ -291,11 +310,11 @@ private slots:
     {
         const QString chart =
             asFirstChart(displayFlowchart("start = 1\npass\nend = 2\nif a:\n    passed = 3\n"));
-        const QStringList expected = {"start=>start: Başla", "operation1=>operation: start = 1",
-                                      "operation2=>operation: Geç", "operation3=>operation: end = 2",
-                                      "condition4=>condition: if a",
-                                      "operation5=>operation: passed = 3",
-                                      "operation6=>operation: Geç", "end=>end: Son"};
+        const QStringList expected = {
+            "start=>start: Başla",         "operation1=>operation: start = 1",
+            "operation2=>operation: Geç",  "operation3=>operation: end = 2",
+            "condition4=>condition: if a", "operation5=>operation: passed = 3",
+            "operation6=>operation: Geç",  "end=>end: Son"};
         QCOMPARE(chart.split('\n').mid(1, expected.size()), expected);
     }
 

@@ -27,21 +27,23 @@ private slots:
         QFETCH(bool, grab);
         const PagePieces &p = pageTemplate();
         const QString chart = "\nstart=>start: Başla\nend=>end: Son\nstart->end\n\n";
-        const QString expected = p.start + (grab ? p.grabcss + p.grabjs : QString())
-                               + "<script>\nLIB</script>\n" + p.middle
-                               + "\nstart=&gt;start: Başla\nend=&gt;end: Son\nstart-&gt;end\n\n" + p.end;
+        const QString expected =
+            p.start + (grab ? p.grabcss + p.grabjs : QString()) + "<script>\nLIB</script>\n"
+            + p.middle + "\nstart=&gt;start: Başla\nend=&gt;end: Son\nstart-&gt;end\n\n" + p.end;
         QCOMPARE(buildPage(situation, "LIB", chart), expected);
     }
 
     // Program text that could end the text area or open markup stays text.
     void chartTextIsWrittenAsText()
     {
-        const QString chart = "operation1=>operation: s = '</textarea><script>x()</script>' & a < b";
+        const QString chart =
+            "operation1=>operation: s = '</textarea><script>x()</script>' & a < b";
         const QString written = writtenChartText(chart);
         QVERIFY(!written.contains('<'));
         QVERIFY(!written.contains('>'));
-        QCOMPARE(written, QString("operation1=&gt;operation: s = '&lt;/textarea&gt;&lt;script&gt;x()"
-                                  "&lt;/script&gt;' &amp; a &lt; b"));
+        QCOMPARE(written,
+                 QString("operation1=&gt;operation: s = '&lt;/textarea&gt;&lt;script&gt;x()"
+                         "&lt;/script&gt;' &amp; a &lt; b"));
     }
 
     void scriptFollowsTheHelpFolder()
@@ -86,16 +88,26 @@ private slots:
         QTest::addColumn<QString>("pdf");
         QTest::addColumn<QString>("expected");
         QTest::newRow("lines after the second kept")
-            << "'use strict';\nvar DEFAULT_URL = 'old.pdf';\nrun();\nend();" << "/tmp/Flowchart1.pdf"
+            << "'use strict';\nvar DEFAULT_URL = 'old.pdf';\nrun();\nend();"
+            << "/tmp/Flowchart1.pdf"
             << "'use strict';\nvar DEFAULT_URL = '/tmp/Flowchart1.pdf';\nrun();\nend();";
         QTest::newRow("CR LF and CR read as line ends")
-            << "a\r\nb\rc\r\nd\n" << "/t/F.pdf" << "'use strict';\nvar DEFAULT_URL = '/t/F.pdf';\nc\nd\n";
-        QTest::newRow("one line") << "var x = 1;" << "/t/F.pdf" << "'use strict';\n";
-        QTest::newRow("empty") << "" << "/t/F.pdf" << "";
-        QTest::newRow("Windows folder") << "a\nb\n" << "C:\\Temp\\Flowchart2.pdf"
-                                        << "'use strict';\nvar DEFAULT_URL = 'C:/Temp/Flowchart2.pdf';\n";
+            << "a\r\nb\rc\r\nd\n"
+            << "/t/F.pdf"
+            << "'use strict';\nvar DEFAULT_URL = '/t/F.pdf';\nc\nd\n";
+        QTest::newRow("one line") << "var x = 1;"
+                                  << "/t/F.pdf"
+                                  << "'use strict';\n";
+        QTest::newRow("empty") << ""
+                               << "/t/F.pdf"
+                               << "";
+        QTest::newRow("Windows folder")
+            << "a\nb\n"
+            << "C:\\Temp\\Flowchart2.pdf"
+            << "'use strict';\nvar DEFAULT_URL = 'C:/Temp/Flowchart2.pdf';\n";
         QTest::newRow("quote and line break escaped")
-            << "a\nb\n" << "/tmp/it's\n';x();'.pdf"
+            << "a\nb\n"
+            << "/tmp/it's\n';x();'.pdf"
             << "'use strict';\nvar DEFAULT_URL = '/tmp/it\\'s\\n\\';x();\\'.pdf';\n";
     }
     void viewerScriptRewrite()

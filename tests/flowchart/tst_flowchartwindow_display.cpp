@@ -1,24 +1,24 @@
 #include "flowchart/codeflow.h"
 #include "flowchart/flowchartmaker.h"
 #include "support/fixturesettings.h"
-#include "support/testenv.h"
 #include "support/modalanswer.h"
-#include "webview/webview.h"
 #include "support/painted.h"
+#include "support/testenv.h"
+#include "webview/webview.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QPushButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QTimer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -108,7 +108,8 @@ private slots:
         QVERIFY(!w.isExcept);
         QCOMPARE(w.windowTitle(), QString("Kelva Akış Şeması"));
         QCOMPARE(w.chartStatus->currentMessage(), QString("Akış Şeması Düzenlendi."));
-        for (QAction *a : {w.savebut, w.magnifyplus, w.magnifyminus, w.defhome, w.grabpage, w.helppage})
+        for (QAction *a :
+             {w.savebut, w.magnifyplus, w.magnifyminus, w.defhome, w.grabpage, w.helppage})
             QVERIFY(a->isEnabled());
         QVERIFY(!w.printpreview->isEnabled());
         w.show();
@@ -166,9 +167,10 @@ private slots:
     // no link, and the chart is still drawn from it.
     void programTextStaysText()
     {
-        const QString source = "s = '</textarea><script>document.title = \"hit\"</script>'\n"
-                               "if a < b and c > d & e:\n    print('go:>javascript:document.title=1')\n"
-                               "t = 'a:$alert'\n";
+        const QString source =
+            "s = '</textarea><script>document.title = \"hit\"</script>'\n"
+            "if a < b and c > d & e:\n    print('go:>javascript:document.title=1')\n"
+            "t = 'a:$alert'\n";
         FlowchartMaker w(*m_settings, source);
         QVERIFY(!w.isExcept);
         w.show();
@@ -176,8 +178,10 @@ private slots:
         QVERIFY(w.pagewidth > 0);
         QVERIFY(js(w.browser, "document.title").toString() != "hit");
         QCOMPARE(js(w.browser, "document.getElementsByTagName('script').length").toInt(), 2);
-        QCOMPARE(js(w.browser, "document.getElementsByTagName('svg')[0].getElementsByTagName('a').length")
-                     .toInt(), 0);
+        QCOMPARE(js(w.browser,
+                    "document.getElementsByTagName('svg')[0].getElementsByTagName('a').length")
+                     .toInt(),
+                 0);
         const QString svgText = svgWords(w.browser);
         QVERIFY(svgText.contains("ifa<bandc>d&e"));
         QVERIFY(svgText.contains("</textarea><script>"));
@@ -231,8 +235,9 @@ private slots:
         const int top = js(v, "document.getElementById('canvas').scrollTop").toInt();
         QVERIFY(top > 0);
         const auto event = [](const char *type, const char *target, int x, int y) {
-            return QStringLiteral("%1.dispatchEvent(new MouseEvent('%2', {bubbles: true, clientX: %3, "
-                                  "clientY: %4}));")
+            return QStringLiteral(
+                       "%1.dispatchEvent(new MouseEvent('%2', {bubbles: true, clientX: %3, "
+                       "clientY: %4}));")
                 .arg(target, type)
                 .arg(x)
                 .arg(y);
@@ -276,9 +281,8 @@ private slots:
 
         // Cancelled page-size dialog: the chart's own shape decides, named A4; the dialog
         // keeps the learner's choice.
-        kelva::widgets::testing::onNextModal([](QWidget *dialog) {
-            qobject_cast<GetPageSize *>(dialog)->cancelbut->click();
-        });
+        kelva::widgets::testing::onNextModal(
+            [](QWidget *dialog) { qobject_cast<GetPageSize *>(dialog)->cancelbut->click(); });
         w.saveFile();
         QCOMPARE(w.pagelay.orientation(),
                  w.pagewidth > w.pageheight ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -314,9 +318,9 @@ private slots:
         QVERIFY(!firstPreview);
         QVERIFY(w.preview && w.preview->isVisible());
         kelva::webview::WebView *v = w.preview->webView;
-        QTRY_COMPARE_WITH_TIMEOUT(js(v, "document.body && document.body.getAttribute('data-rendered')")
-                                      .toString(),
-                                  QString("yes"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            js(v, "document.body && document.body.getAttribute('data-rendered')").toString(),
+            QString("yes"), 20000);
         QVERIFY(js(v, "document.getElementsByTagName('canvas').length").toInt() >= 1);
         QVERIFY(kelva::test::showsContent(v));
         w.preview->grab().save(shot("preview.png"));
@@ -347,7 +351,8 @@ private slots:
                 w->grabpage->trigger();
             delete w;
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pdf).size() > 0, 15000);
-            QTest::qWait(200); // a pause: a late answer of the page finds no window and breaks nothing
+            QTest::qWait(
+                200); // a pause: a late answer of the page finds no window and breaks nothing
         }
     }
 
@@ -363,7 +368,9 @@ private slots:
         QCOMPARE(w.helpmepage->windowTitle(), QString("Akış Şeması Yardımı"));
         QSignalSpy loaded(w.helpmepage->webView, &kelva::webview::WebView::loadFinished);
         QVERIFY(loaded.wait(10000));
-        QVERIFY(js(w.helpmepage->webView, "document.body.textContent").toString().contains("Sayfayı Sürükle"));
+        QVERIFY(js(w.helpmepage->webView, "document.body.textContent")
+                    .toString()
+                    .contains("Sayfayı Sürükle"));
         QVERIFY(kelva::test::showsContent(w.helpmepage->webView));
         w.helpmepage->grab().save(shot("help.png"));
     }

@@ -68,7 +68,8 @@ QStringList literalsOf(const QString &source)
         }
         if (c == QLatin1Char('R') && source.mid(i + 1, 1) == "\"") {
             const int open = source.indexOf(QLatin1Char('('), i);
-            const QString close = QLatin1Char(')') + source.mid(i + 2, open - i - 2) + QLatin1Char('"');
+            const QString close =
+                QLatin1Char(')') + source.mid(i + 2, open - i - 2) + QLatin1Char('"');
             const int end = source.indexOf(close, open);
             if (open < 0 || end < 0)
                 break;
@@ -132,7 +133,8 @@ QSet<QString> windowTexts()
 {
     QSet<QString> texts;
     auto add = [&texts](const QString &literal) {
-        const QString plain = entitiesDecoded(QString(literal).replace(markup(), QStringLiteral("\n")));
+        const QString plain =
+            entitiesDecoded(QString(literal).replace(markup(), QStringLiteral("\n")));
         texts.insert(normalised(plain));
         static const QRegularExpression cuts(QStringLiteral("\\n|\\s{2,}|\\t"));
         for (const QString &piece : plain.split(cuts, Qt::SkipEmptyParts))
@@ -144,8 +146,10 @@ QSet<QString> windowTexts()
         for (const QString &literal : literalsOf(readText(it.next())))
             add(literal);
     }
-    const QJsonObject menus = QJsonDocument::fromJson(
-        readText(QStringLiteral(KELVA_DATA_SOURCE "/Data/TreeMenuFiles/menus.json")).toUtf8()).object();
+    const QJsonObject menus =
+        QJsonDocument::fromJson(
+            readText(QStringLiteral(KELVA_DATA_SOURCE "/Data/TreeMenuFiles/menus.json")).toUtf8())
+            .object();
     for (const QString &name : menus.keys())
         add(QString(name).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     return texts;
@@ -161,7 +165,9 @@ QList<QPair<QString, QString>> keyTable()
 {
     QList<QPair<QString, QString>> rows;
     const QJsonArray table =
-        QJsonDocument::fromJson(readText(QStringLiteral(KELVA_SOURCE_DIR "/resources/keys.json")).toUtf8()).array();
+        QJsonDocument::fromJson(
+            readText(QStringLiteral(KELVA_SOURCE_DIR "/resources/keys.json")).toUtf8())
+            .array();
     for (const QJsonValue &row : table)
         rows.append({row["keys"].toString(), row["task"].toString()});
     return rows;
@@ -215,17 +221,22 @@ std::vector<Quote> bookQuotes()
 QStringList commands()
 {
     QStringList found;
-    const struct {
+    const struct
+    {
         const char *file;
         const char *pattern;
     } places[] = {
-        {"/src/mainwindow/mainwindow_commands.cpp", "\\{\"[A-Za-z]+\",\\s*\"([A-ZÇĞİÖŞÜ][^\"]*)\",\\s*&MainWindow::"},
+        {"/src/mainwindow/mainwindow_commands.cpp",
+         "\\{\"[A-Za-z]+\",\\s*\"([A-ZÇĞİÖŞÜ][^\"]*)\",\\s*&MainWindow::"},
         {"/src/editor/editorkeys.cpp", "entry\\(QStringLiteral\\(\"([^\"]+)\"\\)"},
-        {"/src/startpage/startmenu.cpp", "\\{?QStringLiteral\\(\"([^\"]+)\"\\),\\s*QStringLiteral\\(\"[^\"]+\"\\),\\s*\\n?\\s*QStringLiteral\\(\":"},
+        {"/src/startpage/startmenu.cpp",
+         "\\{?QStringLiteral\\(\"([^\"]+)\"\\),\\s*QStringLiteral\\(\"[^\"]+\"\\),\\s*\\n?\\s*"
+         "QStringLiteral\\(\":"},
         {"/src/mainwindow/tabmenu.cpp", "QStringLiteral\\(\"(Dosya|Ayarlar|Bulut|Yardım)\"\\)"},
     };
     for (const auto &place : places) {
-        const QString source = readText(QStringLiteral(KELVA_SOURCE_DIR) + QLatin1String(place.file));
+        const QString source =
+            readText(QStringLiteral(KELVA_SOURCE_DIR) + QLatin1String(place.file));
         auto it = QRegularExpression(QString::fromUtf8(place.pattern)).globalMatch(source);
         while (it.hasNext())
             found << it.next().captured(1);
@@ -262,7 +273,8 @@ void TestHelpBook::quotedTextsAreTheWindows()
         // A quoted message may be given by its first sentence.
         if (!known && !q.bold) {
             for (const QString &t : texts) {
-                if (t.startsWith(text) && (t.size() == text.size() || !t.at(text.size()).isLetter())) {
+                if (t.startsWith(text)
+                    && (t.size() == text.size() || !t.at(text.size()).isLetter())) {
                     known = true;
                     break;
                 }
@@ -308,8 +320,8 @@ void TestHelpBook::pagesAndAnchorsTheWindowOpens()
         while (it.hasNext()) {
             const auto m = it.next();
             const QString target = readText(bookFolder() + m.captured(1));
-            if (target.isEmpty() || (!m.captured(2).isEmpty()
-                                     && !target.contains("id=\"" + m.captured(2) + "\"")))
+            if (target.isEmpty()
+                || (!m.captured(2).isEmpty() && !target.contains("id=\"" + m.captured(2) + "\"")))
                 broken << page + " -> " + m.captured(0);
         }
     }
@@ -321,7 +333,8 @@ void TestHelpBook::keyPageIsTheKeyTable()
     const auto table = keyTable();
     QVERIFY(table.size() >= 20);
     const QString page = readText(bookFolder() + "Yardim_Bolum2.html");
-    static const QRegularExpression row(QStringLiteral("<tr><td>((?:<kbd>[^<]*</kbd>\\+?)+)</td><td>([^<]*)</td></tr>"));
+    static const QRegularExpression row(
+        QStringLiteral("<tr><td>((?:<kbd>[^<]*</kbd>\\+?)+)</td><td>([^<]*)</td></tr>"));
     QList<QPair<QString, QString>> shown;
     auto it = row.globalMatch(page);
     while (it.hasNext()) {
@@ -336,7 +349,8 @@ void TestHelpBook::everyKeyTheBookNamesIsBound()
     QSet<QString> bound;
     for (const auto &row : keyTable())
         bound.insert(row.first);
-    static const QRegularExpression group(QStringLiteral("(?:<kbd>[^<]*</kbd>\\+)*<kbd>[^<]*</kbd>"));
+    static const QRegularExpression group(
+        QStringLiteral("(?:<kbd>[^<]*</kbd>\\+)*<kbd>[^<]*</kbd>"));
     QStringList unknown;
     for (const QString &page : QDir(bookFolder()).entryList({"*.html"}, QDir::Files)) {
         auto it = group.globalMatch(readText(bookFolder() + page));

@@ -1,14 +1,14 @@
 #include "chatpanel/ucchatbotview.h"
 #include "config/configuration.h"
 #include "editor/codeeditor.h"
-#include "portal/portalhost.h"
 #include "files/filedialogs.h"
 #include "mainwindow/hoverbutton.h"
-#include "settings/restart.h"
 #include "mainwindow/shortcuttable.h"
 #include "mainwindow/tabmenu.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/toolbar.h"
+#include "portal/portalhost.h"
+#include "settings/restart.h"
 #include "support/modalanswer.h"
 #include "windowfixture.h"
 
@@ -30,7 +30,8 @@ namespace {
 QJsonArray records(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).array() : QJsonArray();
+    return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).array()
+                                       : QJsonArray();
 }
 
 QStringList actionTexts(const QList<QAction *> &actions)
@@ -125,10 +126,10 @@ void TestCommands::documentActionsFollowTabs()
                     disabled << a->text();
     };
     collect();
-    QCOMPARE(disabled, (QStringList{"Kaydet", "Farklı Kaydet", "Yazdır", "Geri Al", "İleri Al",
-                                    "Yakınlaştır", "Uzaklaştır", "Bul & Değiştir",
-                                    "Python Yorumlayıcıyı Başlat", "Akış şeması oluştur",
-                                    "Debugger"}));
+    QCOMPARE(disabled,
+             (QStringList{"Kaydet", "Farklı Kaydet", "Yazdır", "Geri Al", "İleri Al", "Yakınlaştır",
+                          "Uzaklaştır", "Bul & Değiştir", "Python Yorumlayıcıyı Başlat",
+                          "Akış şeması oluştur", "Debugger"}));
     w.command("newAction")->trigger();
     collect();
     QCOMPARE(disabled, (QStringList{"Geri Al", "İleri Al"}));
@@ -164,14 +165,18 @@ void TestCommands::ribbonRecords()
 
 void TestCommands::fontReset_data()
 {
-    QTest::addColumn<QString>("answer");      // the reset question
-    QTest::addColumn<QString>("saveAnswer");  // the save prompt of the modified tab
+    QTest::addColumn<QString>("answer");     // the reset question
+    QTest::addColumn<QString>("saveAnswer"); // the save prompt of the modified tab
     QTest::addColumn<bool>("resets");
 
-    QTest::newRow("Hayır") << "Hayır" << "" << false;
-    QTest::newRow("Escape") << "<Escape>" << "" << false;
-    QTest::newRow("Evet, tab not saved") << "Evet" << "Hayır" << true;
-    QTest::newRow("Evet, then Vazgeç") << "Evet" << "Vazgeç" << false;
+    QTest::newRow("Hayır") << "Hayır"
+                           << "" << false;
+    QTest::newRow("Escape") << "<Escape>"
+                            << "" << false;
+    QTest::newRow("Evet, tab not saved") << "Evet"
+                                         << "Hayır" << true;
+    QTest::newRow("Evet, then Vazgeç") << "Evet"
+                                       << "Vazgeç" << false;
 }
 
 void TestCommands::fontReset()
@@ -241,10 +246,12 @@ void TestCommands::versionBoxWithoutRelease()
     fx.folder.write("Config/kelva.ini", ini);
     auto &w = fx.window();
     bool shown = false;
-    widgets::testing::onNextModal([&](QWidget *box) {
-        shown = true;
-        box->close();
-    }, 200);
+    widgets::testing::onNextModal(
+        [&](QWidget *box) {
+            shown = true;
+            box->close();
+        },
+        200);
     // A box would be open, or already answered, by the time the command returns.
     w.command("releaseInfo")->trigger();
     QVERIFY(!QApplication::activeModalWidget());
@@ -265,11 +272,17 @@ void TestCommands::downloadReachesItsOpenTab_data()
 {
     QTest::addColumn<bool>("changed"); // the learner typed in the tab since its last save
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("text");  // the tab's text afterwards
+    QTest::addColumn<QString>("text"); // the tab's text afterwards
     QTest::addColumn<QString>("title");
-    QTest::newRow("saved tab follows at once") << false << "" << "bulut = 2\n" << "odev.py";
-    QTest::newRow("changes kept when the learner says no") << true << "Hayır" << "yerel = 3\neski = 1\n" << "odev.py*";
-    QTest::newRow("changes dropped when the learner says yes") << true << "Evet" << "bulut = 2\n" << "odev.py";
+    QTest::newRow("saved tab follows at once") << false << ""
+                                               << "bulut = 2\n"
+                                               << "odev.py";
+    QTest::newRow("changes kept when the learner says no") << true << "Hayır"
+                                                           << "yerel = 3\neski = 1\n"
+                                                           << "odev.py*";
+    QTest::newRow("changes dropped when the learner says yes") << true << "Evet"
+                                                               << "bulut = 2\n"
+                                                               << "odev.py";
 }
 
 void TestCommands::downloadReachesItsOpenTab()
@@ -295,7 +308,8 @@ void TestCommands::downloadReachesItsOpenTab()
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [asked, answer] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || !box->text().contains(QStringLiteral("buluttan indirildi")))
+        if (!box || !box->isVisible()
+            || !box->text().contains(QStringLiteral("buluttan indirildi")))
             return;
         ++*asked;
         for (QAbstractButton *b : box->findChildren<QAbstractButton *>())

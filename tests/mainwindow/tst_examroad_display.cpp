@@ -4,11 +4,11 @@
 #include "editor/codeeditor.h"
 #include "exam/examwindow.h"
 #include "exam/timerwindow.h"
+#include "files/boxfolder.h"
 #include "mainwindow/examlist.h"
 #include "mainwindow/tabwidget.h"
-#include "portal/portalsession.h"
-#include "files/boxfolder.h"
 #include "mainwindow/usagelog.h"
+#include "portal/portalsession.h"
 #include "portal/portaltest.h"
 #include "portal/userlabel.h"
 #include "windowfixture.h"
@@ -16,9 +16,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDateTime>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,6 +26,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScreen>
 #include <QtTest>
 
 using namespace kelva;
@@ -36,7 +36,9 @@ const QString Learner = QStringLiteral("ogr@okul.tr");
 
 QString moment(qint64 offsetSeconds)
 {
-    return QDateTime::currentDateTime().addSecs(offsetSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QDateTime::currentDateTime()
+        .addSecs(offsetSeconds)
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 // The buttons of a window that the learner can see, and its clickable labels.
@@ -61,7 +63,8 @@ QStringList coveredBy(QWidget *window, const QRect &box)
 QJsonObject portalState(const test::PortalService &portal)
 {
     QNetworkAccessManager network;
-    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(portal.address() + "/_test/state"))));
+    std::unique_ptr<QNetworkReply> reply(
+        network.get(QNetworkRequest(QUrl(portal.address() + "/_test/state"))));
     QEventLoop wait;
     QObject::connect(reply.get(), &QNetworkReply::finished, &wait, &QEventLoop::quit);
     QTimer::singleShot(5000, &wait, &QEventLoop::quit);
@@ -89,8 +92,10 @@ void TestExamRoad::listOpenAnswerSubmit()
                            {"question", QJsonObject{{"id", 11},
                                                     {"question", "<p><b>Topla</b> iki sayıyı</p>"},
                                                     {"medias", QJsonArray{}}}}};
-    const QJsonObject later{{"exam_id", 8},        {"exam_name", "Fonksiyonlar"},
-                            {"exam_time", 30},     {"start_date", moment(86400)},
+    const QJsonObject later{{"exam_id", 8},
+                            {"exam_name", "Fonksiyonlar"},
+                            {"exam_time", 30},
+                            {"start_date", moment(86400)},
                             {"due_date", moment(2 * 86400)}};
     portal.setup({{"tokens", QJsonObject{{"tok", Learner}}},
                   {"users", QJsonObject{{Learner, QJsonObject{{"password", "x"}}}}},
@@ -147,18 +152,22 @@ void TestExamRoad::listOpenAnswerSubmit()
     window->raise();
     window->countdownWindow()->raise();
     QTest::qWait(300);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(KELVA_SCREENSHOT_DIR "/exam-1366-exam-window.png");
+    QGuiApplication::primaryScreen()->grabWindow(0).save(KELVA_SCREENSHOT_DIR
+                                                         "/exam-1366-exam-window.png");
     w.raise();
     w.activateWindow();
     window->countdownWindow()->raise();
     QTest::qWait(300);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(KELVA_SCREENSHOT_DIR "/exam-1366-main-window.png");
+    QGuiApplication::primaryScreen()->grabWindow(0).save(KELVA_SCREENSHOT_DIR
+                                                         "/exam-1366-main-window.png");
     QTRY_VERIFY_WITH_TIMEOUT(window->questionHtml().contains("<b>Topla</b> iki sayıyı"), 10000);
 
     // Answer in the editor; the errors met on the way reach the exam log too.
     w.currentEditor()->setText(QStringLiteral("print(1 + 2)\n"));
-    w.usageLog().logfunc(QStringLiteral("Hata"), QString(),
-                        nlohmann::ordered_json{{"hata_1", {{"mesaj", "x"}, {"dosya", "a.py"}, {"satir", 1}}}}, true);
+    w.usageLog().logfunc(
+        QStringLiteral("Hata"), QString(),
+        nlohmann::ordered_json{{"hata_1", {{"mesaj", "x"}, {"dosya", "a.py"}, {"satir", 1}}}},
+        true);
 
     // The answer's one tab cannot be closed while the exam runs, neither by itself nor
     // with the window: the learner is told, and the answer stays where the send finds it.
@@ -174,18 +183,29 @@ void TestExamRoad::listOpenAnswerSubmit()
     const int boxesBefore = hand.texts.size();
     window->sendExamClick();
     QTRY_VERIFY(hand.texts.size() >= boxesBefore + 2);
-    QVERIFY2(hand.texts.last().contains("Sınavınız başarıyla tamamlanmıştır."), qPrintable(hand.texts.last()));
+    QVERIFY2(hand.texts.last().contains("Sınavınız başarıyla tamamlanmıştır."),
+             qPrintable(hand.texts.last()));
     QTRY_VERIFY(!window);
     QVERIFY(!w.examList().examWindow());
     QVERIFY(!w.examList().openExam());
 
     // The portal holds the answer once, with the exam log that carries the error list.
-    const QJsonArray taken = portalState(portal)["exams"].toObject()[Learner].toArray()[0].toObject()["submissions"].toArray();
+    const QJsonArray taken = portalState(portal)["exams"]
+                                 .toObject()[Learner]
+                                 .toArray()[0]
+                                 .toObject()["submissions"]
+                                 .toArray();
     QCOMPARE(taken.size(), 1);
-    QCOMPARE(taken[0].toObject()["file"].toObject()["content"].toString(), QStringLiteral("print(1 + 2)\n"));
-    const QJsonArray log = QJsonDocument::fromJson(taken[0].toObject()["logs"].toObject()["content"].toString().toUtf8()).array();
+    QCOMPARE(taken[0].toObject()["file"].toObject()["content"].toString(),
+             QStringLiteral("print(1 + 2)\n"));
+    const QJsonArray log =
+        QJsonDocument::fromJson(
+            taken[0].toObject()["logs"].toObject()["content"].toString().toUtf8())
+            .array();
     QVERIFY(!log.isEmpty());
-    QCOMPARE(log.last().toObject()["hata listesi"].toObject()["hata_1"].toObject()["dosya"].toString(), QStringLiteral("a.py"));
+    QCOMPARE(
+        log.last().toObject()["hata listesi"].toObject()["hata_1"].toObject()["dosya"].toString(),
+        QStringLiteral("a.py"));
 
     // The answer lies in the box folder, made with its parents.
     const QString answer = w.currentEditor()->filename().value_or(QString());

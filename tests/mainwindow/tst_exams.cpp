@@ -1,8 +1,8 @@
-#include "exam/examwindow.h"
 #include "config/settings.h"
+#include "exam/examwindow.h"
 #include "mainwindow/examlist.h"
-#include "portal/portalsession.h"
 #include "portal/portalcall.h"
+#include "portal/portalsession.h"
 #include "portal/portaltest.h"
 #include "portal/userlabel.h"
 #include "settings/settingsdialog.h"
@@ -36,23 +36,28 @@ void refresh(kelva::mainwindow::MainWindow &w)
 
 QString moment(qint64 offsetSeconds, const QString &separator = QStringLiteral(" "))
 {
-    return QDateTime::currentDateTime().addSecs(offsetSeconds).toString(
-        QStringLiteral("yyyy-MM-dd'%1'HH:mm:ss").arg(separator));
+    return QDateTime::currentDateTime()
+        .addSecs(offsetSeconds)
+        .toString(QStringLiteral("yyyy-MM-dd'%1'HH:mm:ss").arg(separator));
 }
 
 QByteArray examJson(const QString &name, int startOffsetDays, int dueOffsetDays, bool started)
 {
-    return QStringLiteral(R"({"exam_name": "%1", "exam_time": 40, "start_date": "%2", "due_date": "%3", "started_at": %4})")
+    return QStringLiteral(
+               R"({"exam_name": "%1", "exam_time": 40, "start_date": "%2", "due_date": "%3", "started_at": %4})")
         .arg(name, moment(startOffsetDays * 86400), moment(dueOffsetDays * 86400),
              started ? QStringLiteral("\"2024-01-01 10:00:00\"") : QStringLiteral("null"))
         .toUtf8();
 }
 
 QJsonObject examRecord(const QString &name, const QString &start, const QString &due,
-                 const QJsonValue &startedAt = QJsonValue::Null)
+                       const QJsonValue &startedAt = QJsonValue::Null)
 {
-    return QJsonObject{{"exam_name", name}, {"exam_time", 40}, {"start_date", start},
-                       {"due_date", due}, {"started_at", startedAt}};
+    return QJsonObject{{"exam_name", name},
+                       {"exam_time", 40},
+                       {"start_date", start},
+                       {"due_date", due},
+                       {"started_at", startedAt}};
 }
 
 // The rows of an open exam pop-up, then closes it.
@@ -88,7 +93,11 @@ QStringList popupRows(kelva::mainwindow::MainWindow &w, QStringList *description
     w.examList().exams();
     // The list is asked for first; a pop-up that opens is read and closed by the poll.
     (void)QTest::qWaitFor([] { return kelva::portal::callsUnderWay() == 0; }, 10000);
-    (void)QTest::qWaitFor([&] { return !poll.isActive() || !w.examList().popup() || !w.examList().popup()->isVisible(); }, 2000);
+    (void)QTest::qWaitFor(
+        [&] {
+            return !poll.isActive() || !w.examList().popup() || !w.examList().popup()->isVisible();
+        },
+        2000);
     return rows;
 }
 } // namespace
@@ -124,13 +133,16 @@ void TestExams::refreshCountsOpenExams()
     portal.setup({{"overrides", QJsonObject{{ExamsPath, QJsonObject{{"failing", true}}}}}});
     refresh(w);
     QCOMPARE(portal.requestsTo(ExamsPath).size(), 1);
-    QCOMPARE(portal.requestsTo(ExamsPath)[0].toObject()["authorization"].toString(), QStringLiteral("Bearer abc"));
+    QCOMPARE(portal.requestsTo(ExamsPath)[0].toObject()["authorization"].toString(),
+             QStringLiteral("Bearer abc"));
     QCOMPARE(w.examList().badgeText()->text(), QString());
     QCOMPARE(picture(), plain);
 
-    portal.answerWith(ExamsPath, "{\"ok\": true, \"result\": {\"data\": [" + examJson("açık", -1, 1, false) + ", "
-                                     + examJson("başlanmış", -1, 1, true) + ", " + examJson("gelecek", 1, 2, false)
-                                     + ", " + examJson("bitmiş", -3, -1, false) + "]}}");
+    portal.answerWith(ExamsPath, "{\"ok\": true, \"result\": {\"data\": ["
+                                     + examJson("açık", -1, 1, false) + ", "
+                                     + examJson("başlanmış", -1, 1, true) + ", "
+                                     + examJson("gelecek", 1, 2, false) + ", "
+                                     + examJson("bitmiş", -3, -1, false) + "]}}");
     refresh(w);
     QCOMPARE(portal.requestsTo(ExamsPath).size(), 2);
     QCOMPARE(w.portalSession().examList().size(), 4);
@@ -142,16 +154,19 @@ void TestExams::refreshCountsOpenExams()
     QLabel *number = w.examList().badgeText();
     QVERIFY(number->isVisibleTo(w.examList().icon()));
     const QRect disc(29, 29, 23, 23); // where the 55 px picture has its disc
-    QVERIFY2(disc.contains(number->geometry().center()), qPrintable(QString("%1,%2").arg(number->x()).arg(number->y())));
+    QVERIFY2(disc.contains(number->geometry().center()),
+             qPrintable(QString("%1,%2").arg(number->x()).arg(number->y())));
     const QImage shown = w.examList().icon()->grab().toImage();
     int white = 0, blue = 0;
     for (int y = number->y(); y <= number->geometry().bottom(); ++y)
         for (int x = number->x(); x <= number->geometry().right(); ++x) {
             const QColor c = shown.pixelColor(x, y);
             white += c.lightness() > 230;
-            blue += qAbs(c.red() - 42) < 30 && qAbs(c.green() - 139) < 30 && qAbs(c.blue() - 216) < 30;
+            blue +=
+                qAbs(c.red() - 42) < 30 && qAbs(c.green() - 139) < 30 && qAbs(c.blue() - 216) < 30;
         }
-    QVERIFY2(white > 10 && blue > number->width() * number->height() / 3, qPrintable(QString("%1 %2").arg(white).arg(blue)));
+    QVERIFY2(white > 10 && blue > number->width() * number->height() / 3,
+             qPrintable(QString("%1 %2").arg(white).arg(blue)));
 
     // A failed refresh keeps the last good list, count, picture and text, even when the
     // old list would count differently by now.
@@ -167,10 +182,12 @@ void TestExams::openNowTable_data()
     QTest::addColumn<QJsonObject>("record");
     QTest::addColumn<int>("open"); // 1 open, 0 closed, -1 unreadable
     QTest::newRow("open") << examRecord("a", moment(-60), moment(60)) << 1;
-    QTest::newRow("T between date and time") << examRecord("a", moment(-60, "T"), moment(60, "T")) << 1;
+    QTest::newRow("T between date and time")
+        << examRecord("a", moment(-60, "T"), moment(60, "T")) << 1;
     QTest::newRow("not begun") << examRecord("a", moment(60), moment(120)) << 0;
     QTest::newRow("over") << examRecord("a", moment(-120), moment(-60)) << 0;
-    QTest::newRow("started, even as an empty text") << examRecord("a", moment(-60), moment(60), "") << 0;
+    QTest::newRow("started, even as an empty text")
+        << examRecord("a", moment(-60), moment(60), "") << 0;
     QTest::newRow("fractional seconds") << examRecord("a", moment(-60) + ".5", moment(60)) << -1;
     QTest::newRow("time zone") << examRecord("a", moment(-60) + "+03:00", moment(60)) << -1;
     QTest::newRow("no such day") << examRecord("a", "2024-02-30 10:00:00", moment(60)) << -1;
@@ -211,8 +228,10 @@ void TestExams::popupListsOpenExams()
                            examRecord("bozuk", moment(-60) + ".5", moment(600)),
                            examRecord(name29, moment(-60), moment(600)),
                            examRecord("bitmiş", moment(-600), moment(-60))};
-    portal.answerWith(ExamsPath, QJsonDocument(QJsonObject{{"ok", true}, {"result", QJsonObject{{"data", exams}}}})
-                                     .toJson(QJsonDocument::Compact));
+    portal.answerWith(
+        ExamsPath,
+        QJsonDocument(QJsonObject{{"ok", true}, {"result", QJsonObject{{"data", exams}}}})
+            .toJson(QJsonDocument::Compact));
     // A bad record is left out of the count and the list, and the records after it
     // still count.
     QStringList descriptions;
@@ -224,7 +243,8 @@ void TestExams::popupListsOpenExams()
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines.at(0).startsWith(QStringLiteral("Sınav Süresi     :")));
     QVERIFY(lines.at(1).startsWith(QStringLiteral("Başlangıç Tarihi:")));
-    QVERIFY2(lines.at(2).startsWith(QStringLiteral("Bitiş Tarihi        :")), qPrintable(lines.at(2)));
+    QVERIFY2(lines.at(2).startsWith(QStringLiteral("Bitiş Tarihi        :")),
+             qPrintable(lines.at(2)));
 }
 
 void TestExams::choosingAnExam()
@@ -232,7 +252,8 @@ void TestExams::choosingAnExam()
     test::WindowFixture fx;
     auto &w = fx.window();
     w.portalSession().setToken(QStringLiteral("abc"));
-    w.portalSession().setExamList(QJsonArray{examRecord("Fizik", moment(-60), moment(600)), examRecord("Kimya", moment(-60), moment(600))});
+    w.portalSession().setExamList(QJsonArray{examRecord("Fizik", moment(-60), moment(600)),
+                                             examRecord("Kimya", moment(-60), moment(600))});
     QListWidget list;
     w.examList().loadExams(list);
     QCOMPARE(list.count(), 2);
@@ -290,12 +311,12 @@ void TestExams::rowsTakeTheFontsTheFileHoldsNow_data()
     QTest::addColumn<QByteArray>("to");
     QTest::addColumn<int>("titleSize"); // 0: the row is left out
     QTest::addColumn<QString>("family");
-    QTest::newRow("size changed") << QByteArray("historymenusize = 10") << QByteArray("historymenusize = 14")
-                                  << 19 << "Segoe UI";
+    QTest::newRow("size changed") << QByteArray("historymenusize = 10")
+                                  << QByteArray("historymenusize = 14") << 19 << "Segoe UI";
     QTest::newRow("size no whole number") << QByteArray("historymenusize = 10")
                                           << QByteArray("historymenusize = on") << 0 << QString();
-    QTest::newRow("no interface font") << QByteArray("editor_font = ") << QByteArray("unused_font = ")
-                                       << 15 << "Segoe UI";
+    QTest::newRow("no interface font")
+        << QByteArray("editor_font = ") << QByteArray("unused_font = ") << 15 << "Segoe UI";
 }
 
 // A change made in the file while the window is open shows in the next list. A size

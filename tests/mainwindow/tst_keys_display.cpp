@@ -11,13 +11,13 @@
 #include <Qsci/qscicommandset.h>
 
 #include <QClipboard>
-#include <QShortcut>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QShortcut>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace kelva;
@@ -86,30 +86,36 @@ void TestKeys::keyRecords_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("pageBefore");
-    QTest::addColumn<QString>("record");   // "<none>": nothing is written
+    QTest::addColumn<QString>("record"); // "<none>": nothing is written
     QTest::addColumn<int>("pageAfter");
     QTest::addColumn<bool>("interpreter");
 
     const int none = Qt::NoModifier;
     const int ctrl = Qt::ControlModifier;
-    QTest::newRow("letter") << int(Qt::Key_A) << none << QString("a") << 0 << "Basılan Tuş: a" << 0 << false;
+    QTest::newRow("letter") << int(Qt::Key_A) << none << QString("a") << 0 << "Basılan Tuş: a" << 0
+                            << false;
     QTest::newRow("shifted letter") << int(Qt::Key_A) << int(Qt::ShiftModifier) << QString("A") << 0
                                     << "Basılan Tuş: A" << 0 << false;
-    QTest::newRow("space") << int(Qt::Key_Space) << none << QString(" ") << 2 << "Basılan Tuş: SPC" << 2 << false;
-    QTest::newRow("return") << int(Qt::Key_Return) << none << QString("\r") << 0 << "Basılan Tuş: ENTER" << 0
-                            << false;
-    QTest::newRow("ctrl+d") << int(Qt::Key_D) << ctrl << QString("\x04") << 2 << "Basılan Tuş: Ctrl+D" << 0 << false;
+    QTest::newRow("space") << int(Qt::Key_Space) << none << QString(" ") << 2 << "Basılan Tuş: SPC"
+                           << 2 << false;
+    QTest::newRow("return") << int(Qt::Key_Return) << none << QString("\r") << 0
+                            << "Basılan Tuş: ENTER" << 0 << false;
+    QTest::newRow("ctrl+d") << int(Qt::Key_D) << ctrl << QString("\x04") << 2
+                            << "Basılan Tuş: Ctrl+D" << 0 << false;
     QTest::newRow("ctrl+return") << int(Qt::Key_Return) << ctrl << QString("\r") << 3
                                  << "Basılan Tuş: Ctrl+Return" << 0 << false;
     QTest::newRow("ctrl+shift+d") << int(Qt::Key_D) << int(Qt::ControlModifier | Qt::ShiftModifier)
                                   << QString("\x04") << 0 << "Basılan Tuş: \x04" << 0 << false;
-    QTest::newRow("ctrl+v") << int(Qt::Key_V) << ctrl << QString("\x16") << 0 << "Yapıştır: pano" << 0 << false;
-    QTest::newRow("control alone") << int(Qt::Key_Control) << ctrl << QString("") << 2 << "<none>" << 0 << false;
-    QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << QString("") << 2 << "<none>"
-                                 << 2 << false;
-    QTest::newRow("unnamed key") << int(Qt::Key_F5) << none << QString("") << 0 << "Basılan Tuş: " << 0 << false;
-    QTest::newRow("f10 on Ayarlar") << int(Qt::Key_F10) << none << QString("") << 1 << "Basılan Tuş: " << 0
-                                    << true;
+    QTest::newRow("ctrl+v") << int(Qt::Key_V) << ctrl << QString("\x16") << 0 << "Yapıştır: pano"
+                            << 0 << false;
+    QTest::newRow("control alone")
+        << int(Qt::Key_Control) << ctrl << QString("") << 2 << "<none>" << 0 << false;
+    QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << QString("") << 2
+                                 << "<none>" << 2 << false;
+    QTest::newRow("unnamed key") << int(Qt::Key_F5) << none << QString("") << 0
+                                 << "Basılan Tuş: " << 0 << false;
+    QTest::newRow("f10 on Ayarlar")
+        << int(Qt::Key_F10) << none << QString("") << 1 << "Basılan Tuş: " << 0 << true;
 }
 
 void TestKeys::keyRecords()

@@ -47,7 +47,9 @@ void TestOutline::makeDict_data()
     QTest::newRow("crlf like lf") << QStringLiteral("x\r\ndef a():\r\n  pass\r\ndef b():")
                                   << Outline{{2, "def a():"}, {4, "def b():"}};
     QTest::newRow("python line breaks")
-        << QStringLiteral("x\fdef a():\x1c" "def b():") + QChar(0x2028) + QStringLiteral("def c():")
+        << QStringLiteral("x\fdef a():\x1c"
+                          "def b():")
+               + QChar(0x2028) + QStringLiteral("def c():")
         << Outline{{2, "def a():"}, {3, "def b():"}, {4, "def c():"}};
     QTest::newRow("python blanks trimmed")
         << QStringLiteral("\x1f  def a():  \x1e") << Outline{{1, "def a():"}};
@@ -170,7 +172,8 @@ void TestOutline::styleCheckFromTheEditorMenu()
         if (auto *d = qobject_cast<QDialog *>(top); d && d->isVisible())
             dialog = d;
     QVERIFY(dialog);
-    QCOMPARE(dialog->windowTitle(), QStringLiteral("Kod Stili Kontrolü Yap (python yazım denetleyicisi kullanarak)"));
+    QCOMPARE(dialog->windowTitle(),
+             QStringLiteral("Kod Stili Kontrolü Yap (python yazım denetleyicisi kullanarak)"));
     dialog->close();
     QTRY_VERIFY(!dialog);
     QVERIFY(!editor->debugging());

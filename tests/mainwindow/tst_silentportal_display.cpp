@@ -4,8 +4,8 @@
 // failed to.
 
 #include "portal/loginwindow.h"
-#include "portal/portalsession.h"
 #include "portal/portalcall.h"
+#include "portal/portalsession.h"
 #include "portal/portaltest.h"
 #include "startpage/startpage.h"
 #include "support/fixturesettings.h"
@@ -28,7 +28,8 @@ public:
     {
         connect(this, &QTcpServer::newConnection, this, [this] {
             QTcpSocket *socket = nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { received += socket->readAll(); });
+            connect(socket, &QTcpSocket::readyRead, socket,
+                    [this, socket] { received += socket->readAll(); });
         });
         listen(QHostAddress::LocalHost);
     }
@@ -48,7 +49,8 @@ void TestSilentPortal::startPageShowsAtOnce()
 {
     SilentPortal portal;
     test::WindowFixture fx;
-    fx.set("ServerAddress", "server_address", QStringLiteral("http://127.0.0.1:%1").arg(portal.serverPort()));
+    fx.set("ServerAddress", "server_address",
+           QStringLiteral("http://127.0.0.1:%1").arg(portal.serverPort()));
     // An interpreter that has every package, so that the start page asks nothing.
     QTemporaryDir bin;
     QFile python(bin.filePath("python3"));

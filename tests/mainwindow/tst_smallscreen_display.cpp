@@ -32,17 +32,17 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
-#include <QTabWidget>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QGroupBox>
 #include <QListView>
-#include <QRegularExpression>
 #include <QListWidget>
-#include <QStyledItemDelegate>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -54,29 +54,33 @@ const QString Learner = QStringLiteral("ogrenci@okul.example");
 
 QString moment(qint64 offsetSeconds)
 {
-    return QDateTime::currentDateTime().addSecs(offsetSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QDateTime::currentDateTime()
+        .addSecs(offsetSeconds)
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString describe(const QWidget *w)
 {
-    return QStringLiteral("%1 \"%2\" in %3").arg(QString::fromLatin1(w->metaObject()->className()),
-                                                  w->objectName(), w->window()->windowTitle());
+    return QStringLiteral("%1 \"%2\" in %3")
+        .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+             w->window()->windowTitle());
 }
 
 // What a label's text needs: its widest line and its lines' height for plain text that
 // is not wrapped (an elided label shows its elided text), else what the label asks for.
 QSize textNeed(const QLabel *label)
 {
-    const bool rich = label->textFormat() == Qt::RichText
-                      || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    const bool rich =
+        label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
     if (label->wordWrap())
         return {label->minimumSizeHint().width(), label->heightForWidth(label->width())};
     if (rich)
         return label->sizeHint();
     // Measured as the label lays its lines out.
     const QSize text = QFontMetrics(label->font())
-                           .boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs | label->alignment(),
-                                         label->text())
+                           .boundingRect(QRect(0, 0, 100000, 100000),
+                                         Qt::TextExpandTabs | label->alignment(), label->text())
                            .size();
     const int frameWide = label->width() - label->contentsRect().width() + 2 * label->margin();
     const int frameHigh = label->height() - label->contentsRect().height() + 2 * label->margin();
@@ -114,11 +118,13 @@ QStringList cutTexts(QWidget *top)
     for (QLabel *label : top->findChildren<QLabel *>())
         check(label, label->text(), textNeed(label));
     for (QAbstractButton *button : top->findChildren<QAbstractButton *>())
-        check(button, button->text(), QSize(button->sizeHint().width(), button->fontMetrics().height()));
+        check(button, button->text(),
+              QSize(button->sizeHint().width(), button->fontMetrics().height()));
     for (QLineEdit *line : top->findChildren<QLineEdit *>())
         if (line->isReadOnly())
             check(line, line->text(),
-                  {line->fontMetrics().horizontalAdvance(line->text()) + 6, line->fontMetrics().height()});
+                  {line->fontMetrics().horizontalAdvance(line->text()) + 6,
+                   line->fontMetrics().height()});
     for (QListWidget *list : top->findChildren<QListWidget *>()) {
         if (!list->isVisibleTo(top))
             continue;
@@ -126,7 +132,9 @@ QStringList cutTexts(QWidget *top)
             const QListWidgetItem *item = list->item(row);
             if (list->itemWidget(const_cast<QListWidgetItem *>(item)) || item->text().isEmpty())
                 continue;
-            const int need = QFontMetrics(item->font().resolve(list->font())).horizontalAdvance(item->text()) + 6;
+            const int need =
+                QFontMetrics(item->font().resolve(list->font())).horizontalAdvance(item->text())
+                + 6;
             if (need > list->viewport()->width() && !item->toolTip().contains(item->text()))
                 cut << QStringLiteral("row %1 of %2: \"%3\" needs %4 wide, has %5")
                            .arg(row)
@@ -165,14 +173,14 @@ void shoot(QWidget *window, const QString &name)
 }
 
 // Shows nothing new: checks a window that is already shown.
-#define CHECK_WINDOW(window, name)                                                       \
-    do {                                                                                 \
-        QVERIFY(test::painted(window));                                                  \
-        shoot(window, name);                                                             \
-        const QString out = offScreen(window);                                           \
-        QVERIFY2(out.isEmpty(), qPrintable(out));                                        \
-        const QStringList cut = cutTexts(window);                                        \
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));                \
+#define CHECK_WINDOW(window, name)                                                                 \
+    do {                                                                                           \
+        QVERIFY(test::painted(window));                                                            \
+        shoot(window, name);                                                                       \
+        const QString out = offScreen(window);                                                     \
+        QVERIFY2(out.isEmpty(), qPrintable(out));                                                  \
+        const QStringList cut = cutTexts(window);                                                  \
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));                          \
     } while (false)
 
 } // namespace
@@ -212,7 +220,8 @@ void TestSmallScreen::mainWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.command("newAction")->trigger();
     // The longest message the status bar shows often: a saved file's whole path.
-    w.mainStatusBar()->showMessage(m_fx->folder.home() + QStringLiteral("/Belgeler/KelvaKutu/döngüler_ödevi.py kaydedildi"));
+    w.mainStatusBar()->showMessage(
+        m_fx->folder.home() + QStringLiteral("/Belgeler/KelvaKutu/döngüler_ödevi.py kaydedildi"));
     QVERIFY(test::painted(&w));
     const QRect bar(w.mainStatusBar()->mapToGlobal(QPoint(0, 0)), w.mainStatusBar()->size());
     QVERIFY2(w.screen()->availableGeometry().contains(bar), "the status bar is below the screen");
@@ -294,7 +303,8 @@ void TestSmallScreen::fontChooser()
         QListView *styles = lists.value(1);
         for (int row = 0; styles && row < styles->model()->rowCount(); ++row) {
             const QModelIndex index = styles->model()->index(row, 0);
-            look(static_cast<QStyledItemDelegate *>(styles->itemDelegate())->displayText(index.data(), QLocale()));
+            look(static_cast<QStyledItemDelegate *>(styles->itemDelegate())
+                     ->displayText(index.data(), QLocale()));
             if (index.data().toString() == QLatin1String("Bold Oblique"))
                 styles->setCurrentIndex(index);
         }
@@ -305,8 +315,9 @@ void TestSmallScreen::fontChooser()
     });
     QFont chosen;
     widgets::fontDialog carrier;
-    QVERIFY(widgets::chooseFont(QFont(QStringLiteral("DejaVu Sans"), 12), QFontDialog::ProportionalFonts,
-                                QStringLiteral("Font Ayarları"), &carrier, &chosen));
+    QVERIFY(widgets::chooseFont(QFont(QStringLiteral("DejaVu Sans"), 12),
+                                QFontDialog::ProportionalFonts, QStringLiteral("Font Ayarları"),
+                                &carrier, &chosen));
     QVERIFY(shown);
     QVERIFY2(out.isEmpty(), qPrintable(out));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
@@ -339,7 +350,8 @@ void TestSmallScreen::signIn()
 void TestSmallScreen::otherDialogs()
 {
     auto &w = m_fx->window();
-    const QFont font(w.settings().text(config::keys::editorFont), w.settings().number(config::keys::editorFontSize));
+    const QFont font(w.settings().text(config::keys::editorFont),
+                     w.settings().number(config::keys::editorFontSize));
     files::FindReplaceDialog find(&w, w.currentEditor(), w.tabs(), font);
     find.show();
     CHECK_WINDOW(&find, QStringLiteral("find-replace"));
@@ -362,8 +374,10 @@ void TestSmallScreen::examListAndWindow()
                            {"question", QJsonObject{{"id", 11},
                                                     {"question", "<p><b>Topla</b> iki sayıyı</p>"},
                                                     {"medias", QJsonArray{}}}}};
-    const QJsonObject second{{"exam_id", 8},        {"exam_name", "Fonksiyonlar"},
-                             {"exam_time", 120},    {"start_date", moment(-60)},
+    const QJsonObject second{{"exam_id", 8},
+                             {"exam_name", "Fonksiyonlar"},
+                             {"exam_time", 120},
+                             {"start_date", moment(-60)},
                              {"due_date", moment(2 * 86400)}};
     portal.setup({{"tokens", QJsonObject{{"tok", Learner}}},
                   {"users", QJsonObject{{Learner, QJsonObject{{"password", "x"}}}}},

@@ -26,11 +26,13 @@ public:
                 const QByteArray request = socket->readAll();
                 if (mode == QLatin1String("silent"))
                     return;
-                const QByteArray body = request.contains("/api/v1/user/info")
-                    ? QByteArray(R"({"ok": true, "result": {"user_fullname": "Ayşe Yılmaz"}})")
-                    : QByteArray("<html>bakım</html>");
-                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
-                              + "\r\nConnection: close\r\n\r\n" + body);
+                const QByteArray body =
+                    request.contains("/api/v1/user/info")
+                        ? QByteArray(R"({"ok": true, "result": {"user_fullname": "Ayşe Yılmaz"}})")
+                        : QByteArray("<html>bakım</html>");
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: "
+                              + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n"
+                              + body);
                 socket->disconnectFromHost();
             });
         });
@@ -53,40 +55,44 @@ private slots:
 
 void TestStartup::startup_data()
 {
-    QTest::addColumn<QString>("remove");       // a file taken out of the program folder
-    QTest::addColumn<QByteArray>("iniFrom");   // a settings text replaced ...
-    QTest::addColumn<QByteArray>("iniTo");     // ... by this one
+    QTest::addColumn<QString>("remove");     // a file taken out of the program folder
+    QTest::addColumn<QByteArray>("iniFrom"); // a settings text replaced ...
+    QTest::addColumn<QByteArray>("iniTo");   // ... by this one
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("exitCode");         // -1: still running after the wait
-    QTest::addColumn<QString>("outputHas");    // standard error, and output when still running
-    QTest::addColumn<QString>("logHas");       // a text of the usage log after the wait
+    QTest::addColumn<int>("exitCode");      // -1: still running after the wait
+    QTest::addColumn<QString>("outputHas"); // standard error, and output when still running
+    QTest::addColumn<QString>("logHas");    // a text of the usage log after the wait
 
     const QByteArray same;
     const QString opened = QStringLiteral("\"Eylem: Aç\"");
-    QTest::newRow("sound folder") << "" << same << same << QStringList() << -1 << "" << "";
+    QTest::newRow("sound folder") << "" << same << same << QStringList() << -1 << ""
+                                  << "";
     QTest::newRow("a file from the launch folder")
         << "" << same << same << QStringList{"odev.py"} << -1 << "" << opened;
     QTest::newRow("a missing file") << "" << same << same << QStringList{"yok.py"} << -1 << ""
                                     << "<no log>";
     QTest::newRow("a Qt option is no file")
-        << "" << same << same << QStringList{"-style", "fusion"} << -1 << "" << "<no log>";
+        << "" << same << same << QStringList{"-style", "fusion"} << -1 << ""
+        << "<no log>";
     QTest::newRow("stored token, no portal")
         << "<token>" << same << same << QStringList{"odev.py"} << -1 << "" << opened;
-    QTest::newRow("no chat knowledge base")
-        << "Config/chatbot-database.db" << same << same << QStringList{"odev.py"} << -1 << "Error: "
-        << opened;
+    QTest::newRow("no chat knowledge base") << "Config/chatbot-database.db" << same << same
+                                            << QStringList{"odev.py"} << -1 << "Error: " << opened;
     QTest::newRow("signed in, exam list not JSON")
         << "<portal:exams not JSON>" << same << same << QStringList{"odev.py"} << -1
         << "error exam list" << opened;
     QTest::newRow("stored token, portal never answers")
         << "<portal:silent>" << same << same << QStringList{"odev.py"} << -1 << "" << opened;
-    QTest::newRow("no style sheet") << "qssfiles/style.qss" << same << same << QStringList() << 1
-                                    << "style.qss" << "";
-    QTest::newRow("no ribbon style sheet") << "qssfiles/qtabwidget.qss" << same << same
-                                           << QStringList() << 1 << "qtabwidget.qss" << "";
-    QTest::newRow("refresh period with letters")
-        << "" << QByteArray("duration_exams_refresh = 60") << QByteArray("duration_exams_refresh = 60s")
-        << QStringList() << 1 << "duration_exams_refresh" << "";
+    QTest::newRow("no style sheet")
+        << "qssfiles/style.qss" << same << same << QStringList() << 1 << "style.qss"
+        << "";
+    QTest::newRow("no ribbon style sheet")
+        << "qssfiles/qtabwidget.qss" << same << same << QStringList() << 1 << "qtabwidget.qss"
+        << "";
+    QTest::newRow("refresh period with letters") << "" << QByteArray("duration_exams_refresh = 60")
+                                                 << QByteArray("duration_exams_refresh = 60s")
+                                                 << QStringList() << 1 << "duration_exams_refresh"
+                                                 << "";
     // Damaged settings are mended at start; only a folder in their place stops it.
     QTest::newRow("settings without [Font]")
         << "" << QByteArray("[Font]\n") << QByteArray("[Fonts]\n") << QStringList{"odev.py"} << -1
@@ -97,8 +103,9 @@ void TestStartup::startup_data()
         << "<settings folder>" << same << same << QStringList() << 1 << "Ayar dosyası okunamadı"
         << "";
     QTest::newRow("refresh period with blanks and underscore")
-        << "" << QByteArray("duration_exams_refresh = 60") << QByteArray("duration_exams_refresh =  1_0 ")
-        << QStringList{"odev.py"} << -1 << "" << opened;
+        << "" << QByteArray("duration_exams_refresh = 60")
+        << QByteArray("duration_exams_refresh =  1_0 ") << QStringList{"odev.py"} << -1 << ""
+        << opened;
 }
 
 void TestStartup::startup()
@@ -113,7 +120,8 @@ void TestStartup::startup()
 
     test::ProgramFolder folder;
     QVERIFY(QFile::copy(QStringLiteral(KELVA_PROGRAM_BINARY), folder.file("kelva")));
-    QFile::setPermissions(folder.file("kelva"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(folder.file("kelva"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::copy(QStringLiteral(KELVA_ERROR_TEXTS), folder.file("Config/error_texts.db"));
     QFile::copy(QStringLiteral(KELVA_CHATBOT_KB), folder.file("Config/chatbot-database.db"));
     std::unique_ptr<Portal> portal;
@@ -173,20 +181,24 @@ void TestStartup::startup()
     QByteArray printed, errors;
     // Without an end or a log line to wait for, the program must still run at the end.
     // A running program that must print a line is waited for up to the long wait.
-    (void)QTest::qWaitFor([&] {
-        ended = kelva.state() == QProcess::NotRunning;
-        printed += kelva.readAllStandardOutput();
-        errors += kelva.readAllStandardError();
-        // A running program is done once its file is open (the log says so) and it has
-        // printed what it must.
-        if (!ended && exitCode == -1 && logHas.startsWith(QLatin1Char('"')) && clock.elapsed() > 2000) {
-            bool found = false;
-            for (const QFileInfo &f : QDir(folder.file("Log")).entryInfoList({"*.json"}, QDir::Files))
-                found = found || folder.read("Log/" + f.fileName()).contains(logHas.toUtf8());
-            return found && QString::fromUtf8(printed + errors).contains(outputHas);
-        }
-        return ended;
-    }, logHas.startsWith(QLatin1Char('"')) && !outputHas.isEmpty() ? 20000 : wait);
+    (void)QTest::qWaitFor(
+        [&] {
+            ended = kelva.state() == QProcess::NotRunning;
+            printed += kelva.readAllStandardOutput();
+            errors += kelva.readAllStandardError();
+            // A running program is done once its file is open (the log says so) and it has
+            // printed what it must.
+            if (!ended && exitCode == -1 && logHas.startsWith(QLatin1Char('"'))
+                && clock.elapsed() > 2000) {
+                bool found = false;
+                for (const QFileInfo &f :
+                     QDir(folder.file("Log")).entryInfoList({"*.json"}, QDir::Files))
+                    found = found || folder.read("Log/" + f.fileName()).contains(logHas.toUtf8());
+                return found && QString::fromUtf8(printed + errors).contains(outputHas);
+            }
+            return ended;
+        },
+        logHas.startsWith(QLatin1Char('"')) && !outputHas.isEmpty() ? 20000 : wait);
     errors += kelva.readAllStandardError();
     QString err = QString::fromUtf8(errors);
     if (exitCode == -1) {

@@ -8,10 +8,10 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QMessageBox>
 #include <QtTest>
 
 using namespace kelva;
@@ -58,24 +58,30 @@ void TestTabs::closeTab_data()
     QTest::addColumn<QStringList>("tabs");
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("close");
-    QTest::addColumn<QString>("answer");    // the save prompt's button, empty: no prompt
-    QTest::addColumn<QString>("saveAs");    // the save dialog's answer, empty: cancelled
+    QTest::addColumn<QString>("answer"); // the save prompt's button, empty: no prompt
+    QTest::addColumn<QString>("saveAs"); // the save dialog's answer, empty: cancelled
     QTest::addColumn<int>("countAfter");
     QTest::addColumn<bool>("cancelled");
     QTest::addColumn<QString>("currentAfter");
 
     const QStringList one{"plain"};
     const QStringList fresh{"new"};
-    QTest::newRow("unmodified: no prompt") << one << 0 << 0 << "" << "" << 0 << false << "";
-    QTest::newRow("Evet, saved") << fresh << 0 << 0 << "Evet" << "kayit" << 0 << false << "";
-    QTest::newRow("Evet, save cancelled: tab stays")
-        << fresh << 0 << 0 << "Evet" << "" << 1 << true << "Program*";
-    QTest::newRow("Hayır") << fresh << 0 << 0 << "Hayır" << "" << 0 << false << "";
-    QTest::newRow("Vazgeç") << fresh << 0 << 0 << "Vazgeç" << "" << 1 << true << "Program*";
+    QTest::newRow("unmodified: no prompt") << one << 0 << 0 << ""
+                                           << "" << 0 << false << "";
+    QTest::newRow("Evet, saved") << fresh << 0 << 0 << "Evet"
+                                 << "kayit" << 0 << false << "";
+    QTest::newRow("Evet, save cancelled: tab stays") << fresh << 0 << 0 << "Evet"
+                                                     << "" << 1 << true << "Program*";
+    QTest::newRow("Hayır") << fresh << 0 << 0 << "Hayır"
+                           << "" << 0 << false << "";
+    QTest::newRow("Vazgeç") << fresh << 0 << 0 << "Vazgeç"
+                            << "" << 1 << true << "Program*";
     QTest::newRow("not current: right neighbour follows")
-        << QStringList{"plain", "plain", "plain"} << 0 << 1 << "" << "" << 2 << false << "c.py";
+        << QStringList{"plain", "plain", "plain"} << 0 << 1 << ""
+        << "" << 2 << false << "c.py";
     QTest::newRow("not current, Vazgeç: closed tab stays current")
-        << QStringList{"plain", "new"} << 0 << 1 << "Vazgeç" << "" << 2 << true << "Program*";
+        << QStringList{"plain", "new"} << 0 << 1 << "Vazgeç"
+        << "" << 2 << true << "Program*";
 }
 
 void TestTabs::closeTab()
@@ -95,9 +101,8 @@ void TestTabs::closeTab()
     auto *notebook = window.tabs();
     notebook->setCurrentIndex(current);
     const QString target = m_files.filePath(saveAs);
-    files::testing::setFileDialogAnswer([&] {
-        return saveAs.isEmpty() ? QStringList() : QStringList{target};
-    });
+    files::testing::setFileDialogAnswer(
+        [&] { return saveAs.isEmpty() ? QStringList() : QStringList{target}; });
     QSignalSpy closing(notebook, &mainwindow::TabWidget::closingTab);
     bool prompted = false;
     QString prompt;
@@ -116,7 +121,8 @@ void TestTabs::closeTab()
     QCOMPARE(prompted, !answer.isEmpty());
     // The prompt names the tab's file.
     if (prompted)
-        QVERIFY2(prompt.contains(QStringLiteral("Dosya Kaydedilmedi: <b>Program</b><br><br>Şimdi Kaydet?")),
+        QVERIFY2(prompt.contains(
+                     QStringLiteral("Dosya Kaydedilmedi: <b>Program</b><br><br>Şimdi Kaydet?")),
                  qPrintable(prompt));
     QCOMPARE(notebook->count(), countAfter);
     QCOMPARE(notebook->cancelButton, cancelled);

@@ -140,7 +140,8 @@ void TestTyping::character(QChar c)
 void TestTyping::waitForWords()
 {
     QTRY_VERIFY([this] {
-        auto *apis = qobject_cast<QsciAPIs *>(editor()->lexer() ? editor()->lexer()->apis() : nullptr);
+        auto *apis =
+            qobject_cast<QsciAPIs *>(editor()->lexer() ? editor()->lexer()->apis() : nullptr);
         QStringList words;
         if (apis)
             apis->updateAutoCompletionList({QStringLiteral("pri")}, words);

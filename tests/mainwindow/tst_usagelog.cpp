@@ -83,14 +83,14 @@ void TestUsageLog::goldenBytes()
     for (int i = 1; i <= 10; ++i)
         entries.push_back({QStringLiteral("ad \"tanımlı\" 'değil' %1").arg(i),
                            QStringLiteral("/tmp/a.py"), i - 1});
-    nlohmann::ordered_json second = mainwindow::detail::buildRecord(
-        123456789012, "2024-03-05T14:07:10.000", "Hata", 0, 1);
+    nlohmann::ordered_json second =
+        mainwindow::detail::buildRecord(123456789012, "2024-03-05T14:07:10.000", "Hata", 0, 1);
     second["hata listesi"] = run::errorGrid(entries);
     QVERIFY(appendRecord(path, core::dumpJsonIndented(second), &error));
     QVERIFY(isJsonArray(readAll(path)));
 
-    nlohmann::ordered_json third = mainwindow::detail::buildRecord(
-        123456789012, "2024-03-05T14:07:11.999", "Hata", 0, 1);
+    nlohmann::ordered_json third =
+        mainwindow::detail::buildRecord(123456789012, "2024-03-05T14:07:11.999", "Hata", 0, 1);
     third["hata listesi"] = run::errorGrid({});
     QVERIFY(appendRecord(path, core::dumpJsonIndented(third), &error));
 
@@ -111,10 +111,10 @@ void TestUsageLog::appendKeepsArray_data()
     QTest::newRow("empty array") << QByteArray("[]") << QByteArray("[{}]") << none;
     QTest::newRow("one record") << QByteArray("[{\"a\": 1}]") << QByteArray("[{\"a\": 1},\n{}]")
                                 << none;
-    QTest::newRow("array on lines") << QByteArray("[\n{\"a\": 1}]")
-                                    << QByteArray("[\n{\"a\": 1},\n{}]") << none;
-    QTest::newRow("tail not ours") << QByteArray("[{\"a\": 1}]\n") << QByteArray("[{}]")
-                                   << QByteArray("[{\"a\": 1}]\n");
+    QTest::newRow("array on lines")
+        << QByteArray("[\n{\"a\": 1}]") << QByteArray("[\n{\"a\": 1},\n{}]") << none;
+    QTest::newRow("tail not ours")
+        << QByteArray("[{\"a\": 1}]\n") << QByteArray("[{}]") << QByteArray("[{\"a\": 1}]\n");
     QTest::newRow("cut short") << QByteArray("[{\"a\": 1},\n{\"b\"") << QByteArray("[{}]")
                                << QByteArray("[{\"a\": 1},\n{\"b\"");
 }
@@ -203,8 +203,9 @@ void TestUsageLog::fileName()
     const QString path = log.path();
     QCOMPARE(QFileInfo(path).absolutePath(), folder);
     QVERIFY(QFileInfo(folder).isDir());
-    const QRegularExpression name(QStringLiteral("^%1-\\d{4}_\\d{2}_\\d{2}-\\d{2}_\\d{2}_\\d{2}\\.\\d{3}\\.json$")
-                                      .arg(mainwindow::generate_system_id()));
+    const QRegularExpression name(
+        QStringLiteral("^%1-\\d{4}_\\d{2}_\\d{2}-\\d{2}_\\d{2}_\\d{2}\\.\\d{3}\\.json$")
+            .arg(mainwindow::generate_system_id()));
     QVERIFY2(name.match(QFileInfo(path).fileName()).hasMatch(), qPrintable(path));
 }
 
@@ -217,13 +218,20 @@ void TestUsageLog::switches_data()
     QTest::addColumn<bool>("usageGrows");
     QTest::addColumn<bool>("examGrows");
 
-    QTest::newRow("both on, exam started") << "True" << "True" << true << true << true << true;
-    QTest::newRow("exam not started") << "True" << "True" << false << true << true << false;
-    QTest::newRow("not the window's own action") << "True" << "True" << true << false << true << false;
-    QTest::newRow("usage off") << "False" << "True" << true << true << false << true;
-    QTest::newRow("exam off") << "True" << "False" << true << true << true << false;
-    QTest::newRow("both off") << "False" << "False" << true << true << false << false;
-    QTest::newRow("not exactly True") << "true" << "true" << true << true << false << false;
+    QTest::newRow("both on, exam started") << "True"
+                                           << "True" << true << true << true << true;
+    QTest::newRow("exam not started") << "True"
+                                      << "True" << false << true << true << false;
+    QTest::newRow("not the window's own action") << "True"
+                                                 << "True" << true << false << true << false;
+    QTest::newRow("usage off") << "False"
+                               << "True" << true << true << false << true;
+    QTest::newRow("exam off") << "True"
+                              << "False" << true << true << true << false;
+    QTest::newRow("both off") << "False"
+                              << "False" << true << true << false << false;
+    QTest::newRow("not exactly True") << "true"
+                                      << "true" << true << true << false << false;
 }
 
 void TestUsageLog::switches()
@@ -243,14 +251,16 @@ void TestUsageLog::switches()
     writeAll(examLog, "[\n");
     // A log of its own, with this exam log as the open exam's once the exam is started.
     const kelva::test::FixtureSettings settings;
-    mainwindow::UsageLog log(settings, {[&] { return window.currentEditor(); }, [&]() -> std::optional<QString> {
-                                            return examStarted ? std::optional<QString>(examLog) : std::nullopt;
+    mainwindow::UsageLog log(settings, {[&] { return window.currentEditor(); },
+                                        [&]() -> std::optional<QString> {
+                                            return examStarted ? std::optional<QString>(examLog)
+                                                               : std::nullopt;
                                         }});
 
     fx.set("Logging", "logging", logging);
     fx.set("ExamLogging", "examLogging", examLogging);
-    log.logfunc(QStringLiteral("Eylem: Test"), QStringLiteral("/tmp/a.py"), nlohmann::ordered_json::object(),
-               examCopy);
+    log.logfunc(QStringLiteral("Eylem: Test"), QStringLiteral("/tmp/a.py"),
+                nlohmann::ordered_json::object(), examCopy);
 
     QCOMPARE(QFile::exists(log.path()), usageGrows);
     QCOMPARE(readAll(examLog) != "[\n", examGrows);
@@ -267,7 +277,8 @@ void TestUsageLog::switches()
         if (usageGrows)
             QCOMPARE(r, records(log.path()).last().toObject());
         else
-            QCOMPARE(r.keys(), (QStringList{"MachineId", "action", "time", "totalchars", "totallines"}));
+            QCOMPARE(r.keys(),
+                     (QStringList{"MachineId", "action", "time", "totalchars", "totallines"}));
     }
 }
 
@@ -283,7 +294,8 @@ void TestUsageLog::recordOfTheCurrentEditor()
     QCOMPARE(all.size(), 2);
     const QJsonObject first = all.at(0).toObject();
     QCOMPARE(first.keys().size(), 5);
-    QCOMPARE(first.value("MachineId").toString(), QString::number(mainwindow::generate_system_id()));
+    QCOMPARE(first.value("MachineId").toString(),
+             QString::number(mainwindow::generate_system_id()));
     QCOMPARE(first.value("totalchars").toInt(), 4);
     QCOMPARE(first.value("totallines").toInt(), 2);
     QVERIFY(QRegularExpression("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d{3}$")

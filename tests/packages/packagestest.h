@@ -26,14 +26,15 @@ struct FakePip
     {
         setList("[]");
         setRun("", 0);
-        writeScript(dir + "/python",
-                    QStringLiteral("d='%1'\n"
-                                   "if [ \"$3\" = \"list\" ]; then cat \"$d/list.json\"; exit 0; fi\n"
-                                   "if [ \"$1\" = \"-c\" ]; then exit 1; fi\n"
-                                   "printf '%s\\n' \"$@\" > \"$d/argv\"\n"
-                                   "cat \"$d/out\"\n"
-                                   "exit $(cat \"$d/exit\")\n")
-                        .arg(dir));
+        writeScript(
+            dir + "/python",
+            QStringLiteral("d='%1'\n"
+                           "if [ \"$3\" = \"list\" ]; then cat \"$d/list.json\"; exit 0; fi\n"
+                           "if [ \"$1\" = \"-c\" ]; then exit 1; fi\n"
+                           "printf '%s\\n' \"$@\" > \"$d/argv\"\n"
+                           "cat \"$d/out\"\n"
+                           "exit $(cat \"$d/exit\")\n")
+                .arg(dir));
     }
     QString python() const { return dir + "/python"; }
     void setList(const QByteArray &json) const { put("list.json", json); }

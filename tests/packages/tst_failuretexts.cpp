@@ -55,8 +55,8 @@ const char *const Unknown =
     "successfully.\n\nnote: This error originates from a subprocess, and is likely not a "
     "problem with pip.\n";
 
-const QStringList Names{"pip", "Python", "PyPI", "Anaconda", "conda", "appJar", "Debian",
-                        "tkinter", "python3", "tk"};
+const QStringList Names{"pip",    "Python", "PyPI",    "Anaconda", "conda",
+                        "appJar", "Debian", "tkinter", "python3",  "tk"};
 
 const QString LastLineMark = QStringLiteral("pip'in son iletisi: ");
 
@@ -161,10 +161,9 @@ void TestFailureTexts::reasonsReadFromPip_data()
     // The index could not be reached: pip then also finds no versions.
     QTest::newRow("no connection") << NoConnection << int(PipFailure::NoConnection)
                                    << "ERROR: No matching distribution found for fresh==3.1";
-    QTest::newRow("no permission") << NoPermission << int(PipFailure::NoPermission)
-                                   << "permissions.";
-    QTest::newRow("unknown") << Unknown << int(PipFailure::Other)
-                             << "problem with pip.";
+    QTest::newRow("no permission")
+        << NoPermission << int(PipFailure::NoPermission) << "permissions.";
+    QTest::newRow("unknown") << Unknown << int(PipFailure::Other) << "problem with pip.";
     QTest::newRow("nothing written") << "\n  \n" << int(PipFailure::Other) << "";
 }
 
@@ -183,41 +182,52 @@ void TestFailureTexts::reasonsReadFromPip()
 
 void TestFailureTexts::packageManagerRuns_data()
 {
-    QTest::addColumn<QString>("button");   // "install", "update" or "remove"
-    QTest::addColumn<QString>("version");  // the version chosen before the run
+    QTest::addColumn<QString>("button");    // "install", "update" or "remove"
+    QTest::addColumn<QString>("version");   // the version chosen before the run
     QTest::addColumn<QByteArray>("output"); // what pip writes
-    QTest::addColumn<int>("exitCode");     // -1: the interpreter cannot be started; -2: hangs
-    QTest::addColumn<QString>("says");     // a phrase of the box below the run's sentence
+    QTest::addColumn<int>("exitCode");      // -1: the interpreter cannot be started; -2: hangs
+    QTest::addColumn<QString>("says");      // a phrase of the box below the run's sentence
 
     QTest::newRow("install, system interpreter")
-        << "install" << "3.1" << QByteArray(ExternallyManaged) << 1
+        << "install"
+        << "3.1" << QByteArray(ExternallyManaged) << 1
         << "Ayarlar penceresinden başka bir Python yorumlayıcısı";
-    QTest::newRow("install, missing version") << "install" << "3.1" << QByteArray(NoVersion) << 1
-                                              << "seçilen sürümü bulunamadı";
-    QTest::newRow("install, missing package") << "install" << "3.1" << QByteArray(NoPackage) << 1
-                                              << "bu adla bir paket bulunamadı";
-    QTest::newRow("install, offline") << "install" << "3.1" << QByteArray(NoConnection) << 1
-                                      << "bağlanılamadı";
-    QTest::newRow("install, no permission") << "install" << "3.1" << QByteArray(NoPermission) << 1
-                                            << "yazma izniniz yok";
-    QTest::newRow("install, unknown") << "install" << "3.1" << QByteArray(Unknown) << 1
-                                      << "pip işlemi bir hatayla sonlandı.";
-    QTest::newRow("install, silent code 2") << "install" << "3.1" << QByteArray() << 2
-                                            << "pip işlemi bir hatayla sonlandı.";
-    QTest::newRow("install, no interpreter") << "install" << "3.1" << QByteArray() << -1
-                                             << "yorumlayıcısı başlatılamadı";
-    QTest::newRow("install, pip hangs") << "install" << "3.1" << QByteArray() << -2
-                                        << "belirlenen sürede bitmediği";
-    QTest::newRow("install, no release number") << "install" << "" << QByteArray() << 0
-                                                << "Geçerli bir sürüm numarası seçilmedi.";
+    QTest::newRow("install, missing version")
+        << "install"
+        << "3.1" << QByteArray(NoVersion) << 1 << "seçilen sürümü bulunamadı";
+    QTest::newRow("install, missing package")
+        << "install"
+        << "3.1" << QByteArray(NoPackage) << 1 << "bu adla bir paket bulunamadı";
+    QTest::newRow("install, offline") << "install"
+                                      << "3.1" << QByteArray(NoConnection) << 1 << "bağlanılamadı";
+    QTest::newRow("install, no permission")
+        << "install"
+        << "3.1" << QByteArray(NoPermission) << 1 << "yazma izniniz yok";
+    QTest::newRow("install, unknown")
+        << "install"
+        << "3.1" << QByteArray(Unknown) << 1 << "pip işlemi bir hatayla sonlandı.";
+    QTest::newRow("install, silent code 2")
+        << "install"
+        << "3.1" << QByteArray() << 2 << "pip işlemi bir hatayla sonlandı.";
+    QTest::newRow("install, no interpreter")
+        << "install"
+        << "3.1" << QByteArray() << -1 << "yorumlayıcısı başlatılamadı";
+    QTest::newRow("install, pip hangs")
+        << "install"
+        << "3.1" << QByteArray() << -2 << "belirlenen sürede bitmediği";
+    QTest::newRow("install, no release number")
+        << "install"
+        << "" << QByteArray() << 0 << "Geçerli bir sürüm numarası seçilmedi.";
     QTest::newRow("update, system interpreter")
-        << "update" << "2.0" << QByteArray(ExternallyManaged) << 1 << "başka bir Python";
-    QTest::newRow("update, offline") << "update" << "2.0" << QByteArray(NoConnection) << 1
-                                     << "bağlanılamadı";
-    QTest::newRow("removal, no permission") << "remove" << "" << QByteArray(NoPermission) << 1
-                                            << "yazma izniniz yok";
-    QTest::newRow("removal, unknown") << "remove" << "" << QByteArray(Unknown) << 1
-                                      << "bir hatayla sonlandı";
+        << "update"
+        << "2.0" << QByteArray(ExternallyManaged) << 1 << "başka bir Python";
+    QTest::newRow("update, offline") << "update"
+                                     << "2.0" << QByteArray(NoConnection) << 1 << "bağlanılamadı";
+    QTest::newRow("removal, no permission")
+        << "remove"
+        << "" << QByteArray(NoPermission) << 1 << "yazma izniniz yok";
+    QTest::newRow("removal, unknown") << "remove"
+                                      << "" << QByteArray(Unknown) << 1 << "bir hatayla sonlandı";
 }
 
 void TestFailureTexts::packageManagerRuns()
@@ -254,9 +264,10 @@ void TestFailureTexts::packageManagerRuns()
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isRunning(), 15000);
     QCOMPARE(boxes.texts.size(), 1);
 
-    const QString first = button == "install"  ? "Kurulum yapılırken bir hata oluştu.\n"
-                          : button == "update" ? "Güncelleme yapılırken bir hata oluştu.\n"
-                                               : "Kaldırma işlemi gerçekleştirilirken bir hata oluştu.\n";
+    const QString first = button == "install" ? "Kurulum yapılırken bir hata oluştu.\n"
+                          : button == "update"
+                              ? "Güncelleme yapılırken bir hata oluştu.\n"
+                              : "Kaldırma işlemi gerçekleştirilirken bir hata oluştu.\n";
     QString quoted;
     const QString told = withoutQuote(boxes.texts.first(), &quoted);
     QVERIFY2(told.startsWith(first) && told.contains(says), qPrintable(boxes.texts.first()));
@@ -265,7 +276,8 @@ void TestFailureTexts::packageManagerRuns()
     // Only an unknown failure quotes pip, with its own last line.
     const QString lastLine = lastNonEmptyLine(QString::fromUtf8(output));
     QCOMPARE(quoted, readPipFailure(QString::fromUtf8(output)).kind == PipFailure::Other
-                         ? lastLine : QString());
+                         ? lastLine
+                         : QString());
     // The pane says it in Turkish as the box does; pip's own output, the lines it writes
     // on standard error too, goes to the failure log.
     const QString pane = dialog.Description_line->toPlainText();
@@ -316,23 +328,28 @@ void TestFailureTexts::packageManagerRefusalsAndLookups()
 
 void TestFailureTexts::appJarInstaller_data()
 {
-    QTest::addColumn<QString>("base");       // "good", "closed" or "none" (no version)
+    QTest::addColumn<QString>("base"); // "good", "closed" or "none" (no version)
     QTest::addColumn<QString>("pipStderr");
-    QTest::addColumn<int>("pipExit");        // -1: the interpreter cannot be started
+    QTest::addColumn<int>("pipExit"); // -1: the interpreter cannot be started
     QTest::addColumn<int>("importExit");
     QTest::addColumn<QString>("says");
 
-    QTest::newRow("system interpreter") << "good" << ExternallyManaged << 1 << 0
-                                        << "başka bir Python yorumlayıcısı";
+    QTest::newRow("system interpreter")
+        << "good" << ExternallyManaged << 1 << 0 << "başka bir Python yorumlayıcısı";
     QTest::newRow("missing version") << "good" << NoVersion << 1 << 0 << "seçilen sürümü";
     QTest::newRow("offline pip") << "good" << NoConnection << 1 << 0 << "bağlanılamadı";
     QTest::newRow("no permission") << "good" << NoPermission << 1 << 0 << "yazma izniniz yok";
     QTest::newRow("unknown") << "good" << Unknown << 1 << 0 << "bir hatayla sonlandı";
-    QTest::newRow("silent exit 2") << "good" << "" << 2 << 0 << "bir hatayla sonlandı";
-    QTest::newRow("no interpreter") << "good" << "" << -1 << 0 << "başlatılamadı";
-    QTest::newRow("installed, not importable") << "good" << "" << 0 << 1 << "içe aktaramıyor";
-    QTest::newRow("no version answer") << "none" << "" << 0 << 0 << "sürüm bilgisi";
-    QTest::newRow("offline, no archive") << "closed" << "" << 0 << 0 << "Çevrimdışı kurulum";
+    QTest::newRow("silent exit 2") << "good"
+                                   << "" << 2 << 0 << "bir hatayla sonlandı";
+    QTest::newRow("no interpreter") << "good"
+                                    << "" << -1 << 0 << "başlatılamadı";
+    QTest::newRow("installed, not importable") << "good"
+                                               << "" << 0 << 1 << "içe aktaramıyor";
+    QTest::newRow("no version answer") << "none"
+                                       << "" << 0 << 0 << "sürüm bilgisi";
+    QTest::newRow("offline, no archive") << "closed"
+                                         << "" << 0 << 0 << "Çevrimdışı kurulum";
 }
 
 void TestFailureTexts::appJarInstaller()

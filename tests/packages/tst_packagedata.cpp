@@ -55,8 +55,7 @@ void TestPackageData::requirementsInPythonNotation_data()
     QTest::newRow("plain") << QStringList{"numpy>=1.20", "six"} << "['numpy>=1.20', 'six']";
     QTest::newRow("single quote inside")
         << QStringList{"pytest; extra == 'test'"} << "[\"pytest; extra == 'test'\"]";
-    QTest::newRow("both quotes and a backslash")
-        << QStringList{"a'b\"c\\d"} << "['a\\'b\"c\\\\d']";
+    QTest::newRow("both quotes and a backslash") << QStringList{"a'b\"c\\d"} << "['a\\'b\"c\\\\d']";
     QTest::newRow("control characters")
         << QStringList{QString("x\ty\nz\r") + QChar(0x01)} << "['x\\ty\\nz\\r\\x01']";
     QTest::newRow("Turkish letters stay") << QStringList{"çizim-ğ"} << "['çizim-ğ']";
@@ -137,25 +136,33 @@ void TestPackageData::pipLinesInTurkish_data()
     QTest::addColumn<QString>("pane"); // empty: not shown
     QTest::newRow("index") << "Looking in indexes: http://127.0.0.1:8000/simple/"
                            << "Paket dizini: http://127.0.0.1:8000/simple/";
-    QTest::newRow("collecting") << "Collecting kelvademo==1.0" << "Paket aranıyor: kelvademo==1.0";
+    QTest::newRow("collecting") << "Collecting kelvademo==1.0"
+                                << "Paket aranıyor: kelvademo==1.0";
     QTest::newRow("downloading, indented")
         << "  Downloading http://127.0.0.1:8000/packages/kelvademo-1.0.tar.gz (1.0 kB)"
         << "İndiriliyor: http://127.0.0.1:8000/packages/kelvademo-1.0.tar.gz (1.0 kB)";
     QTest::newRow("installing") << "Installing collected packages: kelvademo"
                                 << "Kuruluyor: kelvademo";
-    QTest::newRow("installed") << "Successfully installed kelvademo-1.0" << "Kuruldu: kelvademo-1.0";
-    QTest::newRow("uninstalling") << "  Uninstalling kelvademo-1.0:" << "Kaldırılıyor: kelvademo-1.0";
+    QTest::newRow("installed") << "Successfully installed kelvademo-1.0"
+                               << "Kuruldu: kelvademo-1.0";
+    QTest::newRow("uninstalling") << "  Uninstalling kelvademo-1.0:"
+                                  << "Kaldırılıyor: kelvademo-1.0";
     QTest::newRow("uninstalled") << "    Successfully uninstalled kelvademo-1.0"
                                  << "Kaldırıldı: kelvademo-1.0";
     QTest::newRow("already there, where left out")
         << "Requirement already satisfied: six in /usr/lib/python3/dist-packages (1.16.0)"
         << "Zaten kurulu: six";
     QTest::newRow("pip's note") << "note: If you believe this is a mistake, please contact your "
-                                   "Python installation or OS distribution provider." << "";
-    QTest::newRow("pip's hint") << "hint: See PEP 668 for the detailed rules." << "";
-    QTest::newRow("error") << "error: externally-managed-environment" << "";
-    QTest::newRow("warning") << "WARNING: Retrying (Retry(total=0))" << "";
-    QTest::newRow("empty") << "" << "";
+                                   "Python installation or OS distribution provider."
+                                << "";
+    QTest::newRow("pip's hint") << "hint: See PEP 668 for the detailed rules."
+                                << "";
+    QTest::newRow("error") << "error: externally-managed-environment"
+                           << "";
+    QTest::newRow("warning") << "WARNING: Retrying (Retry(total=0))"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestPackageData::pipLinesInTurkish()

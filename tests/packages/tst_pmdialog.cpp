@@ -14,7 +14,6 @@ using namespace kelva::packages;
 using namespace kelva::test;
 using Mode = PMDialog::Mode;
 
-
 class TestPMDialog : public QObject
 {
     Q_OBJECT
@@ -96,7 +95,8 @@ void TestPMDialog::initTestCase()
     writeDocument(work.path() + "/index", "fresh", R"({"info":{"name":"Fresh","version":"3.1",
         "summary":"<b>bold</b> summary","author":null,"home_page":null,"requires_dist":null},
         "releases":{"3.0":[],"3.1":[]}})");
-    writeDocument(work.path() + "/index", "typing-extensions", R"({"info":{"name":"typing_extensions",
+    writeDocument(work.path() + "/index", "typing-extensions",
+                  R"({"info":{"name":"typing_extensions",
         "version":"4.1","summary":"","author":"","home_page":"","requires_dist":[]},
         "releases":{"4.0":[],"4.1":[]}})");
     writeDocument(work.path() + "/index", "broken", "{not json");
@@ -180,13 +180,13 @@ void TestPMDialog::opensWithItsFormAndFillsTheList()
     QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
     QVERIFY(!downloadEnabled);
     // Lower case, sorted by character code.
-    QCOMPARE(listed, (QStringList{"9lives", "demo", "six", "six-extra", "typing_extensions",
-                                  "zeta"}));
+    QCOMPARE(listed,
+             (QStringList{"9lives", "demo", "six", "six-extra", "typing_extensions", "zeta"}));
 }
 
 void TestPMDialog::anacondaRefusesTheWindow_data()
 {
-    QTest::addColumn<QString>("conda");  // the body of a conda script, empty for none
+    QTest::addColumn<QString>("conda"); // the body of a conda script, empty for none
     QTest::addColumn<bool>("refused");
     QTest::newRow("no conda") << "" << false;
     QTest::newRow("conda answers") << "echo conda 23.1; exit 0" << true;
@@ -242,8 +242,10 @@ void TestPMDialog::lookupOfAPackageNotInstalled()
     // Nulls become empty texts; the summary's markup stays text.
     QCOMPARE(dialog->Description_line->toPlainText(),
              "FRESH\n\n\nGüncel versiyon : 3.1 \nAçıklama :<b>bold</b> summary \n"
-             "Anasayfa :   \nPyPI sayfası :" + index->url() + "/project/fresh/ \nYazar :  \n"
-             "Gerekli olanlar : ");
+             "Anasayfa :   \nPyPI sayfası :"
+                 + index->url()
+                 + "/project/fresh/ \nYazar :  \n"
+                   "Gerekli olanlar : ");
 }
 
 void TestPMDialog::lookupOfAnInstalledPackage()
@@ -262,8 +264,9 @@ void TestPMDialog::lookupOfAnInstalledPackage()
     QVERIFY(!dialog->Update_button->isEnabled());
     QCOMPARE(dialog->List_line->currentItem()->text(), QString("demo"));
     const QString page = dialog->Description_line->toPlainText();
-    QVERIFY2(page.startsWith("DEMO\n\n\nİndirilen versiyon : 1.10\n\n\nGüncel versiyon : 2.0rc1 \n"),
-             qPrintable(page));
+    QVERIFY2(
+        page.startsWith("DEMO\n\n\nİndirilen versiyon : 1.10\n\n\nGüncel versiyon : 2.0rc1 \n"),
+        qPrintable(page));
     QVERIFY(page.contains("\nYazar : Ayşe \n"));
     QVERIFY(page.endsWith("Gerekli olanlar : ['numpy>=1.20', 'six']"));
 
@@ -281,7 +284,7 @@ void TestPMDialog::lookupOfAnInstalledPackage()
     QTest::mouseClick(dialog->List_line->viewport(), Qt::LeftButton, {},
                       dialog->List_line->visualItemRect(six).center());
     QVERIFY(answered(*dialog));
-    QCOMPARE(boxes.texts, QStringList{"Paket Bulunamadı!"});  // the index has no "six"
+    QCOMPARE(boxes.texts, QStringList{"Paket Bulunamadı!"}); // the index has no "six"
     QVERIFY(!dialog->Update_button->isHidden());
     QCOMPARE(dialog->dPackageDict.value("Json page").toString(), index->url() + "/pypi/six/json");
 }
@@ -314,7 +317,8 @@ void TestPMDialog::lookupUnderTheNormalisedName()
     QFETCH(QString, search);
     auto dialog = openDialog();
     if (search.isEmpty()) {
-        QListWidgetItem *row = dialog->List_line->findItems("typing_extensions", Qt::MatchExactly).first();
+        QListWidgetItem *row =
+            dialog->List_line->findItems("typing_extensions", Qt::MatchExactly).first();
         dialog->List_line->setCurrentItem(row);
         QTest::mouseClick(dialog->List_line->viewport(), Qt::LeftButton, {},
                           dialog->List_line->visualItemRect(row).center());
@@ -351,8 +355,7 @@ void TestPMDialog::failedLookupKeepsThePage()
         QCOMPARE(dialog->Download_button->text(), QString("Kur"));
         QCOMPARE(versions(*dialog), (QStringList{"3.1", "3.0"}));
     }
-    QCOMPARE(dialog->dPackageDict.value("Json page").toString(),
-             index->url() + "/pypi/a%2Fb/json");
+    QCOMPARE(dialog->dPackageDict.value("Json page").toString(), index->url() + "/pypi/a%2Fb/json");
 }
 
 void TestPMDialog::blankSearchAsksNothing()
@@ -387,9 +390,9 @@ void TestPMDialog::installAsksForTheShownPackage()
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
 
     QCOMPARE(boxes.texts, QStringList{"Kurulum Başarı ile Tamamlandı."});
-    QCOMPARE(pip->argv(), (QStringList{"-m", "pip", "install", "fresh==3.0",
-                                       "--disable-pip-version-check", "--index-url",
-                                       index->url() + "/simple/"}));
+    QCOMPARE(pip->argv(),
+             (QStringList{"-m", "pip", "install", "fresh==3.0", "--disable-pip-version-check",
+                          "--index-url", index->url() + "/simple/"}));
     QCOMPARE(rows(*dialog), QStringList{"fresh"});
     QCOMPARE(dialog->List_line->currentItem()->text(), QString("fresh"));
     // The package's page replaces pip's output, now as installed.
@@ -485,8 +488,8 @@ void TestPMDialog::removalAndItsButtonReset()
     QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 10000);
     QCOMPARE(removed.texts, QStringList{"Paket Başarılı Bir Şekilde Kaldırıldı."});
-    QCOMPARE(pip->argv(), (QStringList{"-m", "pip", "uninstall", "-y", "demo",
-                                       "--disable-pip-version-check"}));
+    QCOMPARE(pip->argv(),
+             (QStringList{"-m", "pip", "uninstall", "-y", "demo", "--disable-pip-version-check"}));
     QCOMPARE(rows(*dialog), QStringList{"six"});
     QVERIFY(!dialog->List_line->currentItem());
     QCOMPARE(dialog->Version_list->count(), 0);
@@ -504,7 +507,8 @@ void TestPMDialog::runOutlivesItsWindow()
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
     QVERIFY(answered(*dialog));
     writeScript(pip->python(), QString("[ \"$1\" = \"-c\" ] && exit 1\n"
-                                       "sleep 1; echo done > '%1/finished'\n").arg(pip->dir));
+                                       "sleep 1; echo done > '%1/finished'\n")
+                                   .arg(pip->dir));
     QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
     QTRY_COMPARE(PipRun::running(), 1); // after the question whether the system manages it
     dialog.reset();
@@ -526,7 +530,8 @@ void TestPMDialog::installUnderAnotherSpelling()
     QTest::mouseClick(dialog->Search_button, Qt::LeftButton);
     QVERIFY(answered(*dialog));
     QCOMPARE(dialog->Download_button->text(), QString("Kur"));
-    pip->setList(R"([{"name":"aaa-dependency","version":"1"},{"name":"typing-extensions","version":"4.1"}])");
+    pip->setList(
+        R"([{"name":"aaa-dependency","version":"1"},{"name":"typing-extensions","version":"4.1"}])");
     BoxScript boxes({"Tamam"}, 10000);
     StdoutCapture out;
     QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
@@ -581,11 +586,14 @@ void TestPMDialog::lookupAnswersLater()
 
 void TestPMDialog::slowLookupIsDropped_data()
 {
-    QTest::addColumn<QString>("then");   // what the learner does while "slow" is asked for
-    QTest::addColumn<QString>("shown");  // the start of the page in the end; empty: no window
-    QTest::newRow("another search") << "search fresh" << "FRESH\n";
-    QTest::newRow("a row click") << "click demo" << "DEMO\n";
-    QTest::newRow("closing the window") << "close" << "";
+    QTest::addColumn<QString>("then");  // what the learner does while "slow" is asked for
+    QTest::addColumn<QString>("shown"); // the start of the page in the end; empty: no window
+    QTest::newRow("another search") << "search fresh"
+                                    << "FRESH\n";
+    QTest::newRow("a row click") << "click demo"
+                                 << "DEMO\n";
+    QTest::newRow("closing the window") << "close"
+                                        << "";
 }
 
 void TestPMDialog::slowLookupIsDropped()

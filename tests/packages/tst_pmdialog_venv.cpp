@@ -4,8 +4,8 @@
 
 #include "config/detectos.h"
 #include "core/report.h"
-#include "packagestest.h"
 #include "packages/loadingmessagebox.h"
+#include "packagestest.h"
 #include "support/fixturesettings.h"
 #include "support/turkishcheck.h"
 
@@ -52,8 +52,9 @@ void TestPMDialogVenv::initTestCase()
 {
     QVERIFY(runIndexTool({"stub-sdist", work.path() + "/dist", "kelvademo", "1.0"}));
     QVERIFY(runIndexTool({"stub-sdist", work.path() + "/dist", "kelvademo", "2.0"}));
-    QVERIFY(runIndexTool({"build", work.path() + "/index", work.path() + "/dist/kelvademo-1.0.tar.gz",
-                          work.path() + "/dist/kelvademo-2.0.tar.gz"}));
+    QVERIFY(
+        runIndexTool({"build", work.path() + "/index", work.path() + "/dist/kelvademo-1.0.tar.gz",
+                      work.path() + "/dist/kelvademo-2.0.tar.gz"}));
     index = std::make_unique<LocalIndex>(work.path() + "/index");
     QVERIFY(!index->url().isEmpty());
     qputenv("KELVA_PACKAGE_INDEX", index->url().toUtf8());
@@ -109,7 +110,6 @@ void TestPMDialogVenv::runAndAnswer(QPushButton *button, const QString &expected
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts.first().startsWith(expectedBox), qPrintable(boxes.texts.first()));
 }
-
 
 void TestPMDialogVenv::installUpdateAndRemove()
 {
@@ -223,11 +223,14 @@ void TestPMDialogVenv::systemInterpreterGetsKelvasOwnEnvironment()
     dialog->Version_list->setCurrentText("1.0");
     {
         BoxScript boxes({"Evet", "Tamam"}, 280000);
-        boxes.ignore = [](QWidget *w) { return qobject_cast<kelva::packages::LoadingMessageBox *>(w); };
+        boxes.ignore = [](QWidget *w) {
+            return qobject_cast<kelva::packages::LoadingMessageBox *>(w);
+        };
         QTest::mouseClick(dialog->Download_button, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 280000);
         QCOMPARE(boxes.texts.size(), 2);
-        QVERIFY2(boxes.texts.at(0).contains("kendi Python ortamını"), qPrintable(boxes.texts.at(0)));
+        QVERIFY2(boxes.texts.at(0).contains("kendi Python ortamını"),
+                 qPrintable(boxes.texts.at(0)));
         QCOMPARE(boxes.texts.at(1), QString("Kurulum Başarı ile Tamamlandı."));
     }
     const kelva::config::Configuration c = kelva::config::Configuration::fromDisk();
@@ -260,11 +263,13 @@ void TestPMDialogVenv::systemInterpreterQuestion_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("box"); // the box after the question; empty: none
-    QTest::newRow("Hayır") << "Hayır" << "";
-    QTest::newRow("no ensurepip") << "Evet"
-                                  << "Kurulum yapılırken bir hata oluştu.\n"
-                                     "Kelva'nın Python ortamı oluşturulamadı.\n"
-                                     "Bilgisayarda Python'un sanal ortam desteği (python3-venv paketi) eksik.";
+    QTest::newRow("Hayır") << "Hayır"
+                           << "";
+    QTest::newRow("no ensurepip")
+        << "Evet"
+        << "Kurulum yapılırken bir hata oluştu.\n"
+           "Kelva'nın Python ortamı oluşturulamadı.\n"
+           "Bilgisayarda Python'un sanal ortam desteği (python3-venv paketi) eksik.";
 }
 
 void TestPMDialogVenv::systemInterpreterQuestion()
@@ -274,8 +279,8 @@ void TestPMDialogVenv::systemInterpreterQuestion()
     if (!systemPythonIsManaged())
         QSKIP("the system interpreter is not managed by the system here");
     // Without ensurepip, as on a machine without python3-venv.
-    const QString python = box.isEmpty() ? SystemPython
-                                         : systemPythonWithoutEnsurepip(folder->home() + "/nopip");
+    const QString python =
+        box.isEmpty() ? SystemPython : systemPythonWithoutEnsurepip(folder->home() + "/nopip");
     QVERIFY(!python.isEmpty());
     setSelectedPython(python);
     const QStringList settingsBefore = interpreterSettings();
@@ -303,7 +308,8 @@ void TestPMDialogVenv::systemInterpreterQuestion()
         QCOMPARE(dialog->Version_list->currentText(), QString("1.0"));
     } else {
         QVERIFY2(boxes.texts.at(1).startsWith(box), qPrintable(boxes.texts.at(1)));
-        QVERIFY(dialog->Description_line->toPlainText().contains("Kelva'nın Python ortamı oluşturulamadı."));
+        QVERIFY(dialog->Description_line->toPlainText().contains(
+            "Kelva'nın Python ortamı oluşturulamadı."));
         QVERIFY(failureLog().contains("ensurepip"));
     }
 }

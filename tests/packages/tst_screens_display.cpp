@@ -30,10 +30,10 @@ namespace {
 QImage shoot(QWidget *window, const QString &name)
 {
     kelva::test::painted(window);
-    const QImage shot = window->screen()
-                            ->grabWindow(0, window->x(), window->y(), window->width(),
-                                         window->height())
-                            .toImage();
+    const QImage shot =
+        window->screen()
+            ->grabWindow(0, window->x(), window->y(), window->width(), window->height())
+            .toImage();
     QDir().mkpath(KELVA_SCREENSHOT_DIR);
     shot.save(QStringLiteral(KELVA_SCREENSHOT_DIR "/packages-%1.png").arg(name));
     return shot;
@@ -42,8 +42,9 @@ QImage shoot(QWidget *window, const QString &name)
 QColor paneColour(const QImage &shot, const PMDialog &dialog)
 {
     const QPoint corner = dialog.Description_line->mapTo(&dialog, QPoint(0, 0));
-    return QColor(shot.pixel(corner + QPoint(dialog.Description_line->width() - 30,
-                                             dialog.Description_line->height() - 10)));
+    return QColor(shot.pixel(
+        corner
+        + QPoint(dialog.Description_line->width() - 30, dialog.Description_line->height() - 10)));
 }
 
 } // namespace

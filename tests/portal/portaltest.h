@@ -3,9 +3,9 @@
 // What the portal tests share: the local portal service started on a free loopback port,
 // and a hand that answers every modal box and dialog the code under test opens.
 
-#include "support/fixturesettings.h"
 #include "portal/portalcall.h"
 #include "portal/portalhost.h"
+#include "support/fixturesettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,7 +47,8 @@ public:
     {
         // The system's interpreter: tests move HOME, which a per-user shim may need.
         const bool system = QFile::exists(QStringLiteral("/usr/bin/python3"));
-        m_process.setProgram(system ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3"));
+        m_process.setProgram(system ? QStringLiteral("/usr/bin/python3")
+                                    : QStringLiteral("python3"));
         m_process.setArguments({QStringLiteral(KELVA_SOURCE_DIR "/tools/portal/portal.py"),
                                 QStringLiteral("--port"), QStringLiteral("0")});
         m_process.start();
@@ -77,14 +78,18 @@ public:
     // Replaces the answer of one portal path with a raw body, or with silence.
     void answerWith(const QString &path, const QByteArray &body, int status = 200)
     {
-        setup({{"overrides", QJsonObject{{path, QJsonObject{{"status", status}, {"body", QString::fromUtf8(body)}}}}}});
+        setup({{"overrides", QJsonObject{{path, QJsonObject{{"status", status},
+                                                            {"body", QString::fromUtf8(body)}}}}}});
     }
     void silence(const QString &path, double seconds)
     {
         setup({{"overrides", QJsonObject{{path, QJsonObject{{"silent", seconds}}}}}});
     }
     // The calls the portal received, in order.
-    QJsonArray requests() { return QJsonDocument::fromJson(call("/_test/requests", {}, false)).array(); }
+    QJsonArray requests()
+    {
+        return QJsonDocument::fromJson(call("/_test/requests", {}, false)).array();
+    }
     QJsonArray requestsTo(const QString &path)
     {
         QJsonArray out;
@@ -115,7 +120,8 @@ private:
         QNetworkAccessManager network;
         QNetworkRequest request(QUrl(address() + QLatin1String(path)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        std::unique_ptr<QNetworkReply> reply(post ? network.post(request, body) : network.get(request));
+        std::unique_ptr<QNetworkReply> reply(post ? network.post(request, body)
+                                                  : network.get(request));
         QEventLoop wait;
         QObject::connect(reply.get(), &QNetworkReply::finished, &wait, &QEventLoop::quit);
         QTimer::singleShot(5000, &wait, &QEventLoop::quit);
@@ -147,8 +153,9 @@ public:
 
     static QString messageOf(const QString &html)
     {
-        static const QRegularExpression cell(QStringLiteral("png'/></td><td>(.*)</td></tr></table>$"),
-                                             QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression cell(
+            QStringLiteral("png'/></td><td>(.*)</td></tr></table>$"),
+            QRegularExpression::DotMatchesEverythingOption);
         const auto m = cell.match(html);
         return m.hasMatch() ? m.captured(1) : html;
     }
@@ -160,7 +167,8 @@ private:
         if (!modal || !modal->isVisible() || m_seen.contains(modal))
             return;
         m_seen.insert(modal);
-        QObject::connect(modal, &QObject::destroyed, &m_timer, [this, modal] { m_seen.remove(modal); });
+        QObject::connect(modal, &QObject::destroyed, &m_timer,
+                         [this, modal] { m_seen.remove(modal); });
         QPointer<QWidget> target(modal);
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             texts << messageOf(box->text());
@@ -172,7 +180,8 @@ private:
                     return;
                 const auto buttons = target->findChildren<QAbstractButton *>();
                 for (QAbstractButton *b : buttons) {
-                    if (want.isEmpty() ? (b->text() == "Tamam" || b->text() == "Evet") : b->text() == want) {
+                    if (want.isEmpty() ? (b->text() == "Tamam" || b->text() == "Evet")
+                                       : b->text() == want) {
                         b->click();
                         return;
                     }
@@ -203,15 +212,19 @@ inline bool portalSettled(int ms = 10000)
 inline bool looksTurkish(const QString &shown)
 {
     static const QSet<QString> english{
-        "the", "is", "not", "no", "has", "have", "was", "did", "does", "answer", "error", "errors",
-        "connection", "refused", "timed", "timeout", "out", "operation", "canceled", "cancelled", "host",
-        "found", "server", "replied", "network", "unknown", "file", "permission", "denied", "such",
-        "directory", "none", "token", "failed", "invalid", "closed", "remote", "transferring", "while",
-        "could", "cannot", "unable", "in", "time", "address", "portal's", "result", "data", "message",
-        "description", "of", "and", "or", "to"};
+        "the",        "is",           "not",     "no",         "has",     "have",
+        "was",        "did",          "does",    "answer",     "error",   "errors",
+        "connection", "refused",      "timed",   "timeout",    "out",     "operation",
+        "canceled",   "cancelled",    "host",    "found",      "server",  "replied",
+        "network",    "unknown",      "file",    "permission", "denied",  "such",
+        "directory",  "none",         "token",   "failed",     "invalid", "closed",
+        "remote",     "transferring", "while",   "could",      "cannot",  "unable",
+        "in",         "time",         "address", "portal's",   "result",  "data",
+        "message",    "description",  "of",      "and",        "or",      "to"};
     static const QRegularExpression split(QStringLiteral("[^\\p{L}']+"));
-    static const QSet<QString> turkish{"ve", "bir", "bu", "için", "lütfen", "tekrar", "deneyin", "deneyiniz",
-                                       "portal", "dosya", "oturum"};
+    static const QSet<QString> turkish{"ve",     "bir",    "bu",      "için",
+                                       "lütfen", "tekrar", "deneyin", "deneyiniz",
+                                       "portal", "dosya",  "oturum"};
     bool marked = shown.contains(QRegularExpression(QStringLiteral("[çğıöşüÇĞİÖŞÜ]")));
     for (const QString &word : shown.toLower().split(split, Qt::SkipEmptyParts)) {
         if (english.contains(word))

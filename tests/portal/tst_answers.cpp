@@ -36,7 +36,9 @@ const QString Signed = QStringLiteral("t0k");
 class FloodPortal : public QTcpServer
 {
 public:
-    FloodPortal(const QByteArray &head, qint64 bodyBytes) : m_head(head), m_left(bodyBytes)
+    FloodPortal(const QByteArray &head, qint64 bodyBytes)
+        : m_head(head),
+          m_left(bodyBytes)
     {
         connect(this, &QTcpServer::newConnection, this, [this] {
             QTcpSocket *socket = nextPendingConnection();
@@ -55,7 +57,10 @@ public:
         });
         listen(QHostAddress::LocalHost);
     }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/api/v1/user/x").arg(serverPort()); }
+    QString address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/api/v1/user/x").arg(serverPort());
+    }
 
 private:
     static constexpr qint64 Chunk = 1 << 20;
@@ -122,13 +127,16 @@ void TestAnswers::answerCap_data()
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<qint64>("body");
     QTest::addColumn<bool>("accepted");
-    const QByteArray ok("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n");
+    const QByteArray ok(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n");
     const qint64 cap = portal::MaxAnswerBytes;
     QTest::newRow("without end") << ok + "\r\n" << qint64(-1) << false;
     QTest::newRow("announced beyond the cap")
-        << ok + "Content-Length: " + QByteArray::number(cap + 1) + "\r\n\r\n" << cap + 1 << false;
+        << ok + "Content-Length: " + QByteArray::number(cap + 1) + "\r\n\r\n"
+        << cap + 1 << false;
     QTest::newRow("exactly the cap")
-        << ok + "Content-Length: " + QByteArray::number(cap) + "\r\n\r\n" << cap << true;
+        << ok + "Content-Length: " + QByteArray::number(cap) + "\r\n\r\n"
+        << cap << true;
 }
 
 // An exam image or a download is read whole up to the cap; beyond it the call ends at
@@ -171,10 +179,13 @@ void TestAnswers::hostileAnswersStayBounded_data()
     QTest::newRow("chunked without end") << false << endless << 0 << tooLarge;
     QTest::newRow("chunked without end, the program busy") << false << endless << 3000 << tooLarge;
     QTest::newRow("chunked without end at start-up") << true << endless << 0 << QString();
-    QTest::newRow("chunked without end at start-up, the program busy") << true << endless << 3000 << QString();
+    QTest::newRow("chunked without end at start-up, the program busy")
+        << true << endless << 3000 << QString();
     // Half a megabyte on the wire, 512 MB unpacked.
-    QTest::newRow("gzip bomb") << false << QJsonObject{{"gzip", 1 << 29}} << 0 << portal::failure::notJson();
-    QTest::newRow("gzip bomb at start-up") << true << QJsonObject{{"gzip", 1 << 29}} << 0 << QString();
+    QTest::newRow("gzip bomb") << false << QJsonObject{{"gzip", 1 << 29}} << 0
+                               << portal::failure::notJson();
+    QTest::newRow("gzip bomb at start-up")
+        << true << QJsonObject{{"gzip", 1 << 29}} << 0 << QString();
 }
 
 // However a portal frames its answer, what the program holds of it stays under twice the
@@ -187,7 +198,8 @@ void TestAnswers::hostileAnswersStayBounded()
     QFETCH(QString, failure);
     test::ProgramFolder folder(true);
     test::PortalService service;
-    const QString path = atStartUp ? QStringLiteral("/api/v1/user/info") : QStringLiteral("/api/v1/user/x");
+    const QString path =
+        atStartUp ? QStringLiteral("/api/v1/user/info") : QStringLiteral("/api/v1/user/x");
     service.setup({{"overrides", QJsonObject{{path, answer}}}});
     folder.write("Config/token", "token: " + Signed.toUtf8() + "\n");
     test::Host host;
@@ -216,7 +228,8 @@ void TestAnswers::hostileAnswersStayBounded()
     QVERIFY(test::portalSettled());
     const qint64 grownKb = statusKb("VmHWM:") - before;
 #ifndef __SANITIZE_ADDRESS__ // the address sanitizer holds freed memory back on purpose
-    QVERIFY2(grownKb < 64 * 1024, qPrintable(QStringLiteral("%1 MB held at the peak").arg(grownKb / 1024)));
+    QVERIFY2(grownKb < 64 * 1024,
+             qPrintable(QStringLiteral("%1 MB held at the peak").arg(grownKb / 1024)));
 #else
     Q_UNUSED(grownKb);
 #endif
@@ -244,9 +257,10 @@ void TestAnswers::downloadIsWholeOrNothing()
     test::ProgramFolder folder(true);
     test::PortalService service;
     const QString big(200 * 1024, QLatin1Char('x'));
-    service.setup({{"users", QJsonObject{{Mail, QJsonObject{{"password", "p"}, {"fullname", "Ali Veli"}}}}},
-                   {"tokens", QJsonObject{{Signed, Mail}}},
-                   {"files", QJsonObject{{Mail, QJsonObject{{"odev.py", big}}}}}});
+    service.setup(
+        {{"users", QJsonObject{{Mail, QJsonObject{{"password", "p"}, {"fullname", "Ali Veli"}}}}},
+         {"tokens", QJsonObject{{Signed, Mail}}},
+         {"files", QJsonObject{{Mail, QJsonObject{{"odev.py", big}}}}}});
     const QString box = files::kelvaKutuFolder() + "/";
     if (oldFile) {
         QFile own(box + "odev.py");
@@ -254,14 +268,16 @@ void TestAnswers::downloadIsWholeOrNothing()
         own.write("eski\n");
     }
     test::ModalHand hand; // "Evet" replaces the old file
-    portal::FilesWindow window({}, QStringLiteral("Dosyalar"), {"odev.py"}, Signed, service.address());
+    portal::FilesWindow window({}, QStringLiteral("Dosyalar"), {"odev.py"}, Signed,
+                               service.address());
     window.timeoutMs = 5000;
     {
         test::FileSizeLimit limit(64 * 1024);
         window.open();
         QVERIFY(test::portalSettled());
     }
-    QCOMPARE(hand.texts.last(), QStringLiteral("İşlem başarısız oldu lütfen daha sonra  tekrar deneyiniz."));
+    QCOMPARE(hand.texts.last(),
+             QStringLiteral("İşlem başarısız oldu lütfen daha sonra  tekrar deneyiniz."));
     QCOMPARE(QDir(box).entryList(QDir::Files | QDir::Hidden),
              oldFile ? QStringList{"odev.py"} : QStringList{});
     if (oldFile)
@@ -291,24 +307,28 @@ void TestAnswers::tokenFileWrites()
     if (kind == "link") {
         folder.write("elsewhere", "kept\n");
         QVERIFY(QFile::link(folder.file("elsewhere"), path));
-        QVERIFY_EXCEPTION_THROWN(portal::writeTokenLine(path, QStringLiteral("b")), std::runtime_error);
+        QVERIFY_EXCEPTION_THROWN(portal::writeTokenLine(path, QStringLiteral("b")),
+                                 std::runtime_error);
         QCOMPARE(folder.read("elsewhere"), QByteArray("kept\n"));
         QVERIFY(QFileInfo(path).isSymLink());
         return;
     }
     folder.write("Config/token", old);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                    | QFile::ReadOther);
     if (kind == "wide") {
         portal::writeTokenLine(path, QStringLiteral("b"));
         QCOMPARE(QFileInfo(path).permissions() & 0x0077, QFile::Permissions());
         QCOMPARE(folder.read("Config/token"), old.left(old.size() - 2) + "b\n");
     } else {
         test::FileSizeLimit limit(4 * 1024);
-        QVERIFY_EXCEPTION_THROWN(portal::writeTokenLine(path, QStringLiteral("b")), std::runtime_error);
+        QVERIFY_EXCEPTION_THROWN(portal::writeTokenLine(path, QStringLiteral("b")),
+                                 std::runtime_error);
     }
     if (kind == "full")
         QCOMPARE(folder.read("Config/token"), old);
-    QCOMPARE(QDir(folder.file("Config")).entryList(QDir::Files | QDir::Hidden), QStringList{"token"});
+    QCOMPARE(QDir(folder.file("Config")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"token"});
 }
 
 // A full name or a file name from the portal is shown as the text it is: no markup is
@@ -317,10 +337,11 @@ void TestAnswers::namesArePlainText()
 {
     test::ProgramFolder folder(true);
     test::PortalService service;
-    service.setup({{"users", QJsonObject{{Mail, QJsonObject{{"password", "p"},
-                                                            {"fullname", "<b>Ali</b>\nVeli\x07"}}}}},
-                   {"tokens", QJsonObject{{Signed, Mail}}},
-                   {"files", QJsonObject{{Mail, QJsonObject{{"od\nev\t.py", "x = 1\n"}}}}}});
+    service.setup(
+        {{"users", QJsonObject{{Mail, QJsonObject{{"password", "p"},
+                                                  {"fullname", "<b>Ali</b>\nVeli\x07"}}}}},
+         {"tokens", QJsonObject{{Signed, Mail}}},
+         {"files", QJsonObject{{Mail, QJsonObject{{"od\nev\t.py", "x = 1\n"}}}}}});
     folder.write("Config/token", "token: " + Signed.toUtf8() + "\n");
     test::Host host;
     QLabel picture;
@@ -332,8 +353,9 @@ void TestAnswers::namesArePlainText()
     QCOMPARE(popup.lbl_user_account->text(), QStringLiteral("Hoşgeldin <b>Ali</b>Veli"));
 
     test::ModalHand hand;
-    portal::FilesWindow window({}, QStringLiteral("Dosyalar"), {"od\nev\t.py", QString::fromUtf8("resim\u202Eyp.gpj")},
-                               Signed, service.address());
+    portal::FilesWindow window({}, QStringLiteral("Dosyalar"),
+                               {"od\nev\t.py", QString::fromUtf8("resim\u202Eyp.gpj")}, Signed,
+                               service.address());
     QCOMPARE(window.list->item(0)->text(), QStringLiteral("odev.py"));
     // A direction override would show this name as "resimjpg.py".
     QCOMPARE(window.list->item(1)->text(), QStringLiteral("resimyp.gpj"));

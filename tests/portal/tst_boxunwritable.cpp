@@ -33,28 +33,33 @@ void TestBoxUnwritable::downloadWritesNothing()
                    {"files", QJsonObject{{mail, QJsonObject{{"odev.py", "print('bulut')\n"}}}}}});
     // A file stands where the box folder (or its documents folder) should be.
     const QString box = files::boxFolderPath();
-    const QString blocker = QFileInfo(box).absolutePath() == folder.home() ? box : QFileInfo(box).absolutePath();
+    const QString blocker =
+        QFileInfo(box).absolutePath() == folder.home() ? box : QFileInfo(box).absolutePath();
     QVERIFY(QDir().mkpath(QFileInfo(blocker).absolutePath()));
     QFile in(blocker);
     QVERIFY(in.open(QIODevice::WriteOnly));
     in.close();
 
-    portal::FilesWindow window([](const QString &) {}, QStringLiteral("Dosyalar"), {QStringLiteral("odev.py")},
-                               QStringLiteral("t0k"), service.address());
+    portal::FilesWindow window([](const QString &) {}, QStringLiteral("Dosyalar"),
+                               {QStringLiteral("odev.py")}, QStringLiteral("t0k"),
+                               service.address());
     window.timeoutMs = 2000;
     QSignalSpy closed(&window, &QDialog::accepted);
     window.open();
     QVERIFY(test::portalSettled());
 
     QVERIFY(!hand.texts.isEmpty());
-    QVERIFY2(hand.texts.first().contains("KelvaKutu klasörü oluşturulamadı"), qPrintable(hand.texts.join('|')));
+    QVERIFY2(hand.texts.first().contains("KelvaKutu klasörü oluşturulamadı"),
+             qPrintable(hand.texts.join('|')));
     QVERIFY(!hand.texts.join('|').contains("KelvaKutunuza kaydedildi"));
     QCOMPARE(closed.count(), 0);
     // Not in HOME, not beside the blocker, nowhere below HOME at all.
-    QDirIterator all(folder.home(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator all(folder.home(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
     while (all.hasNext()) {
         const QString path = all.next();
-        QVERIFY2(path == blocker || path.contains("/.cache/") || path.contains("/.local/"), qPrintable(path));
+        QVERIFY2(path == blocker || path.contains("/.cache/") || path.contains("/.local/"),
+                 qPrintable(path));
     }
 }
 

@@ -5,8 +5,8 @@
 #include "portal/registerdialog.h"
 #include "portal/uploaddialog.h"
 #include "portaltest.h"
-#include "support/testenv.h"
 #include "support/painted.h"
+#include "support/testenv.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -135,13 +135,15 @@ void TestDialogsDisplay::popupBothStates()
 {
     test::ProgramFolder folder;
     test::PortalService service;
-    service.setup({{"users", QJsonObject{{"a@b.c", QJsonObject{{"password", "p"}, {"fullname", "Ayşe Yılmaz"}}}}},
+    service.setup({{"users", QJsonObject{{"a@b.c", QJsonObject{{"password", "p"},
+                                                               {"fullname", "Ayşe Yılmaz"}}}}},
                    {"tokens", QJsonObject{{"t0k", "a@b.c"}}}});
     test::Host host;
     QLabel icon;
     icon.setFixedSize(55, 55);
     portal::LoginWindow popup(&host, &icon, service.address());
-    QVERIFY(popup.windowFlags().testFlag(Qt::Popup) && popup.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(popup.windowFlags().testFlag(Qt::Popup)
+            && popup.windowFlags().testFlag(Qt::FramelessWindowHint));
     showAndShoot(&popup, "popup-signed-out");
     QCOMPARE(popup.size(), QSize(200, 270));
     QCOMPARE(popup.lbl_img_user->size(), QSize(100, 100));

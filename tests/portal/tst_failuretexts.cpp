@@ -120,7 +120,8 @@ Road road(const QString &name)
               QVERIFY(test::portalSettled());
           }}},
         {"cloud upload",
-         {"/api/v1/user/file/upload", [](const QString &address, test::Host &) { sendNew(address, true); }}},
+         {"/api/v1/user/file/upload",
+          [](const QString &address, test::Host &) { sendNew(address, true); }}},
         {"teacher",
          {"/api/v1/user/institution/student/info",
           [](const QString &address, test::Host &) { sendNew(address, false); }}},
@@ -145,8 +146,8 @@ void TestFailureTexts::everyFailureIsTurkish_data()
 {
     QTest::addColumn<QString>("road");
     QTest::addColumn<QString>("failure");
-    const QStringList everyRoad{"sign-in", "registration", "password reset", "cloud list",
-                                "download", "removal", "cloud upload", "teacher"};
+    const QStringList everyRoad{"sign-in",  "registration", "password reset", "cloud list",
+                                "download", "removal",      "cloud upload",   "teacher"};
     // Failures of the transport, which every road meets.
     for (const QString &r : everyRoad)
         for (const char *f : {"refused", "silent", "not https", "error status"})
@@ -172,9 +173,10 @@ void TestFailureTexts::everyFailureIsTurkish()
     QFETCH(QString, failure);
     test::ProgramFolder folder(true);
     test::PortalService service;
-    service.setup({{"users", QJsonObject{{Mail, QJsonObject{{"password", "p"}, {"fullname", "Ali Veli"}}}}},
-                   {"tokens", QJsonObject{{Signed, Mail}}},
-                   {"files", QJsonObject{{Mail, QJsonObject{{"odev.py", "x = 1\n"}}}}}});
+    service.setup(
+        {{"users", QJsonObject{{Mail, QJsonObject{{"password", "p"}, {"fullname", "Ali Veli"}}}}},
+         {"tokens", QJsonObject{{Signed, Mail}}},
+         {"files", QJsonObject{{Mail, QJsonObject{{"odev.py", "x = 1\n"}}}}}});
     const Road r = ::road(road);
     QString address = service.address();
     if (failure == "refused")
@@ -211,10 +213,12 @@ void TestFailureTexts::wordCheck_data()
     QTest::newRow("not json") << "the portal's answer is not JSON" << false;
     QTest::newRow("no token") << "the portal's answer has no token" << false;
     QTest::newRow("Qt's refusal") << "Connection refused" << false;
-    QTest::newRow("Qt's status text") << "Error transferring http://x/ - server replied: Not Found" << false;
+    QTest::newRow("Qt's status text")
+        << "Error transferring http://x/ - server replied: Not Found" << false;
     QTest::newRow("None") << "None" << false;
     QTest::newRow("file error") << "Permission denied: '/tmp/a.py'" << false;
-    QTest::newRow("Turkish") << "Portal zamanında cevap vermedi. Biraz sonra tekrar deneyin." << true;
+    QTest::newRow("Turkish") << "Portal zamanında cevap vermedi. Biraz sonra tekrar deneyin."
+                             << true;
     QTest::newRow("Turkish with a path") << "Gönderilecek dosya okunamadı: '/tmp/odev.py'." << true;
 }
 

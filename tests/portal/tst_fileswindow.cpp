@@ -1,7 +1,7 @@
 #include "files/boxfolder.h"
 #include "portal/fileswindow.h"
-#include "portal/portalcall.h"
 #include "portal/loginwindow.h"
+#include "portal/portalcall.h"
 #include "portaltest.h"
 #include "support/testenv.h"
 
@@ -21,7 +21,8 @@ const QString Failed = QStringLiteral("İşlem başarısız oldu lütfen daha so
 
 QString downloaded(const QString &name)
 {
-    return QStringLiteral("<b>İndirme Başarılı<br></b>Buluttan indirilen \"%1\" dosyası KelvaKutunuza kaydedildi")
+    return QStringLiteral("<b>İndirme Başarılı<br></b>Buluttan indirilen \"%1\" dosyası "
+                          "KelvaKutunuza kaydedildi")
         .arg(name);
 }
 
@@ -37,13 +38,14 @@ struct Fixture
     Fixture(const QJsonObject &stored, const QStringList &rows)
         : folder(true)
     {
-        service.setup({{"users", QJsonObject{{Mail, QJsonObject{{"password", "p"}, {"fullname", "Ali Veli"}}}}},
+        service.setup({{"users", QJsonObject{{Mail, QJsonObject{{"password", "p"},
+                                                                {"fullname", "Ali Veli"}}}}},
                        {"tokens", QJsonObject{{Signed, Mail}}},
                        {"files", QJsonObject{{Mail, stored}}}});
         box = files::kelvaKutuFolder() + "/";
         window = std::make_unique<portal::FilesWindow>(
-            [this](const QString &path) { opened << path; }, QStringLiteral("Dosyalar"), rows, Signed,
-            service.address());
+            [this](const QString &path) { opened << path; }, QStringLiteral("Dosyalar"), rows,
+            Signed, service.address());
         window->onWritten = [this](const QString &path) { written << path; };
         window->timeoutMs = 800;
         closed = std::make_unique<QSignalSpy>(window.get(), &QDialog::accepted);
@@ -90,8 +92,10 @@ void TestFilesWindow::downloadIntoBox_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("quoted");
-    QTest::newRow("plain") << "odev.py" << "odev.py";
-    QTest::newRow("blank and Turkish letters") << "ilk ödevım.py" << "ilk+%C3%B6dev%C4%B1m.py";
+    QTest::newRow("plain") << "odev.py"
+                           << "odev.py";
+    QTest::newRow("blank and Turkish letters") << "ilk ödevım.py"
+                                               << "ilk+%C3%B6dev%C4%B1m.py";
 }
 
 void TestFilesWindow::downloadIntoBox()
@@ -120,13 +124,20 @@ void TestFilesWindow::unsafeNamesStayInTheBox_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("written"); // empty: nothing may be written
-    QTest::newRow("parent folders") << "../../kaçak.py" << "kaçak.py";
-    QTest::newRow("backslashes") << "..\\..\\kaçak.py" << "kaçak.py";
-    QTest::newRow("absolute") << "/tmp/kaçak.py" << "kaçak.py";
-    QTest::newRow("parent itself") << ".." << "";
-    QTest::newRow("current") << "." << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("trailing slash") << "alt/" << "";
+    QTest::newRow("parent folders") << "../../kaçak.py"
+                                    << "kaçak.py";
+    QTest::newRow("backslashes") << "..\\..\\kaçak.py"
+                                 << "kaçak.py";
+    QTest::newRow("absolute") << "/tmp/kaçak.py"
+                              << "kaçak.py";
+    QTest::newRow("parent itself") << ".."
+                                   << "";
+    QTest::newRow("current") << "."
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("trailing slash") << "alt/"
+                                    << "";
 }
 
 void TestFilesWindow::unsafeNamesStayInTheBox()
@@ -134,7 +145,8 @@ void TestFilesWindow::unsafeNamesStayInTheBox()
     QFETCH(QString, name);
     QFETCH(QString, written);
     Fixture fx({{name, "x = 1\n"}}, {name});
-    const QStringList before = QDir(fx.folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList before =
+        QDir(fx.folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     fx.window->open();
     QVERIFY(test::portalSettled());
 
@@ -184,7 +196,8 @@ void TestFilesWindow::refusedDownloadIsNeverWritten_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
-    QTest::newRow("refused with ok false") << QByteArray(R"({"ok": false, "description": "Yok"})") << 200;
+    QTest::newRow("refused with ok false")
+        << QByteArray(R"({"ok": false, "description": "Yok"})") << 200;
     QTest::newRow("not found status") << QByteArray("print(1)\n") << 404;
     QTest::newRow("server error") << QByteArray("print(1)\n") << 500;
 }
@@ -209,7 +222,8 @@ void TestFilesWindow::emptyList()
     QVERIFY(test::portalSettled());
     fx.window->deleteFile();
     QVERIFY(test::portalSettled());
-    QCOMPARE(fx.hand.texts, (QStringList{Failed, "Dosyayı silmek istediğinize emin misiniz?", Failed}));
+    QCOMPARE(fx.hand.texts,
+             (QStringList{Failed, "Dosyayı silmek istediğinize emin misiniz?", Failed}));
     QCOMPARE(fx.service.requests().size(), 0); // no portal call at all
     QCOMPARE(fx.closed->count(), 0);
 }
@@ -262,9 +276,10 @@ void TestFilesWindow::signedInPopupOpensTheWindow()
     test::ProgramFolder folder(true);
     test::PortalService service;
     test::Host host;
-    service.setup({{"users", QJsonObject{{Mail, QJsonObject{{"password", "p"}, {"fullname", "Ali Veli"}}}}},
-                   {"tokens", QJsonObject{{Signed, Mail}}},
-                   {"files", QJsonObject{{Mail, QJsonObject{{"bir.py", "1\n"}, {"iki.py", "2\n"}}}}}});
+    service.setup(
+        {{"users", QJsonObject{{Mail, QJsonObject{{"password", "p"}, {"fullname", "Ali Veli"}}}}},
+         {"tokens", QJsonObject{{Signed, Mail}}},
+         {"files", QJsonObject{{Mail, QJsonObject{{"bir.py", "1\n"}, {"iki.py", "2\n"}}}}}});
     folder.write("Config/token", "token: " + Signed.toUtf8() + "\n");
     portal::LoginWindow popup(&host, nullptr, service.address());
     popup.readToken();

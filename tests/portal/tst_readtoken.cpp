@@ -27,7 +27,8 @@ struct Host : portal::PortalHost
 class FakePortal : public QTcpServer
 {
 public:
-    explicit FakePortal(const QByteArray &body) : m_body(body)
+    explicit FakePortal(const QByteArray &body)
+        : m_body(body)
     {
         connect(this, &QTcpServer::newConnection, this, [this] {
             QTcpSocket *socket = nextPendingConnection();
@@ -35,9 +36,9 @@ public:
                 request += socket->readAll();
                 if (!request.contains("mac_address=") || m_body.isNull())
                     return;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                              + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n"
-                              + m_body);
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                    + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
                 socket->disconnectFromHost();
             });
         });
@@ -68,16 +69,18 @@ private slots:
 void TestReadToken::restore_data()
 {
     QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<QByteArray>("answer");     // null: the portal never answers
-    QTest::addColumn<QString>("token");         // the window's token afterwards
+    QTest::addColumn<QByteArray>("answer"); // null: the portal never answers
+    QTest::addColumn<QString>("token");     // the window's token afterwards
     QTest::addColumn<QByteArray>("fileAfter");
 
     const QByteArray stored("token: abc123\r\n");
     QTest::newRow("accepted") << stored
-                              << QByteArray(R"({"ok": true, "result": {"user_fullname": "Ayşe Yılmaz"}})")
+                              << QByteArray(
+                                     R"({"ok": true, "result": {"user_fullname": "Ayşe Yılmaz"}})")
                               << "abc123" << stored;
-    QTest::newRow("refused") << stored << QByteArray(R"({"ok": false, "description": "süre doldu"})")
-                             << "" << QByteArray("token: \n");
+    QTest::newRow("refused") << stored
+                             << QByteArray(R"({"ok": false, "description": "süre doldu"})") << ""
+                             << QByteArray("token: \n");
     QTest::newRow("not json") << stored << QByteArray("<html>bakım</html>") << "" << stored;
     QTest::newRow("no answer") << stored << QByteArray() << "" << stored;
     QTest::newRow("last token line counts")
@@ -126,7 +129,7 @@ void TestReadToken::noStoredTokenNoCall()
     portal::LoginWindow login(&host, nullptr, portal.address());
     bool over = false;
     login.readToken([&] { over = true; });
-    QVERIFY(over); // nothing to ask: over at once
+    QVERIFY(over);     // nothing to ask: over at once
     QTest::qWait(100); // a pause: no call goes out later either
     QVERIFY(portal.request.isEmpty());
     QVERIFY(host.token.isEmpty());

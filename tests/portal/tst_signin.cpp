@@ -92,7 +92,8 @@ void TestSignIn::signInAndOut()
     QCOMPARE(host.refreshes, 1);
     QCOMPARE(popup.lbl_user_account->text(), QStringLiteral("Hoşgeldin ayşe  yılmaz"));
     QCOMPARE(popup.lbl_img_user->text(), QStringLiteral("AY"));
-    QVERIFY(popup.lbl_img_user->styleSheet().contains("background-color: #f44336; border: 3px; border-radius: 50px;"));
+    QVERIFY(popup.lbl_img_user->styleSheet().contains(
+        "background-color: #f44336; border: 3px; border-radius: 50px;"));
     QCOMPARE(picture.text(), QStringLiteral("AY"));
     QCOMPARE(popup.btn_signIn->text(), QStringLiteral("Çıkış Yap"));
     QCOMPARE(popup.btn_register->text(), QStringLiteral("Şifremi Değiştir"));
@@ -104,10 +105,12 @@ void TestSignIn::signInAndOut()
     // The password reached the portal as typed, with no Authorization header.
     const QJsonObject call = service.requestsTo("/api/v1/user/login").at(0).toObject();
     QCOMPARE(test::PortalService::fieldNames(call),
-             (QStringList{"email", "password", "mac_address", "network_name", "os_name", "os_version", "group"}));
+             (QStringList{"email", "password", "mac_address", "network_name", "os_name",
+                          "os_version", "group"}));
     QCOMPARE(test::PortalService::field(call, "password"), QStringLiteral("gizli+&=1"));
     QCOMPARE(test::PortalService::field(call, "group"), QStringLiteral("student"));
-    QVERIFY(test::PortalService::field(call, "mac_address").contains(QRegularExpression("^0x[0-9a-f]+$")));
+    QVERIFY(test::PortalService::field(call, "mac_address")
+                .contains(QRegularExpression("^0x[0-9a-f]+$")));
     QVERIFY(call.value("authorization").isNull());
 
     popup.UserSignInClick(); // sign out
@@ -125,16 +128,22 @@ void TestSignIn::signInAndOut()
 void TestSignIn::refusedAndBrokenAnswers_data()
 {
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QByteArray>("override"); // raw answer of the login path; "silent" never answers
+    QTest::addColumn<QByteArray>(
+        "override"); // raw answer of the login path; "silent" never answers
     QTest::addColumn<QString>("shown");
-    QTest::newRow("wrong password") << "yanlis" << QByteArray() << "E-posta adresi veya şifre hatalı.";
-    QTest::newRow("web page") << "gizli+&=1" << QByteArray("<html>bakım</html>") << portal::failure::notJson();
-    QTest::newRow("no ok") << "gizli+&=1" << QByteArray(R"({"result": {}})") << portal::failure::incomplete();
-    QTest::newRow("ok without token") << "gizli+&=1" << QByteArray(R"({"ok": true, "result": {"user_fullname": "A"}})")
-                                      << "Portal oturum bilgisini göndermediği için giriş tamamlanamadı. "
-                                         "Biraz sonra tekrar giriş yapmayı deneyin.";
-    QTest::newRow("refusal with markup") << "gizli+&=1" << QByteArray(R"({"ok": 0, "description": "<b>kapalı</b>"})")
-                                         << "&lt;b&gt;kapalı&lt;/b&gt;";
+    QTest::newRow("wrong password")
+        << "yanlis" << QByteArray() << "E-posta adresi veya şifre hatalı.";
+    QTest::newRow("web page") << "gizli+&=1" << QByteArray("<html>bakım</html>")
+                              << portal::failure::notJson();
+    QTest::newRow("no ok") << "gizli+&=1" << QByteArray(R"({"result": {}})")
+                           << portal::failure::incomplete();
+    QTest::newRow("ok without token")
+        << "gizli+&=1" << QByteArray(R"({"ok": true, "result": {"user_fullname": "A"}})")
+        << "Portal oturum bilgisini göndermediği için giriş tamamlanamadı. "
+           "Biraz sonra tekrar giriş yapmayı deneyin.";
+    QTest::newRow("refusal with markup")
+        << "gizli+&=1" << QByteArray(R"({"ok": 0, "description": "<b>kapalı</b>"})")
+        << "&lt;b&gt;kapalı&lt;/b&gt;";
     QTest::newRow("silent") << "gizli+&=1" << QByteArray("silent") << portal::failure::timedOut();
 }
 
@@ -243,32 +252,36 @@ void TestSignIn::restoreRefusedBlanksOnlyTokenLine()
     QVERIFY(!host.token);
 
     // A known token is restored, with the restore's own avatar look.
-    service.setup({{"users", QJsonObject{{"a@b.c", QJsonObject{{"password", "p"}, {"fullname", "şule"}}}}},
-                   {"tokens", QJsonObject{{"t0k", "a@b.c"}}}});
+    service.setup(
+        {{"users", QJsonObject{{"a@b.c", QJsonObject{{"password", "p"}, {"fullname", "şule"}}}}},
+         {"tokens", QJsonObject{{"t0k", "a@b.c"}}}});
     folder.write("Config/token", "token:  t0k \n");
     popup.readToken();
     QVERIFY(test::portalSettled());
     QCOMPARE(host.token, QStringLiteral("t0k"));
     QCOMPARE(popup.sessionToken(), QStringLiteral("t0k"));
     QCOMPARE(popup.lbl_img_user->text(), QStringLiteral("Ş"));
-    QVERIFY(popup.lbl_img_user->styleSheet().contains("color : #F9F9F9; background-color: #9C2760;"));
-    QCOMPARE(service.requestsTo("/api/v1/user/info").last().toObject().value("authorization").toString(),
-             QStringLiteral("Bearer t0k"));
+    QVERIFY(
+        popup.lbl_img_user->styleSheet().contains("color : #F9F9F9; background-color: #9C2760;"));
+    QCOMPARE(
+        service.requestsTo("/api/v1/user/info").last().toObject().value("authorization").toString(),
+        QStringLiteral("Bearer t0k"));
 }
 
 void TestSignIn::tokenFileLines_data()
 {
     QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<QByteArray>("after");   // after writing the token "yeni"
-    QTest::addColumn<QString>("stored");     // what the file gave before the write
+    QTest::addColumn<QByteArray>("after"); // after writing the token "yeni"
+    QTest::addColumn<QString>("stored");   // what the file gave before the write
     QTest::newRow("missing file") << QByteArray() << QByteArray("token: yeni\n") << "";
     QTest::newRow("empty file") << QByteArray("") << QByteArray("token: yeni\n") << "";
     QTest::newRow("two token lines") << QByteArray("token: a\nx: 1\ntoken: b\n")
                                      << QByteArray("token: yeni\nx: 1\ntoken: yeni\n") << "b";
-    QTest::newRow("lone carriage returns") << QByteArray("x: 1\rtoken:\tc \r")
-                                           << QByteArray("x: 1\ntoken: yeni\n") << "c";
-    QTest::newRow("not quite the key") << QByteArray(" token: a\nToken: b\ntoken : c\n")
-                                       << QByteArray(" token: a\nToken: b\ntoken : c\ntoken: yeni\n") << "";
+    QTest::newRow("lone carriage returns")
+        << QByteArray("x: 1\rtoken:\tc \r") << QByteArray("x: 1\ntoken: yeni\n") << "c";
+    QTest::newRow("not quite the key")
+        << QByteArray(" token: a\nToken: b\ntoken : c\n")
+        << QByteArray(" token: a\nToken: b\ntoken : c\ntoken: yeni\n") << "";
 }
 
 void TestSignIn::tokenFileLines()
@@ -290,11 +303,13 @@ void TestSignIn::tokenFileStaysOwnerOnly()
 {
     test::ProgramFolder folder(false);
     folder.write("Config/token", "token: a\n");
-    QFile::setPermissions(folder.file("Config/token"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QFile::setPermissions(folder.file("Config/token"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
     portal::writeTokenLine(portal::tokenFilePath(), QStringLiteral("b"));
     QCOMPARE(QFileInfo(folder.file("Config/token")).permissions() & 0x0077, QFile::Permissions());
     // A missing Config folder is the sign-in's failure to report, not a crash.
-    QVERIFY_EXCEPTION_THROWN(portal::writeTokenLine(folder.file("Nope/token"), "x"), std::runtime_error);
+    QVERIFY_EXCEPTION_THROWN(portal::writeTokenLine(folder.file("Nope/token"), "x"),
+                             std::runtime_error);
 }
 
 void TestSignIn::initials_data()
@@ -302,16 +317,36 @@ void TestSignIn::initials_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("initials");
     QTest::addColumn<QString>("colour");
-    QTest::newRow("two words") << "ali veli" << "AV" << "#f44336";
-    QTest::newRow("blanks around and between") << "  ömer   faruk " << "ÖF" << "#9E9E9E";
-    QTest::newRow("dotted small i") << "ilker kaya" << "IK" << "#4CAF50";
-    QTest::newRow("dotted capital İ") << "İlker Kaya" << "İK" << "#8BC34A";
-    QTest::newRow("dotless ı") << "ırmak" << "I" << "#4CAF50";
-    QTest::newRow("small ş") << "şule" << "Ş" << "#9C2760";
-    QTest::newRow("ğ has no colour") << "ğ x" << "ĞX" << "#9400D3";
-    QTest::newRow("three words") << "a b c" << "AB" << "#f44336";
-    QTest::newRow("empty") << "" << "" << "#9400D3";
-    QTest::newRow("digit") << "7 kat" << "7K" << "#9400D3";
+    QTest::newRow("two words") << "ali veli"
+                               << "AV"
+                               << "#f44336";
+    QTest::newRow("blanks around and between") << "  ömer   faruk "
+                                               << "ÖF"
+                                               << "#9E9E9E";
+    QTest::newRow("dotted small i") << "ilker kaya"
+                                    << "IK"
+                                    << "#4CAF50";
+    QTest::newRow("dotted capital İ") << "İlker Kaya"
+                                      << "İK"
+                                      << "#8BC34A";
+    QTest::newRow("dotless ı") << "ırmak"
+                               << "I"
+                               << "#4CAF50";
+    QTest::newRow("small ş") << "şule"
+                             << "Ş"
+                             << "#9C2760";
+    QTest::newRow("ğ has no colour") << "ğ x"
+                                     << "ĞX"
+                                     << "#9400D3";
+    QTest::newRow("three words") << "a b c"
+                                 << "AB"
+                                 << "#f44336";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "#9400D3";
+    QTest::newRow("digit") << "7 kat"
+                           << "7K"
+                           << "#9400D3";
 }
 
 void TestSignIn::initials()
@@ -329,15 +364,17 @@ void TestSignIn::registration_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("sent");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("all empty") << QStringList{"", "", "", "", ""} << "Metin kutuları boş geçilemez." << false << false;
-    QTest::newRow("passwords empty") << QStringList{"Ali", "Veli", "a@b.c", "", ""} << "Metin kutuları boş geçilemez."
-                                     << false << false;
+    QTest::newRow("all empty") << QStringList{"", "", "", "", ""} << "Metin kutuları boş geçilemez."
+                               << false << false;
+    QTest::newRow("passwords empty") << QStringList{"Ali", "Veli", "a@b.c", "", ""}
+                                     << "Metin kutuları boş geçilemez." << false << false;
     QTest::newRow("case differs") << QStringList{"Ali", "Veli", "a@b.c", "Sir", "sir"}
                                   << "Şifreler birbirinin aynısı değil." << false << false;
     QTest::newRow("new account") << QStringList{"Ali ", " Veli", "yeni@b.c", "s", "s"}
                                  << "Tebrikler! Hesabınız oluşturuldu." << true << true;
     QTest::newRow("taken e-mail") << QStringList{"Ali", "Veli", "ayse@okul.tr", "s", "s"}
-                                  << "Bu e-posta adresiyle kayıtlı bir kullanıcı var." << true << false;
+                                  << "Bu e-posta adresiyle kayıtlı bir kullanıcı var." << true
+                                  << false;
 }
 
 void TestSignIn::registration()
@@ -366,7 +403,8 @@ void TestSignIn::registration()
     QCOMPARE(calls.size(), sent ? 1 : 0);
     if (sent) {
         const QJsonObject call = calls.at(0).toObject();
-        QCOMPARE(test::PortalService::fieldNames(call), (QStringList{"group", "user_fullname", "email", "password"}));
+        QCOMPARE(test::PortalService::fieldNames(call),
+                 (QStringList{"group", "user_fullname", "email", "password"}));
         QCOMPARE(test::PortalService::field(call, "user_fullname"), fields[0] + " " + fields[1]);
         QVERIFY(call.value("authorization").isNull());
     }
@@ -383,8 +421,10 @@ void TestSignIn::passwordReset()
     // Its right end at 287 as drawn, further right only when the caption needs room; as
     // wide as its text needs (120 at least).
     QCOMPARE(reset.buttonChangePass->y(), 70);
-    QCOMPARE(reset.buttonChangePass->geometry().right() + 1, reset.input_email->geometry().right() + 3);
-    QVERIFY(reset.buttonChangePass->width() >= std::max(120, reset.buttonChangePass->sizeHint().width()));
+    QCOMPARE(reset.buttonChangePass->geometry().right() + 1,
+             reset.input_email->geometry().right() + 3);
+    QVERIFY(reset.buttonChangePass->width()
+            >= std::max(120, reset.buttonChangePass->sizeHint().width()));
     QCOMPARE(reset.height(), 130);
     QVERIFY(reset.width() >= 330);
     reset.show();
@@ -407,10 +447,13 @@ void TestSignIn::passwordReset()
 
 void TestSignIn::popupPlace()
 {
-    QCOMPARE(portal::LoginWindow::popupPosition(QRect(0, 0, 1200, 800), QSize(55, 55), 200), QPoint(1000, 110));
+    QCOMPARE(portal::LoginWindow::popupPosition(QRect(0, 0, 1200, 800), QSize(55, 55), 200),
+             QPoint(1000, 110));
     // The floating-point product comes to just under 1920.
-    QCOMPARE(portal::LoginWindow::popupPosition(QRect(0, 0, 1920, 1000), QSize(55, 55), 200), QPoint(1719, 110));
-    QCOMPARE(portal::LoginWindow::popupPosition(QRect(30, 40, 1200, 800), QSize(55, 55), 200), QPoint(1030, 150));
+    QCOMPARE(portal::LoginWindow::popupPosition(QRect(0, 0, 1920, 1000), QSize(55, 55), 200),
+             QPoint(1719, 110));
+    QCOMPARE(portal::LoginWindow::popupPosition(QRect(30, 40, 1200, 800), QSize(55, 55), 200),
+             QPoint(1030, 150));
 }
 
 QTEST_MAIN(TestSignIn)

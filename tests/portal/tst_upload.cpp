@@ -27,13 +27,16 @@ const QString Signed = QStringLiteral("t0k");
 // A signed-in pop-up against the local portal, an editor in one tab and a recent list.
 struct Fixture
 {
-    explicit Fixture(const QJsonObject &user = {{"password", "p"}, {"fullname", "Ali Veli"},
-                                                {"institution_id", 3}, {"teacher_id", 0}})
-        : folder(true)
-        , popup(&host, nullptr, service.address())
-        , recent(folder.file("Data/recents-test.json"))
+    explicit Fixture(const QJsonObject &user = {{"password", "p"},
+                                                {"fullname", "Ali Veli"},
+                                                {"institution_id", 3},
+                                                {"teacher_id", 0}})
+        : folder(true),
+          popup(&host, nullptr, service.address()),
+          recent(folder.file("Data/recents-test.json"))
     {
-        service.setup({{"users", QJsonObject{{"ali@okul.tr", user}}}, {"tokens", QJsonObject{{Signed, "ali@okul.tr"}}}});
+        service.setup({{"users", QJsonObject{{"ali@okul.tr", user}}},
+                       {"tokens", QJsonObject{{Signed, "ali@okul.tr"}}}});
         folder.write("Config/token", "token: " + Signed.toUtf8() + "\n");
         popup.readToken();
         popup.timeoutMs = 800;
@@ -58,7 +61,7 @@ struct Fixture
                 dialog->button->click();
                 QVERIFY(test::portalSettled());
             }
-                QVERIFY(test::portalSettled());
+            QVERIFY(test::portalSettled());
             if (dialog->isVisible())
                 dialog->reject();
         };
@@ -104,14 +107,22 @@ void TestUpload::storedName_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("plain") << "odev" << "odev.py";
-    QTest::newRow("with .py") << "odev.py" << "odev.py";
-    QTest::newRow("other suffix") << "odev.txt" << "odev.py";
-    QTest::newRow("several points") << "a.b.c" << "a.py";
-    QTest::newRow("trailing point") << "odev." << "odev.py";
-    QTest::newRow("only suffix") << ".py" << ".py";
-    QTest::newRow("blanks") << "   " << "   .py";
-    QTest::newRow("climbing out") << "../../etc/x" << ".py";
+    QTest::newRow("plain") << "odev"
+                           << "odev.py";
+    QTest::newRow("with .py") << "odev.py"
+                              << "odev.py";
+    QTest::newRow("other suffix") << "odev.txt"
+                                  << "odev.py";
+    QTest::newRow("several points") << "a.b.c"
+                                    << "a.py";
+    QTest::newRow("trailing point") << "odev."
+                                    << "odev.py";
+    QTest::newRow("only suffix") << ".py"
+                                 << ".py";
+    QTest::newRow("blanks") << "   "
+                            << "   .py";
+    QTest::newRow("climbing out") << "../../etc/x"
+                                  << ".py";
 }
 
 void TestUpload::storedName()
@@ -127,10 +138,13 @@ void TestUpload::refusedBeforeAnyDialog_data()
     QTest::addColumn<bool>("withEditor");
     QTest::addColumn<bool>("teacher");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("signed out") << false << true << false
-                                << "Dosyanızı yükleyebilmeniz için sisteme giriş yapmış olmanız gerekmektedir.";
-    QTest::newRow("no editor") << true << false << false << "Dosya yükleyebilmeniz için bir dosya açmış olmalısınız";
-    QTest::newRow("no editor, teacher") << true << false << true << "Öğretmene gönderecek dosyayı açmış olmalısınız.";
+    QTest::newRow("signed out")
+        << false << true << false
+        << "Dosyanızı yükleyebilmeniz için sisteme giriş yapmış olmanız gerekmektedir.";
+    QTest::newRow("no editor") << true << false << false
+                               << "Dosya yükleyebilmeniz için bir dosya açmış olmalısınız";
+    QTest::newRow("no editor, teacher")
+        << true << false << true << "Öğretmene gönderecek dosyayı açmış olmalısınız.";
     QTest::newRow("empty, teacher") << true << true << true << "Boş dosya yollayamazsınız.";
 }
 
@@ -167,9 +181,11 @@ void TestUpload::newProgramToCloud()
     QCOMPARE(fx.popup.returnValue, 1);
     QCOMPARE(fx.editor->filename(), fx.box() + "odev.py");
     QCOMPARE(fx.tabs.tabText(0), QStringLiteral("odev.py"));
-    QVERIFY(fx.folder.read("Data/recents-test.json").contains("\"filepath\": \"" + (fx.box() + "odev.py").toUtf8()));
-    QCOMPARE(fx.hand.texts, QStringList{"<b>Başarılı!<br></b>Dosyanız odev.py olarak Belgelerim\\KelvaKutu "
-                                        "klasörüne kaydedildi ve Buluta yüklendi"});
+    QVERIFY(fx.folder.read("Data/recents-test.json")
+                .contains("\"filepath\": \"" + (fx.box() + "odev.py").toUtf8()));
+    QCOMPARE(fx.hand.texts,
+             QStringList{"<b>Başarılı!<br></b>Dosyanız odev.py olarak Belgelerim\\KelvaKutu "
+                         "klasörüne kaydedildi ve Buluta yüklendi"});
     QFile saved(fx.box() + "odev.py");
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("print('merhaba')\n"));
@@ -197,13 +213,15 @@ void TestUpload::turkishNameReachesThePortal()
     QVERIFY(test::portalSettled());
     QCOMPARE(fx.popup.returnValue, 1);
     const QJsonObject call = fx.service.requestsTo("/api/v1/user/file/upload").at(0).toObject();
-    QCOMPARE(call.value("files").toArray().at(0)["filename"].toString(), QStringLiteral("ödevşı.py"));
+    QCOMPARE(call.value("files").toArray().at(0)["filename"].toString(),
+             QStringLiteral("ödevşı.py"));
 }
 
 void TestUpload::refusedNewFileIsRemovedAgain()
 {
     Fixture fx;
-    fx.service.answerWith("/api/v1/user/file/upload", R"({"ok": false, "description": "Kota doldu."})");
+    fx.service.answerWith("/api/v1/user/file/upload",
+                          R"({"ok": false, "description": "Kota doldu."})");
     fx.typeName("odev");
     fx.popup.sendCloud(fx.editor, fx.folder.file("Log/none.json"), &fx.tabs, &fx.recent);
     QVERIFY(test::portalSettled());
@@ -221,7 +239,8 @@ void TestUpload::refusedNewFileIsRemovedAgain()
 void TestUpload::refusedThenAcceptedKeepsFile()
 {
     Fixture fx;
-    fx.service.answerWith("/api/v1/user/file/upload", R"({"ok": null, "description": "Bir kez daha."})");
+    fx.service.answerWith("/api/v1/user/file/upload",
+                          R"({"ok": null, "description": "Bir kez daha."})");
     fx.hand.onDialog = [&fx](QWidget *w) {
         auto *dialog = qobject_cast<portal::fileUploadWindow *>(w);
         if (!dialog)
@@ -230,7 +249,9 @@ void TestUpload::refusedThenAcceptedKeepsFile()
         dialog->button->click();
         QVERIFY(test::portalSettled());
         QCOMPARE(dialog->returnValue, 2);
-        fx.service.setup({{"overrides", QJsonObject{{"/api/v1/user/file/upload", QJsonObject{{"status", 200}, {"body", R"({"ok": true})"}}}}}});
+        fx.service.setup({{"overrides", QJsonObject{{"/api/v1/user/file/upload",
+                                                     QJsonObject{{"status", 200},
+                                                                 {"body", R"({"ok": true})"}}}}}});
         dialog->button->click();
         QVERIFY(test::portalSettled());
         QVERIFY(!dialog->isVisible());
@@ -239,7 +260,8 @@ void TestUpload::refusedThenAcceptedKeepsFile()
     QVERIFY(test::portalSettled());
     QCOMPARE(fx.popup.returnValue, 1);
     QVERIFY(QFile::exists(fx.box() + "odev.py"));
-    QCOMPARE(fx.hand.texts.value(1), QStringLiteral("<b>Başarılı!<br></b>odev.py adlı dosya Buluta yüklendi"));
+    QCOMPARE(fx.hand.texts.value(1),
+             QStringLiteral("<b>Başarılı!<br></b>odev.py adlı dosya Buluta yüklendi"));
     QCOMPARE(fx.tabs.tabText(0), QStringLiteral("odev.py"));
 }
 
@@ -259,8 +281,9 @@ void TestUpload::ownFileIsNeverRemoved()
     QCOMPARE(file.readAll(), QByteArray("x = 1\r\n")); // saved in place as the editor holds it
     QCOMPARE(fx.editor->filename(), own);
     // ... and sent as text.
-    QCOMPARE(fx.service.requestsTo("/api/v1/user/file/upload").at(0)["files"][0]["content"].toString(),
-             QStringLiteral("x = 1\n"));
+    QCOMPARE(
+        fx.service.requestsTo("/api/v1/user/file/upload").at(0)["files"][0]["content"].toString(),
+        QStringLiteral("x = 1\n"));
 }
 
 // The save before an upload replaces the learner's file in one step: a reader that
@@ -278,8 +301,9 @@ void TestUpload::ownFileIsReplacedWhole()
     QVERIFY(test::portalSettled());
     QCOMPARE(reader.readAll(), QByteArray("eski = 1\n"));
     QCOMPARE(fx.folder.read("benim.py"), QByteArray("yeni = 2\n"));
-    QCOMPARE(fx.service.requestsTo("/api/v1/user/file/upload").at(0)["files"][0]["content"].toString(),
-             QStringLiteral("yeni = 2\n"));
+    QCOMPARE(
+        fx.service.requestsTo("/api/v1/user/file/upload").at(0)["files"][0]["content"].toString(),
+        QStringLiteral("yeni = 2\n"));
 }
 
 // A save that comes up short (a disk that takes only a few bytes) is told and leaves the
@@ -337,7 +361,7 @@ void TestUpload::nameClashAndEmptyName()
         auto *dialog = qobject_cast<portal::fileUploadWindow *>(w);
         if (!dialog)
             return;
-        dialog->button->click();               // empty name
+        dialog->button->click(); // empty name
         QVERIFY(test::portalSettled());
         dialog->inputName->setText("odev.md"); // taken
         dialog->button->click();
@@ -348,7 +372,8 @@ void TestUpload::nameClashAndEmptyName()
     fx.popup.sendTeacher(fx.editor, &fx.tabs, &fx.recent);
     QVERIFY(test::portalSettled());
     QCOMPARE(fx.hand.texts.value(0), QStringLiteral("Lütfen bir dosya adı giriniz."));
-    QVERIFY(fx.hand.texts.value(1).startsWith("Belgelerim\\KelvaKutu klasörü altında 'odev.py' Adında"));
+    QVERIFY(fx.hand.texts.value(1).startsWith(
+        "Belgelerim\\KelvaKutu klasörü altında 'odev.py' Adında"));
     QCOMPARE(fx.hand.icons, (QStringList{"critical", "warning"}));
     QCOMPARE(fx.popup.returnValue, 0);
     QVERIFY(old.open(QIODevice::ReadOnly));
@@ -360,25 +385,35 @@ void TestUpload::teacherOutcomes_data()
 {
     QTest::addColumn<QByteArray>("institution"); // raw answer; empty: the portal's own
     QTest::addColumn<QByteArray>("assignment");
-    QTest::addColumn<QString>("shown");          // the last box
+    QTest::addColumn<QString>("shown"); // the last box
     QTest::addColumn<int>("returnValue");
-    QTest::addColumn<bool>("kept");              // the new file is still in the box folder
-    QTest::addColumn<int>("assignments");        // upload calls made
-    QTest::newRow("accepted, teacher id 0") << QByteArray() << QByteArray()
-        << "<b>Başarılı!<br></b>Dosyanız odev.py olarak Belgelerim\\KelvaKutu klasörüne kaydedildi ve öğretmene gönderildi."
+    QTest::addColumn<bool>("kept");       // the new file is still in the box folder
+    QTest::addColumn<int>("assignments"); // upload calls made
+    QTest::newRow("accepted, teacher id 0")
+        << QByteArray() << QByteArray()
+        << "<b>Başarılı!<br></b>Dosyanız odev.py olarak Belgelerim\\KelvaKutu klasörüne kaydedildi "
+           "ve öğretmene gönderildi."
         << 1 << true << 1;
-    QTest::newRow("refused") << QByteArray() << QByteArray(R"({"ok": false, "description": "Süre geçti."})")
+    QTest::newRow("refused") << QByteArray()
+                             << QByteArray(R"({"ok": false, "description": "Süre geçti."})")
                              << "Süre geçti." << 2 << false << 1;
-    QTest::newRow("no institution")
-        << QByteArray(R"({"ok": false, "description": "Kullanıcının kayıtlı olduğu bir kurum bulunamadı."})")
-        << QByteArray() << "<a href=" << 1 << true << 0;
-    QTest::newRow("other refusal") << QByteArray(R"({"ok": false, "description": "Kullanıcının kayıtlı olduğu bir kurum bulunamadı. "})")
-                                   << QByteArray() << "Kullanıcının kayıtlı olduğu bir kurum bulunamadı. " << 1 << true << 0;
-    QTest::newRow("teacher not chosen") << QByteArray(R"({"ok": true, "result": {"data": {"institution_id": 3, "teacher_id": null}}})")
-                                        << QByteArray() << "Lütfen portal üzerinden okul ve öğretmen adı seçiniz." << 1 << true << 0;
+    QTest::newRow("no institution") << QByteArray(
+        R"({"ok": false, "description": "Kullanıcının kayıtlı olduğu bir kurum bulunamadı."})")
+                                    << QByteArray() << "<a href=" << 1 << true << 0;
+    QTest::newRow("other refusal") << QByteArray(
+        R"({"ok": false, "description": "Kullanıcının kayıtlı olduğu bir kurum bulunamadı. "})")
+                                   << QByteArray()
+                                   << "Kullanıcının kayıtlı olduğu bir kurum bulunamadı. " << 1
+                                   << true << 0;
+    QTest::newRow("teacher not chosen")
+        << QByteArray(
+               R"({"ok": true, "result": {"data": {"institution_id": 3, "teacher_id": null}}})")
+        << QByteArray() << "Lütfen portal üzerinden okul ve öğretmen adı seçiniz." << 1 << true
+        << 0;
     QTest::newRow("no data") << QByteArray(R"({"ok": true, "result": {}})") << QByteArray()
                              << portal::failure::incomplete() << 1 << true << 0;
-    QTest::newRow("silent") << QByteArray("silent") << QByteArray() << portal::failure::timedOut() << 1 << true << 0;
+    QTest::newRow("silent") << QByteArray("silent") << QByteArray() << portal::failure::timedOut()
+                            << 1 << true << 0;
 }
 
 void TestUpload::teacherOutcomes()
@@ -400,8 +435,9 @@ void TestUpload::teacherOutcomes()
     fx.popup.sendTeacher(fx.editor, &fx.tabs, &fx.recent);
     QVERIFY(test::portalSettled());
 
-    QCOMPARE(fx.hand.texts.value(0), QStringLiteral("<b>odev.py</b> adlı dosya öğretmeninize gönderilecek. "
-                                                    "Devam etmek istiyor musunuz?"));
+    QCOMPARE(fx.hand.texts.value(0),
+             QStringLiteral("<b>odev.py</b> adlı dosya öğretmeninize gönderilecek. "
+                            "Devam etmek istiyor musunuz?"));
     QVERIFY2(fx.hand.texts.last().contains(shown), qPrintable(fx.hand.texts.last()));
     QCOMPARE(fx.popup.returnValue, returnValue);
     QCOMPARE(QFile::exists(fx.box() + "odev.py"), kept);

@@ -78,14 +78,14 @@ std::vector<Case> readCases(const QString &corpusDir, QString *error)
     return cases;
 }
 
-std::optional<std::vector<run::DiagnosticList>> checkFiles(const QString &binDir,
-                                                           const QString &folder,
-                                                           const QStringList &files, QString *error)
+std::optional<std::vector<run::DiagnosticList>>
+checkFiles(const QString &binDir, const QString &folder, const QStringList &files, QString *error)
 {
     QProcess p;
     p.setWorkingDirectory(folder);
     p.setStandardInputFile(QProcess::nullDevice());
-    QStringList args{QStringLiteral("--typeshed-path=") + binDir + QStringLiteral("/typeshed-fallback"),
+    QStringList args{QStringLiteral("--typeshed-path=") + binDir
+                         + QStringLiteral("/typeshed-fallback"),
                      QStringLiteral("--outputjson")};
     args << files;
     p.start(binDir + QStringLiteral("/pyright-linux"), args);
@@ -127,7 +127,8 @@ std::optional<std::vector<Outcome>> runCorpus(const QString &corpusDir, const QS
         programs << QDir::cleanPath(target);
     }
     QFile::remove(workDir + QStringLiteral("/pyrightconfig.json"));
-    QFile::copy(binDir + QStringLiteral("/pyrightconfig.json"), workDir + QStringLiteral("/pyrightconfig.json"));
+    QFile::copy(binDir + QStringLiteral("/pyrightconfig.json"),
+                workDir + QStringLiteral("/pyrightconfig.json"));
 
     QStringList runErrors;
     const QString failed = runAll(programs, workDir, &runErrors);
@@ -135,7 +136,8 @@ std::optional<std::vector<Outcome>> runCorpus(const QString &corpusDir, const QS
         *error = failed;
         return std::nullopt;
     }
-    const std::optional<std::vector<run::DiagnosticList>> checked = checkFiles(binDir, workDir, programs, error);
+    const std::optional<std::vector<run::DiagnosticList>> checked =
+        checkFiles(binDir, workDir, programs, error);
     if (!checked)
         return std::nullopt;
 
@@ -155,7 +157,8 @@ std::optional<std::vector<Outcome>> runCorpus(const QString &corpusDir, const QS
         QFile f(programs[static_cast<int>(i)]);
         f.open(QIODevice::ReadOnly);
         const QString source = QString::fromUtf8(f.readAll());
-        o.shown = run::explainRows(o.checkerRows, o.runError, programs[static_cast<int>(i)], source, *texts);
+        o.shown = run::explainRows(o.checkerRows, o.runError, programs[static_cast<int>(i)], source,
+                                   *texts);
         for (size_t r = 0; r < o.shown.rows.size(); ++r)
             if (o.shown.rows[r].range.start.line == cases[i].line - 1) {
                 o.row = static_cast<int>(r);

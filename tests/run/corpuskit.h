@@ -14,18 +14,18 @@ namespace kelva::corpus {
 
 struct Case
 {
-    QString file;     // the program's file name in the corpus folder
-    int line = 0;     // the 1-based line the learner must be shown
-    QString cause;    // the note of the fault
+    QString file;  // the program's file name in the corpus folder
+    int line = 0;  // the 1-based line the learner must be shown
+    QString cause; // the note of the fault
 };
 
 struct Outcome
 {
     Case program;
-    QString runError;                  // what the interpreter wrote to its error output
-    run::DiagnosticList checkerRows;   // the type checker's findings for the program
-    run::ExplainedRows shown;          // what the learner reads
-    int row = -1;                      // the shown row on the expected line, -1 when none
+    QString runError;                // what the interpreter wrote to its error output
+    run::DiagnosticList checkerRows; // the type checker's findings for the program
+    run::ExplainedRows shown;        // what the learner reads
+    int row = -1;                    // the shown row on the expected line, -1 when none
 };
 
 // The cases of the corpus's cases.tsv. A row that is not a file, a positive line number
@@ -42,8 +42,7 @@ std::optional<std::vector<Outcome>> runCorpus(const QString &corpusDir, const QS
 
 // The type checker's findings for `files` (absolute paths, all in one folder that holds
 // its settings file), by file. Empty map and *error set on failure.
-std::optional<std::vector<run::DiagnosticList>> checkFiles(const QString &binDir,
-                                                           const QString &folder,
-                                                           const QStringList &files, QString *error);
+std::optional<std::vector<run::DiagnosticList>>
+checkFiles(const QString &binDir, const QString &folder, const QStringList &files, QString *error);
 
 } // namespace kelva::corpus

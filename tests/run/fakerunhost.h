@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/fixturesettings.h"
 #include "run/errorgridlog.h"
 #include "run/runhost.h"
+#include "support/fixturesettings.h"
 
 #include <Qsci/qsciscintilla.h>
 

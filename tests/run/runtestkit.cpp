@@ -52,9 +52,7 @@ std::vector<QVariantList> queryRows(const QString &dbPath, const QString &sql)
             QVariantList row;
             for (int i = 0; i < sqlite3_column_count(st); ++i) {
                 switch (sqlite3_column_type(st, i)) {
-                case SQLITE_NULL:
-                    row << QVariant();
-                    break;
+                case SQLITE_NULL: row << QVariant(); break;
                 case SQLITE_INTEGER:
                     row << QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
                     break;
@@ -89,10 +87,10 @@ QByteArray checkerReport(const QByteArray &records, int errors)
 QByteArray checkerRecord(const QByteArray &file, const QByteArray &severity,
                          const QByteArray &message, int line, const QByteArray &rule)
 {
-    QByteArray r = "{\"file\":\"" + file + "\",\"severity\":\"" + severity
-                   + "\",\"message\":\"" + message + "\",\"range\":{\"start\":{\"line\":"
-                   + QByteArray::number(line) + ",\"character\":0},\"end\":{\"line\":"
-                   + QByteArray::number(line) + ",\"character\":3}}";
+    QByteArray r = "{\"file\":\"" + file + "\",\"severity\":\"" + severity + "\",\"message\":\""
+                   + message + "\",\"range\":{\"start\":{\"line\":" + QByteArray::number(line)
+                   + ",\"character\":0},\"end\":{\"line\":" + QByteArray::number(line)
+                   + ",\"character\":3}}";
     if (!rule.isEmpty())
         r += ",\"rule\":\"" + rule + "\"";
     return r + "}";

@@ -51,9 +51,11 @@ private slots:
         Diagnostic record;
         record.file = "/home/ogrenci/liste.py";
         record.severity = Severity::RuntimeError;
-        record.message = QString("Bu satırda listenin uzunluğunun bir fazlası olan bir sıra numarası "
-                                 "kullanıldı; listenin son elemanının sıra numarası uzunluğunun bir "
-                                 "eksiğidir. ").repeated(2);
+        record.message =
+            QString("Bu satırda listenin uzunluğunun bir fazlası olan bir sıra numarası "
+                    "kullanıldı; listenin son elemanının sıra numarası uzunluğunun bir "
+                    "eksiğidir. ")
+                .repeated(2);
         record.range = {{3, 0}, {3, 0}};
         m_window->errorConsole()->add(makeDiagnosticList({record}), nullptr, false);
         QCOMPARE(table->rowCount(), 1);

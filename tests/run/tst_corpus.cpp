@@ -45,11 +45,13 @@ QString fault(const corpus::Outcome &o, const QStringList &generic)
     if (o.row != 0)
         return QStringLiteral("the row on line %1 is not the first").arg(o.program.line);
     static const QRegularExpression turkishWord(
-        QStringLiteral("[çğıöşüÇĞİÖŞÜ]|\\b(bir|ve|ile|bu|için|değil|satır|yok|olarak|beklen\\w*|girinti\\w*)\\b"),
+        QStringLiteral("[çğıöşüÇĞİÖŞÜ]|\\b(bir|ve|ile|bu|için|değil|satır|yok|olarak|beklen\\w*|"
+                       "girinti\\w*)\\b"),
         QRegularExpression::UseUnicodePropertiesOption);
     for (const run::Diagnostic &d : o.shown.rows)
         if (!turkishWord.match(d.message.section(QLatin1Char('\n'), -1)).hasMatch())
-            return QStringLiteral("a row without Turkish words on line %1").arg(d.range.start.line + 1);
+            return QStringLiteral("a row without Turkish words on line %1")
+                .arg(d.range.start.line + 1);
     const run::TextOrigin origin = o.shown.origins[o.row];
     const QString text = o.shown.rows[o.row].message.section(QLatin1Char('\n'), -1);
     if (origin == run::TextOrigin::RunUntranslated || origin == run::TextOrigin::Checker)
@@ -80,7 +82,8 @@ private slots:
     void initTestCase()
     {
         if (!QFile::exists(kBin + QStringLiteral("/pyright/package.json")))
-            QSKIP("node_modules is missing (scripts/bootstrap installs it): the build laid no type checker");
+            QSKIP("node_modules is missing (scripts/bootstrap installs it): the build laid no type "
+                  "checker");
         QVERIFY(m_work.isValid());
         QString error;
         auto outcomes = corpus::runCorpus(kCorpus, m_work.path(), kBin,
@@ -106,19 +109,21 @@ private slots:
         QString shown;
         for (const run::Diagnostic &d : o.shown.rows)
             shown += QStringLiteral("\n  %1: %2").arg(d.range.start.line + 1).arg(d.message);
-        QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("%1 (%2)\n%3\nshown:%4")
-                                               .arg(why, o.program.cause,
-                                                    o.runError.trimmed().section('\n', -1), shown)));
+        QVERIFY2(why.isEmpty(),
+                 qPrintable(QStringLiteral("%1 (%2)\n%3\nshown:%4")
+                                .arg(why, o.program.cause, o.runError.trimmed().section('\n', -1),
+                                     shown)));
     }
 
     // One run of the type checker over the whole folder finds, per program, what a run
     // on that program alone finds.
     void batchedCheckMatchesSingleRuns()
     {
-        for (const char *name : {"c001_iki_nokta_if.py", "c171_metin_arti_len.py", "c250_tur_join_sayi.py"}) {
-            const auto it = std::find_if(m_outcomes.begin(), m_outcomes.end(), [name](const corpus::Outcome &o) {
-                return o.program.file == QLatin1String(name);
-            });
+        for (const char *name :
+             {"c001_iki_nokta_if.py", "c171_metin_arti_len.py", "c250_tur_join_sayi.py"}) {
+            const auto it = std::find_if(
+                m_outcomes.begin(), m_outcomes.end(),
+                [name](const corpus::Outcome &o) { return o.program.file == QLatin1String(name); });
             QVERIFY2(it != m_outcomes.end(), name);
             QString error;
             const QString path = QDir::cleanPath(m_work.filePath(QString::fromLatin1(name)));
@@ -140,8 +145,9 @@ private slots:
                                 "from turtle import *\nspeed(0)\n",
                                 "from random import *\nprint(randint(1, 6), choice([1, 2]))\n",
                                 "from tkinter import *\npencere = Tk\n"};
-        for (const QFileInfo &menu : QDir(QStringLiteral(KELVA_DATA_SOURCE) + QStringLiteral("/Data/TreeMenuFiles"))
-                                         .entryInfoList({QStringLiteral("*.json")})) {
+        for (const QFileInfo &menu :
+             QDir(QStringLiteral(KELVA_DATA_SOURCE) + QStringLiteral("/Data/TreeMenuFiles"))
+                 .entryInfoList({QStringLiteral("*.json")})) {
             QFile f(menu.filePath());
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QJsonObject pieces = QJsonDocument::fromJson(f.readAll()).object();
@@ -151,7 +157,8 @@ private slots:
         }
         QVERIFY(programs.size() > 10);
         QTemporaryDir dir;
-        QFile::copy(kBin + QStringLiteral("/pyrightconfig.json"), dir.filePath(QStringLiteral("pyrightconfig.json")));
+        QFile::copy(kBin + QStringLiteral("/pyrightconfig.json"),
+                    dir.filePath(QStringLiteral("pyrightconfig.json")));
         QStringList files;
         for (int i = 0; i < programs.size(); ++i) {
             files << QDir::cleanPath(dir.filePath(QStringLiteral("gecerli_%1.py").arg(i)));
@@ -163,9 +170,11 @@ private slots:
         const auto checked = corpus::checkFiles(kBin, dir.path(), files, &error);
         QVERIFY2(checked, qPrintable(error));
         for (int i = 0; i < programs.size(); ++i) {
-            const run::ExplainedRows shown = run::explainRows((*checked)[i], QString(), files[i], programs[i], {});
+            const run::ExplainedRows shown =
+                run::explainRows((*checked)[i], QString(), files[i], programs[i], {});
             if (!shown.rows.empty())
-                QFAIL(qPrintable(programs[i] + QStringLiteral(" -> ") + shown.rows.front().message));
+                QFAIL(
+                    qPrintable(programs[i] + QStringLiteral(" -> ") + shown.rows.front().message));
         }
     }
 

@@ -76,7 +76,8 @@ private slots:
         m_window->runButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(m_window->errorConsole()->tableWidget->rowCount(), 1, 30000);
         QTableWidget *table = m_window->errorConsole()->tableWidget;
-        QVERIFY2(table->item(0, 1)->text().contains("sıfıra"), qPrintable(table->item(0, 1)->text()));
+        QVERIFY2(table->item(0, 1)->text().contains("sıfıra"),
+                 qPrintable(table->item(0, 1)->text()));
         QCOMPARE(table->item(0, 2)->text(), QString("bolme hatasi.py"));
         QCOMPARE(table->item(0, 3)->text(), QString("2"));
         QVERIFY(m_window->consoleSplitter()->sizes().at(1) > 0);
@@ -95,13 +96,15 @@ private slots:
         // The program's NameError may be shown before the finding comes; the finding
         // then joins it on the same line, which keeps the words it was shown with.
         const auto checkerRows = [this] {
-            return queryRows(m_folder->file("Config/errors.db"),
-                             "SELECT rule, startLine FROM error WHERE rule LIKE 'report%' ORDER BY id");
+            return queryRows(
+                m_folder->file("Config/errors.db"),
+                "SELECT rule, startLine FROM error WHERE rule LIKE 'report%' ORDER BY id");
         };
         QTRY_VERIFY_WITH_TIMEOUT(!checkerRows().empty(), 30000);
         QCOMPARE(table->rowCount(), 1);
-        QVERIFY2(table->item(0, 1)->text().contains("'tanimsiz' adında bir değişken ya da fonksiyon"),
-                 qPrintable(table->item(0, 1)->text()));
+        QVERIFY2(
+            table->item(0, 1)->text().contains("'tanimsiz' adında bir değişken ya da fonksiyon"),
+            qPrintable(table->item(0, 1)->text()));
         const auto rows = checkerRows();
         QCOMPARE(rows.front().at(0).toString(), QString("reportUndefinedVariable"));
         QCOMPARE(rows.front().at(1).toInt(), 1);
@@ -111,7 +114,8 @@ private:
     static int threadsNamed(const QByteArray &name)
     {
         int count = 0;
-        for (const QString &task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString &task :
+             QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile comm("/proc/self/task/" + task + "/comm");
             if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
                 ++count;

@@ -39,8 +39,8 @@ QColor colourOf(const QIcon &icon)
     return icon.isNull() ? QColor() : icon.pixmap(8, 8).toImage().pixelColor(4, 4);
 }
 
-Diagnostic record(int start, int end, const QString &severity = "error", const QString &file = "prog.py",
-                  const QString &message = "mesaj")
+Diagnostic record(int start, int end, const QString &severity = "error",
+                  const QString &file = "prog.py", const QString &message = "mesaj")
 {
     Diagnostic d;
     d.file = file;
@@ -58,7 +58,9 @@ QVector<QPair<long, long>> marked(QsciScintilla &editor, int indicator)
     const long length = editor.SendScintilla(QsciScintilla::SCI_GETLENGTH);
     long start = -1;
     for (long pos = 0; pos <= length; ++pos) {
-        const bool on = pos < length && editor.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, indicator, pos);
+        const bool on =
+            pos < length
+            && editor.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, indicator, pos);
         if (on && start < 0)
             start = pos;
         if (!on && start >= 0) {
@@ -69,8 +71,14 @@ QVector<QPair<long, long>> marked(QsciScintilla &editor, int indicator)
     return runs;
 }
 
-long lineStart(QsciScintilla &e, int line) { return e.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line); }
-long lineEnd(QsciScintilla &e, int line) { return e.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line); }
+long lineStart(QsciScintilla &e, int line)
+{
+    return e.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
+}
+long lineEnd(QsciScintilla &e, int line)
+{
+    return e.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line);
+}
 
 } // namespace
 
@@ -113,12 +121,27 @@ private slots:
         QTest::addColumn<QColor>("icon");
         QTest::addColumn<QString>("fileCell");
         QTest::addColumn<QString>("lineCell");
-        QTest::newRow("error, windows path") << "error" << "C:\\Users\\a\\prog.py" << 0 << QColor(Qt::red) << "prog.py" << "1";
-        QTest::newRow("runtime error, first line unknown") << "runtime error" << "/home/a/prog.py" << -1 << QColor(Qt::red) << "prog.py" << "0";
-        QTest::newRow("warning, bare name") << "warning" << "prog.py" << 4 << QColor(Qt::yellow) << "prog.py" << "5";
-        QTest::newRow("information, empty file") << "information" << "" << 2 << QColor(Qt::gray) << "." << "3";
-        QTest::newRow("capitalised, folder") << "Error" << "/home/a/b/" << 2 << QColor(Qt::gray) << "b" << "3";
-        QTest::newRow("number, dotted path") << "3" << "/home/./a//x/../prog.py" << 2 << QColor(Qt::gray) << "prog.py" << "3";
+        QTest::newRow("error, windows path")
+            << "error"
+            << "C:\\Users\\a\\prog.py" << 0 << QColor(Qt::red) << "prog.py"
+            << "1";
+        QTest::newRow("runtime error, first line unknown")
+            << "runtime error"
+            << "/home/a/prog.py" << -1 << QColor(Qt::red) << "prog.py"
+            << "0";
+        QTest::newRow("warning, bare name") << "warning"
+                                            << "prog.py" << 4 << QColor(Qt::yellow) << "prog.py"
+                                            << "5";
+        QTest::newRow("information, empty file") << "information"
+                                                 << "" << 2 << QColor(Qt::gray) << "."
+                                                 << "3";
+        QTest::newRow("capitalised, folder") << "Error"
+                                             << "/home/a/b/" << 2 << QColor(Qt::gray) << "b"
+                                             << "3";
+        QTest::newRow("number, dotted path")
+            << "3"
+            << "/home/./a//x/../prog.py" << 2 << QColor(Qt::gray) << "prog.py"
+            << "3";
     }
     void fillRow()
     {
@@ -128,7 +151,8 @@ private slots:
         QFETCH(QColor, icon);
         QFETCH(QString, fileCell);
         QFETCH(QString, lineCell);
-        m_console->add(makeDiagnosticList({record(line, line, severity, file, "ileti")}), m_editor.get());
+        m_console->add(makeDiagnosticList({record(line, line, severity, file, "ileti")}),
+                       m_editor.get());
         QTableWidget *t = m_console->tableWidget;
         QCOMPARE(t->rowCount(), 1);
         QCOMPARE(colourOf(t->item(0, 0)->icon()), icon);
@@ -159,9 +183,10 @@ private slots:
         QStringList seen;
         m_console->setMessageRewriter([&seen](ErrorConsole &console, Diagnostic &d) {
             QTableWidget *t = console.tableWidget;
-            seen << QStringLiteral("%1|%2|%3").arg(t->item(0, 2) ? t->item(0, 2)->text() : "-",
-                                                   t->item(0, 3) ? t->item(0, 3)->text() : "-",
-                                                   t->item(0, 1) ? t->item(0, 1)->text() : "-");
+            seen << QStringLiteral("%1|%2|%3")
+                        .arg(t->item(0, 2) ? t->item(0, 2)->text() : "-",
+                             t->item(0, 3) ? t->item(0, 3)->text() : "-",
+                             t->item(0, 1) ? t->item(0, 1)->text() : "-");
             d.message = "yeni";
         });
         const auto list = makeDiagnosticList({record(4, 4)});

@@ -59,10 +59,10 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<bool>("runtime");
         QTest::newRow("empty") << QByteArray("{}") << false;
-        QTest::newRow("type checker finding on the first line")
-            << QByteArray("{\n    \"hata_1\": {\n        \"mesaj\": \"x tanımlı değil “tamam”\",\n"
-                          "        \"dosya\": \"/home/ogrenci/prog.py\",\n        \"satir\": 0\n    }\n}")
-            << false;
+        QTest::newRow("type checker finding on the first line") << QByteArray(
+            "{\n    \"hata_1\": {\n        \"mesaj\": \"x tanımlı değil “tamam”\",\n"
+            "        \"dosya\": \"/home/ogrenci/prog.py\",\n        \"satir\": 0\n    }\n}")
+                                                                << false;
         QTest::newRow("run-time error line as text")
             << QByteArray("{\n    \"hata_1\": {\n        \"mesaj\": \"KeyError: a\",\n"
                           "        \"dosya\": \"prog.py\",\n        \"satir\": \"1\"\n    }\n}")
@@ -77,7 +77,8 @@ private slots:
             entries.push_back({"KeyError: 'a'", "prog.py", QStringLiteral("1")});
         else if (QByteArray(QTest::currentDataTag()) != "empty")
             entries = gridEntries({finding("\"x\" tanımlı değil “tamam”", 0)});
-        QCOMPARE(QByteArray::fromStdString(kelva::core::dumpJsonIndented(errorGrid(entries))), expected);
+        QCOMPARE(QByteArray::fromStdString(kelva::core::dumpJsonIndented(errorGrid(entries))),
+                 expected);
     }
 
     void tenFindingsKeepTheirOrder()

@@ -1,5 +1,5 @@
-#include "run/erroroutputstodb.h"
 #include "core/machineid.h"
+#include "run/erroroutputstodb.h"
 #include "runtestkit.h"
 #include "support/testenv.h"
 
@@ -50,7 +50,8 @@ private slots:
     {
         kelva::test::ProgramFolder folder(false);
         error_outputs_to_db log;
-        QCOMPARE(log.databasePath(), QFileInfo(folder.file("Config")).canonicalFilePath() + "/errors.db");
+        QCOMPARE(log.databasePath(),
+                 QFileInfo(folder.file("Config")).canonicalFilePath() + "/errors.db");
         log.writeNewLog(std::nullopt, QStringLiteral("Traceback ...\nKeyError: 'a'\n"));
         const auto rows = queryRows(log.databasePath(), kColumns);
         QCOMPARE(rows.size(), size_t(1));
@@ -111,13 +112,16 @@ private slots:
         log.writePyrightError({}, QStringLiteral("x = 1\n"));
         QVERIFY(QFileInfo::exists(log.databasePath()));
         QCOMPARE(queryRows(log.databasePath(), "SELECT count(*) FROM error")[0][0].toLongLong(), 0);
-        const auto schema = queryRows(log.databasePath(), "SELECT sql FROM sqlite_master WHERE name = 'error'");
-        QCOMPARE(schema[0][0].toString(),
-                 QStringLiteral("CREATE TABLE [error]([id] INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,"
-                                "[MachineId] TEXT NULL,[DateTime] TEXT NULL,[file] TEXT NULL,[severity] TEXT NULL,"
-                                "[message] TEXT NULL,[startLine] INTEGER NULL,[startChar] INTEGER NULL,"
-                                "[endLine] INTEGER NULL,[endChar] INTEGER NULL,[rule] TEXT NULL,"
-                                "[IndicatedText] TEXT NULL)"));
+        const auto schema =
+            queryRows(log.databasePath(), "SELECT sql FROM sqlite_master WHERE name = 'error'");
+        QCOMPARE(
+            schema[0][0].toString(),
+            QStringLiteral(
+                "CREATE TABLE [error]([id] INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,"
+                "[MachineId] TEXT NULL,[DateTime] TEXT NULL,[file] TEXT NULL,[severity] TEXT NULL,"
+                "[message] TEXT NULL,[startLine] INTEGER NULL,[startChar] INTEGER NULL,"
+                "[endLine] INTEGER NULL,[endChar] INTEGER NULL,[rule] TEXT NULL,"
+                "[IndicatedText] TEXT NULL)"));
     }
 
     void rowsBeforeAFailureStay()
@@ -178,10 +182,11 @@ private slots:
         QCOMPARE(rows.size(), size_t(2));
         const QString dateTime =
             QDateTime::fromSecsSinceEpoch(1700000000).toString("yyyy-MM-dd HH:mm:ss") + fraction;
-        QCOMPARE(rows[0], (QVariantList{"42", dateTime, "/home/ogrenci/prog.py", "error", "bir hata",
-                                        1, 3, 1, 5, "reportGeneralTypeIssues", "satır1\n"}));
-        QCOMPARE(rows[1], (QVariantList{"42", dateTime, "/home/ogrenci/prog.py", "error", "bir hata",
-                                        2, 8, 3, 0, QVariant(), "satir2\nsatir3\n"}));
+        QCOMPARE(rows[0],
+                 (QVariantList{"42", dateTime, "/home/ogrenci/prog.py", "error", "bir hata", 1, 3,
+                               1, 5, "reportGeneralTypeIssues", "satır1\n"}));
+        QCOMPARE(rows[1], (QVariantList{"42", dateTime, "/home/ogrenci/prog.py", "error",
+                                        "bir hata", 2, 8, 3, 0, QVariant(), "satir2\nsatir3\n"}));
     }
 
     // One transaction for the report: a row that fails takes the rows before it along.
@@ -193,17 +198,23 @@ private slots:
         QDir().mkpath(QFileInfo(log.databasePath()).path());
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(log.databasePath().toUtf8().constData(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "CREATE TABLE error(id INTEGER PRIMARY KEY AUTOINCREMENT, MachineId TEXT, "
-                                  "DateTime TEXT, file TEXT, severity TEXT, message TEXT CHECK(message <> 'ret'), "
-                                  "startLine INTEGER, startChar INTEGER, endLine INTEGER, endChar INTEGER, "
-                                  "rule TEXT, IndicatedText TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(
+            sqlite3_exec(
+                db,
+                "CREATE TABLE error(id INTEGER PRIMARY KEY AUTOINCREMENT, MachineId TEXT, "
+                "DateTime TEXT, file TEXT, severity TEXT, message TEXT CHECK(message <> 'ret'), "
+                "startLine INTEGER, startChar INTEGER, endLine INTEGER, endChar INTEGER, "
+                "rule TEXT, IndicatedText TEXT)",
+                nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
         DiagnosticList list = {finding(0, 0, 0, 1), finding(0, 0, 0, 1), finding(0, 0, 0, 1)};
         list[2].message = "ret";
-        QVERIFY_EXCEPTION_THROWN(log.writeLog(1, {qint64(1700000000000), list}, "x\n"), ErrorLogError);
-        QCOMPARE(queryRows(log.databasePath(), "SELECT count(*) FROM error")[0][0].toLongLong(), 0);
-        QVERIFY_EXCEPTION_THROWN(log.writeLog(1, {QString("gestern"), {finding(0, 0, 0, 1)}}, "x\n"),
+        QVERIFY_EXCEPTION_THROWN(log.writeLog(1, {qint64(1700000000000), list}, "x\n"),
                                  ErrorLogError);
+        QCOMPARE(queryRows(log.databasePath(), "SELECT count(*) FROM error")[0][0].toLongLong(), 0);
+        QVERIFY_EXCEPTION_THROWN(
+            log.writeLog(1, {QString("gestern"), {finding(0, 0, 0, 1)}}, "x\n"), ErrorLogError);
         QCOMPARE(queryRows(log.databasePath(), "SELECT count(*) FROM error")[0][0].toLongLong(), 0);
     }
 
@@ -226,7 +237,8 @@ private slots:
 
     void dateTimeForm()
     {
-        static const QRegularExpression form("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d(\\.\\d{6})?$");
+        static const QRegularExpression form(
+            "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d(\\.\\d{6})?$");
         const QString now = logDateTimeNow();
         QVERIFY2(form.match(now).hasMatch(), qPrintable(now));
         QVERIFY(!now.endsWith(".000000"));

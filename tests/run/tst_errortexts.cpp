@@ -24,8 +24,11 @@ QJsonArray sourceRows()
             QStringLiteral("import sys, json; sys.path.insert(0, %1); import make_error_texts as m;"
                            "print(json.dumps(m.parse(%2)))")
                 .arg(QString::fromLatin1(QJsonDocument(QJsonArray{dir}).toJson()).mid(1).chopped(2),
-                     QString::fromLatin1(QJsonDocument(QJsonArray{QStringLiteral(KELVA_ERROR_TEXTS_SOURCE)})
-                                             .toJson()).mid(1).chopped(2)));
+                     QString::fromLatin1(
+                         QJsonDocument(QJsonArray{QStringLiteral(KELVA_ERROR_TEXTS_SOURCE)})
+                             .toJson())
+                         .mid(1)
+                         .chopped(2)));
         return QJsonDocument::fromJson(out).array();
     }();
     return rows;
@@ -45,23 +48,30 @@ private slots:
                                      << "NameError:\\ name\\ ('.*?')\\ is\\ not\\ defined";
         QTest::newRow("func and numbers")
             << "TypeError: func() takes # positional arguments but # were given"
-            << "TypeError:\\ (\\S+)\\ takes\\ (\\d+)\\ positional\\ arguments\\ but\\ (\\d+)\\ were\\ given";
+            << "TypeError:\\ (\\S+)\\ takes\\ (\\d+)\\ positional\\ arguments\\ but\\ (\\d+)\\ "
+               "were\\ given";
         QTest::newRow("no placeholder") << "IndexError: list index out of range"
                                         << "IndexError:\\ list\\ index\\ out\\ of\\ range";
         QTest::newRow("int() is no func()")
             << "ValueError: invalid literal for int() with base #: 'abc'"
-            << "ValueError:\\ invalid\\ literal\\ for\\ int(\\(.*?\\))\\ with\\ base\\ (\\d+):\\ ('.*?')";
+            << "ValueError:\\ invalid\\ literal\\ for\\ int(\\(.*?\\))\\ with\\ base\\ (\\d+):\\ "
+               "('.*?')";
         QTest::newRow("type(s) reduced")
             << "TypeError: unsupported operand type(s) for +: 'int' and 'str'"
-            << "TypeError:\\ unsupported\\ operand\\ type(\\(.*?\\))\\ for\\ \\+:\\ ('.*?')\\ and\\ ('.*?')";
-        QTest::newRow("func with arguments") << "TypeError: func(a, b) failed" << "TypeError:\\ (\\S+)\\ failed";
+            << "TypeError:\\ unsupported\\ operand\\ type(\\(.*?\\))\\ for\\ \\+:\\ ('.*?')\\ "
+               "and\\ ('.*?')";
+        QTest::newRow("func with arguments") << "TypeError: func(a, b) failed"
+                                             << "TypeError:\\ (\\S+)\\ failed";
         QTest::newRow("minus number") << "IndexError: index -# is out of range"
                                       << "IndexError:\\ index\\ (\\d+)\\ is\\ out\\ of\\ range";
-        QTest::newRow("number forms") << "E: #-# and ## or #" << "E:\\ (\\d+)\\ and\\ (\\d+)\\ or\\ (\\d+)";
-        QTest::newRow("word forms") << "E: ? of <TYPE>" << "E:\\ (\\S+)\\ of\\ (\\S+)";
-        QTest::newRow("double quotes and brackets")
-            << "E: \"x\" and [1, 2]" << "E:\\ (\".*?\")\\ and\\ (\\[.*?\\])";
-        QTest::newRow("quote across a line break") << "E: 'a\nb'" << "E:\\ 'a\\\nb'";
+        QTest::newRow("number forms") << "E: #-# and ## or #"
+                                      << "E:\\ (\\d+)\\ and\\ (\\d+)\\ or\\ (\\d+)";
+        QTest::newRow("word forms") << "E: ? of <TYPE>"
+                                    << "E:\\ (\\S+)\\ of\\ (\\S+)";
+        QTest::newRow("double quotes and brackets") << "E: \"x\" and [1, 2]"
+                                                    << "E:\\ (\".*?\")\\ and\\ (\\[.*?\\])";
+        QTest::newRow("quote across a line break") << "E: 'a\nb'"
+                                                   << "E:\\ 'a\\\nb'";
     }
     void templateToPattern()
     {
@@ -77,19 +87,22 @@ private slots:
         QTest::addColumn<bool>("fits");
         QTest::newRow("name") << "NameError: name 'x' is not defined"
                               << "NameError: name 'total' is not defined" << true;
-        QTest::newRow("name with suggestion") << "NameError: name 'x' is not defined"
-                                              << "NameError: name 'tp' is not defined. Did you mean: 'tip'?" << false;
+        QTest::newRow("name with suggestion")
+            << "NameError: name 'x' is not defined"
+            << "NameError: name 'tp' is not defined. Did you mean: 'tip'?" << false;
         QTest::newRow("call") << "TypeError: func() takes # positional arguments but # were given"
-                              << "TypeError: area() takes 2 positional arguments but 3 were given" << true;
-        QTest::newRow("call with a blank") << "TypeError: func(a, b) failed" << "TypeError: f(1, 2) failed"
-                                           << false;
+                              << "TypeError: area() takes 2 positional arguments but 3 were given"
+                              << true;
+        QTest::newRow("call with a blank") << "TypeError: func(a, b) failed"
+                                           << "TypeError: f(1, 2) failed" << false;
         QTest::newRow("digits only") << "IndexError: index -# is out of range"
                                      << "IndexError: index 5 is out of range" << true;
         QTest::newRow("no minus sign") << "IndexError: index -# is out of range"
                                        << "IndexError: index -5 is out of range" << false;
         QTest::newRow("other digits") << "E: #" << QString::fromUtf8("E: ٣") << true;
         QTest::newRow("final line break") << "IndexError: list index out of range"
-                                          << "IndexError: list index out of range\n" << true;
+                                          << "IndexError: list index out of range\n"
+                                          << true;
     }
     void fits()
     {
@@ -175,19 +188,22 @@ print("\n".join(sorted(seen)))
         const auto rows = loadRuntimeErrorTexts(kDb, &error);
         QVERIFY2(rows, qPrintable(error));
         const QStringList messages =
-            QString::fromUtf8(kelva::runtest::pythonOutput(QString::fromLatin1(walk))).split('\n', Qt::SkipEmptyParts);
+            QString::fromUtf8(kelva::runtest::pythonOutput(QString::fromLatin1(walk)))
+                .split('\n', Qt::SkipEmptyParts);
         QVERIFY(messages.size() > 300);
         // Beyond what a school program writes: a number base, an encoding, a dictionary
         // built from pairs, a dictionary looked for in a list, no start for index().
-        static const QRegularExpression beyond(
-            QStringLiteral("^ValueError: int\\(\\) base|encoding|dictionary update sequence|^ValueError: \\{"
-                           "|^TypeError: slice indices must be integers or have"));
+        static const QRegularExpression beyond(QStringLiteral(
+            "^ValueError: int\\(\\) base|encoding|dictionary update sequence|^ValueError: \\{"
+            "|^TypeError: slice indices must be integers or have"));
         QStringList untold;
         for (const QString &message : messages) {
             if (beyond.match(message).hasMatch())
                 continue;
-            const auto row = std::find_if(rows->begin(), rows->end(),
-                                          [&](const RuntimeErrorText &r) { return kelva::run::fits(r, message); });
+            const auto row =
+                std::find_if(rows->begin(), rows->end(), [&](const RuntimeErrorText &r) {
+                    return kelva::run::fits(r, message);
+                });
             if (row == rows->end() || row->hash == QLatin1String("invalid_syntax"))
                 untold << message;
         }

@@ -122,7 +122,8 @@ private slots:
         const QStringList part = qEnvironmentVariable("KELVA_INPUTS_PART", "0/1").split('/');
         const int k = part.value(0).toInt();
         const int n = qMax(1, part.value(1).toInt());
-        const QStringList files = QDir(KELVA_INPUTS_DIR).entryList({"*.py"}, QDir::Files, QDir::Name);
+        const QStringList files =
+            QDir(KELVA_INPUTS_DIR).entryList({"*.py"}, QDir::Files, QDir::Name);
         QVERIFY(files.size() >= 40);
         for (int i = k; i < files.size(); i += n)
             QTest::newRow(qPrintable(files[i])) << QString(KELVA_INPUTS_DIR "/" + files[i]);
@@ -139,9 +140,9 @@ private slots:
         m_commands->run();
         QVERIFY(m_commands->isRun);
         QTRY_VERIFY_WITH_TIMEOUT((m_pid = terminalOf(file)) != 0, 10000);
-        const QString window = xdotool({"search", "--sync", "--onlyvisible", "--pid",
-                                        QString::number(m_pid)})
-                                   .section('\n', 0, 0);
+        const QString window =
+            xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(m_pid)})
+                .section('\n', 0, 0);
         QVERIFY2(!window.isEmpty(), "no terminal window");
         // The first question stands in the terminal (and in the error file) before the
         // answers are typed, as a learner would.
@@ -170,8 +171,10 @@ private slots:
             QCOMPARE(rows[0].at(1).toString(), p.errorClass);
             QCOMPARE(rows[0].at(0).toInt(), p.errorLine);
         } else { // stored as the interpreter wrote it: the traceback alone
-            QVERIFY2(message.startsWith("Traceback (most recent call last):\n"), qPrintable(message));
-            QVERIFY2(message.trimmed().section('\n', -1).startsWith(p.errorClass), qPrintable(message));
+            QVERIFY2(message.startsWith("Traceback (most recent call last):\n"),
+                     qPrintable(message));
+            QVERIFY2(message.trimmed().section('\n', -1).startsWith(p.errorClass),
+                     qPrintable(message));
         }
         // The row shows the failing line, then the explanation: no prompt before either.
         const QString shown = table->item(0, 1)->text();

@@ -67,8 +67,9 @@ private slots:
 
         // A Run's check of that text tells the server nothing more.
         bool answered = false;
-        m_warm->check(name, OpenDocuments::utf8Text(editor.get()), 5000,
-                      [&](const std::optional<QByteArray> &report) { answered = report.has_value(); });
+        m_warm->check(
+            name, OpenDocuments::utf8Text(editor.get()), 5000,
+            [&](const std::optional<QByteArray> &report) { answered = report.has_value(); });
         QTRY_VERIFY(answered);
         QCOMPARE(told().size(), 2);
 
@@ -100,7 +101,8 @@ private slots:
         QTest::qWait(OpenDocuments::kQuietMs * 2);
         QCOMPARE(told().size(), 1);
         emit editor.textSettled();
-        QTRY_COMPARE(told(), (QStringList{"didOpen sekme.py x = 1\n", "didChange sekme.py x = 1\ny = 2\n"}));
+        QTRY_COMPARE(
+            told(), (QStringList{"didOpen sekme.py x = 1\n", "didChange sekme.py x = 1\ny = 2\n"}));
     }
 
 private:

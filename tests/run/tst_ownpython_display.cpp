@@ -9,8 +9,8 @@
 #include "config/detectos.h"
 #include "core/tempdir.h"
 #include "mainwindow/mainwindow.h"
-#include "runtestkit.h"
 #include "packages/loadingmessagebox.h"
+#include "runtestkit.h"
 #include "startpage/startpage.h"
 #include "support/fixturesettings.h"
 
@@ -33,8 +33,8 @@ private slots:
         if (QStandardPaths::findExecutable("xterm").isEmpty())
             QSKIP("no xterm");
         QVERIFY(runIndexTool({"stub-sdist", m_work.path() + "/dist", "appJar", "0.94.0"}));
-        QVERIFY(runIndexTool({"build", m_work.path() + "/index",
-                              m_work.path() + "/dist/appJar-0.94.0.tar.gz"}));
+        QVERIFY(runIndexTool(
+            {"build", m_work.path() + "/index", m_work.path() + "/dist/appJar-0.94.0.tar.gz"}));
         m_index = std::make_unique<LocalIndex>(m_work.path() + "/index");
         QVERIFY(!m_index->url().isEmpty());
         qputenv("KELVA_PACKAGE_INDEX", m_index->url().toUtf8());

@@ -79,9 +79,11 @@ private slots:
         QTest::addColumn<QStringList>("lines");    // -1: no row on that line
         QTest::addColumn<QStringList>("shown");    // "line: text" of every shown row
 
-        const QString paren = QStringLiteral("Açtığınız '(' hiç kapatılmamış. Her açılan parantezin bir kapanışı olmalı.");
+        const QString paren = QStringLiteral(
+            "Açtığınız '(' hiç kapatılmamış. Her açılan parantezin bir kapanışı olmalı.");
         QTest::newRow("unclosed parenthesis, first of one")
-            << "print(\"Merhaba\"\n" << QStringList{writeLog::unclosedParenthesisMessage()} << QStringList{"0"}
+            << "print(\"Merhaba\"\n"
+            << QStringList{writeLog::unclosedParenthesisMessage()} << QStringList{"0"}
             << QStringList{"1: " + paren};
         // What the checker found after a bracket never closed only follows from it.
         QTest::newRow("the rows after a bracket never closed go")
@@ -89,17 +91,22 @@ private slots:
             << QStringList{writeLog::unclosedParenthesisMessage(), "İfade bekleniyor", "zzz"}
             << QStringList{"0", "2", "4"} << QStringList{"1: " + paren};
         QTest::newRow("a run-time error without a finding comes first")
-            << "x = 1\nsayi = int(\"3,5\")\nprint(sayi)\n" << QStringList{"a", "b"} << QStringList{"0", "3"}
-            << QStringList{"2: sayi = int(\"3,5\")\n'3,5' bir tam sayı değil, ondalıklı bir sayı. int() ondalıklı "
-                           "sayıları çeviremez: float() kullanın ve ondalık ayırıcı olarak virgül değil nokta "
+            << "x = 1\nsayi = int(\"3,5\")\nprint(sayi)\n"
+            << QStringList{"a", "b"} << QStringList{"0", "3"}
+            << QStringList{"2: sayi = int(\"3,5\")\n'3,5' bir tam sayı değil, ondalıklı bir sayı. "
+                           "int() ondalıklı "
+                           "sayıları çeviremez: float() kullanın ve ondalık ayırıcı olarak virgül "
+                           "değil nokta "
                            "yazın (3.5).",
                            "1: a", "4: b"};
         QTest::newRow("a run-time error replaces the finding on its line")
             << "yas = 12\nprint(\"Yaş: \" + yas)\n"
-            << QStringList{"İşleç \"+\", \"Literal['Yaş: ']\" ve \"Literal[12]\" türleri için desteklenmiyor"}
+            << QStringList{"İşleç \"+\", \"Literal['Yaş: ']\" ve \"Literal[12]\" türleri için "
+                           "desteklenmiyor"}
             << QStringList{"1"}
-            << QStringList{"2: Bir metne yalnızca başka bir metin eklenebilir (eklemek istediğiniz değerin "
-                           "türü: \"int\"). Sayıyı eklemek için önce str() ile metne çevirin."};
+            << QStringList{
+                   "2: Bir metne yalnızca başka bir metin eklenebilir (eklemek istediğiniz değerin "
+                   "türü: \"int\"). Sayıyı eklemek için önce str() ile metne çevirin."};
     }
     void rowsTakeTheRunsExplanation()
     {
@@ -118,7 +125,8 @@ private slots:
 
         QStringList rows;
         for (int r = 0; r < m_console->tableWidget->rowCount(); ++r)
-            rows << m_console->tableWidget->item(r, 3)->text() + ": " + m_console->tableWidget->item(r, 1)->text();
+            rows << m_console->tableWidget->item(r, 3)->text() + ": "
+                        + m_console->tableWidget->item(r, 1)->text();
         QCOMPARE(rows, shown);
         QCOMPARE(m_console->message(), list);
         QCOMPARE(static_cast<int>(list->size()), shown.size());
@@ -133,7 +141,8 @@ private slots:
         m_log->newErrorConsole(&m_editor);
         QStringList again;
         for (int r = 0; r < m_console->tableWidget->rowCount(); ++r)
-            again << m_console->tableWidget->item(r, 3)->text() + ": " + m_console->tableWidget->item(r, 1)->text();
+            again << m_console->tableWidget->item(r, 3)->text() + ": "
+                         + m_console->tableWidget->item(r, 1)->text();
         QCOMPARE(again, shown);
     }
 
@@ -142,13 +151,16 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        const QString paren = QStringLiteral("Açtığınız '(' hiç kapatılmamış. Her açılan parantezin bir kapanışı olmalı.");
+        const QString paren = QStringLiteral(
+            "Açtığınız '(' hiç kapatılmamış. Her açılan parantezin bir kapanışı olmalı.");
         QTest::newRow("no file") << QByteArray() << writeLog::unclosedParenthesisMessage() << paren;
-        QTest::newRow("blank file") << QByteArray("\n  \n") << writeLog::unclosedParenthesisMessage() << paren;
-        QTest::newRow("interrupted run") << QByteArray("Traceback...\n^C") << writeLog::unclosedParenthesisMessage() << paren;
-        QTest::newRow("unknown message")
-            << QByteArray("SyntaxError: '(' was never closed\n")
-            << writeLog::unclosedParenthesisMessage() + "!" << writeLog::unclosedParenthesisMessage() + "!";
+        QTest::newRow("blank file")
+            << QByteArray("\n  \n") << writeLog::unclosedParenthesisMessage() << paren;
+        QTest::newRow("interrupted run")
+            << QByteArray("Traceback...\n^C") << writeLog::unclosedParenthesisMessage() << paren;
+        QTest::newRow("unknown message") << QByteArray("SyntaxError: '(' was never closed\n")
+                                         << writeLog::unclosedParenthesisMessage() + "!"
+                                         << writeLog::unclosedParenthesisMessage() + "!";
     }
     void findingsStayWithoutAUsableTraceback()
     {

@@ -27,9 +27,9 @@
 
 using namespace kelva::run;
 using kelva::config::Configuration;
-using kelva::runtest::FakeRunHost;
 using kelva::runtest::checkerRecord;
 using kelva::runtest::checkerReport;
+using kelva::runtest::FakeRunHost;
 using kelva::runtest::queryRows;
 
 namespace {
@@ -149,13 +149,14 @@ private slots:
         QVERIFY(m_host.handOffs.empty());
         // The action, the type check's errors and the run-time error.
         QCOMPARE(int(m_host.records.size()), 3);
-        QCOMPARE(QString::fromStdString(
-                     (*m_host.records[1].grid)["hata_1"]["mesaj"].get<std::string>()),
-                 QString("tip hatası"));
+        QCOMPARE(
+            QString::fromStdString((*m_host.records[1].grid)["hata_1"]["mesaj"].get<std::string>()),
+            QString("tip hatası"));
         // One row for the finding and one for the run's error, each once.
-        const auto rows = queryRows(m_folder->file("Config/errors.db"),
-                                    "SELECT file, severity, startLine, rule, IndicatedText, message "
-                                    "FROM error ORDER BY id");
+        const auto rows =
+            queryRows(m_folder->file("Config/errors.db"),
+                      "SELECT file, severity, startLine, rule, IndicatedText, message "
+                      "FROM error ORDER BY id");
         const std::vector<QVariantList> expected{
             {file, "error", 1, QVariant(), "x = 1", "tip hatası"},
             {file, "runtime error", 2, "ZeroDivisionError", "print(x / 0)",
@@ -176,15 +177,19 @@ private slots:
         const QString out = m_work->filePath("env.txt");
         program("prog.py", "import os\nnames = ['QT_XCB_GL_INTEGRATION', 'QT_QUICK_BACKEND', "
                            "'QT_SCALE_FACTOR', 'KELVA_RUN_DIR']\ntext = ''.join('%s=%s\\n' % (n, "
-                           "os.environ.get(n)) for n in names)\nopen(r'" + out + ".new', "
-                           "'w').write(text)\nos.rename(r'" + out + ".new', r'" + out + "')\n");
+                           "os.environ.get(n)) for n in names)\nopen(r'"
+                               + out
+                               + ".new', "
+                                 "'w').write(text)\nos.rename(r'"
+                               + out + ".new', r'" + out + "')\n");
         m_commands->run();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(f.readAll()),
                  "QT_XCB_GL_INTEGRATION=None\nQT_QUICK_BACKEND=None\nQT_SCALE_FACTOR=2\n"
-                 "KELVA_RUN_DIR=" + m_runDir->path() + "\n");
+                 "KELVA_RUN_DIR="
+                     + m_runDir->path() + "\n");
         // Kelva itself keeps them.
         QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("none"));
         QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1"));
@@ -202,8 +207,8 @@ private slots:
         QTest::newRow("caret C") << header + "^C" << false << false;
         QTest::newRow("caret C and a line end") << header + "^C\n" << true << false;
         QTest::newRow("keyboard interrupt")
-            << header + "  File \"p.py\", line 1, in <module>\nKeyboardInterrupt\n" << false
-            << false;
+            << header + "  File \"p.py\", line 1, in <module>\nKeyboardInterrupt\n"
+            << false << false;
         QTest::newRow("not UTF-8") << header + "\xff\xfe bozuk\n" << true << false;
         QTest::newRow("a prompt") << QByteArray("Adın ne? ") << false << true;
         QTest::newRow("a prompt with Error and colons")
@@ -262,8 +267,7 @@ private slots:
         if (link) {
             QFile::remove(m_commands->runErrorFile);
             QVERIFY(QFile::link(target, m_commands->runErrorFile));
-        }
-        else
+        } else
             QCOMPARE(::chown(QFile::encodeName(f.fileName()).constData(), 65534, 65534), 0);
         QTest::qWait(4 * RunCommands::kStableMs); // a pause: the file is never taken
         QVERIFY(m_commands->polling());
@@ -295,7 +299,8 @@ private slots:
         Configuration::fromDisk().updateConfig("System", "system", "yok");
         program("prog.py", kDivision);
         m_commands->run();
-        QCOMPARE(m_host.statuses, QStringList({"Bu masaüstü için çalıştırma komutu tanımlı değil"}));
+        QCOMPARE(m_host.statuses,
+                 QStringList({"Bu masaüstü için çalıştırma komutu tanımlı değil"}));
         QVERIFY(!m_commands->timer());
     }
 
@@ -348,7 +353,6 @@ private slots:
         QVERIFY(line.readAll().startsWith("start /min cmd.exe /k\n"));
     }
 
-
     // The program starts before the type check. A traceback that is complete while the
     // check still runs waits for the findings only a moment: it is shown alone, and the
     // findings join it when they come, the run's row unchanged and still picked.
@@ -363,8 +367,9 @@ private slots:
         QFETCH(bool, typeErrors);
         setTemplate(kMarkedTemplate);
         const QString file = program("prog.py", kDivision);
-        slowChecker(typeErrors ? checkerReport(checkerRecord(file.toUtf8(), "error", "tip hatası", 0), 1)
-                               : checkerReport({}, 0));
+        slowChecker(typeErrors
+                        ? checkerReport(checkerRecord(file.toUtf8(), "error", "tip hatası", 0), 1)
+                        : checkerReport({}, 0));
         m_host.chatOn = true;
         m_commands->run();
         QVERIFY(m_commands->checking());
@@ -409,12 +414,13 @@ private slots:
     {
         setTemplate(kMarkedTemplate);
         const QString file = program("prog.py", "print(\"a\"\nx = 1\n");
-        m_folder->write("Bin/report.json",
-                        checkerReport(checkerRecord(file.toUtf8(), "error",
-                                                    writeLog::unclosedParenthesisMessage().toUtf8()
-                                                        .replace("\"", "\\\""),
-                                                    0),
-                                      1));
+        m_folder->write(
+            "Bin/report.json",
+            checkerReport(
+                checkerRecord(file.toUtf8(), "error",
+                              writeLog::unclosedParenthesisMessage().toUtf8().replace("\"", "\\\""),
+                              0),
+                1));
         m_commands->run();
         QTRY_VERIFY_WITH_TIMEOUT(!m_commands->checking(), 10000);
         QCOMPARE(m_log->cmdControl, int(writeLog::ErrorsShown));
@@ -465,18 +471,26 @@ private slots:
         QTest::addColumn<QString>("shown"); // a part of the row's text
         QTest::newRow("a warning long before the error")
             << "import time, warnings\nwarnings.warn('dikkat')\ntime.sleep(0.5)\nx = 1 / 0\n"
-            << "/usr/bin/python3" << "4" << "sıfıra";
+            << "/usr/bin/python3"
+            << "4"
+            << "sıfıra";
         QTest::newRow("an error report written by a program that ends well")
             << "import sys, time\nsys.stderr.write('Traceback (most recent call last):\\n  File "
                "\"a.py\", line 1\\nValueError: sahte\\n')\nsys.stderr.flush()\ntime.sleep(0.5)\n"
-            << "/usr/bin/python3" << "" << "";
+            << "/usr/bin/python3"
+            << ""
+            << "";
         QTest::newRow("a child that goes on writing")
             << "import os, sys, time\nif os.fork() == 0:\n    for i in range(4):\n"
                "        sys.stderr.write('çocuk: %d\\n' % i)\n        sys.stderr.flush()\n"
                "        time.sleep(0.1)\n    os._exit(0)\ntime.sleep(0.05)\nprint(1 / 0)\n"
-            << "/usr/bin/python3" << "9" << "sıfıra";
-        QTest::newRow("a shell that cannot start the program")
-            << "print(1)\n" << "/yok/python3" << "0" << "not found";
+            << "/usr/bin/python3"
+            << "9"
+            << "sıfıra";
+        QTest::newRow("a shell that cannot start the program") << "print(1)\n"
+                                                               << "/yok/python3"
+                                                               << "0"
+                                                               << "not found";
     }
     void theShippedLineTakesTheErrorAtTheEnd()
     {
@@ -631,7 +645,8 @@ private:
     void slowChecker(const QByteArray &report)
     {
         m_folder->write("Bin/report.json", report);
-        m_folder->write("Bin/pyright-linux", "#!/bin/sh\nsleep 1\ncat \"$(dirname \"$0\")/report.json\"\n");
+        m_folder->write("Bin/pyright-linux",
+                        "#!/bin/sh\nsleep 1\ncat \"$(dirname \"$0\")/report.json\"\n");
     }
     void setTemplate(const QString &templ)
     {

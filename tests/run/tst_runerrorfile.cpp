@@ -10,17 +10,15 @@ Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 
-const QString kDivision = QStringLiteral(
-    "Traceback (most recent call last):\n"
-    "  File \"/ev/soru.py\", line 3, in <module>\n"
-    "    print(10 / int(sayi))\n"
-    "ZeroDivisionError: division by zero\n");
+const QString kDivision = QStringLiteral("Traceback (most recent call last):\n"
+                                         "  File \"/ev/soru.py\", line 3, in <module>\n"
+                                         "    print(10 / int(sayi))\n"
+                                         "ZeroDivisionError: division by zero\n");
 
-const QString kFloat = QStringLiteral(
-    "Traceback (most recent call last):\n"
-    "  File \"/ev/boy.py\", line 1, in <module>\n"
-    "    boy = float(input(\"Boyun: \"))\n"
-    "ValueError: could not convert string to float: '1,65'\n");
+const QString kFloat = QStringLiteral("Traceback (most recent call last):\n"
+                                      "  File \"/ev/boy.py\", line 1, in <module>\n"
+                                      "    boy = float(input(\"Boyun: \"))\n"
+                                      "ValueError: could not convert string to float: '1,65'\n");
 
 } // namespace
 
@@ -44,13 +42,15 @@ private slots:
             << "/ev/soru.py:1: UserWarning: dikkat\n  warnings.warn(\"dikkat\")\n" + kDivision
             << unknown << kDivision;
         QTest::newRow("a child's lines after it")
-            << "çocuk: 0\n" + kDivision + "çocuk: 1\nçocuk: 2\n" << std::optional<int>(1)
-            << kDivision;
+            << "çocuk: 0\n" + kDivision + "çocuk: 1\nçocuk: 2\n"
+            << std::optional<int>(1) << kDivision;
         QTest::newRow("a child's line among the frames")
             << kDivision.left(36) + "çocuk: 1\n" + kDivision.mid(36) << unknown
             << kDivision.left(36) + "çocuk: 1\n" + kDivision.mid(36);
-        const QString chained = kFloat + "\nDuring handling of the above exception, another "
-                                         "exception occurred:\n\n" + kDivision;
+        const QString chained = kFloat
+                                + "\nDuring handling of the above exception, another "
+                                  "exception occurred:\n\n"
+                                + kDivision;
         QTest::newRow("a chain of tracebacks") << "Boyun: " + chained << unknown << chained;
         const QString syntax = QStringLiteral("  File \"/ev/s.py\", line 2\n    if x\n        ^\n"
                                               "SyntaxError: expected ':'\n");

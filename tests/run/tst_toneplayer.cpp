@@ -25,7 +25,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray head = f.read(3);
         const bool id3 = head == "ID3";
-        const bool frame = head.size() >= 2 && uchar(head[0]) == 0xFF && (uchar(head[1]) & 0xE0) == 0xE0;
+        const bool frame =
+            head.size() >= 2 && uchar(head[0]) == 0xFF && (uchar(head[1]) & 0xE0) == 0xE0;
         QVERIFY(id3 || frame);
         QVERIFY(f.size() > 1000 && f.size() < 100000);
     }
@@ -66,7 +67,8 @@ private slots:
         QCOMPARE(out.text(), QString("error tone /nonexistent/error.mp3: no such file\n"));
         QFile log(kelva::core::failureLogPath());
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(log.readAll().contains("[kelva.run] error tone /nonexistent/error.mp3: no such file"));
+        QVERIFY(
+            log.readAll().contains("[kelva.run] error tone /nonexistent/error.mp3: no such file"));
         QCOMPARE(ended, QStringList{"/nonexistent/error.mp3 not played"});
         player.stop();
         player.play(kTone);

@@ -35,12 +35,14 @@ const char *const kRecorder = "printf '%s\\n' {} >> \"$OUT\"";
 QStringList waitForLines(const QString &path, int count)
 {
     QStringList lines;
-    (void)QTest::qWaitFor([&] {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-        return lines.size() >= count;
-    }, 5000);
+    (void)QTest::qWaitFor(
+        [&] {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+            return lines.size() >= count;
+        },
+        5000);
     return lines;
 }
 
@@ -59,7 +61,8 @@ private slots:
         m_folder = std::make_unique<kelva::test::ProgramFolder>();
         kelva::runtest::installFakeChecker(m_folder->path());
         // The flowchart window's page script, and a web view that draws without OpenGL offscreen.
-        QFile::copy(KELVA_BINARY_DIR "/kelva/Data/HtmlHelpFiles/FlowchartFiles/flowchart.js", m_folder->file("Data/HtmlHelpFiles/FlowchartFiles/flowchart.js"));
+        QFile::copy(KELVA_BINARY_DIR "/kelva/Data/HtmlHelpFiles/FlowchartFiles/flowchart.js",
+                    m_folder->file("Data/HtmlHelpFiles/FlowchartFiles/flowchart.js"));
         qputenv("QT_QUICK_BACKEND", "software");
         m_work = std::make_unique<QTemporaryDir>();
         m_out = m_work->filePath("out");
@@ -131,12 +134,15 @@ private slots:
         auto fill = [&frame](int line) {
             QStringList out;
             for (const QString &f : frame)
-                out << QString(f).replace("%1", QString::number(line - 1))
+                out << QString(f)
+                           .replace("%1", QString::number(line - 1))
                            .replace("%2", QString::number(line));
             return out;
         };
         QTest::newRow("line 1") << 1 << (fill(1) << "!print(m)");
-        QTest::newRow("line 12") << 12 << (fill(12) << "c" << "!print(m)");
+        QTest::newRow("line 12") << 12
+                                 << (fill(12) << "c"
+                                              << "!print(m)");
     }
     void pdbCommandsForTheMarkedLine()
     {
@@ -198,8 +204,10 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("boxStart");
         QTest::addColumn<bool>("runs");
-        QTest::newRow("no mark") << "print(1)\n" << "Hata ayıklayıcıyı çalıştırmak" << false;
-        QTest::newRow("no mark, syntax error") << "print(\n" << "Debug etmek" << true;
+        QTest::newRow("no mark") << "print(1)\n"
+                                 << "Hata ayıklayıcıyı çalıştırmak" << false;
+        QTest::newRow("no mark, syntax error") << "print(\n"
+                                               << "Debug etmek" << true;
     }
     void debuggerRefusals()
     {
@@ -219,7 +227,8 @@ private slots:
 
     void flowchartWindows()
     {
-        if (!QFile::exists(KELVA_BINARY_DIR "/kelva/Data/HtmlHelpFiles/FlowchartFiles/flowchart.js"))
+        if (!QFile::exists(KELVA_BINARY_DIR
+                           "/kelva/Data/HtmlHelpFiles/FlowchartFiles/flowchart.js"))
             QSKIP("node_modules is missing (scripts/bootstrap installs it): the build made no "
                   "flowchart script");
         m_commands->flowchart(); // unnamed, save-as cancelled

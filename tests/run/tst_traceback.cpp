@@ -25,7 +25,8 @@ const Row kRows[] = {
     {"KeyError: ?", "key_any", "ikinci satır"},
     {"CountError: got ?", "count", "sonuç ## ve #"},
     {"CommaError: oops", "comma", "a,b x;"},
-    {"ValueError: invalid literal for int() with base #: 'METİN'", "int", "'METİN', sayıya çevrilemiyor; düzeltin."},
+    {"ValueError: invalid literal for int() with base #: 'METİN'", "int",
+     "'METİN', sayıya çevrilemiyor; düzeltin."},
     {"StopError: stopped at ?", "stop", "Durdu: ?."},
 };
 
@@ -46,9 +47,13 @@ std::optional<QString> englishOf(const QString &hash)
     return std::nullopt;
 }
 
-QString frame(const QString &file, int line, const QString &source, const QString &function = "<module>")
+QString frame(const QString &file, int line, const QString &source,
+              const QString &function = "<module>")
 {
-    return QStringLiteral("  File \"%1\", line %2, in %3\n    %4\n").arg(file).arg(line).arg(function, source);
+    return QStringLiteral("  File \"%1\", line %2, in %3\n    %4\n")
+        .arg(file)
+        .arg(line)
+        .arg(function, source);
 }
 
 const QString kHead = QStringLiteral("Traceback (most recent call last):\n");
@@ -64,77 +69,88 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("learnerFile");
         QTest::addColumn<Kind>("kind");
-        QTest::addColumn<int>("line");      // record start and end line
+        QTest::addColumn<int>("line");       // record start and end line
         QTest::addColumn<QString>("record"); // the record's message
-        QTest::addColumn<int>("logLine");   // -1: no translated log row
+        QTest::addColumn<int>("logLine");    // -1: no translated log row
         QTest::addColumn<QString>("rule");
 
         const QString prog = "/home/ogrenci/prog.py";
         const QString nameError = "NameError: name 'toplam' is not defined\n";
         QTest::newRow("one frame at line 7")
-            << kHead + frame(prog, 7, "print(toplam)") + nameError << prog << Kind::Translated
-            << 6 << "print(toplam)\n'toplam' tanımlı değil" << 7 << "NameError";
+            << kHead + frame(prog, 7, "print(toplam)") + nameError << prog << Kind::Translated << 6
+            << "print(toplam)\n'toplam' tanımlı değil" << 7 << "NameError";
         QTest::newRow("caret line gives the class as rule")
-            << kHead + frame(prog, 3, "print(1 / 0)") + "          ~~^~~\n"
-                   "ZeroDivisionError: division by zero\n"
-            << prog << Kind::Translated << 2 << "print(1 / 0)\nSıfıra bölünmez" << 3 << "ZeroDivisionError";
+            << kHead + frame(prog, 3, "print(1 / 0)")
+                   + "          ~~^~~\n"
+                     "ZeroDivisionError: division by zero\n"
+            << prog << Kind::Translated << 2 << "print(1 / 0)\nSıfıra bölünmez" << 3
+            << "ZeroDivisionError";
         const QString twoFrames = kHead + frame(prog, 12, "sonuc = hesapla()")
-            + frame("/home/ogrenci/arac.py", 3, "return 1 / 0", "hesapla")
-            + "ZeroDivisionError: division by zero\n";
+                                  + frame("/home/ogrenci/arac.py", 3, "return 1 / 0", "hesapla")
+                                  + "ZeroDivisionError: division by zero\n";
         QTest::newRow("two frames: the learner's file wins")
-            << twoFrames << prog << Kind::Translated << 11 << "sonuc = hesapla()\nSıfıra bölünmez" << 12
-            << "ZeroDivisionError";
+            << twoFrames << prog << Kind::Translated << 11 << "sonuc = hesapla()\nSıfıra bölünmez"
+            << 12 << "ZeroDivisionError";
         QTest::newRow("two frames, no file given: the innermost")
-            << twoFrames << QString() << Kind::Translated << 2 << "return 1 / 0\nSıfıra bölünmez" << 3
-            << "ZeroDivisionError";
+            << twoFrames << QString() << Kind::Translated << 2 << "return 1 / 0\nSıfıra bölünmez"
+            << 3 << "ZeroDivisionError";
         const QString inFunction = kHead + frame(prog, 9, "print(bol(4, 0))")
-            + frame(prog, 2, "return a / b", "bol") + "ZeroDivisionError: division by zero\n";
+                                   + frame(prog, 2, "return a / b", "bol")
+                                   + "ZeroDivisionError: division by zero\n";
         QTest::newRow("called function: the failing line, not the call")
             << inFunction << prog << Kind::Translated << 1 << "return a / b\nSıfıra bölünmez" << 2
             << "ZeroDivisionError";
-        const QString library = kHead + frame(prog, 4, "zar = random.randint(6, 1)")
-            + frame("/usr/lib/python3.11/random.py", 362, "return self.randrange(a, b+1)", "randint")
+        const QString library =
+            kHead + frame(prog, 4, "zar = random.randint(6, 1)")
+            + frame("/usr/lib/python3.11/random.py", 362, "return self.randrange(a, b+1)",
+                    "randint")
             + frame("/usr/lib/python3.11/random.py", 345, "raise ValueError(...)", "randrange")
             + "KeyError: 'x'\n";
         QTest::newRow("library frames are passed over")
-            << library << QString() << Kind::Translated << 3 << "zar = random.randint(6, 1)\nilk satır: 'x' yok"
-            << 4 << "KeyError";
+            << library << QString() << Kind::Translated << 3
+            << "zar = random.randint(6, 1)\nilk satır: 'x' yok" << 4 << "KeyError";
         const QString unknown = kHead + frame(prog, 2, "x()") + "WeirdError: boom\n";
         QTest::newRow("no template: last line at the right line")
             << unknown << prog << Kind::Untranslated << 1 << "x()\nWeirdError: boom" << -1 << "";
         const QString syntax = QStringLiteral("  File \"%1\", line 3\n    if x = 5:\n       ^^^^^\n"
-                                              "SyntaxError: something new\n").arg(prog);
+                                              "SyntaxError: something new\n")
+                                   .arg(prog);
         QTest::newRow("untranslated syntax error keeps Python's line")
-            << syntax << prog << Kind::Untranslated << 2 << "if x = 5:\nSyntaxError: something new" << -1 << "";
+            << syntax << prog << Kind::Untranslated << 2 << "if x = 5:\nSyntaxError: something new"
+            << -1 << "";
         const QString turtle = kHead + frame(prog, 5, "t.forward(10)") + "turtle.Terminator\n";
-        QTest::newRow("turtle window closed") << turtle << prog << Kind::TurtleClosed << -1 << QString() << -1 << "";
+        QTest::newRow("turtle window closed")
+            << turtle << prog << Kind::TurtleClosed << -1 << QString() << -1 << "";
         const QString canvas = kHead + frame(prog, 5, "t.forward(10)")
-            + "_tkinter.TclError: invalid command name \".!canvas\"\n";
-        QTest::newRow("turtle canvas gone") << canvas << prog << Kind::TurtleClosed << -1 << QString() << -1 << "";
+                               + "_tkinter.TclError: invalid command name \".!canvas\"\n";
+        QTest::newRow("turtle canvas gone")
+            << canvas << prog << Kind::TurtleClosed << -1 << QString() << -1 << "";
         QTest::newRow("first fitting row wins")
-            << kHead + frame(prog, 2, "d['q']") + "KeyError: 'q'\n" << prog << Kind::Translated << 1
-            << "d['q']\nilk satır: 'q' yok" << 2 << "KeyError";
+            << kHead + frame(prog, 2, "d['q']") + "KeyError: 'q'\n"
+            << prog << Kind::Translated << 1 << "d['q']\nilk satır: 'q' yok" << 2 << "KeyError";
         QTest::newRow("a key with a blank stays whole")
-            << kHead + frame(prog, 2, "d['ad soyad']") + "KeyError: 'ad soyad'\n" << prog << Kind::Translated
-            << 1 << "d['ad soyad']\nilk satır: 'ad soyad' yok" << 2 << "KeyError";
+            << kHead + frame(prog, 2, "d['ad soyad']") + "KeyError: 'ad soyad'\n"
+            << prog << Kind::Translated << 1 << "d['ad soyad']\nilk satır: 'ad soyad' yok" << 2
+            << "KeyError";
         QTest::newRow("numbers fill ## and #")
-            << kHead + frame(prog, 4, "say()") + "CountError: got 12\n" << prog << Kind::Translated << 3
-            << "say()\nsonuç #12 ve 12" << 4 << "CountError";
+            << kHead + frame(prog, 4, "say()") + "CountError: got 12\n"
+            << prog << Kind::Translated << 3 << "say()\nsonuç #12 ve 12" << 4 << "CountError";
         QTest::newRow("commas and semicolons")
-            << kHead + frame(prog, 1, "f()") + "CommaError: oops\n" << prog << Kind::Translated << 0
-            << "f()\nab, x;" << 1 << "CommaError";
+            << kHead + frame(prog, 1, "f()") + "CommaError: oops\n"
+            << prog << Kind::Translated << 0 << "f()\nab, x;" << 1 << "CommaError";
         QTest::newRow("no final line break")
-            << kHead + frame(prog, 4, "f(12)") + "CountError: got 5" << prog << Kind::Translated << 3
-            << "f(12)\nsonuç #5 ve 5" << 4 << "CountError";
+            << kHead + frame(prog, 4, "f(12)") + "CountError: got 5" << prog << Kind::Translated
+            << 3 << "f(12)\nsonuç #5 ve 5" << 4 << "CountError";
         QTest::newRow("a file name with a comma")
-            << kHead + frame("/home/ogrenci/main.py", 9, "f()") + frame("/home/ogrenci/a,b.py", 4, "print(toplam)", "f")
-                   + nameError
-            << "/home/ogrenci/a,b.py" << Kind::Translated << 3 << "print(toplam)\n'toplam' tanımlı değil" << 4
-            << "NameError";
+            << kHead + frame("/home/ogrenci/main.py", 9, "f()")
+                   + frame("/home/ogrenci/a,b.py", 4, "print(toplam)", "f") + nameError
+            << "/home/ogrenci/a,b.py" << Kind::Translated << 3
+            << "print(toplam)\n'toplam' tanımlı değil" << 4 << "NameError";
         QTest::newRow("no doubled stop")
-            << kHead + frame(prog, 1, "dur()") + "StopError: stopped at end.\n" << prog << Kind::Translated << 0
-            << "dur()\nDurdu: end." << 1 << "StopError";
-        QTest::newRow("empty report") << QString() << prog << Kind::Untranslated << -1 << QString() << -1 << "";
+            << kHead + frame(prog, 1, "dur()") + "StopError: stopped at end.\n"
+            << prog << Kind::Translated << 0 << "dur()\nDurdu: end." << 1 << "StopError";
+        QTest::newRow("empty report")
+            << QString() << prog << Kind::Untranslated << -1 << QString() << -1 << "";
     }
     void translate()
     {
@@ -179,7 +195,8 @@ private slots:
     {
         QFETCH(QString, value);
         const QString message = kHead + frame("/home/ogrenci/prog.py", 1, "sayi = int(girdi)")
-            + "ValueError: invalid literal for int() with base 10: " + value + "\n";
+                                + "ValueError: invalid literal for int() with base 10: " + value
+                                + "\n";
         const TracebackReport r = translateTraceback(message, smallTable(), englishOf);
         QCOMPARE(r.kind, Kind::Translated);
         QCOMPARE(r.cmdLog->message, value + QStringLiteral(", sayıya çevrilemiyor; düzeltin."));
@@ -188,9 +205,9 @@ private slots:
     void missingTemplateRowGivesUntranslated()
     {
         const QString message = kHead + frame("prog.py", 7, "print(toplam)")
-            + "NameError: name 'toplam' is not defined\n";
-        const auto r = translateTraceback(message, smallTable(),
-                                          [](const QString &) { return std::nullopt; });
+                                + "NameError: name 'toplam' is not defined\n";
+        const auto r =
+            translateTraceback(message, smallTable(), [](const QString &) { return std::nullopt; });
         QCOMPARE(r.kind, Kind::Untranslated);
     }
 
@@ -210,19 +227,20 @@ private slots:
         const QString exceptionLine = ch + "ValueError" + ch + ": x";
         const QString source = "    " + ch + "x = int(a)" + ch;
         // The interpreter's answers, one per line: the class part trimmed, the source trimmed.
-        const QStringList python =
-            QString::fromUtf8(kelva::runtest::pythonOutput(
-                                  "import sys\n"
-                                  "a, b = sys.stdin.read().split('\\n')\n"
-                                  "print(ascii(a.split(':')[0].strip()))\n"
-                                  "print(ascii(b.strip()))\n",
-                                  (exceptionLine + "\n" + source).toUtf8()))
-                .split('\n', Qt::SkipEmptyParts);
+        const QStringList python = QString::fromUtf8(kelva::runtest::pythonOutput(
+                                                         "import sys\n"
+                                                         "a, b = sys.stdin.read().split('\\n')\n"
+                                                         "print(ascii(a.split(':')[0].strip()))\n"
+                                                         "print(ascii(b.strip()))\n",
+                                                         (exceptionLine + "\n" + source).toUtf8()))
+                                       .split('\n', Qt::SkipEmptyParts);
         QCOMPARE(python.size(), 2);
         auto ascii = [](const QString &t) {
             QString out = "'";
             for (uint u : t.toUcs4())
-                out += u >= 0x20 && u < 0x7f ? QString(QChar(u)) : QString::asprintf(u < 0x100 ? "\\x%02x" : "\\u%04x", u);
+                out += u >= 0x20 && u < 0x7f
+                           ? QString(QChar(u))
+                           : QString::asprintf(u < 0x100 ? "\\x%02x" : "\\u%04x", u);
             return out + "'";
         };
         QCOMPARE(ascii(exceptionClass(exceptionLine)), python[0]);

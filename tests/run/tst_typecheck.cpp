@@ -20,9 +20,9 @@
 #include <sys/stat.h>
 
 using namespace kelva::run;
-using kelva::runtest::FakeRunHost;
 using kelva::runtest::checkerRecord;
 using kelva::runtest::checkerReport;
+using kelva::runtest::FakeRunHost;
 
 namespace {
 
@@ -88,25 +88,32 @@ private slots:
         QTest::addColumn<QString>("rule");
         QTest::newRow("unclosed parenthesis")
             << checkerReport(checkerRecord("a.py", "error", "\\\"(\\\" kapatılmadı", 0), 1)
-            << "\"(\" ifadesi kapatılmadı" << "";
+            << "\"(\" ifadesi kapatılmadı"
+            << "";
         QTest::newRow("indented block")
             << checkerReport(checkerRecord("a.py", "error", "Girintili blok bekleniyordu", 1), 1)
-            << "Girintili kod bloğu bekleniyor" << "";
-        QTest::newRow("unindent")
-            << checkerReport(checkerRecord("a.py", "error", "Girintiyi kaldırma beklenmiyordu", 1), 1)
-            << "Girintisizlik beklenmiyor" << "";
-        QTest::newRow("narrow rule")
-            << checkerReport(checkerRecord("a.py", "error", "x", 1, "reportAttributeAccessIssue"), 1) << "x"
-            << "reportGeneralTypeIssues";
+            << "Girintili kod bloğu bekleniyor"
+            << "";
+        QTest::newRow("unindent") << checkerReport(
+            checkerRecord("a.py", "error", "Girintiyi kaldırma beklenmiyordu", 1), 1)
+                                  << "Girintisizlik beklenmiyor"
+                                  << "";
+        QTest::newRow("narrow rule") << checkerReport(
+            checkerRecord("a.py", "error", "x", 1, "reportAttributeAccessIssue"), 1)
+                                     << "x"
+                                     << "reportGeneralTypeIssues";
         QTest::newRow("own rule kept")
-            << checkerReport(checkerRecord("a.py", "error", "x", 1, "reportMissingImports"), 1) << "x"
+            << checkerReport(checkerRecord("a.py", "error", "x", 1, "reportMissingImports"), 1)
+            << "x"
             << "reportMissingImports";
         QTest::newRow("generalD anywhere")
             << checkerReport(checkerRecord("a.py", "error", "a generalDiagnostics b", 1), 1)
-            << "a diagnostics b" << "";
+            << "a diagnostics b"
+            << "";
         QTest::newRow("longer text stays")
             << checkerReport(checkerRecord("a.py", "error", "\\\"(\\\" kapatılmadı!", 0), 1)
-            << "\"(\" kapatılmadı!" << "";
+            << "\"(\" kapatılmadı!"
+            << "";
     }
     void reportIsReadAndNormalised()
     {
@@ -125,8 +132,7 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("no summary") << QByteArray("{\"generalDiagnostics\":[]}");
-        QTest::newRow("errors without findings")
-            << QByteArray("{\"summary\":{\"errorCount\":1}}");
+        QTest::newRow("errors without findings") << QByteArray("{\"summary\":{\"errorCount\":1}}");
     }
     void brokenReportsThrow()
     {
@@ -162,9 +168,9 @@ private slots:
         const QByteArray file = m_file.toUtf8();
         m_folder->write("Bin/report.json",
                         checkerReport(checkerRecord(file, "error", "\\\"foo\\\" tanımlanmadı", 0,
-                                      "reportUndefinedVariable")
-                                   + "," + checkerRecord(file, "warning", "uyarı", 0),
-                               1));
+                                                    "reportUndefinedVariable")
+                                          + "," + checkerRecord(file, "warning", "uyarı", 0),
+                                      1));
         // The learner keeps a settings file of their own in the program's folder.
         QFile own(m_work().filePath("pyrightconfig.json"));
         QVERIFY(own.open(QIODevice::WriteOnly));
@@ -176,19 +182,21 @@ private slots:
         QCOMPARE(m_log->cmdControl, int(writeLog::ErrorsShown));
         QCOMPARE(m_console->tableWidget->rowCount(), 2);
         // The finding is told in the learner's words.
-        QVERIFY(m_console->tableWidget->item(0, 1)->text().startsWith("'foo' adında bir değişken ya da fonksiyon"));
+        QVERIFY(m_console->tableWidget->item(0, 1)->text().startsWith(
+            "'foo' adında bir değişken ya da fonksiyon"));
         QCOMPARE(m_splitter->sizes().at(1) > 0, true);
         QCOMPARE(m_tone.count, 1);
         QCOMPARE(m_host.activations, 1);
         QCOMPARE(int(kelva::runtest::queryRows(m_folder->file("Config/errors.db"),
-                                               "SELECT message FROM error").size()),
+                                               "SELECT message FROM error")
+                         .size()),
                  2);
         QCOMPARE(int(m_host.records.size()), logging == "True" ? 1 : 0);
         if (logging == "True")
             QCOMPARE(m_host.records[0].action, QString("Hata"));
 
-        const QStringList args = QString::fromUtf8(m_folder->read("Bin/args")).split('\n',
-                                                                                    Qt::SkipEmptyParts);
+        const QStringList args =
+            QString::fromUtf8(m_folder->read("Bin/args")).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(args, QStringList({"--typeshed-path=" + m_folder->path() + "Bin/typeshed-fallback",
                                     "--outputjson", m_file}));
         QCOMPARE(QString::fromUtf8(m_folder->read("Bin/cwd")).trimmed(), m_work().path());
@@ -221,7 +229,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("launcher");
         QTest::newRow("missing") << QByteArray();
-        QTest::newRow("runtime missing") << QByteArray("#!/bin/sh\nexec no-such-node-here \"$@\"\n");
+        QTest::newRow("runtime missing")
+            << QByteArray("#!/bin/sh\nexec no-such-node-here \"$@\"\n");
     }
     void missingCheckerFailsTheCheck()
     {
@@ -235,7 +244,8 @@ private slots:
         const QString box = m_log->missingCheckerMessage();
         QVERIFY(box.contains("buraya_tıklayarak"));
         QVERIFY(box.contains("buradaki"));
-        QVERIFY(box.contains(QUrl::fromLocalFile(m_folder->path() + "Bin").toString(QUrl::FullyEncoded)));
+        QVERIFY(box.contains(
+            QUrl::fromLocalFile(m_folder->path() + "Bin").toString(QUrl::FullyEncoded)));
         QVERIFY(!QFile::exists(m_work().filePath("pyrightconfig.json")));
     }
 
@@ -305,12 +315,14 @@ private slots:
         m_folder->write("Bin/report.json", checkerReport({}, 0));
         QFile::setPermissions(m_work().path(), QFile::ReadOwner | QFile::ExeOwner);
         if (QFile(m_work().filePath("probe")).open(QIODevice::WriteOnly)) {
-            QFile::setPermissions(m_work().path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(m_work().path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QFile::remove(m_work().filePath("probe"));
             QSKIP("running with rights that ignore folder modes");
         }
         QCOMPARE(check(), Check::Shown);
-        QFile::setPermissions(m_work().path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(m_work().path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(m_log->cmdControl, int(writeLog::NoErrors));
         const QStringList args = QString::fromUtf8(m_folder->read("Bin/args")).split('\n');
         QCOMPARE(args.mid(0, 2),
@@ -351,13 +363,18 @@ private slots:
         const DiagnosticsMap map = parseTypeCheckReport(result.outText());
         QStringList seen;
         for (const Diagnostic &d : *map.diagnostics)
-            seen << QFileInfo(d.file).fileName() + ": " + d.message + " [" + d.rule.value_or("") + "]";
-        QVERIFY2(seen.contains("paren.py: \"(\" ifadesi kapatılmadı []"), qPrintable(seen.join('\n')));
-        QVERIFY2(seen.contains("block.py: Girintili kod bloğu bekleniyor []"), qPrintable(seen.join('\n')));
-        QVERIFY2(seen.contains("unindent.py: Girintisizlik beklenmiyor []"), qPrintable(seen.join('\n')));
+            seen << QFileInfo(d.file).fileName() + ": " + d.message + " [" + d.rule.value_or("")
+                        + "]";
+        QVERIFY2(seen.contains("paren.py: \"(\" ifadesi kapatılmadı []"),
+                 qPrintable(seen.join('\n')));
+        QVERIFY2(seen.contains("block.py: Girintili kod bloğu bekleniyor []"),
+                 qPrintable(seen.join('\n')));
+        QVERIFY2(seen.contains("unindent.py: Girintisizlik beklenmiyor []"),
+                 qPrintable(seen.join('\n')));
         bool general = false;
         for (const QString &s : seen)
-            general = general || (s.startsWith("attr.py") && s.endsWith("[reportGeneralTypeIssues]"));
+            general =
+                general || (s.startsWith("attr.py") && s.endsWith("[reportGeneralTypeIssues]"));
         QVERIFY2(general, qPrintable(seen.join('\n')));
 
         // And through the controller, on the editor's own file.

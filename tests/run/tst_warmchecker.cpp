@@ -28,8 +28,10 @@ json findings(const QByteArray &report)
     // Kept in a variable: a range over a member of the parse's temporary would outlive it.
     const json parsed = json::parse(report.toStdString());
     for (const json &d : parsed.at("generalDiagnostics")) {
-        json r = {{"file", d.at("file")}, {"severity", d.at("severity")},
-                  {"message", d.at("message")}, {"range", d.at("range")}};
+        json r = {{"file", d.at("file")},
+                  {"severity", d.at("severity")},
+                  {"message", d.at("message")},
+                  {"range", d.at("range")}};
         if (d.contains("rule"))
             r["rule"] = d.at("rule");
         out.push_back(r);
@@ -104,9 +106,10 @@ private slots:
         QTest::newRow("attribute") << QByteArray("import os\nos.pathh\n");
         QTest::newRow("possibly unbound")
             << QByteArray("import random\nif random.random() > 0.5:\n    y = 1\nprint(y)\n");
-        QTest::newRow("Turkish text") << QByteArray("isim = \"Ayşe Öğretmen\"\nprint(isim.upperr())\n"
-                                                    "def fonksiyon(sayı):\n    return sayı * 2\n"
-                                                    "fonksiyon()\n");
+        QTest::newRow("Turkish text")
+            << QByteArray("isim = \"Ayşe Öğretmen\"\nprint(isim.upperr())\n"
+                          "def fonksiyon(sayı):\n    return sayı * 2\n"
+                          "fonksiyon()\n");
     }
     void sameFindingsAsTheOneShotChecker()
     {
@@ -127,12 +130,12 @@ private slots:
         QVERIFY(swap.placed());
 
         QDir::setCurrent(m_work.path());
-        const auto oneShot = kelva::core::runProcess(
-            m_folder->file("Bin/pyright-linux"),
-            {"--typeshed-path=" + kelva::config::Configuration::getHomeDir()
-                 + "Bin/typeshed-fallback",
-             "--outputjson", file},
-            120000);
+        const auto oneShot =
+            kelva::core::runProcess(m_folder->file("Bin/pyright-linux"),
+                                    {"--typeshed-path=" + kelva::config::Configuration::getHomeDir()
+                                         + "Bin/typeshed-fallback",
+                                     "--outputjson", file},
+                                    120000);
         QVERIFY2(oneShot.started && !oneShot.timedOut, oneShot.stdErr.constData());
         const json expected = findings(oneShot.stdOut);
         const json got = findings(*warm);
@@ -147,8 +150,8 @@ private slots:
     {
         QTest::addColumn<QByteArrayList>("told");
         QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("changed, then saved") << QByteArrayList{"print(once)\n", "print(sonra)\n"}
-                                             << QByteArray("print(sonra)\n");
+        QTest::newRow("changed, then saved")
+            << QByteArrayList{"print(once)\n", "print(sonra)\n"} << QByteArray("print(sonra)\n");
         QByteArrayList many;
         for (int i = 0; i < 20; ++i)
             many << "print(ad" + QByteArray::number(i) + ")\n";

@@ -15,7 +15,6 @@ using namespace kelva::run;
 using kelva::runtest::checkerRecord;
 using kelva::runtest::checkerReport;
 
-
 // A Run's check through the warm checker: whatever the server does wrong, the one-shot
 // checker answers, and a server that died or hung is replaced.
 class TestWarmRoad : public QObject
@@ -35,8 +34,9 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("x = 1\n");
         f.close();
-        m_folder->write("Bin/report.json",
-                        checkerReport(checkerRecord(m_file.toUtf8(), "error", "tek seferlik", 0), 1));
+        m_folder->write(
+            "Bin/report.json",
+            checkerReport(checkerRecord(m_file.toUtf8(), "error", "tek seferlik", 0), 1));
         QString dir = m_folder->path();
         dir.chop(1);
         m_setup = {dir, QStringLiteral("pyright-linux")};
@@ -54,7 +54,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("serverKept");
         QTest::newRow("the server answers") << QByteArray("ok") << "sunucu" << true;
-        QTest::newRow("findings of the wrong type") << QByteArray("wrong") << "tek seferlik" << true;
+        QTest::newRow("findings of the wrong type")
+            << QByteArray("wrong") << "tek seferlik" << true;
         QTest::newRow("a stopped server") << QByteArray("stop") << "tek seferlik" << false;
     }
     void whoAnswers()
@@ -136,8 +137,7 @@ private:
     void signalServer(int sig)
     {
         const QByteArray pids =
-            kelva::core::runProcess("pgrep", {"-P", QString::number(getpid()), "-f",
-                                              "langserver"},
+            kelva::core::runProcess("pgrep", {"-P", QString::number(getpid()), "-f", "langserver"},
                                     5000)
                 .stdOut;
         for (const QByteArray &pid : pids.split('\n'))

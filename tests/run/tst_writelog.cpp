@@ -48,12 +48,11 @@ Diagnostic finding(int line)
     return d;
 }
 
-const QString kTraceback = QStringLiteral(
-    "Traceback (most recent call last):\n"
-    "  File \"/home/ogrenci/prog.py\", line 3, in <module>\n"
-    "    print(1 / 0)\n"
-    "          ~~^~~\n"
-    "ZeroDivisionError: division by zero\n");
+const QString kTraceback = QStringLiteral("Traceback (most recent call last):\n"
+                                          "  File \"/home/ogrenci/prog.py\", line 3, in <module>\n"
+                                          "    print(1 / 0)\n"
+                                          "          ~~^~~\n"
+                                          "ZeroDivisionError: division by zero\n");
 
 // What the editor's key handler does around a key press.
 void pressKey(writeLog &controller, QsciScintilla &editor, Qt::Key key)
@@ -105,10 +104,14 @@ private slots:
     {
         QTest::addColumn<QString>("system");
         QTest::addColumn<QString>("name");
-        QTest::newRow("windows") << "windows" << "pyright-win.exe";
-        QTest::newRow("mac") << "mac" << "pyright-mac";
-        QTest::newRow("desktop") << "mate" << "pyright-linux";
-        QTest::newRow("empty") << "" << "pyright-linux";
+        QTest::newRow("windows") << "windows"
+                                 << "pyright-win.exe";
+        QTest::newRow("mac") << "mac"
+                             << "pyright-mac";
+        QTest::newRow("desktop") << "mate"
+                                 << "pyright-linux";
+        QTest::newRow("empty") << ""
+                               << "pyright-linux";
     }
     void pyrightName()
     {
@@ -214,14 +217,16 @@ private slots:
         const auto rows = queryRows(m_folder->file("Config/errors.db"),
                                     "SELECT severity, startLine, rule, IndicatedText FROM error");
         QCOMPARE(rows.size(), size_t(1));
-        QCOMPARE(rows[0], (QVariantList{"runtime error", 3LL, "ZeroDivisionError", "print(1 / 0)"}));
+        QCOMPARE(rows[0],
+                 (QVariantList{"runtime error", 3LL, "ZeroDivisionError", "print(1 / 0)"}));
     }
 
     void untranslatedAndTurtle()
     {
         const QString unknown = "Traceback (most recent call last):\nWeirdError: x\n";
         QCOMPARE(m_log->showCmdMessage(unknown, m_a.get()), std::optional<QString>(unknown));
-        QCOMPARE(queryRows(m_folder->file("Config/errors.db"), "SELECT message, startLine FROM error")[0],
+        QCOMPARE(queryRows(m_folder->file("Config/errors.db"),
+                           "SELECT message, startLine FROM error")[0],
                  (QVariantList{unknown, QVariant()}));
 
         m_console->clear();
@@ -229,7 +234,9 @@ private slots:
         QCOMPARE(m_log->showCmdMessage(turtle, m_a.get()), std::nullopt);
         QCOMPARE(m_console->tableWidget->rowCount(), 0);
         QCOMPARE((*m_log->diagnosticsFor(m_a.get()))[0].message, turtle);
-        QCOMPARE(queryRows(m_folder->file("Config/errors.db"), "SELECT count(*) FROM error")[0][0].toLongLong(), 1);
+        QCOMPARE(queryRows(m_folder->file("Config/errors.db"), "SELECT count(*) FROM error")[0][0]
+                     .toLongLong(),
+                 1);
     }
 
     void failingErrorLogStillShowsTheError()
@@ -246,7 +253,8 @@ private slots:
         writeLog controller(&m_host, m_console, m_splitter.get());
         QVERIFY(controller.runtimeErrorList.empty());
         QVERIFY(!QFile::exists(m_folder->file("Config/error_texts.db")));
-        QCOMPARE(controller.showCmdMessage(kTraceback, m_a.get()), std::optional<QString>(kTraceback));
+        QCOMPARE(controller.showCmdMessage(kTraceback, m_a.get()),
+                 std::optional<QString>(kTraceback));
     }
 
     // Real keys: the positions and line counts are taken around the key as the editor does.

@@ -46,8 +46,7 @@ private slots:
                               : section == "Terminal" ? c.getTerminal("xterm")
                                                       : c.getInterpreter("xterm");
         QVERIFY2(templ.contains(" -u8 "), qPrintable(templ));
-        const QRegularExpressionMatch font =
-            QRegularExpression("-fa '([^']+)'").match(templ);
+        const QRegularExpressionMatch font = QRegularExpression("-fa '([^']+)'").match(templ);
         QVERIFY2(font.hasMatch(), qPrintable(templ));
         // The font is on the machine itself, not a stand-in fontconfig chose for it.
         const auto match = kelva::core::runProcess(
@@ -82,7 +81,8 @@ private slots:
                 "    s = open('/proc/%d/stat' % p).read()\n"
                 "    if '(xterm)' in s: break\n"
                 "    p = int(s.rsplit(')', 1)[1].split()[1])\n"
-                "open(r'" + mark.toUtf8() + "', 'w').write(str(p))\n");
+                "open(r'"
+                + mark.toUtf8() + "', 'w').write(str(p))\n");
         f.close();
         const QString line = kelva::core::shellFill(Configuration::fromDisk().getRun("xterm"),
                                                     {program, QStringLiteral("/usr/bin/python3")});

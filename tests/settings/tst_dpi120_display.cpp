@@ -31,7 +31,8 @@ private slots:
         for (QLabel *label : dialog.findChildren<QLabel *>())
             QCOMPARE(label->font().pointSize(), 10);
 
-        for (FontBoxCase row : {FontBoxCase{dialog.editorBox, 10}, FontBoxCase{dialog.codeBox, 16}}) {
+        for (FontBoxCase row :
+             {FontBoxCase{dialog.editorBox, 10}, FontBoxCase{dialog.codeBox, 16}}) {
             int startSize = 0;
             answerBox("Tamam");
             kelva::widgets::testing::onNextModal([&](QWidget *) {

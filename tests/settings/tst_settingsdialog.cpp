@@ -173,21 +173,29 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<int>("current");
-        QTest::newRow("nothing detected") << "" << "" << " 3" << QStringList{kSep} << 0;
+        QTest::newRow("nothing detected") << ""
+                                          << ""
+                                          << " 3" << QStringList{kSep} << 0;
         QTest::newRow("last matching version wins")
-            << "/usr/bin/python3;/usr/local/bin/python3" << "3.11.2;3.11.2" << "3.11.2"
+            << "/usr/bin/python3;/usr/local/bin/python3"
+            << "3.11.2;3.11.2"
+            << "3.11.2"
             << QStringList{"/usr/bin/python3" + kSep + "3.11.2",
                            "/usr/local/bin/python3" + kSep + "3.11.2"}
             << 1;
         QTest::newRow("no match keeps the first")
-            << "/a/python;/b/python" << "3.9.2;3.11.2" << "3.8"
-            << QStringList{"/a/python" + kSep + "3.9.2", "/b/python" + kSep + "3.11.2"} << 0;
+            << "/a/python;/b/python"
+            << "3.9.2;3.11.2"
+            << "3.8" << QStringList{"/a/python" + kSep + "3.9.2", "/b/python" + kSep + "3.11.2"}
+            << 0;
         QTest::newRow("extra versions ignored")
-            << "/a/python" << "3.9.2;3.11.2" << "3.11.2"
-            << QStringList{"/a/python" + kSep + "3.9.2"} << 0;
+            << "/a/python"
+            << "3.9.2;3.11.2"
+            << "3.11.2" << QStringList{"/a/python" + kSep + "3.9.2"} << 0;
         QTest::newRow("trailing separator is an empty interpreter")
-            << "/a/python;" << "3.9.2;" << ""
-            << QStringList{"/a/python" + kSep + "3.9.2", kSep} << 1;
+            << "/a/python;"
+            << "3.9.2;"
+            << "" << QStringList{"/a/python" + kSep + "3.9.2", kSep} << 1;
     }
     void interpreterList()
     {
@@ -232,9 +240,15 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
-        QTest::newRow("chatbot") << "chatbotStatus" << "ChatbotStatus" << "chatbotstatus";
-        QTest::newRow("usage log") << "loggingCase" << "Logging" << "logging";
-        QTest::newRow("exam log") << "checkExam" << "ExamLogging" << "examlogging";
+        QTest::newRow("chatbot") << "chatbotStatus"
+                                 << "ChatbotStatus"
+                                 << "chatbotstatus";
+        QTest::newRow("usage log") << "loggingCase"
+                                   << "Logging"
+                                   << "logging";
+        QTest::newRow("exam log") << "checkExam"
+                                  << "ExamLogging"
+                                  << "examlogging";
     }
     void switchesAreWrittenAtOnce()
     {
@@ -249,7 +263,8 @@ private slots:
         QCOMPARE(stored(section, key), QString("False"));
         check->click();
         QCOMPARE(stored(section, key), QString("True"));
-        QVERIFY(!settingsFile().contains("ChatbotStatus = ") && !settingsFile().contains("ExamLogging = "));
+        QVERIFY(!settingsFile().contains("ChatbotStatus = ")
+                && !settingsFile().contains("ExamLogging = "));
     }
 
     void switchThatCannotBeStoredShowsWhatIsStored()
@@ -270,9 +285,12 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("accept");
-        QTest::newRow("interface size box, accepted") << "editorSizeBox" << int(Qt::LeftButton) << true;
-        QTest::newRow("code size box, right button, accepted") << "codeSizeBox" << int(Qt::RightButton) << true;
-        QTest::newRow("interface family box, cancelled") << "editorBox" << int(Qt::LeftButton) << false;
+        QTest::newRow("interface size box, accepted")
+            << "editorSizeBox" << int(Qt::LeftButton) << true;
+        QTest::newRow("code size box, right button, accepted")
+            << "codeSizeBox" << int(Qt::RightButton) << true;
+        QTest::newRow("interface family box, cancelled")
+            << "editorBox" << int(Qt::LeftButton) << false;
         QTest::newRow("code family box, cancelled") << "codeBox" << int(Qt::LeftButton) << false;
     }
     void fontChooser()
@@ -306,10 +324,13 @@ private slots:
             chooser->accept();
         });
         QTest::mousePress(target, Qt::MouseButton(button));
-        QCOMPARE(hint, QString("<table cellpadding='2'><tr valign='middle'><td ><img src=':icon/images/information.png'/></td><td>") + dialog->mess + "</td></tr></table>");
+        QCOMPARE(hint, QString("<table cellpadding='2'><tr valign='middle'><td ><img "
+                               "src=':icon/images/information.png'/></td><td>")
+                           + dialog->mess + "</td></tr></table>");
         QCOMPARE(title, QString("Font Ayarları"));
         QCOMPARE(startSize, editor ? 10 : 16);
-        QVERIFY(options.testFlag(editor ? QFontDialog::ProportionalFonts : QFontDialog::MonospacedFonts));
+        QVERIFY(options.testFlag(editor ? QFontDialog::ProportionalFonts
+                                        : QFontDialog::MonospacedFonts));
         // The press opened the chooser and did nothing else.
         QVERIFY(!target->hasSelectedText());
         if (!accept) {
@@ -453,9 +474,7 @@ private slots:
         m_folder->write("Config/kelva.ini", text);
         answerBox("Evet");
         QString failure;
-        kelva::widgets::testing::onNextModal([&](QWidget *) {
-            answerBox("Tamam", &failure);
-        });
+        kelva::widgets::testing::onNextModal([&](QWidget *) { answerBox("Tamam", &failure); });
         CapturedOutput out;
         dialog->_okButton();
         QVERIFY(failure.contains("Ayarlar kaydedilemedi"));

@@ -127,10 +127,12 @@ private slots:
         bool secondBox = false;
         answerBox("Evet");
         kelva::widgets::testing::onNextModal([&](QWidget *) {
-            kelva::widgets::testing::onNextModal([&](QWidget *box) {
-                secondBox = true;
-                box->close();
-            }, 300);
+            kelva::widgets::testing::onNextModal(
+                [&](QWidget *box) {
+                    secondBox = true;
+                    box->close();
+                },
+                300);
         });
         CapturedOutput out;
         m_dialog->deleteAllLogFolder();
@@ -152,10 +154,14 @@ private slots:
         QTest::addColumn<QString>("system");
         QTest::addColumn<QString>("opener");
         QTest::addColumn<bool>("backslashes");
-        QTest::newRow("desktop name") << "mate" << "xdg-open" << false;
-        QTest::newRow("empty") << "" << "xdg-open" << false;
-        QTest::newRow("mac") << "mac" << "open" << false;
-        QTest::newRow("windows") << "windows" << "explorer" << true;
+        QTest::newRow("desktop name") << "mate"
+                                      << "xdg-open" << false;
+        QTest::newRow("empty") << ""
+                               << "xdg-open" << false;
+        QTest::newRow("mac") << "mac"
+                             << "open" << false;
+        QTest::newRow("windows") << "windows"
+                                 << "explorer" << true;
     }
     void openerByStoredSystem()
     {
@@ -173,7 +179,8 @@ private slots:
         FakeBin bin;
         const QString record = bin.file("called");
         for (const char *name : {"xdg-open", "open", "explorer"})
-            bin.add(name, "printf '%s\\n' \"$(basename \"$0\")\" \"$#\" \"$1\" > '" + record.toUtf8() + "'");
+            bin.add(name, "printf '%s\\n' \"$(basename \"$0\")\" \"$#\" \"$1\" > '"
+                              + record.toUtf8() + "'");
         dialog->openLogFolder();
         // The opener lives on its own; the dialog does not wait for it.
         const auto recorded = [&] {

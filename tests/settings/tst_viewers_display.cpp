@@ -1,11 +1,11 @@
-#include "settings/gpldialog.h"
 #include "config/configuration.h"
+#include "settings/gpldialog.h"
 #include "settings/helpdialog.h"
 #include "settings/settingsdialog.h"
 #include "settingstest.h"
 #include "support/fixturesettings.h"
-#include "webview/webview.h"
 #include "support/painted.h"
+#include "webview/webview.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -31,7 +31,8 @@ QString readStyleSheet()
 
 QImage shotOf(QWidget *w, const QString &name)
 {
-    const QImage shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height()).toImage();
+    const QImage shot =
+        w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height()).toImage();
     QDir().mkpath(KELVA_SCREENSHOT_DIR);
     shot.save(QStringLiteral(KELVA_SCREENSHOT_DIR "/%1.png").arg(name));
     return shot;
@@ -107,14 +108,16 @@ private slots:
         }
         for (QWidget *w : panel->findChildren<QWidget *>())
             if (w->isVisibleTo(panel))
-                QVERIFY2(panel->rect().contains(w->geometry()), qPrintable(w->metaObject()->className()));
+                QVERIFY2(panel->rect().contains(w->geometry()),
+                         qPrintable(w->metaObject()->className()));
         QCOMPARE(dialog.comboPythonVersionList->isVisible(), mode == "False");
     }
 
     void helpViewerShowsItsPage()
     {
-        kelva::webview::WebView *view = loadedView(m_folder->file("index.html"),
-                                          "<html><body><h1>Kelva Kılavuzu</h1><p>Yardım sayfası</p></body></html>");
+        kelva::webview::WebView *view =
+            loadedView(m_folder->file("index.html"),
+                       "<html><body><h1>Kelva Kılavuzu</h1><p>Yardım sayfası</p></body></html>");
         HelpDialog viewer(m_window.get(), view);
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -127,8 +130,8 @@ private slots:
 
     void aboutViewerClosesOnKapat()
     {
-        kelva::webview::WebView *view = loadedView(m_folder->file("license.html"),
-                                          "<html><body><h2>Lisans</h2><p>GPL</p></body></html>");
+        kelva::webview::WebView *view = loadedView(
+            m_folder->file("license.html"), "<html><body><h2>Lisans</h2><p>GPL</p></body></html>");
         GPLDialog viewer(m_window.get(), view, *m_settings);
         QPushButton *close = viewer.findChild<QPushButton *>("closeButton");
         QRect buttonArea;
@@ -143,7 +146,8 @@ private slots:
         viewer.exec();
         QVERIFY(!viewer.isVisible());
         // The fixed-width button stands at the right-hand end of its row, under the page.
-        QVERIFY2(buttonArea.right() > viewer.width() - 30, qPrintable(QString::number(buttonArea.right())));
+        QVERIFY2(buttonArea.right() > viewer.width() - 30,
+                 qPrintable(QString::number(buttonArea.right())));
         QVERIFY(buttonArea.top() > view->geometry().bottom());
         QCOMPARE(buttonArea.size(), QSize(100, 41));
     }

@@ -64,8 +64,8 @@ private slots:
             << snippetSubTopics << QStringList{"+T", "+T/A"} << QStringList{"T", "T/A"}
             << QStringList{"T", "T/A"};
         QTest::newRow("a sibling closes the sub-topic before it")
-            << snippetSubTopics << QStringList{"+T", "+T/A", "+T/B"}
-            << QStringList{"T", "T/B"} << QStringList{"T", "T/B"};
+            << snippetSubTopics << QStringList{"+T", "+T/A", "+T/B"} << QStringList{"T", "T/B"}
+            << QStringList{"T", "T/B"};
 
         const QString objectSubTopics = "{'f#a T': {'A': {'x': 's1'}, 'B': {'y': 's2'}}}";
         QTest::newRow("no way shorter than the line: nothing closes")
@@ -81,7 +81,8 @@ private slots:
 
         // Names shared between topics must not make a node close itself.
         QTest::newRow("sub-topics sharing a name")
-            << "{'f#a T0': 's0', 'f#b T1': {'Örnek': {'x': 's1'}}, 'f#c T2': {'Örnek': {'y': 's2'}}}"
+            << "{'f#a T0': 's0', 'f#b T1': {'Örnek': {'x': 's1'}}, 'f#c T2': {'Örnek': {'y': "
+               "'s2'}}}"
             << QStringList{"+T1", "+T2", "+T2/Örnek"} << QStringList{"T2", "T2/Örnek"}
             << QStringList{"T2", "T2/Örnek"};
         QTest::newRow("a sub-topic named like a top row")

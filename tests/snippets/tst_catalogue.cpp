@@ -15,8 +15,8 @@ QString summary(const QList<CatalogueEntry> &entries)
 {
     QStringList parts;
     for (const CatalogueEntry &e : entries)
-        parts << QStringLiteral("%1|%2|%3|%4").arg(e.text, e.jsonFile, e.icon,
-                                                   e.forceNewPage ? "new" : "any");
+        parts << QStringLiteral("%1|%2|%3|%4")
+                     .arg(e.text, e.jsonFile, e.icon, e.forceNewPage ? "new" : "any");
     return parts.join(QLatin1Char(';'));
 }
 
@@ -61,15 +61,13 @@ private slots:
             << QByteArray(R"({"Temel\nKomutlar": {"jsonfile": "sub/t.json", "icon": "i", "x": 1}})")
             << "Temel\nKomutlar|sub/t.json|i|any" << false;
         QTest::newRow("empty") << QByteArray("{}") << "" << false;
-        QTest::newRow("byte-order mark")
-            << QByteArray("\xEF\xBB\xBF{}") << "" << true;
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{}") << "" << true;
         QTest::newRow("second entry without icon")
-            << QByteArray(R"({"A": {"jsonfile": "a", "icon": "i"}, "B": {"jsonfile": "b"}})")
-            << "" << true;
+            << QByteArray(R"({"A": {"jsonfile": "a", "icon": "i"}, "B": {"jsonfile": "b"}})") << ""
+            << true;
         QTest::newRow("jsonfile not a text")
             << QByteArray(R"({"A": {"jsonfile": 3, "icon": "i"}})") << "" << true;
-        QTest::newRow("entry not an object")
-            << QByteArray(R"({"A": "a.json"})") << "" << true;
+        QTest::newRow("entry not an object") << QByteArray(R"({"A": "a.json"})") << "" << true;
         QTest::newRow("top level not an object") << QByteArray("[]") << "" << true;
         QTest::newRow("not JSON") << QByteArray("{\"A\": ") << "" << true;
         QTest::newRow("not UTF-8")
@@ -102,12 +100,22 @@ private slots:
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("helpId");
         QTest::addColumn<QString>("page");
-        QTest::newRow("page, anchor, text")
-            << "K/temel.html#girdi Kullanıcıdan Girdi" << "Kullanıcıdan Girdi"
-            << "K/temel.html#girdi" << "K/temel.html";
-        QTest::newRow("no blank") << "f#abc" << "f#abc" << "f#ab" << "f";
-        QTest::newRow("no hash") << "sayfa Metin" << "Metin" << "sayfa" << "sayfa Metin";
-        QTest::newRow("leading hash") << "#a Metin" << "Metin" << "#a" << "";
+        QTest::newRow("page, anchor, text") << "K/temel.html#girdi Kullanıcıdan Girdi"
+                                            << "Kullanıcıdan Girdi"
+                                            << "K/temel.html#girdi"
+                                            << "K/temel.html";
+        QTest::newRow("no blank") << "f#abc"
+                                  << "f#abc"
+                                  << "f#ab"
+                                  << "f";
+        QTest::newRow("no hash") << "sayfa Metin"
+                                 << "Metin"
+                                 << "sayfa"
+                                 << "sayfa Metin";
+        QTest::newRow("leading hash") << "#a Metin"
+                                      << "Metin"
+                                      << "#a"
+                                      << "";
     }
 
     void topicKey()

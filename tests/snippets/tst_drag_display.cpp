@@ -5,8 +5,8 @@
 #include "editor/codeeditor.h"
 #include "mainwindow/loggingaction.h"
 #include "snippettestutil.h"
-#include "windowfixture.h"
 #include "support/painted.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,19 +26,22 @@ using namespace kelva;
 
 namespace {
 
-
 // Presses the left button at `from`, moves in steps to `to` and lets go there.
 void startPointerDrag(QProcess &xdotool, const QPoint &from, const QPoint &to)
 {
     const auto at = [](const QPoint &p) {
-        return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y()),
-                           "sleep", "0.2"};
+        return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y()), "sleep",
+                           "0.2"};
     };
     QStringList args = at(from);
-    args << "mousedown" << "1" << "sleep" << "0.2";
+    args << "mousedown"
+         << "1"
+         << "sleep"
+         << "0.2";
     for (int step = 1; step <= 4; ++step)
         args << at(from + (to - from) * step / 4);
-    args << at(to + QPoint(4, 2)) << "mouseup" << "1";
+    args << at(to + QPoint(4, 2)) << "mouseup"
+         << "1";
     xdotool.start(QStringLiteral("xdotool"), args);
 }
 
@@ -93,12 +96,16 @@ void TestSnippetDrag::dragIntoEditor_data()
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("editorText");
-    QTest::newRow("into an empty page")
-        << "temel.json" << "Ekrana Yazdırma/Birden çok değer" << "";
-    QTest::newRow("beside code on the page")
-        << "temel.json" << "Ekrana Yazdırma/Merhaba Dünya" << "x = 1\n";
+    QTest::newRow("into an empty page") << "temel.json"
+                                        << "Ekrana Yazdırma/Birden çok değer"
+                                        << "";
+    QTest::newRow("beside code on the page") << "temel.json"
+                                             << "Ekrana Yazdırma/Merhaba Dünya"
+                                             << "x = 1\n";
     // A whole program goes onto an empty page.
-    QTest::newRow("whole program onto an empty page") << "kaplumbaga.json" << "" << "";
+    QTest::newRow("whole program onto an empty page") << "kaplumbaga.json"
+                                                      << ""
+                                                      << "";
 }
 
 void TestSnippetDrag::dragIntoEditor()
@@ -162,7 +169,8 @@ void TestSnippetDrag::dragIntoEditor()
 
     QTRY_VERIFY2(pad->text().contains(code), qPrintable(pad->text()));
     QVERIFY(pad->text().contains(editorText));
-    QTRY_COMPARE(test::logActions(w.usageLog().path()).value(recordsBefore), QStringLiteral("Sürükle: ") + code);
+    QTRY_COMPARE(test::logActions(w.usageLog().path()).value(recordsBefore),
+                 QStringLiteral("Sürükle: ") + code);
 }
 
 void TestSnippetDrag::wholeProgramRefusedOnAPageWithCode()
@@ -207,13 +215,13 @@ void TestSnippetDrag::wholeProgramRefusedOnAPageWithCode()
     // Nothing is dropped, and the learner is told to open a new page.
     QCOMPARE(pad->text(), QStringLiteral("x = 1\n"));
     QMessageBox *box = nullptr;
-    QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeWindow())) != nullptr
-                || [&] {
-                       for (QWidget *top : QApplication::topLevelWidgets())
-                           if ((box = qobject_cast<QMessageBox *>(top)) && top->isVisible())
-                               return true;
-                       return false;
-                   }());
+    QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeWindow())) != nullptr ||
+                [&] {
+                    for (QWidget *top : QApplication::topLevelWidgets())
+                        if ((box = qobject_cast<QMessageBox *>(top)) && top->isVisible())
+                            return true;
+                    return false;
+                }());
     QVERIFY(box->text().contains(QStringLiteral("yeni bir sayfa")));
     box->close();
 }

@@ -2,8 +2,8 @@
 // Set KELVA_SNIPPET_SHOTS to a folder to also save pictures of the open tree and of a
 // help page from the shipped data.
 
-#include "support/fixturesettings.h"
 #include "snippettestutil.h"
+#include "support/fixturesettings.h"
 #include "support/painted.h"
 
 #include "snippets/topictable.h"
@@ -67,8 +67,10 @@ private slots:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("url"); // relative to the help folder
-        QTest::newRow("display text") << "Konu A" << "K/a.html#iki";
-        QTest::newRow("a chat link's help id") << "K/a.html#bir" << "K/a.html#bir";
+        QTest::newRow("display text") << "Konu A"
+                                      << "K/a.html#iki";
+        QTest::newRow("a chat link's help id") << "K/a.html#bir"
+                                               << "K/a.html#bir";
     }
 
     void pageOfATopic()
@@ -204,5 +206,5 @@ int main(int argc, char **argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_helpdialog_display.moc"
 #include "support/fixturesettings.h"
+#include "tst_helpdialog_display.moc"

@@ -33,15 +33,33 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("file");     // relative to the help folder; "-" refused
         QTest::addColumn<QString>("fragment"); // "-" for none
-        QTest::newRow("page and anchor") << "K/f.html#a" << "K/f.html" << "a";
-        QTest::newRow("only the first anchor") << "K/f.html#a#b" << "K/f.html" << "a";
-        QTest::newRow("no anchor") << "K/f.html" << "K/f.html" << "-";
-        QTest::newRow("missing page inside") << "K/yok.html#a" << "K/yok.html" << "a";
-        QTest::newRow("dots that stay inside") << "K/../K/f.html#a" << "K/f.html" << "a";
-        QTest::newRow("the folder itself") << "#a" << "." << "a";
-        QTest::newRow("dots that leave") << "../../etc/passwd#x" << "-" << "-";
-        QTest::newRow("dots to a sibling") << "../secret.html" << "-" << "-";
-        QTest::newRow("link that leaves") << "K/link.html#a" << "-" << "-";
+        QTest::newRow("page and anchor") << "K/f.html#a"
+                                         << "K/f.html"
+                                         << "a";
+        QTest::newRow("only the first anchor") << "K/f.html#a#b"
+                                               << "K/f.html"
+                                               << "a";
+        QTest::newRow("no anchor") << "K/f.html"
+                                   << "K/f.html"
+                                   << "-";
+        QTest::newRow("missing page inside") << "K/yok.html#a"
+                                             << "K/yok.html"
+                                             << "a";
+        QTest::newRow("dots that stay inside") << "K/../K/f.html#a"
+                                               << "K/f.html"
+                                               << "a";
+        QTest::newRow("the folder itself") << "#a"
+                                           << "."
+                                           << "a";
+        QTest::newRow("dots that leave") << "../../etc/passwd#x"
+                                         << "-"
+                                         << "-";
+        QTest::newRow("dots to a sibling") << "../secret.html"
+                                           << "-"
+                                           << "-";
+        QTest::newRow("link that leaves") << "K/link.html#a"
+                                          << "-"
+                                          << "-";
     }
 
     void helpPageUrl()

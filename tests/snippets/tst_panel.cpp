@@ -1,8 +1,8 @@
 // The snippet panel on a small fixture catalogue: its buttons, the category choices by
 // click and arrow, the loading of trees, and what a bad data file does.
 
-#include "support/fixturesettings.h"
 #include "snippettestutil.h"
+#include "support/fixturesettings.h"
 
 #include "snippets/menubutton.h"
 #include "snippets/uclmmenus.h"
@@ -64,14 +64,13 @@ QString plain(const char *colour, int size)
 QString styleCodes(const UcLMMenus &panel, int size)
 {
     // At 10 pt the arrows' styles equal the others; the later entries win.
-    const QMap<QString, QChar> codes{
-        {plain("#6b899f", 10), 'a'},
-        {plain("#394b58", 10), 'n'},
-        {plain("#6b899f", size), 'A'},
-        {plain("#394b58", size), 'N'},
-        {QStringLiteral("QToolButton {%1}\nQToolButton:hover {%2}\n")
-             .arg(plain("#394b58", size), plain("#6b899f", size)),
-         'H'}};
+    const QMap<QString, QChar> codes{{plain("#6b899f", 10), 'a'},
+                                     {plain("#394b58", 10), 'n'},
+                                     {plain("#6b899f", size), 'A'},
+                                     {plain("#394b58", size), 'N'},
+                                     {QStringLiteral("QToolButton {%1}\nQToolButton:hover {%2}\n")
+                                          .arg(plain("#394b58", size), plain("#6b899f", size)),
+                                      'H'}};
     QString out;
     for (QToolButton *button : panel.toolButtons)
         out += codes.value(button->styleSheet(), QLatin1Char('?'));
@@ -144,23 +143,35 @@ private slots:
     {
         QTest::addColumn<QStringList>("steps"); // "1".."3" click a button; "down", "up"
         QTest::addColumn<int>("active");
-        QTest::addColumn<int>("width");         // 0: not fixed yet
-        QTest::addColumn<QString>("arrows");    // "u" up shown, "d" down shown
+        QTest::addColumn<int>("width");      // 0: not fixed yet
+        QTest::addColumn<QString>("arrows"); // "u" up shown, "d" down shown
         QTest::addColumn<QString>("styles");
         QTest::addColumn<int>("calls");
 
-        QTest::newRow("start") << QStringList() << 1 << 0 << "d" << "AHH" << 0;
-        QTest::newRow("first click opens") << QStringList{"1"} << 1 << 427 << "d" << "AHH" << 1;
-        QTest::newRow("click again closes") << QStringList{"1", "1"} << 1 << 115 << "d" << "AHH" << 2;
-        QTest::newRow("third click opens") << QStringList{"1", "1", "1"} << 1 << 427 << "d" << "AHH" << 3;
-        QTest::newRow("open tree stays open") << QStringList{"2", "3"} << 3 << 427 << "d" << "NNA" << 2;
-        QTest::newRow("closed tree opens") << QStringList{"2", "2", "3"} << 3 << 427 << "d" << "NNA" << 3;
-        QTest::newRow("down") << QStringList{"down"} << 2 << 427 << "ud" << "nAH" << 1;
-        QTest::newRow("down to the end") << QStringList{"down", "down"} << 3 << 427 << "u" << "nnA" << 2;
-        QTest::newRow("down at the end") << QStringList{"down", "down", "down"} << 3 << 427 << "u" << "nnA" << 2;
-        QTest::newRow("down, up") << QStringList{"down", "up"} << 1 << 427 << "d" << "AnH" << 2;
-        QTest::newRow("up at the start") << QStringList{"up"} << 1 << 0 << "d" << "AHH" << 0;
-        QTest::newRow("a click moves no arrow") << QStringList{"3", "down"} << 3 << 427 << "" << "NHA" << 1;
+        QTest::newRow("start") << QStringList() << 1 << 0 << "d"
+                               << "AHH" << 0;
+        QTest::newRow("first click opens") << QStringList{"1"} << 1 << 427 << "d"
+                                           << "AHH" << 1;
+        QTest::newRow("click again closes") << QStringList{"1", "1"} << 1 << 115 << "d"
+                                            << "AHH" << 2;
+        QTest::newRow("third click opens") << QStringList{"1", "1", "1"} << 1 << 427 << "d"
+                                           << "AHH" << 3;
+        QTest::newRow("open tree stays open") << QStringList{"2", "3"} << 3 << 427 << "d"
+                                              << "NNA" << 2;
+        QTest::newRow("closed tree opens") << QStringList{"2", "2", "3"} << 3 << 427 << "d"
+                                           << "NNA" << 3;
+        QTest::newRow("down") << QStringList{"down"} << 2 << 427 << "ud"
+                              << "nAH" << 1;
+        QTest::newRow("down to the end") << QStringList{"down", "down"} << 3 << 427 << "u"
+                                         << "nnA" << 2;
+        QTest::newRow("down at the end") << QStringList{"down", "down", "down"} << 3 << 427 << "u"
+                                         << "nnA" << 2;
+        QTest::newRow("down, up") << QStringList{"down", "up"} << 1 << 427 << "d"
+                                  << "AnH" << 2;
+        QTest::newRow("up at the start") << QStringList{"up"} << 1 << 0 << "d"
+                                         << "AHH" << 0;
+        QTest::newRow("a click moves no arrow") << QStringList{"3", "down"} << 3 << 427 << ""
+                                                << "NHA" << 1;
     }
 
     void categoryChoices()
@@ -354,5 +365,5 @@ private slots:
 };
 
 QTEST_MAIN(TestPanel)
-#include "tst_panel.moc"
 #include "support/fixturesettings.h"
+#include "tst_panel.moc"

@@ -63,8 +63,7 @@ private slots:
         QCOMPARE(model->columnCount(), 2);
         QCOMPARE(model->rowCount(), 3);
         QCOMPARE(tree.rootTexts, QStringList({"T", "Boş", "Tek"}));
-        QCOMPARE(wayTexts(tree.ways),
-                 QStringList({"T>A>B", "T>A>C", "T>D", "Tek"}));
+        QCOMPARE(wayTexts(tree.ways), QStringList({"T>A>B", "T>A>C", "T>D", "Tek"}));
         QCOMPARE(tree.snippets, QStringList({"s1", "s2", "s3\nikinci", "s4"}));
 
         const QModelIndex top = indexAt(model, "T");
@@ -116,10 +115,14 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("text"); // "" for no format at all
-        QTest::newRow("snippet, line breaks kept") << "T/A/a = 1\nprint(a)" << "a = 1\nprint(a)";
-        QTest::newRow("topic") << "T" << "";
-        QTest::newRow("sub-topic") << "T/A" << "";
-        QTest::newRow("sub-topic named like an earlier snippet") << "T/print(1)" << "print(1)";
+        QTest::newRow("snippet, line breaks kept") << "T/A/a = 1\nprint(a)"
+                                                   << "a = 1\nprint(a)";
+        QTest::newRow("topic") << "T"
+                               << "";
+        QTest::newRow("sub-topic") << "T/A"
+                                   << "";
+        QTest::newRow("sub-topic named like an earlier snippet") << "T/print(1)"
+                                                                 << "print(1)";
     }
 
     void dragCarriesOnlySnippets()

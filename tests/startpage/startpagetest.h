@@ -1,12 +1,12 @@
 #pragma once
 
 #include "config/configuration.h"
-#include "support/fixturesettings.h"
 #include "core/report.h"
 #include "startpage/startpagehost.h"
 #include "support/capturedstdout.h"
-#include "support/testenv.h"
+#include "support/fixturesettings.h"
 #include "support/modalanswer.h"
+#include "support/testenv.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -97,21 +97,20 @@ struct FakePython
     {
         writeText(dir + QStringLiteral("/import_err"), importStderr);
         writeText(dir + QStringLiteral("/pip_err"), pipStderr);
-        return writeScript(
-            dir + QStringLiteral("/python"),
-            QStringLiteral("d='%1'\n"
-                           "if [ \"$1\" = \"-c\" ]; then\n"
-                           "  cat \"$d/import_err\" >&2\n"
-                           "  exit %2\n"
-                           "fi\n"
-                           "printf '%s\\n' \"$@\" > \"$d/argv\"\n"
-                           "cat \"$d/pip_err\" >&2\n"
-                           "sleep %3\n"
-                           "exit %4\n")
-                .arg(dir)
-                .arg(importExit)
-                .arg(pipSleep)
-                .arg(pipExit));
+        return writeScript(dir + QStringLiteral("/python"),
+                           QStringLiteral("d='%1'\n"
+                                          "if [ \"$1\" = \"-c\" ]; then\n"
+                                          "  cat \"$d/import_err\" >&2\n"
+                                          "  exit %2\n"
+                                          "fi\n"
+                                          "printf '%s\\n' \"$@\" > \"$d/argv\"\n"
+                                          "cat \"$d/pip_err\" >&2\n"
+                                          "sleep %3\n"
+                                          "exit %4\n")
+                               .arg(dir)
+                               .arg(importExit)
+                               .arg(pipSleep)
+                               .arg(pipExit));
     }
 
     static void writeText(const QString &path, const QString &text)
@@ -176,7 +175,10 @@ private:
         if (!box || !box->isVisible() || box == m_last || ignore(box))
             return;
         const QString wanted = m_buttons.takeFirst();
-        texts << QTextDocumentFragment::fromHtml(box->text()).toPlainText().remove(QChar(0xFFFC)).trimmed();
+        texts << QTextDocumentFragment::fromHtml(box->text())
+                     .toPlainText()
+                     .remove(QChar(0xFFFC))
+                     .trimmed();
         m_last = box;
         for (QAbstractButton *button : box->buttons()) {
             if (button->text().remove(QLatin1Char('&')) == wanted) {
@@ -236,10 +238,11 @@ inline const QString SystemPython = QStringLiteral("/usr/bin/python3");
 inline bool systemPythonIsManaged()
 {
     QProcess managed;
-    managed.start(SystemPython, {QStringLiteral("-c"),
-                                 QStringLiteral("import sys, sysconfig, os; sys.exit(0 if os.path.exists("
-                                                "os.path.join(sysconfig.get_path('stdlib'), "
-                                                "'EXTERNALLY-MANAGED')) else 1)")});
+    managed.start(SystemPython,
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import sys, sysconfig, os; sys.exit(0 if os.path.exists("
+                                  "os.path.join(sysconfig.get_path('stdlib'), "
+                                  "'EXTERNALLY-MANAGED')) else 1)")});
     return managed.waitForFinished(30000) && managed.exitCode() == 0;
 }
 
@@ -248,7 +251,8 @@ inline QString askPython(const QString &python, const QString &code)
 {
     QProcess run;
     run.start(python, {QStringLiteral("-c"), code});
-    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit
+        || run.exitCode() != 0)
         return QString();
     return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
 }
@@ -259,7 +263,8 @@ inline QString askPython(const QString &python, const QString &code)
 // path, or an empty text when it could not be laid out.
 inline QString systemPythonWithoutEnsurepip(const QString &folder)
 {
-    const QString stdlib = askPython(SystemPython, QStringLiteral("import sysconfig; print(sysconfig.get_path('stdlib'))"));
+    const QString stdlib = askPython(
+        SystemPython, QStringLiteral("import sysconfig; print(sysconfig.get_path('stdlib'))"));
     const QString program = QFileInfo(SystemPython).canonicalFilePath();
     if (stdlib.isEmpty() || program.isEmpty() || !stdlib.startsWith(QStringLiteral("/usr/lib/")))
         return QString();
@@ -272,8 +277,10 @@ inline QString systemPythonWithoutEnsurepip(const QString &folder)
     if (!QFile::copy(program, python))
         return QString();
     const QDir source(stdlib);
-    for (const QString &entry : source.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
-        if (entry != QLatin1String("ensurepip") && !QFile::link(source.filePath(entry), copy + '/' + entry))
+    for (const QString &entry :
+         source.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        if (entry != QLatin1String("ensurepip")
+            && !QFile::link(source.filePath(entry), copy + '/' + entry))
             return QString();
     }
     return python;

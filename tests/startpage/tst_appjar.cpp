@@ -118,16 +118,24 @@ void TestAppJar::indexBase_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("base");
-    QTest::newRow("unset") << "" << "https://pypi.org";
-    QTest::newRow("loopback http") << "http://127.0.0.1:8080/" << "http://127.0.0.1:8080";
-    QTest::newRow("localhost") << "http://localhost:9/index" << "http://localhost:9/index";
-    QTest::newRow("ipv6 loopback") << "http://[::1]:9" << "http://[::1]:9";
+    QTest::newRow("unset") << ""
+                           << "https://pypi.org";
+    QTest::newRow("loopback http") << "http://127.0.0.1:8080/"
+                                   << "http://127.0.0.1:8080";
+    QTest::newRow("localhost") << "http://localhost:9/index"
+                               << "http://localhost:9/index";
+    QTest::newRow("ipv6 loopback") << "http://[::1]:9"
+                                   << "http://[::1]:9";
     QTest::newRow("https mirror") << "https://mirror.okul.example/pypi"
                                   << "https://mirror.okul.example/pypi";
-    QTest::newRow("plain http elsewhere") << "http://mirror.okul.example" << "https://pypi.org";
-    QTest::newRow("lookalike host") << "http://127.0.0.1.example.com" << "https://pypi.org";
-    QTest::newRow("credentials") << "https://u:p@mirror.example" << "https://pypi.org";
-    QTest::newRow("other scheme") << "file:///tmp/index" << "https://pypi.org";
+    QTest::newRow("plain http elsewhere") << "http://mirror.okul.example"
+                                          << "https://pypi.org";
+    QTest::newRow("lookalike host") << "http://127.0.0.1.example.com"
+                                    << "https://pypi.org";
+    QTest::newRow("credentials") << "https://u:p@mirror.example"
+                                 << "https://pypi.org";
+    QTest::newRow("other scheme") << "file:///tmp/index"
+                                  << "https://pypi.org";
 }
 
 void TestAppJar::indexBase()
@@ -178,7 +186,8 @@ void TestAppJar::check_data()
     // The failure box says why, never the heading alone.
     const QString unset = QStringLiteral("Bir Hata ile karşılaşıldı\nAyarlarda bir Python "
                                          "yorumlayıcısı seçili değil.");
-    const QString broken = QStringLiteral("Bir Hata ile karşılaşıldı\nSeçili Python yorumlayıcısı (");
+    const QString broken =
+        QStringLiteral("Bir Hata ile karşılaşıldı\nSeçili Python yorumlayıcısı (");
     QTest::newRow("no interpreter set") << "" << QStringList{unset};
     QTest::newRow("no such interpreter") << "?" << QStringList{broken};
     QTest::newRow("hangs") << "sleep 30" << QStringList{broken};
@@ -217,7 +226,8 @@ void TestAppJar::check()
     if (!boxes.isEmpty() && boxes.first() == "offer")
         QVERIFY(script_.texts.first().contains(QStringLiteral("appJar paketi bulunmuyor")));
     else if (!boxes.isEmpty())
-        QVERIFY2(script_.texts.first().startsWith(boxes.first()), qPrintable(script_.texts.first()));
+        QVERIFY2(script_.texts.first().startsWith(boxes.first()),
+                 qPrintable(script_.texts.first()));
     QVERIFY(page.isVisible()); // the page follows whatever the check said
 }
 
@@ -273,10 +283,10 @@ void TestAppJar::earlyCheckIsHandedOver()
 
 void TestAppJar::installer_data()
 {
-    QTest::addColumn<QString>("base");      // below the local index; "closed" a dead port
+    QTest::addColumn<QString>("base"); // below the local index; "closed" a dead port
     QTest::addColumn<int>("pipExit");
     QTest::addColumn<QString>("pipStderr");
-    QTest::addColumn<int>("importExit");    // the check after pip
+    QTest::addColumn<int>("importExit"); // the check after pip
     QTest::addColumn<bool>("pipRuns");
     QTest::addColumn<bool>("installed");
     QTest::addColumn<QString>("says");
@@ -286,26 +296,24 @@ void TestAppJar::installer_data()
                                << "ERROR: No matching distribution found for appJar==0.94.0" << 0
                                << true << false << "seçilen sürümü bulunamadı";
     QTest::newRow("pip exit 2") << "good" << 2 << "" << 0 << true << false << "kurulamadı";
-    QTest::newRow("externally managed")
-        << "good" << 1 << "error: externally-managed-environment" << 0 << true << false
-        << "başka bir Python yorumlayıcısı";
+    QTest::newRow("externally managed") << "good" << 1 << "error: externally-managed-environment"
+                                        << 0 << true << false << "başka bir Python yorumlayıcısı";
     // pip's own words are printed, never shown.
-    QTest::newRow("pip text stays out") << "good" << 1 << "ERROR: <b>bad</b>" << 0 << true
-                                        << false << "bir hatayla sonlandı";
+    QTest::newRow("pip text stays out")
+        << "good" << 1 << "ERROR: <b>bad</b>" << 0 << true << false << "bir hatayla sonlandı";
     QTest::newRow("installed but not importable")
         << "good" << 0 << "" << 1 << true << false << "tkinter";
-    QTest::newRow("version answer missing") << "nojson" << 0 << "" << 0 << false << false
-                                            << "sürüm bilgisi";
-    QTest::newRow("version answer not JSON") << "notjson" << 0 << "" << 0 << false << false
-                                             << "sürüm bilgisi";
-    QTest::newRow("no version") << "noversion" << 0 << "" << 0 << false << false
-                                << "sürüm bilgisi";
-    QTest::newRow("version is not a number") << "badversion" << 0 << "" << 0 << false << false
-                                             << "sürüm bilgisi";
-    QTest::newRow("probe 404, no archive") << "nothere" << 0 << "" << 0 << false << false
-                                           << "Çevrimdışı kurulum dosyası bulunamadı";
-    QTest::newRow("no network, no archive") << "closed" << 0 << "" << 0 << false << false
-                                            << "Çevrimdışı kurulum dosyası bulunamadı";
+    QTest::newRow("version answer missing")
+        << "nojson" << 0 << "" << 0 << false << false << "sürüm bilgisi";
+    QTest::newRow("version answer not JSON")
+        << "notjson" << 0 << "" << 0 << false << false << "sürüm bilgisi";
+    QTest::newRow("no version") << "noversion" << 0 << "" << 0 << false << false << "sürüm bilgisi";
+    QTest::newRow("version is not a number")
+        << "badversion" << 0 << "" << 0 << false << false << "sürüm bilgisi";
+    QTest::newRow("probe 404, no archive")
+        << "nothere" << 0 << "" << 0 << false << false << "Çevrimdışı kurulum dosyası bulunamadı";
+    QTest::newRow("no network, no archive")
+        << "closed" << 0 << "" << 0 << false << false << "Çevrimdışı kurulum dosyası bulunamadı";
 }
 
 void TestAppJar::installer()
@@ -357,9 +365,8 @@ void TestAppJar::offlineArchiveGoesToPipLiterally()
     QVERIFY(finished.wait(20000));
 
     QVERIFY(installer.outcome().installed);
-    QCOMPARE(recordedPipArguments(),
-             (QStringList{"-m", "pip", "install", "--no-index", "--disable-pip-version-check",
-                          archive}));
+    QCOMPARE(recordedPipArguments(), (QStringList{"-m", "pip", "install", "--no-index",
+                                                  "--disable-pip-version-check", archive}));
     const QStringList stray = QDir(scratch->path()).entryList({"pwned*"});
     QVERIFY2(stray.isEmpty(), qPrintable(stray.join(' ')));
 }

@@ -142,8 +142,8 @@ void TestAppJarVenv::systemInterpreterGetsKelvasOwnEnvironment()
     if (!askPython(SystemPython, "import appJar; print('ok')").isEmpty())
         QSKIP("the system interpreter has appJar already");
     // Without ensurepip, as on a machine without python3-venv.
-    const QString python = ensurepip ? SystemPython
-                                     : systemPythonWithoutEnsurepip(folder->home() + "/nopip");
+    const QString python =
+        ensurepip ? SystemPython : systemPythonWithoutEnsurepip(folder->home() + "/nopip");
     QVERIFY(!python.isEmpty());
     qputenv("KELVA_PACKAGE_INDEX", index->url().toUtf8());
     setSelectedPython(python);

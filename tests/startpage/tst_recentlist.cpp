@@ -20,7 +20,8 @@ using namespace kelva::test;
 
 namespace {
 
-QByteArray entry(const QString &name, const QString &path, const QString &date = "01/02/2026 10:11:12")
+QByteArray entry(const QString &name, const QString &path,
+                 const QString &date = "01/02/2026 10:11:12")
 {
     return QStringLiteral(R"({"filename": "%1", "filepath": "%2", "opendate": "%3"})")
         .arg(name, path, date)
@@ -67,7 +68,8 @@ private:
     QString storePath() const { return folder->file("Data/recents.json"); }
     void setFlag(const QString &value)
     {
-        kelva::config::Configuration::fromDisk().updateConfig("PreferenceRecent", "prefrecent", value);
+        kelva::config::Configuration::fromDisk().updateConfig("PreferenceRecent", "prefrecent",
+                                                              value);
     }
 
     std::unique_ptr<ProgramFolder> folder;
@@ -100,8 +102,8 @@ void TestRecentList::loadsTheStore_data()
                                   entry("c.py", "/x/c.py")};
     QTest::newRow("no store") << QByteArray() << "second" << QStringList{} << true << 0;
     QTest::newRow("first run empties") << store(three) << "first" << QStringList{} << true << 0;
-    QTest::newRow("three entries") << store(three) << "second"
-                                   << QStringList{"a.py", "b.py", "c.py"} << false << 0;
+    QTest::newRow("three entries")
+        << store(three) << "second" << QStringList{"a.py", "b.py", "c.py"} << false << 0;
     QTest::newRow("second lacks opendate")
         << store({entry("a.py", "/x/a.py"), R"({"filename": "b.py", "filepath": "/x/b.py"})",
                   entry("c.py", "/x/c.py")})
@@ -145,8 +147,9 @@ void TestRecentList::loadsTheStore()
     if (content.isEmpty() || flag == "first")
         QCOMPARE(folder->read("Data/recents.json"), QByteArray("{\"files\": []}"));
     if (flag == "first")
-        QCOMPARE(kelva::config::Configuration::fromDisk().getParam("PreferenceRecent", "prefrecent"),
-                 QStringLiteral("second"));
+        QCOMPARE(
+            kelva::config::Configuration::fromDisk().getParam("PreferenceRecent", "prefrecent"),
+            QStringLiteral("second"));
 }
 
 void TestRecentList::missingFlagDoesNotStopStartUp()
@@ -193,10 +196,9 @@ void TestRecentList::missingFileRemoval()
     const QString kept = scratch->path() + "/kept.py";
     QFile(kept).open(QIODevice::WriteOnly);
     // Two entries for the same lost file: only the first goes. Non-ASCII stays escaped.
-    const QByteArray before = store({entry("gone.py", "/nowhere/gone.py", "1"),
-                                     entry("kept.py", kept),
-                                     entry("gone.py", "/nowhere/gone.py", "2"),
-                                     entry("\\u00e7.py", "/x/\\u00e7.py")});
+    const QByteArray before =
+        store({entry("gone.py", "/nowhere/gone.py", "1"), entry("kept.py", kept),
+               entry("gone.py", "/nowhere/gone.py", "2"), entry("\\u00e7.py", "/x/\\u00e7.py")});
     folder->write("Data/recents.json", before);
 
     FakeHost host;

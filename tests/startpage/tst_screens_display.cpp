@@ -69,10 +69,12 @@ void TestScreens::pageOnScreen()
     ProgramFolder folder;
     QTemporaryDir scratch;
     setSelectedPython(FakePython{}.write(scratch.path()));
-    kelva::config::Configuration::fromDisk().updateConfig("PreferenceRecent", "prefrecent", "second");
+    kelva::config::Configuration::fromDisk().updateConfig("PreferenceRecent", "prefrecent",
+                                                          "second");
     if (withRecents)
-        folder.write("Data/recents.json",
-                     R"({"files": [{"filename": "kaplumbaga.py", "filepath": "/home/ogrenci/Belgeler/KelvaKutu/kaplumbaga.py", "opendate": "21/12/2026 09:05:00"}, {"filename": "hesap_makinesi_uzun_bir_ad.py", "filepath": "/home/ogrenci/Belgeler/KelvaKutu/dersler/hafta_12/hesap_makinesi_uzun_bir_ad.py", "opendate": "20/12/2026 14:30:12"}]})");
+        folder.write(
+            "Data/recents.json",
+            R"({"files": [{"filename": "kaplumbaga.py", "filepath": "/home/ogrenci/Belgeler/KelvaKutu/kaplumbaga.py", "opendate": "21/12/2026 09:05:00"}, {"filename": "hesap_makinesi_uzun_bir_ad.py", "filepath": "/home/ogrenci/Belgeler/KelvaKutu/dersler/hafta_12/hesap_makinesi_uzun_bir_ad.py", "opendate": "20/12/2026 14:30:12"}]})");
     qApp->setStyleSheet(readStyleSheet());
 
     FakeHost host;
@@ -81,8 +83,10 @@ void TestScreens::pageOnScreen()
     QVERIFY(kelva::test::painted(&page));
 
     const QRect onScreen(page.pos(), page.size());
-    const QImage shot = page.screen()->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(),
-                                                  onScreen.height()).toImage();
+    const QImage shot =
+        page.screen()
+            ->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height())
+            .toImage();
     QDir().mkpath(KELVA_SCREENSHOT_DIR);
     shot.save(QStringLiteral(KELVA_SCREENSHOT_DIR "/startpage-%1.png")
                   .arg(withRecents ? "recents" : "empty"));
@@ -126,9 +130,9 @@ void TestScreens::installerBoxOnScreen()
     QDir().mkpath(scratch.path() + "/Data/packages");
     QFile(kelva::packages::AppJarInstaller::archivePath(scratch.path() + "/"))
         .open(QIODevice::WriteOnly);
-    kelva::packages::AppJarInstaller installer(
-        {python.write(scratch.path()), scratch.path() + "/", QUrl("http://127.0.0.1:9"),
-         kelva::packages::appJarTimeouts()});
+    kelva::packages::AppJarInstaller installer({python.write(scratch.path()), scratch.path() + "/",
+                                                QUrl("http://127.0.0.1:9"),
+                                                kelva::packages::appJarTimeouts()});
     kelva::packages::LoadingMessageBox box;
     box.applyLook(QFont(QStringLiteral("DejaVu Sans"), 16));
     QImage shot;

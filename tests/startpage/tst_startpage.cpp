@@ -103,10 +103,14 @@ void TestStartPage::closeButtonText_data()
 {
     QTest::addColumn<QString>("system");
     QTest::addColumn<QString>("text");
-    QTest::newRow("windows") << "windows" << "r";
-    QTest::newRow("empty") << "" << "X";
-    QTest::newRow("mate") << "mate" << "X";
-    QTest::newRow("capital") << "Windows" << "X";
+    QTest::newRow("windows") << "windows"
+                             << "r";
+    QTest::newRow("empty") << ""
+                           << "X";
+    QTest::newRow("mate") << "mate"
+                          << "X";
+    QTest::newRow("capital") << "Windows"
+                             << "X";
 }
 
 void TestStartPage::closeButtonText()
@@ -143,11 +147,11 @@ void TestStartPage::commandLine_data()
     QTest::newRow("no argument") << QStringList{} << false << QStringList{} << true << false;
     QTest::newRow("existing file") << QStringList{"@/odev.py"} << false
                                    << QStringList{"open:@/odev.py", "show"} << false << false;
-    QTest::newRow("only the first counts") << QStringList{"@/odev.py", "@/missing.py"} << false
-                                           << QStringList{"open:@/odev.py", "show"} << false
-                                           << false;
-    QTest::newRow("folder") << QStringList{"@"} << false << QStringList{"open:@", "show"}
-                            << false << false;
+    QTest::newRow("only the first counts")
+        << QStringList{"@/odev.py", "@/missing.py"} << false
+        << QStringList{"open:@/odev.py", "show"} << false << false;
+    QTest::newRow("folder") << QStringList{"@"} << false << QStringList{"open:@", "show"} << false
+                            << false;
     QTest::newRow("missing") << QStringList{"@/missing.py"} << false << QStringList{} << true
                              << true;
     QTest::newRow("relative from the launch folder")
@@ -188,8 +192,8 @@ void TestStartPage::commandLine()
     QCOMPARE(host.calls, expected);
     QCOMPARE(page.isVisible(), pageVisible);
     QCOMPARE(host.window.isVisible(), !pageVisible);
-    QCOMPARE(boxes.texts, notFoundBox ? QStringList{QStringLiteral("Dosya bulunamadı")}
-                                      : QStringList{});
+    QCOMPARE(boxes.texts,
+             notFoundBox ? QStringList{QStringLiteral("Dosya bulunamadı")} : QStringList{});
     QCOMPARE(page.lw_menu->count(), 4);
 }
 
@@ -256,8 +260,8 @@ void TestStartPage::helpEntryOpensHelpOnEveryRelease()
     QCOMPARE(help->contentsMargins().left(), 260);
 
     int expected = 0;
-    for (QWidget *target : {static_cast<QWidget *>(help->frame),
-                            static_cast<QWidget *>(help->lbl_title)}) {
+    for (QWidget *target :
+         {static_cast<QWidget *>(help->frame), static_cast<QWidget *>(help->lbl_title)}) {
         for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
             QTest::mousePress(target, button);
             QTest::mouseRelease(target, button);

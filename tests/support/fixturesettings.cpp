@@ -7,8 +7,7 @@ namespace kelva::test {
 
 FixtureSettings::FixtureSettings()
     : m_settings(std::make_unique<config::Settings>())
-{
-}
+{}
 
 FixtureSettings::~FixtureSettings() = default;
 

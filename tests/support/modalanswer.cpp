@@ -44,24 +44,28 @@ void onNextModal(std::function<void(QWidget *)> action, int timeoutMs)
 
 void answerNextModal(const QString &buttonText, int timeoutMs)
 {
-    onNextModal([buttonText](QWidget *modal) {
-        const auto buttons = modal->findChildren<QAbstractButton *>();
-        for (QAbstractButton *button : buttons) {
-            if (plainText(button->text()) == plainText(buttonText)) {
-                button->click();
-                return;
+    onNextModal(
+        [buttonText](QWidget *modal) {
+            const auto buttons = modal->findChildren<QAbstractButton *>();
+            for (QAbstractButton *button : buttons) {
+                if (plainText(button->text()) == plainText(buttonText)) {
+                    button->click();
+                    return;
+                }
             }
-        }
-        qWarning("modal window has no button \"%s\"", qPrintable(buttonText));
-    }, timeoutMs);
+            qWarning("modal window has no button \"%s\"", qPrintable(buttonText));
+        },
+        timeoutMs);
 }
 
 void escapeNextModal(int timeoutMs)
 {
-    onNextModal([](QWidget *modal) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(modal, &press);
-    }, timeoutMs);
+    onNextModal(
+        [](QWidget *modal) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(modal, &press);
+        },
+        timeoutMs);
 }
 
 } // namespace kelva::widgets::testing

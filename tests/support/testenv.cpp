@@ -34,9 +34,9 @@ bool copyTree(const QString &from, const QString &to)
 }
 
 ProgramFolder::ProgramFolder(bool withData)
-    : m_oldHome(qgetenv("HOME"))
-    , m_oldDataHome(qgetenv("XDG_DATA_HOME"))
-    , m_hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+    : m_oldHome(qgetenv("HOME")),
+      m_oldDataHome(qgetenv("XDG_DATA_HOME")),
+      m_hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
 {
     if (withData)
         copyTree(QStringLiteral(KELVA_DATA_SOURCE), m_dir.path());
@@ -57,8 +57,14 @@ ProgramFolder::~ProgramFolder()
         qunsetenv("XDG_DATA_HOME");
 }
 
-QString ProgramFolder::path() const { return m_dir.path() + "/"; }
-QString ProgramFolder::home() const { return m_home.path(); }
+QString ProgramFolder::path() const
+{
+    return m_dir.path() + "/";
+}
+QString ProgramFolder::home() const
+{
+    return m_home.path();
+}
 
 void ProgramFolder::write(const QString &relative, const QByteArray &bytes) const
 {

@@ -18,8 +18,8 @@ public:
     ProgramFolder(const ProgramFolder &) = delete;
     ProgramFolder &operator=(const ProgramFolder &) = delete;
 
-    QString path() const;      // with a trailing "/"
-    QString home() const;      // the temporary HOME
+    QString path() const; // with a trailing "/"
+    QString home() const; // the temporary HOME
     QString file(const QString &relative) const { return path() + relative; }
 
     // Writes a file below the program folder, creating its folders.

@@ -15,18 +15,24 @@ namespace kelva::test {
 inline const QSet<QString> &englishWords()
 {
     static const QSet<QString> words{
-        "the", "a", "an", "is", "are", "was", "were", "be", "been", "not", "no", "could",
-        "can", "cannot", "did", "does", "has", "have", "had", "of", "to", "for", "from",
-        "with", "by", "this", "that", "its", "and", "or", "but", "as", "into", "than",
-        "error", "errors", "failed", "failure", "fail", "found", "refused", "connection",
-        "connect", "timeout", "timed", "answer", "answered", "version", "versions", "package",
-        "packages", "permission", "denied", "network", "host", "unknown", "invalid", "unable",
-        "missing", "file", "directory", "such", "requirement", "satisfies", "matching",
-        "distribution", "externally", "managed", "environment", "process", "crashed",
-        "started", "start", "exit", "code", "reply", "request", "server", "note", "subprocess",
-        "originates", "install", "installed", "uninstall", "successfully", "warning",
-        "retrying", "time", "out", "remote", "closed", "operation", "canceled", "cancelled",
-        "read", "write", "access", "exists", "exist", "none", "null", "true", "false", "ok"};
+        "the",          "a",          "an",          "is",         "are",       "was",
+        "were",         "be",         "been",        "not",        "no",        "could",
+        "can",          "cannot",     "did",         "does",       "has",       "have",
+        "had",          "of",         "to",          "for",        "from",      "with",
+        "by",           "this",       "that",        "its",        "and",       "or",
+        "but",          "as",         "into",        "than",       "error",     "errors",
+        "failed",       "failure",    "fail",        "found",      "refused",   "connection",
+        "connect",      "timeout",    "timed",       "answer",     "answered",  "version",
+        "versions",     "package",    "packages",    "permission", "denied",    "network",
+        "host",         "unknown",    "invalid",     "unable",     "missing",   "file",
+        "directory",    "such",       "requirement", "satisfies",  "matching",  "distribution",
+        "externally",   "managed",    "environment", "process",    "crashed",   "started",
+        "start",        "exit",       "code",        "reply",      "request",   "server",
+        "note",         "subprocess", "originates",  "install",    "installed", "uninstall",
+        "successfully", "warning",    "retrying",    "time",       "out",       "remote",
+        "closed",       "operation",  "canceled",    "cancelled",  "read",      "write",
+        "access",       "exists",     "exist",       "none",       "null",      "true",
+        "false",        "ok"};
     return words;
 }
 

@@ -46,7 +46,8 @@ private slots:
         QVERIFY(!result.isValid());
 
         QSignalSpy pdf(&view, &WebView::pdfPrintingFinished);
-        view.printToPdf(QStringLiteral("/tmp/yok.pdf"), QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}));
+        view.printToPdf(QStringLiteral("/tmp/yok.pdf"),
+                        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}));
         QTRY_COMPARE(pdf.count(), 1);
         QCOMPARE(pdf.at(0).at(0).toString(), QStringLiteral("/tmp/yok.pdf"));
         QCOMPARE(pdf.at(0).at(1).toBool(), false);

@@ -95,8 +95,9 @@ private slots:
             QCOMPARE(pageText(*chart), QStringLiteral("Akış ") + round);
 
             chart.reset();
-            QVERIFY2(QTest::qWaitFor([] { return engineProcesses() == 0; }, 15000),
-                     qPrintable(QStringLiteral("%1 web engine processes left").arg(engineProcesses())));
+            QVERIFY2(
+                QTest::qWaitFor([] { return engineProcesses() == 0; }, 15000),
+                qPrintable(QStringLiteral("%1 web engine processes left").arg(engineProcesses())));
         }
     }
 };

@@ -39,25 +39,28 @@ void TestCardRow::looks_data()
     QTest::addColumn<QString>("suffix"); // of the labels' object names
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QSize>("pictureMax");
-    QTest::addColumn<QList<int>>("points"); // title, description, date (0: none)
-    QTest::addColumn<QString>("blue");      // the title's colour, "" for the page's
+    QTest::addColumn<QList<int>>("points");  // title, description, date (0: none)
+    QTest::addColumn<QString>("blue");       // the title's colour, "" for the page's
     QTest::addColumn<int>("descriptionMin"); // equal to its maximum: a fixed width
     QTest::addColumn<int>("descriptionMax"); // 0: no limit and one line
     QTest::addColumn<int>("dateWidth");
     QTest::addColumn<bool>("dateWraps");
 
-    QTest::newRow("start menu") << CardKind::StartMenu << "ucSpMenuItem" << "Menu" << QSize(400, 100)
-                                << QSize(45, 45) << QList<int>{14, 10, 0} << "" << 0 << 0 << 0 << false;
+    QTest::newRow("start menu") << CardKind::StartMenu << "ucSpMenuItem"
+                                << "Menu" << QSize(400, 100) << QSize(45, 45)
+                                << QList<int>{14, 10, 0} << "" << 0 << 0 << 0 << false;
     QTest::newRow("start page's recent file")
-        << CardKind::StartRecent << "ucSpRecentItem" << "Recent" << QSize(430, 110) << QSize(35, 35)
-        << QList<int>{12, 10, 10} << "" << 0 << 245 << 152 << false;
+        << CardKind::StartRecent << "ucSpRecentItem"
+        << "Recent" << QSize(430, 110) << QSize(35, 35) << QList<int>{12, 10, 10} << "" << 0 << 245
+        << 152 << false;
     QTest::newRow("recent-files popup")
-        << CardKind::RecentPopup << "ucSpRecentItem" << "Recent" << QSize(430, 110) << QSize(35, 35)
-        << QList<int>{15, 13, 13} << "color:#0070ba;" << 205 << 205 << 110 << true;
+        << CardKind::RecentPopup << "ucSpRecentItem"
+        << "Recent" << QSize(430, 110) << QSize(35, 35) << QList<int>{15, 13, 13}
+        << "color:#0070ba;" << 205 << 205 << 110 << true;
     // The times one to a line, never wrapped: the list widens to them.
-    QTest::newRow("exam list") << CardKind::Exam << "ucSpExamItem" << "Exam" << QSize(430, 110)
-                               << QSize(60, 65) << QList<int>{15, 13, 0} << "color:#0070ba;" << 0
-                               << 0 << 0 << false;
+    QTest::newRow("exam list") << CardKind::Exam << "ucSpExamItem"
+                               << "Exam" << QSize(430, 110) << QSize(60, 65)
+                               << QList<int>{15, 13, 0} << "color:#0070ba;" << 0 << 0 << 0 << false;
 }
 
 void TestCardRow::looks()
@@ -95,7 +98,8 @@ void TestCardRow::looks()
     QCOMPARE(row.lbl_description->font().pointSize(), points[1]);
     QVERIFY(!row.lbl_description->font().bold());
     QCOMPARE(row.lbl_description->minimumWidth(), descriptionMin);
-    QCOMPARE(row.lbl_description->maximumWidth(), descriptionMax ? descriptionMax : QWIDGETSIZE_MAX);
+    QCOMPARE(row.lbl_description->maximumWidth(),
+             descriptionMax ? descriptionMax : QWIDGETSIZE_MAX);
     QCOMPARE(row.lbl_description->wordWrap(), descriptionMax > 0);
     QCOMPARE(row.lbl_description->styleSheet().isEmpty(), blue.isEmpty());
     QCOMPARE(row.lbl_date != nullptr, dateWidth > 0);
@@ -146,7 +150,8 @@ void TestCardRow::texts()
         QCOMPARE(row.lbl_date->text(), kRecentDate);
 
     const QString name = QStringLiteral("<b>x</b><img src=/dev/zero>.py");
-    const QString description = QStringLiteral("/home/öğrenci/<i>ders</i>  iki boşluk\nikinci satır");
+    const QString description =
+        QStringLiteral("/home/öğrenci/<i>ders</i>  iki boşluk\nikinci satır");
     row.setValue(name, description, QStringLiteral("21/12/2026 09:05:00"));
     QCOMPARE(row.lbl_title->text(), name);
     QCOMPARE(row.lbl_description->text(), description);
@@ -188,7 +193,8 @@ void TestCardRow::examNameElides()
     QTRY_VERIFY(row.lbl_title->text().endsWith(QChar(0x2026)));
     QVERIFY(name.startsWith(row.lbl_title->text().chopped(1)));
     QCOMPARE(row.lbl_title->toolTip(), name);
-    QVERIFY(row.lbl_title->fontMetrics().horizontalAdvance(row.lbl_title->text()) <= row.lbl_title->width());
+    QVERIFY(row.lbl_title->fontMetrics().horizontalAdvance(row.lbl_title->text())
+            <= row.lbl_title->width());
 }
 
 // The menu's picture comes with its texts: a resource path, shown scaled into its cell;

@@ -1,5 +1,5 @@
-#include "widgets/enterdialog.h"
 #include "support/modalanswer.h"
+#include "widgets/enterdialog.h"
 #include "widgettestutil.h"
 
 #include <QDialogButtonBox>
@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using kelva::widgets::EnterDialog;
 using kelva::test::ProgramFolder;
+using kelva::widgets::EnterDialog;
 
 namespace {
 
@@ -133,9 +133,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("made");
-        QTest::newRow("slashes around") << "//x//" << "x";
-        QTest::newRow("trailing slash") << "x/" << "x";
-        QTest::newRow("blanks as typed") << "  " << "  ";
+        QTest::newRow("slashes around") << "//x//"
+                                        << "x";
+        QTest::newRow("trailing slash") << "x/"
+                                        << "x";
+        QTest::newRow("blanks as typed") << "  "
+                                         << "  ";
     }
     void createsOneDirectory()
     {
@@ -153,10 +156,18 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing parent") << 2 << "" << "a/b" << "Dizin oluşturulamadı<br>";
-        QTest::newRow("existing folder") << 2 << "" << "" << "Dizin oluşturulamadı<br>";
-        QTest::newRow("file gone") << 0 << "gone.py" << "new.py" << "Dosya yeniden adlandırılamadı<br>";
-        QTest::newRow("folder gone") << 1 << "gone" << "new" << "Yol yeniden adlandırılamadı\n\n";
+        QTest::newRow("missing parent") << 2 << ""
+                                        << "a/b"
+                                        << "Dizin oluşturulamadı<br>";
+        QTest::newRow("existing folder") << 2 << ""
+                                         << ""
+                                         << "Dizin oluşturulamadı<br>";
+        QTest::newRow("file gone") << 0 << "gone.py"
+                                   << "new.py"
+                                   << "Dosya yeniden adlandırılamadı<br>";
+        QTest::newRow("folder gone") << 1 << "gone"
+                                     << "new"
+                                     << "Yol yeniden adlandırılamadı\n\n";
     }
     void failuresAreReported()
     {

@@ -26,24 +26,24 @@ private slots:
     {
         QTest::addColumn<WidgetFactory>("make");
         QTest::addColumn<QStringList>("names"); // the widget's, then its parts'
-        QTest::newRow("MessageBox") << WidgetFactory([] { return new MessageBox; })
-                                    << QStringList{"widgetMessageBox"};
+        QTest::newRow("MessageBox")
+            << WidgetFactory([] { return new MessageBox; }) << QStringList{"widgetMessageBox"};
         QTest::newRow("Label") << WidgetFactory([] { return new Label("Yazı tipi"); })
                                << QStringList{"widgetLabel"};
-        QTest::newRow("WhiteLabel") << WidgetFactory([] { return new WhiteLabel; })
-                                    << QStringList{"widgetWhiteLabel"};
-        QTest::newRow("PushButton") << WidgetFactory([] { return new PushButton; })
-                                    << QStringList{"widgetPushButton"};
+        QTest::newRow("WhiteLabel")
+            << WidgetFactory([] { return new WhiteLabel; }) << QStringList{"widgetWhiteLabel"};
+        QTest::newRow("PushButton")
+            << WidgetFactory([] { return new PushButton; }) << QStringList{"widgetPushButton"};
         QTest::newRow("RadioButton") << WidgetFactory([] { return new RadioButton("Açık"); })
                                      << QStringList{"widgetRadioButton"};
-        QTest::newRow("ListWidget")
-            << WidgetFactory([] { return new ListWidget; })
-            << QStringList{"widgetListWidget", "widgetVerticalScrollBar", "widgetHorizontalScrollBar"};
+        QTest::newRow("ListWidget") << WidgetFactory([] { return new ListWidget; })
+                                    << QStringList{"widgetListWidget", "widgetVerticalScrollBar",
+                                                   "widgetHorizontalScrollBar"};
         QTest::newRow("TabWidget") << WidgetFactory([] { return new TabWidget; })
                                    << QStringList{"widgetTabWidget", "widgetTabBar"};
-        QTest::newRow("TextEdit")
-            << WidgetFactory([] { return new TextEdit; })
-            << QStringList{"widgetTextEdit", "widgetTextEditScrollBarV", "widgetTextEditScrollBarH"};
+        QTest::newRow("TextEdit") << WidgetFactory([] {
+            return new TextEdit;
+        }) << QStringList{"widgetTextEdit", "widgetTextEditScrollBarV", "widgetTextEditScrollBarH"};
     }
     void kitWidgetsCarryTheirNames()
     {
@@ -52,7 +52,8 @@ private slots:
         std::unique_ptr<QWidget> widget(make());
         QStringList found{widget->objectName()};
         if (auto *area = qobject_cast<QAbstractScrollArea *>(widget.get()))
-            found << area->verticalScrollBar()->objectName() << area->horizontalScrollBar()->objectName();
+            found << area->verticalScrollBar()->objectName()
+                  << area->horizontalScrollBar()->objectName();
         if (auto *tabs = qobject_cast<QTabWidget *>(widget.get()))
             found << tabs->tabBar()->objectName();
         QCOMPARE(found, names);

@@ -1,5 +1,5 @@
-#include "widgets/messagebox.h"
 #include "support/modalanswer.h"
+#include "widgets/messagebox.h"
 #include "widgettestutil.h"
 
 #include <QAbstractButton>
@@ -26,11 +26,16 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("hasPicture");
-        QTest::newRow("critical") << "critical" << "critical" << true;
-        QTest::newRow("warning") << "warning" << "question" << true;
-        QTest::newRow("question") << "question" << "question" << true;
-        QTest::newRow("information") << "information" << "normal" << true;
-        QTest::newRow("other word") << "success" << "normal" << false;
+        QTest::newRow("critical") << "critical"
+                                  << "critical" << true;
+        QTest::newRow("warning") << "warning"
+                                 << "question" << true;
+        QTest::newRow("question") << "question"
+                                  << "question" << true;
+        QTest::newRow("information") << "information"
+                                     << "normal" << true;
+        QTest::newRow("other word") << "success"
+                                    << "normal" << false;
     }
     void kindWordGivesStateAndPicture()
     {
@@ -48,9 +53,10 @@ private slots:
 
     void textIsTheOneRowTable()
     {
-        QCOMPARE(messageBoxText("Dosya <b>yok</b>", "warning"),
-                 QString("<table cellpadding='2'><tr valign='middle'><td ><img "
-                         "src=':icon/images/warning.png'/></td><td>Dosya <b>yok</b></td></tr></table>"));
+        QCOMPARE(
+            messageBoxText("Dosya <b>yok</b>", "warning"),
+            QString("<table cellpadding='2'><tr valign='middle'><td ><img "
+                    "src=':icon/images/warning.png'/></td><td>Dosya <b>yok</b></td></tr></table>"));
     }
 
     void controlBoxIsFinishedAndUnshown()
@@ -85,9 +91,10 @@ private slots:
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("size");
-        QTest::newRow("no Font section") << QByteArray("[Size]\neditorsize = 12\n\n") << "Segoe UI" << 12;
-        QTest::newRow("size not whole") << QByteArray("[Size]\neditorsize = 10.5\n\n[Font]\neditor_font = x\n\n")
-                                       << "x" << 10;
+        QTest::newRow("no Font section")
+            << QByteArray("[Size]\neditorsize = 12\n\n") << "Segoe UI" << 12;
+        QTest::newRow("size not whole")
+            << QByteArray("[Size]\neditorsize = 10.5\n\n[Font]\neditor_font = x\n\n") << "x" << 10;
     }
     void fontSettingsMissingOrOdd()
     {
@@ -126,14 +133,28 @@ private slots:
     {
         QTest::addColumn<QString>("yes");
         QTest::addColumn<QString>("no");
-        QTest::addColumn<QString>("press");   // a button text, or "Escape"
+        QTest::addColumn<QString>("press");    // a button text, or "Escape"
         QTest::addColumn<QString>("expected"); // "accept" or "cancel"
-        QTest::newRow("first button") << "Evet" << "Hayır" << "Evet" << "accept";
-        QTest::newRow("second button") << "Evet" << "Hayır" << "Hayır" << "cancel";
-        QTest::newRow("escape") << "Evet" << "Hayır" << "Escape" << "cancel";
-        QTest::newRow("retitled first") << "Tamam" << "Farklı Konuma Kaydet" << "Tamam" << "accept";
-        QTest::newRow("retitled second") << "Tamam" << "Farklı Konuma Kaydet"
-                                         << "Farklı Konuma Kaydet" << "cancel";
+        QTest::newRow("first button") << "Evet"
+                                      << "Hayır"
+                                      << "Evet"
+                                      << "accept";
+        QTest::newRow("second button") << "Evet"
+                                       << "Hayır"
+                                       << "Hayır"
+                                       << "cancel";
+        QTest::newRow("escape") << "Evet"
+                                << "Hayır"
+                                << "Escape"
+                                << "cancel";
+        QTest::newRow("retitled first") << "Tamam"
+                                        << "Farklı Konuma Kaydet"
+                                        << "Tamam"
+                                        << "accept";
+        QTest::newRow("retitled second") << "Tamam"
+                                         << "Farklı Konuma Kaydet"
+                                         << "Farklı Konuma Kaydet"
+                                         << "cancel";
     }
     void yesNoRunsTheChosenCallback()
     {
@@ -160,7 +181,8 @@ private slots:
         YesNoOptions options;
         options.clickAccept = []() { throw std::runtime_error("kaydedilemedi"); };
         testing::answerNextModal("Evet");
-        QVERIFY_EXCEPTION_THROWN(CustomizeMessageBox_Yes_No("Kaydet?", options), std::runtime_error);
+        QVERIFY_EXCEPTION_THROWN(CustomizeMessageBox_Yes_No("Kaydet?", options),
+                                 std::runtime_error);
         QVERIFY(!QApplication::activeModalWidget());
     }
 

@@ -15,9 +15,11 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("maxSide");
         QTest::addColumn<QSize>("expected");
-        QTest::newRow("wide logo, proportions kept") << ":/icon/images/startLogo.png" << 200 << QSize(200, 86);
+        QTest::newRow("wide logo, proportions kept")
+            << ":/icon/images/startLogo.png" << 200 << QSize(200, 86);
         QTest::newRow("square icon") << ":/icon/images/addfile.png" << 100 << QSize(100, 100);
-        QTest::newRow("smaller than the limit stays") << ":/icon/images/search.png" << 100 << QSize(32, 32);
+        QTest::newRow("smaller than the limit stays")
+            << ":/icon/images/search.png" << 100 << QSize(32, 32);
         QTest::newRow("no such file") << ":/icon/images/yok.png" << 100 << QSize();
     }
     void decodedNoLargerThanShown()

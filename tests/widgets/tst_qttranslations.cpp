@@ -25,10 +25,14 @@ private slots:
     {
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("english");
-        QTest::newRow("font dialog: strikeout") << "QFontDialog" << "Stri&keout";
-        QTest::newRow("font dialog: size") << "QFontDialog" << "&Size";
-        QTest::newRow("file dialog: file name") << "QFileDialog" << "File &name:";
-        QTest::newRow("text box menu: paste") << "QLineEdit" << "&Paste";
+        QTest::newRow("font dialog: strikeout") << "QFontDialog"
+                                                << "Stri&keout";
+        QTest::newRow("font dialog: size") << "QFontDialog"
+                                           << "&Size";
+        QTest::newRow("file dialog: file name") << "QFileDialog"
+                                                << "File &name:";
+        QTest::newRow("text box menu: paste") << "QLineEdit"
+                                              << "&Paste";
     }
     void texts()
     {
@@ -43,13 +47,20 @@ private slots:
     {
         QTest::addColumn<QString>("style");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("bold oblique") << "Bold Oblique" << "Kalın Eğik";
-        QTest::newRow("condensed bold oblique") << "Condensed Bold Oblique" << "Dar Kalın Eğik";
-        QTest::newRow("book") << "Book" << "Normal";
-        QTest::newRow("extra light") << "ExtraLight" << "Çok İnce";
-        QTest::newRow("italic") << "Italic" << "İtalik";
-        QTest::newRow("unknown word kept") << "Bold Retina" << "Kalın Retina";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("bold oblique") << "Bold Oblique"
+                                      << "Kalın Eğik";
+        QTest::newRow("condensed bold oblique") << "Condensed Bold Oblique"
+                                                << "Dar Kalın Eğik";
+        QTest::newRow("book") << "Book"
+                              << "Normal";
+        QTest::newRow("extra light") << "ExtraLight"
+                                     << "Çok İnce";
+        QTest::newRow("italic") << "Italic"
+                                << "İtalik";
+        QTest::newRow("unknown word kept") << "Bold Retina"
+                                           << "Kalın Retina";
+        QTest::newRow("none") << ""
+                              << "";
     }
     void fontStyles()
     {

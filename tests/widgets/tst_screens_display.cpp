@@ -1,7 +1,7 @@
+#include "support/painted.h"
 #include "widgets/messagebox.h"
 #include "widgets/splashscreen.h"
 #include "widgettestutil.h"
-#include "support/painted.h"
 
 #include <QApplication>
 #include <QFile>
@@ -51,8 +51,8 @@ private slots:
     void boxKindsShow()
     {
         QFETCH(QString, kind);
-        auto box = CustomizeMessageBox_Ok("Dosya <b>deneme.py</b> kaydedilemedi.<br>Lütfen tekrar deneyin.",
-                                          kind, true);
+        auto box = CustomizeMessageBox_Ok(
+            "Dosya <b>deneme.py</b> kaydedilemedi.<br>Lütfen tekrar deneyin.", kind, true);
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
         QVERIFY(box->width() > 100 && box->height() > 99);

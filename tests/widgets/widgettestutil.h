@@ -14,9 +14,10 @@ namespace kelva::test {
 inline void writeBoxSettings(const ProgramFolder &folder, const QString &font = "DejaVu Sans",
                              const QString &size = "13")
 {
-    folder.write("Config/kelva.ini", QStringLiteral("[Size]\neditorsize = %1\n\n[Font]\neditor_font = %2\n\n")
-                                         .arg(size, font)
-                                         .toUtf8());
+    folder.write("Config/kelva.ini",
+                 QStringLiteral("[Size]\neditorsize = %1\n\n[Font]\neditor_font = %2\n\n")
+                     .arg(size, font)
+                     .toUtf8());
 }
 
 // Reads the text of the next message box into *text, then dismisses it with "Tamam".

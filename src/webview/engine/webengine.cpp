@@ -80,10 +80,9 @@ class Page : public QWebEnginePage
 {
 public:
     Page(const EngineEvents &events, QObject *parent)
-        : QWebEnginePage(parent)
-        , m_events(events)
-    {
-    }
+        : QWebEnginePage(parent),
+          m_events(events)
+    {}
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool) override
@@ -117,8 +116,8 @@ class WebEngine final : public Engine
 {
 public:
     WebEngine(QWidget *owner, EngineEvents events)
-        : m_events(std::move(events))
-        , m_view(new View(owner))
+        : m_events(std::move(events)),
+          m_view(new View(owner))
     {
         m_view->setPage(new Page(m_events, m_view));
         ++s_pages;
@@ -131,10 +130,11 @@ public:
             if (m_events.titleChanged)
                 m_events.titleChanged(title);
         });
-        QObject::connect(page, &QWebEnginePage::pdfPrintingFinished, m_view, [this](const QString &path, bool ok) {
-            if (m_events.pdfPrintingFinished)
-                m_events.pdfPrintingFinished(path, ok);
-        });
+        QObject::connect(page, &QWebEnginePage::pdfPrintingFinished, m_view,
+                         [this](const QString &path, bool ok) {
+                             if (m_events.pdfPrintingFinished)
+                                 m_events.pdfPrintingFinished(path, ok);
+                         });
         QObject::connect(page, &QWebEnginePage::printRequested, m_view, [this] {
             if (m_events.printRequested)
                 m_events.printRequested();
@@ -151,14 +151,18 @@ public:
 
     QWidget *widget() override { return m_view; }
     void load(const QUrl &url) override { m_view->load(url); }
-    void setHtml(const QString &html, const QUrl &baseUrl) override { m_view->setHtml(html, baseUrl); }
+    void setHtml(const QString &html, const QUrl &baseUrl) override
+    {
+        m_view->setHtml(html, baseUrl);
+    }
     QUrl url() const override { return m_view->url(); }
     QString title() const override { return m_view->title(); }
 
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) override
     {
         if (done)
-            m_view->page()->runJavaScript(script, [done = std::move(done)](const QVariant &v) { done(v); });
+            m_view->page()->runJavaScript(script,
+                                          [done = std::move(done)](const QVariant &v) { done(v); });
         else
             m_view->page()->runJavaScript(script);
     }
@@ -172,7 +176,10 @@ public:
         m_channel->registerObject(name, object);
     }
 
-    void setBackgroundColor(const QColor &color) override { m_view->page()->setBackgroundColor(color); }
+    void setBackgroundColor(const QColor &color) override
+    {
+        m_view->page()->setBackgroundColor(color);
+    }
 
     void setPdfViewerEnabled(bool enabled) override
     {
@@ -206,8 +213,8 @@ private:
 
 } // namespace kelva::webview
 
-extern "C" Q_DECL_EXPORT kelva::webview::Engine *kelva_webview_create(int abi, QWidget *owner,
-                                                                      kelva::webview::EngineEvents events)
+extern "C" Q_DECL_EXPORT kelva::webview::Engine *
+kelva_webview_create(int abi, QWidget *owner, kelva::webview::EngineEvents events)
 {
     if (abi != kelva::webview::kEngineAbi)
         return nullptr;

@@ -14,9 +14,9 @@ namespace kelva::test {
 struct BeginnerCase
 {
     QString note;
-    QStringList lines; // the faulty program
-    int row = -1;      // the faulty line
-    QString teacher;   // the teacher's line for it
+    QStringList lines;    // the faulty program
+    int row = -1;         // the faulty line
+    QString teacher;      // the teacher's line for it
     bool noOffer = false; // no fix is expected to be offered
 };
 
