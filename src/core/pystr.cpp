@@ -30,23 +30,6 @@ QString fromPoints(const QVector<uint> &p, int from, int to)
     return out;
 }
 
-bool isLineBreak(uint c)
-{
-    switch (c) {
-    case '\n':
-    case '\r':
-    case 0x0b:
-    case 0x0c:
-    case 0x1c:
-    case 0x1d:
-    case 0x1e:
-    case 0x85:
-    case 0x2028:
-    case 0x2029: return true;
-    default: return false;
-    }
-}
-
 template <typename Pred>
 QString stripWith(const QString &s, bool left, bool right, Pred inSet)
 {
@@ -80,6 +63,23 @@ QString stripSpace(const QString &s, bool left, bool right)
 }
 
 } // namespace
+
+bool isLineBreak(char32_t c)
+{
+    switch (c) {
+    case '\n':
+    case '\r':
+    case 0x0b:
+    case 0x0c:
+    case 0x1c:
+    case 0x1d:
+    case 0x1e:
+    case 0x85:
+    case 0x2028:
+    case 0x2029: return true;
+    default: return false;
+    }
+}
 
 bool isSpace(char32_t c)
 {

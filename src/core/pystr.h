@@ -10,6 +10,7 @@
 namespace kelva::core::pystr {
 
 bool isSpace(char32_t c);            // str.isspace() for one code point
+bool isLineBreak(char32_t c);        // a line end as str.splitlines() sees it
 int length(const QString &s);        // len(s): code points, not UTF-16 units
 QStringList split(const QString &s); // s.split(): runs of white space, no empties
 QStringList split(const QString &s, const QString &sep); // s.split(sep): keeps empties

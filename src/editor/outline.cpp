@@ -18,19 +18,11 @@ bool beginsDefinition(const QString &stripped)
            || stripped.startsWith(QLatin1String("def "));
 }
 
+// A line end other than LF and CR: splitlines() breaks there, the editor does not.
 bool isRareBreak(QChar ch)
 {
-    switch (ch.unicode()) {
-    case 0x0b:
-    case 0x0c:
-    case 0x1c:
-    case 0x1d:
-    case 0x1e:
-    case 0x85:
-    case 0x2028:
-    case 0x2029: return true;
-    default: return false;
-    }
+    return ch != QLatin1Char('\n') && ch != QLatin1Char('\r')
+           && core::pystr::isLineBreak(ch.unicode());
 }
 
 bool hasRareLineBreak(const QString &text)
