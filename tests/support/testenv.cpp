@@ -6,8 +6,37 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace kelva::test {
+
+namespace {
+
+// The page engine writes its profile into HOME when the application ends, and Qt keeps
+// caches there too: both can bring back a folder that its test has already removed. The
+// folders of every program folder of the process are removed once more when the process
+// is done with Qt (this object is destroyed after main() has returned).
+class LateWriteSweeper
+{
+public:
+    void add(const QString &path) { m_paths << path; }
+    ~LateWriteSweeper()
+    {
+        for (const QString &path : qAsConst(m_paths))
+            QDir(path).removeRecursively();
+    }
+
+private:
+    QStringList m_paths;
+};
+
+LateWriteSweeper &lateWriteSweeper()
+{
+    static LateWriteSweeper sweeper;
+    return sweeper;
+}
+
+} // namespace
 
 bool copyTree(const QString &from, const QString &to)
 {
@@ -38,6 +67,8 @@ ProgramFolder::ProgramFolder(bool withData)
       m_oldDataHome(qgetenv("XDG_DATA_HOME")),
       m_hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
 {
+    lateWriteSweeper().add(m_dir.path());
+    lateWriteSweeper().add(m_home.path());
     if (withData)
         copyTree(QStringLiteral(KELVA_DATA_SOURCE), m_dir.path());
     for (const char *d : {"Config", "Data", "qssfiles", "Bin", "images", "Log"})
