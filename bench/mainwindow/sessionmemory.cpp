@@ -154,6 +154,50 @@ QWidget *otherWindow(const QWidget *main)
     return nullptr;
 }
 
+// The resident size of this process by what is mapped: a file by its name, everything
+// anonymous (heap, thread stacks, the allocators' own maps) as "anonymous"; KiB.
+std::map<QByteArray, long> residentByMapping()
+{
+    std::map<QByteArray, long> out;
+    QByteArray name;
+    for (const QByteArray &line :
+         kelva::runbench::readAll(QStringLiteral("/proc/self/smaps")).split('\n')) {
+        if (line.startsWith("Rss:")) {
+            out[name] += line.mid(4).trimmed().split(' ').first().toLong();
+            continue;
+        }
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // A mapping's own line: "start-end perms offset device inode [path]".
+        if (fields.size() < 5 || !fields.at(0).contains('-') || fields.at(0).endsWith(':'))
+            continue;
+        const QByteArray path = fields.size() > 5 ? fields.at(5) : QByteArray();
+        name = path.startsWith('/') ? path.mid(path.lastIndexOf('/') + 1) : QByteArray("anonymous");
+    }
+    return out;
+}
+
+// The mappings that grew most from `before` to `after`: "libfoo.so 31.7, anonymous 9.3" (MiB).
+QByteArray growth(const std::map<QByteArray, long> &before, const std::map<QByteArray, long> &after)
+{
+    std::vector<std::pair<long, QByteArray>> grown;
+    long total = 0;
+    for (const auto &[name, kib] : after) {
+        const auto was = before.find(name);
+        const long more = kib - (was == before.end() ? 0 : was->second);
+        total += more;
+        if (more > 0)
+            grown.emplace_back(more, name);
+    }
+    for (const auto &[name, kib] : before)
+        if (!after.count(name))
+            total -= kib;
+    std::sort(grown.rbegin(), grown.rend());
+    QByteArray out = QByteArray::number(total / 1024.0, 'f', 1) + " in all";
+    for (std::size_t i = 0; i < grown.size() && i < 8; ++i)
+        out += ", " + grown[i].second + " " + QByteArray::number(grown[i].first / 1024.0, 'f', 1);
+    return out;
+}
+
 // Opens a window with a web view through `open`, waits for its page, measures, closes it
 // and measures again after `settleMs`.
 void pageWindow(kelva::mainwindow::MainWindow &window, const std::function<void()> &open,
@@ -200,6 +244,7 @@ int oneRound()
     window.activateWindow();
     settle([] { return false; }, 3000);
     figures.push_back(treeMiB(processTree()));
+    const std::map<QByteArray, long> atFile = residentByMapping();
 
     bool ran = runOnce(window, mark);
     settle([] { return false; }, 2000);
@@ -208,6 +253,7 @@ int oneRound()
         pageWindow(
             window, [&] { window.command(QString::fromLatin1(command))->trigger(); }, figures,
             5000);
+    const QByteArray grew = growth(atFile, residentByMapping());
     for (int i = 0; i < 10; ++i)
         ran = runOnce(window, mark) && ran;
     settle([] { return false; }, 2000);
@@ -218,7 +264,7 @@ int oneRound()
     std::printf("round");
     for (const double f : figures)
         std::printf(" %.1f", f);
-    std::printf("\ntree %s\n", describe(last).constData());
+    std::printf("\ntree %s\ngrew %s\n", describe(last).constData(), grew.constData());
     window.close();
     return 0;
 }
@@ -229,6 +275,14 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && QByteArray(argv[1]) == "--one") {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        // As the program starts its window: no GL visual for the X windows (it would load the
+        // GL driver at start, some 50 MiB under Xvfb, and make "file" look larger than the
+        // learner's), and Qt Quick drawn in software.
+        const std::pair<const char *, const char *> asTheProgram[] = {
+            {"QT_XCB_GL_INTEGRATION", "none"}, {"QT_QUICK_BACKEND", "software"}};
+        for (const auto &[name, value] : asTheProgram)
+            if (qEnvironmentVariableIsEmpty(name))
+                qputenv(name, value);
         if (qEnvironmentVariableIsEmpty("KELVA_WEBVIEW_MODULE"))
             qputenv("KELVA_WEBVIEW_MODULE", KELVA_WEBVIEW_MODULE_FILE);
         QApplication app(argc, argv);
@@ -243,6 +297,7 @@ int main(int argc, char **argv)
     const int stages = int(std::size(kStages));
     std::vector<std::vector<double>> figures(stages);
     QByteArray lastTree;
+    QByteArray lastGrowth;
     for (int r = 0; r < rounds; ++r) {
         QProcess round;
         round.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -251,6 +306,8 @@ int main(int argc, char **argv)
         for (const QByteArray &line : round.readAllStandardOutput().split('\n')) {
             if (line.startsWith("tree "))
                 lastTree = line.mid(5);
+            if (line.startsWith("grew "))
+                lastGrowth = line.mid(5);
             if (line.startsWith("note: "))
                 std::printf("round %d: %s\n", r + 1, line.mid(6).constData());
             if (!line.startsWith("round "))
@@ -278,5 +335,7 @@ int main(int argc, char **argv)
                     base > 0 ? median / base : 0.0);
     }
     std::printf("last round's tree after the 10 runs (MiB): %s\n", lastTree.constData());
+    std::printf("last round's window process, \"file\" to \"flowchart closed\" (MiB): %s\n",
+                lastGrowth.constData());
     return 0;
 }
