@@ -36,7 +36,7 @@ void BM_ReplaceAll(benchmark::State &state)
     if (state.range(1) == 1)
         QObject::disconnect(&codeEditor, &QsciScintilla::textChanged, &codeEditor,
                             &kelva::editor::CodeEditor::onTextChanged);
-    kelva::files::FindReplaceDialog dialog(nullptr, &editor);
+    kelva::files::FindReplaceDialog dialog(host.settings(), nullptr, &editor);
     dialog.replace_findText->setText(QStringLiteral("sayi ="));
     dialog.replace_replaceText->setText(QStringLiteral("deger ="));
     const QString text = program(static_cast<int>(state.range(0)));

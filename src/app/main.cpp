@@ -12,7 +12,6 @@
 #include "mainwindow/mainwindow.h"
 #include "packages/importcheck.h"
 #include "startpage/startpage.h"
-#include "widgets/messagebox.h"
 #include "widgets/qttranslations.h"
 #include "widgets/screenfit.h"
 #include "widgets/splashscreen.h"
@@ -111,14 +110,14 @@ int start(int &argc, char **argv)
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         kelva::core::setOwnVariable("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
-    kelva::mainwindow::GuardedApplication app(argc, argv);
+    // The program's settings, read once here and handed to every part: to the application
+    // for its failure notice, to the rest through the window.
+    kelva::config::Settings settings;
+    kelva::mainwindow::GuardedApplication app(argc, argv, settings);
     // Qt's own texts (dialogs, buttons, context menus) in Turkish whatever the system's
     // language, like the rest of the program; without the file they stay in English.
     kelva::widgets::installQtTranslations(app);
     kelva::widgets::keepWindowsOnScreen(app);
-    // The program's settings, read once here and handed to every part through the window.
-    kelva::config::Settings settings;
-    const kelva::widgets::MessageBoxSettings boxSettings(settings);
     // The appJar import check runs while the windows are built; the start page collects it.
     kelva::packages::ImportCheck::beginEarly(settings.text(kelva::config::keys::selectedPythonExe));
     app.setStyleSheet(readStyleSheet());

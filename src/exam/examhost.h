@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 
 namespace kelva::config {
 class Settings;
@@ -48,5 +49,14 @@ public:
     // The program's settings (portal address, exam log, fonts).
     virtual config::Settings &settings() = 0;
 };
+
+// The settings an exam window's boxes are shown in: its host's. A window without a host
+// cannot start and has none; asking for them throws std::logic_error.
+inline config::Settings &hostSettings(ExamHost *host)
+{
+    if (!host)
+        throw std::logic_error("the exam window has no main window to take the settings from");
+    return host->settings();
+}
 
 } // namespace kelva::exam

@@ -60,10 +60,11 @@ void safely(const char *what, F &&f)
     }
 }
 
-void showCritical(const QString &message)
+void showCritical(ExamHost *host, const QString &message)
 {
-    safely("message",
-           [&] { widgets::CustomizeMessageBox_Ok(message, QStringLiteral("critical")); });
+    safely("message", [&] {
+        widgets::CustomizeMessageBox_Ok(hostSettings(host), message, QStringLiteral("critical"));
+    });
 }
 
 // JSON truth as the portal means it: false, null, 0, "" and empty containers are false.
@@ -161,8 +162,8 @@ void ExamWindow::setSubmission(SendWindow *window)
     sendExam = window;
 }
 
-ExamWindow::ExamWindow(const QString &lessonName, QWidget *parent)
-    : ExamWindow(nullptr, QString(), QJsonObject{{QStringLiteral("exam_name"), lessonName}})
+ExamWindow::ExamWindow(ExamHost &examHost, const QString &lessonName, QWidget *parent)
+    : ExamWindow(&examHost, QString(), QJsonObject{{QStringLiteral("exam_name"), lessonName}})
 {
     if (parent)
         setParent(parent, windowFlags());
@@ -390,6 +391,7 @@ void ExamWindow::startExamClick()
     if (host && recordUsable(questionInfo) && host->editorTabCount() == 0) {
         bool agreed = false;
         widgets::CustomizeMessageBox_Yes_No(
+            host->settings(),
             QStringLiteral(
                 "Sınava başlamadan önce sadece 1 adet boş kod editörü açmış olmanız ve sınavınız "
                 "bitene kadar kapatmamanız gerekmektedir.<br/>Boş bir kod editörü sizin için "
@@ -401,10 +403,11 @@ void ExamWindow::startExamClick()
     }
     // Every check comes before the question that cannot be taken back.
     if (const std::optional<QString> refusal = startRefusal()) {
-        showCritical(*refusal);
+        showCritical(host, *refusal);
         return;
     }
     widgets::CustomizeMessageBox_Yes_No(
+        host->settings(),
         QStringLiteral("<b>") + lesson.toHtmlEscaped()
             + QStringLiteral(
                 "</b> adlı sınavınızı başlatmak istediğinize emin misiniz?<br/>Bu işlem "
@@ -443,11 +446,11 @@ void ExamWindow::startButton()
         return;
     // The tabs may have changed while the confirmation was open.
     if (const std::optional<QString> refusal = startRefusal()) {
-        showCritical(*refusal);
+        showCritical(host, *refusal);
         return;
     }
     if (!setExamLogFileName()) {
-        showCritical(logRefusal());
+        showCritical(host, logRefusal());
         return;
     }
     isStarted = true;

@@ -79,8 +79,8 @@ public:
     // through `host`. A record without `exam_name` or a whole `exam_time` still gives a
     // window, whose start refuses with a message.
     ExamWindow(ExamHost *host, const QString &token, const QJsonObject &questionInfo);
-    // A window that knows only the exam's name and no main window: it cannot start.
-    explicit ExamWindow(const QString &lesson = QString(), QWidget *parent = nullptr);
+    // A window that knows only the exam's name: it cannot start.
+    ExamWindow(ExamHost &host, const QString &lesson, QWidget *parent = nullptr);
     ~ExamWindow() override;
 
     // Whether a record can give an exam: a name and a positive whole number of minutes.

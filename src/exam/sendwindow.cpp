@@ -23,10 +23,10 @@
 namespace kelva::exam {
 
 namespace {
-void showBox(const QString &message, const QString &icon)
+void showBox(ExamHost *host, const QString &message, const QString &icon)
 {
     try {
-        widgets::CustomizeMessageBox_Ok(message, icon);
+        widgets::CustomizeMessageBox_Ok(hostSettings(host), message, icon);
     } catch (const std::exception &e) {
         core::reportFailure(lcExam, "error exam message", QString::fromUtf8(e.what()));
     }
@@ -92,6 +92,7 @@ SendWindow::SendWindow(ExamWindow *parent, QPushButton *startButton, int seconds
         options.clickCancel = [this] { stopExam2(); };
         try {
             widgets::CustomizeMessageBox_Yes_No(
+                hostSettings(exam->examHost()),
                 QStringLiteral("Sınavınızı tamamlamak istediğinize emin misiniz?<br/>Bu işlem "
                                "<b>geri alınamaz.</b> <br/>Şu an <b>sınav süreniz</b> işliyor; "
                                "bunu unutmayın"),
@@ -146,6 +147,7 @@ void SendWindow::settle(Outcome outcome)
             saved = QStringLiteral("<br>Cevabınız <b>") + answerPath.toHtmlEscaped()
                     + QStringLiteral("</b> dosyasına kaydedildi.");
         showBox(
+            exam->examHost(),
             QStringLiteral("Sınavınız gönderilemedi. ") + failure.toHtmlEscaped() + saved
                 + QStringLiteral("<br>Sınavınız açık kalıyor; sorunu giderip <b>Sınavı Gönder</b> "
                                  "düğmesiyle yeniden gönderebilirsiniz."),
@@ -161,12 +163,13 @@ void SendWindow::settle(Outcome outcome)
     case Outcome::Accepted:
         if (exam->examHost())
             exam->examHost()->refreshExams();
-        showBox(QStringLiteral("Sınavınız başarıyla tamamlanmıştır."),
+        showBox(exam->examHost(), QStringLiteral("Sınavınız başarıyla tamamlanmıştır."),
                 QStringLiteral("information"));
         break;
     case Outcome::Refused:
         // The teacher may still take the answer by hand: the learner must know where it is.
-        showBox(QStringLiteral("Bir Hata ile karşılaşıldı. Öğretmeniniz ile iletişime geçiniz")
+        showBox(exam->examHost(),
+                QStringLiteral("Bir Hata ile karşılaşıldı. Öğretmeniniz ile iletişime geçiniz")
                     + QStringLiteral("<br>Cevabınız <b>") + answerPath.toHtmlEscaped()
                     + QStringLiteral("</b> dosyasına kaydedildi."),
                 QStringLiteral("critical"));
@@ -174,7 +177,8 @@ void SendWindow::settle(Outcome outcome)
     case Outcome::Failed:
         // The time is up and the answer did not reach the portal: the learner must know
         // where it is, so that the teacher can still get it.
-        showBox(QStringLiteral("Sınav süreniz doldu, ancak sınavınız gönderilemedi. ")
+        showBox(exam->examHost(),
+                QStringLiteral("Sınav süreniz doldu, ancak sınavınız gönderilemedi. ")
                     + failure.toHtmlEscaped()
                     + (answerPath.isEmpty()
                                && !(exam->examHost() && exam->examHost()->hasCurrentEditor())

@@ -91,12 +91,13 @@ QString ensureBoxFolder()
     return folder;
 }
 
-QString kelvaKutuFolder()
+QString kelvaKutuFolder(const config::Settings &settings)
 {
     try {
         return ensureBoxFolder();
     } catch (const FileError &e) {
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("KelvaKutu klasörü oluşturulamadı.<br>")
+        widgets::CustomizeMessageBox_Ok(settings,
+                                        QStringLiteral("KelvaKutu klasörü oluşturulamadı.<br>")
                                             + e.text().toHtmlEscaped(),
                                         QStringLiteral("critical"));
         return QString();

@@ -33,8 +33,9 @@ QString ensureBoxFolder();
 
 // The one box folder of every caller (file dialogs, start page, cloud upload and
 // download, exam answers): ensureBoxFolder(), and when that fails the learner is told
-// and the empty text is given, so that nothing is ever written outside KelvaKutu.
-QString kelvaKutuFolder();
+// (in a box in the font of `settings`) and the empty text is given, so that nothing is ever
+// written outside KelvaKutu.
+QString kelvaKutuFolder(const config::Settings &settings);
 
 // Opens the box folder in the file manager: "xdg-open" (or "explorer" when the settings'
 // system label is "windows") with the folder as its one argument, started detached.

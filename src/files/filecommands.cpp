@@ -83,7 +83,7 @@ bool FileCommands::refusedForExam() const
 {
     if (!m_host->examRunning())
         return false;
-    widgets::CustomizeMessageBox_Ok(ExamRunning, QStringLiteral("critical"));
+    widgets::CustomizeMessageBox_Ok(m_host->settings(), ExamRunning, QStringLiteral("critical"));
     return true;
 }
 
@@ -110,6 +110,7 @@ QString FileCommands::withPyExtension(const QString &chosen) const
     // The dialog asked only about the name as typed; the longer name is asked about here.
     bool replace = false;
     widgets::CustomizeMessageBox_Yes_No(
+        m_host->settings(),
         QStringLiteral("<b>%1</b> adlı dosya zaten var.<br><br>Üzerine yazılsın mı?")
             .arg(baseName(path).toHtmlEscaped()),
         [&] { replace = true; });
@@ -140,7 +141,7 @@ bool FileCommands::open(bool starter, const QString &getPath)
         OpeningFiles opening(*m_host);
         if (refusedForExam())
             return false;
-        const QString box = kelvaKutuFolder();
+        const QString box = kelvaKutuFolder(m_host->settings());
         const QString path =
             starter ? getPath : getOpenFileName(m_host->window(), QStringLiteral("Aç"), box);
         return openFile(path);
@@ -153,7 +154,7 @@ void FileCommands::openPythonFiles()
         OpeningFiles opening(*m_host);
         if (refusedForExam())
             return 0;
-        const QString box = kelvaKutuFolder();
+        const QString box = kelvaKutuFolder(m_host->settings());
         for (const QString &path : getOpenFileNames(m_host->window(), QStringLiteral("Aç"), box))
             openFile(path);
         return 0;
@@ -218,7 +219,7 @@ bool FileCommands::saveAs()
         editor::CodeEditor *editor = editorOfCurrentTab();
         if (!editor)
             return false;
-        const QString box = kelvaKutuFolder();
+        const QString box = kelvaKutuFolder(m_host->settings());
         const QString chosen = getSaveFileName(m_host->window(), QStringLiteral("Kaydet"), box);
         const QString path = chosen.isEmpty() ? QString() : withPyExtension(chosen);
         if (path.isEmpty()) {
@@ -247,7 +248,7 @@ bool FileCommands::saveAsExample()
 {
     return commandEdge("example", false, [&] {
         // Proposed inside the box folder itself, wherever the desktop keeps documents.
-        const QString box = kelvaKutuFolder();
+        const QString box = kelvaKutuFolder(m_host->settings());
         const QString proposed = QDir(box).filePath(QStringLiteral("merhabadunya.py"));
         const QString chosen =
             getSaveFileName(m_host->window(), QStringLiteral("Kaydet"), proposed);
@@ -313,7 +314,8 @@ void FileCommands::onSearch()
             return 0;
         // Not waited for: a nested event loop per open dialog would only pile up.
         const QFont font = widgets::interfaceFont(m_host->settings());
-        auto *dialog = new FindReplaceDialog(m_host->window(), editor, m_host->editorTabs(), font);
+        auto *dialog = new FindReplaceDialog(m_host->settings(), m_host->window(), editor,
+                                             m_host->editorTabs(), font);
         connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
         m_findDialogs.removeAll(nullptr);
         m_findDialogs << dialog;

@@ -55,9 +55,10 @@ QString translated(const char *text)
 }
 } // namespace
 
-FindReplaceDialog::FindReplaceDialog(QWidget *mainWindow, QsciScintilla *textPad, QTabWidget *tabs,
-                                     const QFont &font)
+FindReplaceDialog::FindReplaceDialog(const config::Settings &settings, QWidget *mainWindow,
+                                     QsciScintilla *textPad, QTabWidget *tabs, const QFont &font)
     : QDialog(nullptr),
+      m_settings(settings),
       m_mainWindow(mainWindow),
       m_textPad(textPad),
       m_tabs(tabs)
@@ -410,11 +411,13 @@ void FindReplaceDialog::messageBoxShow(int i, const QString &find_text, const QS
 {
     if (i > 0)
         widgets::CustomizeMessageBox_Ok(
+            m_settings,
             QStringLiteral("%1 adet \"%2\" ifadesi \"%3\" ile değiştirildi.")
                 .arg(QString::number(i), find_text.toHtmlEscaped(), replace_text.toHtmlEscaped()),
             QStringLiteral("information"));
     else
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("Değiştirilecek kelime bulunamadı."),
+        widgets::CustomizeMessageBox_Ok(m_settings,
+                                        QStringLiteral("Değiştirilecek kelime bulunamadı."),
                                         QStringLiteral("critical"));
 }
 

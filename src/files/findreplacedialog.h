@@ -11,6 +11,10 @@ class QRadioButton;
 class QTabWidget;
 class QsciScintilla;
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::files {
 
 // The find and replace dialog: a "Bul" page and a "Değiştir" page over one editor, fixed
@@ -29,9 +33,10 @@ class FindReplaceDialog : public QDialog
 public:
     // Builds the dialog over `textPad` and shows it, centred on the screen. `tabs`, when
     // given, is watched so that the dialog closes once the editor is no longer in it.
-    // `font`: the interface font (the settings' editor font and size).
-    FindReplaceDialog(QWidget *mainWindow, QsciScintilla *textPad, QTabWidget *tabs = nullptr,
-                      const QFont &font = QFont());
+    // `font`: the interface font (the settings' editor font and size); the outcome boxes
+    // are in the font of `settings`, which outlive the dialog.
+    FindReplaceDialog(const config::Settings &settings, QWidget *mainWindow, QsciScintilla *textPad,
+                      QTabWidget *tabs = nullptr, const QFont &font = QFont());
 
     // The top-left corner that centres a dialog of `dialog` size on a `screen` size.
     static QPoint centredCorner(const QSize &screen, const QSize &dialog);
@@ -96,6 +101,7 @@ private:
     void replaceSelection(const QString &replacement);
     void closeWhenEditorLeft();
 
+    const config::Settings &m_settings;
     QWidget *m_mainWindow;
     QPointer<QsciScintilla> m_textPad;
     QPointer<QTabWidget> m_tabs;

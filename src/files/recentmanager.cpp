@@ -172,7 +172,7 @@ bool RecentManager::addItem(const QString &name, const QString &path)
     }
 }
 
-bool RecentManager::removeItem(const QString &path)
+bool RecentManager::removeItem(const config::Settings &settings, const QString &path)
 {
     try {
         Json doc = readDocument();
@@ -188,7 +188,7 @@ bool RecentManager::removeItem(const QString &path)
         return true;
     } catch (const std::exception &) {
         widgets::CustomizeMessageBox_Ok(
-            QStringLiteral("Listeden çıkarma işlemi gerçekleştirilemedi!"),
+            settings, QStringLiteral("Listeden çıkarma işlemi gerçekleştirilemedi!"),
             QStringLiteral("critical"));
         return false;
     }

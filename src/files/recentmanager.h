@@ -49,8 +49,9 @@ public:
     bool addItem(const QString &name, const QString &path);
 
     // Drops the first entry whose path is `path`; true when the file was rewritten (also
-    // when nothing matched). A failure shows the critical box and gives false.
-    bool removeItem(const QString &path);
+    // when nothing matched). A failure shows the critical box, in the font of `settings`,
+    // and gives false.
+    bool removeItem(const config::Settings &settings, const QString &path);
 
     // The one-time reset at the first start: while [PreferenceRecent] prefrecent is
     // exactly "first" (as the settings stand now), empties the list and sets the flag to

@@ -169,6 +169,7 @@ void RecentPopup::onClickRecentItem(QListWidgetItem *item)
         return;
     }
     widgets::CustomizeMessageBox_Yes_No(
+        m_settings,
         QStringLiteral("<b>Dosya bulunamadı </br><b>Son kullanılan dosyalar listesinden "
                        "çıkarmak ister misiniz ?"),
         [this] { removeItemClick(); });
@@ -176,7 +177,7 @@ void RecentPopup::onClickRecentItem(QListWidgetItem *item)
 
 void RecentPopup::removeItemClick()
 {
-    if (m_store.removeItem(removeItemPath))
+    if (m_store.removeItem(m_settings, removeItemPath))
         loadRecents();
 }
 

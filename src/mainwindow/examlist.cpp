@@ -241,6 +241,7 @@ void ExamList::onClickExamItem(QListWidgetItem *item)
     // once.
     if (!m_parts.settings->flag(config::keys::examLogging)) {
         widgets::CustomizeMessageBox_Ok(
+            *m_parts.settings,
             QStringLiteral(
                 "Sınava Başlayabilmek için Ayarlar penceresi altındaki 'Sınav verilerini "
                 "kaydet' alanını seçmelisiniz"),
@@ -282,6 +283,7 @@ void ExamList::onClickExamItem(QListWidgetItem *item)
     m_examWindow->activateWindow();
     if (m_examWindow->lessonName() != name)
         widgets::CustomizeMessageBox_Ok(
+            *m_parts.settings,
             QStringLiteral("Açık bir sınav ekranı varken farklı bir sınav açamazsınız. Sınavınızı "
                            "değişmek için mevcut olanı kapatıp yeniden seçim yapabilirsiniz"),
             QStringLiteral("critical"));
@@ -318,6 +320,7 @@ void ExamList::control()
     if (m_parts.session->signedIn())
         return;
     widgets::CustomizeMessageBox_Yes_No(
+        *m_parts.settings,
         QStringLiteral("Sınavlarınızı görebilmek için <b>giriş</b> yapmanız gerekmektedir. "
                        "Giriş yapmak istermisiniz?"),
         [this] { core::guarded(core::windowGuard, "sign-in", [this] { m_parts.signIn(); }); });

@@ -9,8 +9,9 @@
 
 namespace kelva::mainwindow {
 
-GuardedApplication::GuardedApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
+GuardedApplication::GuardedApplication(int &argc, char **argv, const config::Settings &settings)
+    : QApplication(argc, argv),
+      m_settings(settings)
 {}
 
 QString GuardedApplication::failureNotice()
@@ -39,9 +40,10 @@ void GuardedApplication::tellLearnerOnce()
     m_told = true;
     // Shown from the event loop, not from inside the delivery that failed: the box runs
     // a loop of its own, and the failing receiver may be half gone.
-    QTimer::singleShot(0, this, [] {
-        core::guarded(core::windowGuard, "failure notice", [] {
-            widgets::CustomizeMessageBox_Ok(failureNotice(), QStringLiteral("critical"));
+    QTimer::singleShot(0, this, [this] {
+        core::guarded(core::windowGuard, "failure notice", [this] {
+            widgets::CustomizeMessageBox_Ok(m_settings, failureNotice(),
+                                            QStringLiteral("critical"));
         });
     });
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/loggingeditor.h"
 
 #include "core/report.h"
+#include "editor/editorhost.h"
 #include "mainwindow/loggingaction.h"
 #include "mainwindow/panelhost.h"
 #include "mainwindow/tabmenu.h"
@@ -157,6 +158,7 @@ void LoggingEditor::dropEvent(QDropEvent *event)
         QTimer::singleShot(0, this, [this] {
             try {
                 mess = widgets::CustomizeMessageBox_Ok(
+                    host()->settings(),
                     QStringLiteral("Sürüklemek istediğiniz sayfada yazılmış kodlar var. Bu kod "
                                    "örneğini çalıştırmak için <b> yeni bir sayfa</b> oluşturup o "
                                    "sayfaya <b>sürükleyebilirsiniz.</b>"),

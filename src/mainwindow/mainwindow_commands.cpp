@@ -132,7 +132,8 @@ void MainWindow::showReleaseInfo()
                                           + QString::fromUtf8(e.what()));
         return;
     }
-    widgets::CustomizeMessageBox_Ok(text.toHtmlEscaped().replace('\n', QStringLiteral("<br>")),
+    widgets::CustomizeMessageBox_Ok(m_settings,
+                                    text.toHtmlEscaped().replace('\n', QStringLiteral("<br>")),
                                     QStringLiteral("information"));
 }
 
@@ -144,6 +145,7 @@ void MainWindow::fontReset()
     };
     options.icon = QStringLiteral("information");
     widgets::CustomizeMessageBox_Yes_No(
+        m_settings,
         QStringLiteral("Kelva editör font ayarları varsayılan hale getirilecek ve editör yeniden "
                        "başlatılacaktır devam etmek istiyor musunuz?"),
         options);
@@ -173,7 +175,7 @@ void MainWindow::statusBtnClick()
     options.yes = QStringLiteral("Tamam");
     options.no = QStringLiteral("Detaylı Bilgi");
     options.icon = QStringLiteral("information");
-    widgets::CustomizeMessageBox_Yes_No(shortcutTableHtml(), options);
+    widgets::CustomizeMessageBox_Yes_No(m_settings, shortcutTableHtml(), options);
 }
 
 QString MainWindow::helpFolder() const

@@ -94,6 +94,7 @@ void MainWindow::takeDownloaded(const QString &path)
         if (m_notebook->tabText(i).contains(QLatin1Char('*'))) {
             bool take = false;
             widgets::CustomizeMessageBox_Yes_No(
+                m_settings,
                 QStringLiteral(
                     "<b>%1</b> dosyası buluttan indirildi, ancak sekmesinde kaydedilmemiş "
                     "değişiklikleriniz var.<br>Sekme indirilen dosyayı göstersin mi?<br><br>"

@@ -84,7 +84,7 @@ public:
     }
     void showMessageBox(const QString &message, const QString &icon) override
     {
-        widgets::CustomizeMessageBox_Ok(message, icon);
+        widgets::CustomizeMessageBox_Ok(w.settings(), message, icon);
     }
 
     std::optional<bool> RunErrorMessage(const run::DiagnosticListPtr &runErrors,

@@ -15,7 +15,8 @@ namespace kelva::mainwindow {
 
 TabWidget::TabWidget(PanelHost &host, const config::Settings &settings)
     : QTabWidget(nullptr),
-      m_host(host)
+      m_host(host),
+      m_settings(settings)
 {
     setObjectName(QStringLiteral("tabWidgetMainWindow"));
     tabBar()->setObjectName(QStringLiteral("tabWidgetTabBar"));
@@ -62,6 +63,7 @@ void TabWidget::closeTab(int closeIndex)
     if (m_host.examRunning() && closeIndex >= 0 && closeIndex < count()) {
         cancelButton = true;
         widgets::CustomizeMessageBox_Ok(
+            m_settings,
             QStringLiteral(
                 "Sınavınız sürerken cevabınızın bulunduğu kod editörü kapatılamaz. Sınavınızı "
                 "bitirmek için sınav penceresindeki <b>Sınavı Gönder</b> düğmesini kullanınız."),
@@ -79,8 +81,8 @@ void TabWidget::closeTab(int closeIndex)
             QString name = text;
             name.remove(QLatin1Char('*'));
             auto box = widgets::CustomizeMessageBox_Yes_No_Cancel(
-                QStringLiteral("Dosya Kaydedilmedi: <b>%1</b><br><br>Şimdi Kaydet?")
-                    .arg(name.toHtmlEscaped()));
+                m_settings, QStringLiteral("Dosya Kaydedilmedi: <b>%1</b><br><br>Şimdi Kaydet?")
+                                .arg(name.toHtmlEscaped()));
             const int answer = box->exec();
             if (answer == QMessageBox::Yes)
                 saveYesClick();

@@ -27,8 +27,8 @@ class TabWidget : public QTabWidget
     Q_OBJECT
 
 public:
-    // `host`: the window as its panels see it; the tab titles are in the editor font of
-    // `settings`.
+    // `host`: the window as its panels see it; the tab titles and the save prompts are in
+    // the editor font of `settings`, which outlive the notebook.
     TabWidget(PanelHost &host, const config::Settings &settings);
 
     void newTab(editor::CodeEditor *editor = nullptr);
@@ -55,6 +55,7 @@ private:
     void saveNoClick();
 
     PanelHost &m_host;
+    const config::Settings &m_settings;
 };
 
 } // namespace kelva::mainwindow

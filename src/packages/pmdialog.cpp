@@ -213,7 +213,7 @@ void PMDialog::open(QWidget *parent, QObject *textPad, config::Settings &setting
     checkAnaconda(shell, [owner, editor, &settings](bool found) {
         try {
             if (found)
-                widgets::CustomizeMessageBox_Ok(QStringLiteral("<br>") + anacondaText(),
+                widgets::CustomizeMessageBox_Ok(settings, QStringLiteral("<br>") + anacondaText(),
                                                 QStringLiteral("critical"));
             else
                 PMDialog dialog(owner.data(), editor.data(), settings, Mode::Modal);
@@ -622,7 +622,7 @@ void PMDialog::_searchQuery(QLineEdit *query)
 
 void PMDialog::_packageNotFound()
 {
-    widgets::CustomizeMessageBox_Ok(QStringLiteral("Paket Bulunamadı!"),
+    widgets::CustomizeMessageBox_Ok(m_settings, QStringLiteral("Paket Bulunamadı!"),
                                     QStringLiteral("critical"));
     noneBlock();
 }
@@ -700,7 +700,7 @@ void PMDialog::ownEnvironmentThenPip(RunKind kind, const QString &name, const QS
 {
     config::OwnEnvironment::Outcome made;
     try {
-        if (!askForOwnEnvironment()) {
+        if (!askForOwnEnvironment(m_settings)) {
             leaveRun();
             return;
         }
@@ -849,8 +849,8 @@ void PMDialog::_setDescText(const QString &text)
 
 void PMDialog::_messages(int err, const QString &text)
 {
-    widgets::CustomizeMessageBox_Ok(text, err == 1 ? QStringLiteral("critical")
-                                                   : QStringLiteral("information"));
+    widgets::CustomizeMessageBox_Ok(
+        m_settings, text, err == 1 ? QStringLiteral("critical") : QStringLiteral("information"));
     noneBlock();
     m_running = false;
 }

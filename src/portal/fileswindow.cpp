@@ -77,11 +77,13 @@ bool writeFile(const QString &path, const QByteArray &bytes, bool fresh)
 
 } // namespace
 
-FilesWindow::FilesWindow(std::function<void(const QString &)> openInEditor, const QString &name,
+FilesWindow::FilesWindow(const config::Settings &settings,
+                         std::function<void(const QString &)> openInEditor, const QString &name,
                          const QStringList &files, const QString &authToken,
                          const QString &serverAddress, const QFont &font)
     : QDialog(nullptr),
       name(name),
+      m_settings(settings),
       m_openInEditor(std::move(openInEditor)),
       m_authToken(authToken),
       m_serverAddress(serverAddress)
@@ -143,7 +145,7 @@ QByteArray FilesWindow::quotedName(const QString &cloudName)
 
 void FilesWindow::fail(const QString &why)
 {
-    widgets::CustomizeMessageBox_Ok(why.isEmpty() ? Failed : why.toHtmlEscaped(),
+    widgets::CustomizeMessageBox_Ok(m_settings, why.isEmpty() ? Failed : why.toHtmlEscaped(),
                                     QStringLiteral("critical"));
 }
 
@@ -201,7 +203,7 @@ void FilesWindow::store(const QByteArray &bytes, const QString &local)
     res = bytes;
     QString folder;
     try {
-        folder = files::kelvaKutuFolder();
+        folder = files::kelvaKutuFolder(m_settings);
     } catch (const std::exception &) {
         return fail();
     }
@@ -215,6 +217,7 @@ void FilesWindow::store(const QByteArray &bytes, const QString &local)
         options.clickAccept = [this] { downSuccess(); };
         options.clickCancel = [this] { downCancel(); };
         widgets::CustomizeMessageBox_Yes_No(
+            m_settings,
             QStringLiteral(
                 "Kelvakutunuzda %1 adlı bir dosya zaten var. Buluttan indirebilmeniz için "
                 "KelvaKutunuzdaki dosyayı silmeniz veya farklı adlandırmanız gerekir.  Devam "
@@ -234,7 +237,8 @@ void FilesWindow::store(const QByteArray &bytes, const QString &local)
     options.yes = QStringLiteral("Tamam");
     options.no = QStringLiteral("Farklı Konuma Kaydet");
     options.icon = QStringLiteral("information");
-    widgets::CustomizeMessageBox_Yes_No(successText(withoutControls(filename)), options);
+    widgets::CustomizeMessageBox_Yes_No(m_settings, successText(withoutControls(filename)),
+                                        options);
     close();
 }
 
@@ -249,7 +253,7 @@ void FilesWindow::downSuccess()
     if (info.isSymLink() || (info.exists() && !info.isFile()) || !writeFile(target, res, false))
         return fail();
     written(target);
-    widgets::CustomizeMessageBox_Ok(successText(withoutControls(filename)),
+    widgets::CustomizeMessageBox_Ok(m_settings, successText(withoutControls(filename)),
                                     QStringLiteral("information"));
     close();
 }
@@ -262,7 +266,7 @@ void FilesWindow::written(const QString &path)
 
 void FilesWindow::downCancel()
 {
-    widgets::CustomizeMessageBox_Ok(QStringLiteral("İndirme iptal edildi."),
+    widgets::CustomizeMessageBox_Ok(m_settings, QStringLiteral("İndirme iptal edildi."),
                                     QStringLiteral("critical"));
 }
 
@@ -290,6 +294,7 @@ void FilesWindow::saveToDifferentLocation()
     if (m_openInEditor)
         m_openInEditor(path);
     widgets::CustomizeMessageBox_Ok(
+        m_settings,
         QStringLiteral(
             "<b>İndirme Başarılı<br></b>Buluttan indirilen \"%1\" dosyası  \"%2\" kaydedildi")
             .arg(withoutControls(filename).toHtmlEscaped(), path.toHtmlEscaped()),
@@ -300,8 +305,8 @@ void FilesWindow::deleteFile()
 {
     widgets::YesNoOptions options;
     options.clickAccept = [this] { deleteProcess(); };
-    widgets::CustomizeMessageBox_Yes_No(QStringLiteral("Dosyayı silmek istediğinize emin misiniz?"),
-                                        options);
+    widgets::CustomizeMessageBox_Yes_No(
+        m_settings, QStringLiteral("Dosyayı silmek istediğinize emin misiniz?"), options);
 }
 
 void FilesWindow::deleteProcess()
@@ -337,15 +342,16 @@ void FilesWindow::removed(const std::optional<QJsonObject> &answer, const QStrin
                                     .value(QStringLiteral("message"))
                                     .toVariant()
                                     .toString();
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("<b>Başarılı!<br></b>")
-                                            + message.toHtmlEscaped(),
-                                        QStringLiteral("information"));
+        widgets::CustomizeMessageBox_Ok(
+            m_settings, QStringLiteral("<b>Başarılı!<br></b>") + message.toHtmlEscaped(),
+            QStringLiteral("information"));
         if (list->count() < 1)
             close();
         return;
     }
     const QJsonValue description = answer->value(QStringLiteral("description"));
     widgets::CustomizeMessageBox_Ok(
+        m_settings,
         (description.isUndefined() ? failure::noReason() : description.toVariant().toString())
             .toHtmlEscaped(),
         QStringLiteral("information"));

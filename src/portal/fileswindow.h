@@ -11,6 +11,10 @@
 
 class QListWidget;
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::portal {
 
 // "Bulut Yöneticisi": the learner's cloud box. One row per cloud file name, as the portal
@@ -24,9 +28,10 @@ class FilesWindow : public QDialog
     Q_OBJECT
 public:
     // `openInEditor` opens a downloaded file in an editor tab (none: nothing is opened).
-    FilesWindow(std::function<void(const QString &)> openInEditor, const QString &name,
-                const QStringList &files, const QString &authToken, const QString &serverAddress,
-                const QFont &font = QFont());
+    // The boxes are in the font of `settings`, which outlive the window.
+    FilesWindow(const config::Settings &settings, std::function<void(const QString &)> openInEditor,
+                const QString &name, const QStringList &files, const QString &authToken,
+                const QString &serverAddress, const QFont &font = QFont());
 
     // The name under which a cloud file may be written into a folder: its last path
     // component, without control characters. None for an empty name, "." and "..".
@@ -66,6 +71,7 @@ private:
     void download(const QString &cloudName,
                   std::function<void(const std::optional<QByteArray> &, const QString &)> done);
 
+    const config::Settings &m_settings;
     std::function<void(const QString &)> m_openInEditor;
     QString m_authToken;
     QString m_serverAddress;

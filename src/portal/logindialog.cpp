@@ -165,8 +165,8 @@ void Login::login()
     form.addQueryItem(QStringLiteral("os_version"), unameField(true));
     form.addQueryItem(QStringLiteral("group"), QStringLiteral("student"));
     m_busy = true;
-    askPortal(m_serverAddress + QStringLiteral("/api/v1/user/login"), QString(), form, timeoutMs,
-              this, [this](const std::optional<QJsonObject> &answer) {
+    askPortal(m_host->settings(), m_serverAddress + QStringLiteral("/api/v1/user/login"), QString(),
+              form, timeoutMs, this, [this](const std::optional<QJsonObject> &answer) {
                   m_busy = false;
                   if (answer)
                       signIn(*answer);
@@ -178,7 +178,8 @@ void Login::signIn(const QJsonObject &answer)
     try {
         if (!answerOk(answer)) {
             const auto description = textOf(answer, QStringLiteral("description"));
-            showPlain(description.value_or(failure::noReason()), QStringLiteral("critical"));
+            showPlain(m_host->settings(), description.value_or(failure::noReason()),
+                      QStringLiteral("critical"));
             return;
         }
         const QJsonObject result = answer.value(QStringLiteral("result")).toObject();
@@ -187,6 +188,7 @@ void Login::signIn(const QJsonObject &answer)
         // refused at the next start.
         if (!newToken || newToken->trimmed().isEmpty()) {
             showFailure(
+                m_host->settings(),
                 QStringLiteral("Portal oturum bilgisini göndermediği için giriş tamamlanamadı. "
                                "Biraz sonra tekrar giriş yapmayı deneyin."),
                 QStringLiteral("the sign-in answer has no token"));
@@ -200,7 +202,8 @@ void Login::signIn(const QJsonObject &answer)
         m_host->refreshExams();
     } catch (const std::exception &e) {
         // Only the token file can fail here.
-        showFailure(QStringLiteral(
+        showFailure(m_host->settings(),
+                    QStringLiteral(
                         "Oturumunuz bu bilgisayarda saklanamadı, çünkü Kelva klasöründeki Config "
                         "klasörüne yazılamadı. Klasörün yazılabilir olduğundan emin olup tekrar "
                         "giriş yapın."),
@@ -213,6 +216,7 @@ void Login::changePassClick()
     const QString mail = input_email->text();
     if (mail.isEmpty()) {
         widgets::CustomizeMessageBox_Ok(
+            m_host->settings(),
             QStringLiteral("İşleme devam edilebilmesi için uygun formatta bir e-mail giriniz."),
             QStringLiteral("warning"));
         return;
@@ -225,6 +229,7 @@ void Login::changePassClick()
         if (done && *done) {
             close();
             widgets::CustomizeMessageBox_Ok(
+                m_host->settings(),
                 QStringLiteral(
                     "İşlem Başarılı! E-postanıza gönderilen linke tıklayarak şifre yenileme "
                     "işleminizi tamamlayabilirsiniz."),
@@ -246,14 +251,16 @@ void Login::sendResetRequest(const QString &mail,
     form.addQueryItem(QStringLiteral("logging"), QStringLiteral("False"));
     postFormWithStatus(
         address.toString(), QString(), form, timeoutMs, this,
-        [done](const std::optional<PortalAnswer> &answer, const QString &error) {
+        [done, &settings = m_host->settings()](const std::optional<PortalAnswer> &answer,
+                                               const QString &error) {
             if (!answer) {
-                showPlain(error, QStringLiteral("critical"));
+                showPlain(settings, error, QStringLiteral("critical"));
                 return done(std::nullopt);
             }
             if (answer->status == 200)
                 return done(answerOk(answer->json) ? std::optional<bool>(true) : std::nullopt);
             showPlain(
+                settings,
                 textOf(answer->json, QStringLiteral("description")).value_or(failure::noReason()),
                 QStringLiteral("warning"));
             done(false);

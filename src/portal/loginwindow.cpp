@@ -269,6 +269,7 @@ void LoginWindow::UserSignInClick()
         SW = std::move(dialog);
         showSignedIn(SW->kullanici.value_or(QString()), false);
         widgets::CustomizeMessageBox_Ok(
+            m_host->settings(),
             QStringLiteral(
                 "Kelva Portal'a başarıyla giriş yaptınız. Sağ üst köşede Adınız ve "
                 "Soyadınızın baş harflerinin bulunduğu butondan <b>ÇIKIŞ YAP</b> "
@@ -306,7 +307,7 @@ void LoginWindow::UserRegisterChangePasswordClick()
         reset.exec();
         return;
     }
-    Register dialog(m_serverAddress, nullptr, formFont());
+    Register dialog(m_host->settings(), m_serverAddress, nullptr, formFont());
     dialog.timeoutMs = timeoutMs;
     dialog.exec();
 }
@@ -325,7 +326,7 @@ bool LoginWindow::mayUpload(editor::CodeEditor *textpad, const QString &noEditor
         refusal = empty;
     if (refusal.isEmpty())
         return true;
-    widgets::CustomizeMessageBox_Ok(refusal, QStringLiteral("critical"));
+    widgets::CustomizeMessageBox_Ok(m_host->settings(), refusal, QStringLiteral("critical"));
     return false;
 }
 
@@ -336,8 +337,9 @@ void LoginWindow::uploadCloud(editor::CodeEditor *textpad, const std::optional<Q
                    QStringLiteral("Dosya yükleyebilmeniz için bir dosya açmış olmalısınız"),
                    QStringLiteral("Boş dosya yollayamazsınız")))
         return;
-    auto *dialog = new fileUploadWindow(textpad, sessionToken().value_or(QString()), log, true,
-                                        m_serverAddress, nullptr, formFont());
+    auto *dialog =
+        new fileUploadWindow(m_host->settings(), textpad, sessionToken().value_or(QString()), log,
+                             true, m_serverAddress, nullptr, formFont());
     dialog->timeoutMs = timeoutMs;
     runRoad(dialog, !textpad->filename(), &fileUploadWindow::uploadCloud, std::move(then));
 }
@@ -347,8 +349,9 @@ void LoginWindow::teacherUpCloud(editor::CodeEditor *textpad, std::function<void
     if (!mayUpload(textpad, QStringLiteral("Öğretmene gönderecek dosyayı açmış olmalısınız."),
                    QStringLiteral("Boş dosya yollayamazsınız.")))
         return;
-    auto *dialog = new fileUploadWindow(textpad, sessionToken().value_or(QString()), std::nullopt,
-                                        false, m_serverAddress, nullptr, formFont());
+    auto *dialog =
+        new fileUploadWindow(m_host->settings(), textpad, sessionToken().value_or(QString()),
+                             std::nullopt, false, m_serverAddress, nullptr, formFont());
     dialog->timeoutMs = timeoutMs;
     runRoad(dialog, !textpad->filename(), &fileUploadWindow::uploadTeacher, std::move(then));
 }
@@ -384,6 +387,7 @@ void LoginWindow::downloadCloud()
 {
     if (!loginOk) {
         widgets::CustomizeMessageBox_Ok(
+            m_host->settings(),
             QStringLiteral(
                 "Dosyalarınızı Görebilmeniz için sisteme giriş yapmış olmanız gerekmektedir."),
             QStringLiteral("critical"));
@@ -391,7 +395,8 @@ void LoginWindow::downloadCloud()
     }
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("mac_address"), macAddress());
-    askPortal(m_serverAddress + QStringLiteral("/api/v1/user/file/uploadedFiles"),
+    askPortal(m_host->settings(),
+              m_serverAddress + QStringLiteral("/api/v1/user/file/uploadedFiles"),
               sessionToken().value_or(QString()), form, timeoutMs, this,
               [this](const std::optional<QJsonObject> &answer) {
                   if (answer)
@@ -403,7 +408,8 @@ void LoginWindow::showCloudFiles(const QJsonObject &answer)
 {
     if (!answerOk(answer)) {
         const QJsonValue description = answer.value(QStringLiteral("description"));
-        showPlain(description.isUndefined() ? failure::noReason()
+        showPlain(m_host->settings(),
+                  description.isUndefined() ? failure::noReason()
                                             : description.toVariant().toString(),
                   QStringLiteral("critical"));
         return;
@@ -419,6 +425,7 @@ void LoginWindow::showCloudFiles(const QJsonObject &answer)
     }
     // "Tamam" after a download opens the program in a tab of the main window.
     FilesWindow window(
+        m_host->settings(),
         [this](const QString &path) {
             if (m_host)
                 m_host->openProgram(path);

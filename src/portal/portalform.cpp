@@ -59,28 +59,30 @@ void centerOnScreen(QWidget *window)
     window->move((area.width() - own.width()) / 2, (area.height() - own.height()) / 2);
 }
 
-void showPlain(const QString &text, const QString &icon)
+void showPlain(const config::Settings &settings, const QString &text, const QString &icon)
 {
-    widgets::CustomizeMessageBox_Ok(text.toHtmlEscaped(), icon);
+    widgets::CustomizeMessageBox_Ok(settings, text.toHtmlEscaped(), icon);
 }
 
-void showFailure(const QString &text, const QString &detail)
+void showFailure(const config::Settings &settings, const QString &text, const QString &detail)
 {
     core::reportFailure(lcPortal, QStringLiteral("error portal: ") + detail);
-    showPlain(text, QStringLiteral("critical"));
+    showPlain(settings, text, QStringLiteral("critical"));
 }
 
-void askPortal(const QString &address, const QString &token, const QUrlQuery &form, int timeoutMs,
-               QObject *context, std::function<void(const std::optional<QJsonObject> &)> done)
+void askPortal(const config::Settings &settings, const QString &address, const QString &token,
+               const QUrlQuery &form, int timeoutMs, QObject *context,
+               std::function<void(const std::optional<QJsonObject> &)> done)
 {
     postForm(address, token, form, timeoutMs, context,
-             [done](const std::optional<QJsonObject> &answer, const QString &error) {
+             [&settings, done](const std::optional<QJsonObject> &answer, const QString &error) {
                  if (!answer) {
-                     showPlain(error, QStringLiteral("critical"));
+                     showPlain(settings, error, QStringLiteral("critical"));
                      return done(std::nullopt);
                  }
                  if (!answer->contains(QStringLiteral("ok"))) {
-                     showFailure(failure::incomplete(), QStringLiteral("the answer has no 'ok'"));
+                     showFailure(settings, failure::incomplete(),
+                                 QStringLiteral("the answer has no 'ok'"));
                      return done(std::nullopt);
                  }
                  done(answer);

@@ -32,17 +32,19 @@ QWidget *makePanel(QWidget *dialog, const QFont &font);
 // Moves a window to the middle of the screen.
 void centerOnScreen(QWidget *window);
 
-// A styled one-button box with `text` shown as plain text (portal answers, system errors).
-void showPlain(const QString &text, const QString &icon);
+// A styled one-button box, in the font of `settings`, with `text` shown as plain text
+// (portal answers, system errors).
+void showPlain(const config::Settings &settings, const QString &text, const QString &icon);
 
 // A failure told to the learner in a critical box as `text` (a Turkish sentence), with
 // `detail` (the technical side) printed only.
-void showFailure(const QString &text, const QString &detail);
+void showFailure(const config::Settings &settings, const QString &text, const QString &detail);
 
 // A form call whose failure (no answer, not JSON, no "ok") is told in a critical box;
 // `done` then gets none, else the answer. It runs from the event loop, unless `context`
-// went away first.
-void askPortal(const QString &address, const QString &token, const QUrlQuery &form, int timeoutMs,
-               QObject *context, std::function<void(const std::optional<QJsonObject> &)> done);
+// went away first; `settings` must outlive the call.
+void askPortal(const config::Settings &settings, const QString &address, const QString &token,
+               const QUrlQuery &form, int timeoutMs, QObject *context,
+               std::function<void(const std::optional<QJsonObject> &)> done);
 
 } // namespace kelva::portal

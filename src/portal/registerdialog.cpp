@@ -16,8 +16,10 @@
 
 namespace kelva::portal {
 
-Register::Register(const QString &serverAddress, QWidget *parent, const QFont &font)
+Register::Register(const config::Settings &settings, const QString &serverAddress, QWidget *parent,
+                   const QFont &font)
     : QDialog(parent),
+      m_settings(settings),
       m_serverAddress(serverAddress)
 {
     frameDialog(this, QStringLiteral("Kayıt Ol"));
@@ -75,12 +77,13 @@ void Register::registerUser()
     const QString again = input_sifre_r->text();
     if (ad.isEmpty() || soyad.isEmpty() || mail.isEmpty() || password.isEmpty()
         || again.isEmpty()) {
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("Metin kutuları boş geçilemez."),
+        widgets::CustomizeMessageBox_Ok(m_settings, QStringLiteral("Metin kutuları boş geçilemez."),
                                         QStringLiteral("critical"));
         return;
     }
     if (password != again) {
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("Şifreler birbirinin aynısı değil."),
+        widgets::CustomizeMessageBox_Ok(m_settings,
+                                        QStringLiteral("Şifreler birbirinin aynısı değil."),
                                         QStringLiteral("critical"));
         return;
     }
@@ -92,8 +95,8 @@ void Register::registerUser()
     form.addQueryItem(QStringLiteral("email"), mail);
     form.addQueryItem(QStringLiteral("password"), password);
     m_busy = true;
-    askPortal(m_serverAddress + QStringLiteral("/api/v1/user/signup"), QString(), form, timeoutMs,
-              this, [this](const std::optional<QJsonObject> &answer) {
+    askPortal(m_settings, m_serverAddress + QStringLiteral("/api/v1/user/signup"), QString(), form,
+              timeoutMs, this, [this](const std::optional<QJsonObject> &answer) {
                   m_busy = false;
                   if (answer)
                       takeAnswer(*answer);
@@ -106,21 +109,23 @@ void Register::takeAnswer(const QJsonObject &answer)
         const QJsonValue message =
             answer.value(QStringLiteral("result")).toObject().value(QStringLiteral("message"));
         if (!message.isString()) {
-            showFailure(failure::incomplete(), QStringLiteral("the sign-up answer has no message"));
+            showFailure(m_settings, failure::incomplete(),
+                        QStringLiteral("the sign-up answer has no message"));
             return;
         }
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("Tebrikler! ")
-                                            + message.toString().toHtmlEscaped(),
-                                        QStringLiteral("information"));
+        widgets::CustomizeMessageBox_Ok(
+            m_settings, QStringLiteral("Tebrikler! ") + message.toString().toHtmlEscaped(),
+            QStringLiteral("information"));
         accept();
         return;
     }
     const QJsonValue description = answer.value(QStringLiteral("description"));
     if (description.isUndefined()) {
-        showFailure(failure::noReason(), QStringLiteral("the sign-up answer has no description"));
+        showFailure(m_settings, failure::noReason(),
+                    QStringLiteral("the sign-up answer has no description"));
         return;
     }
-    showPlain(description.toVariant().toString(), QStringLiteral("critical"));
+    showPlain(m_settings, description.toVariant().toString(), QStringLiteral("critical"));
 }
 
 } // namespace kelva::portal

@@ -7,6 +7,10 @@
 class QLineEdit;
 class QPushButton;
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::portal {
 
 // The registration dialog ("Kayıt Ol"): first and last name, e-mail and the password
@@ -17,9 +21,10 @@ class Register : public QDialog
     Q_OBJECT
 
 public:
-    // `font`: the interface font (widgets::interfaceFont()).
-    explicit Register(const QString &serverAddress, QWidget *parent = nullptr,
-                      const QFont &font = QFont());
+    // `font`: the interface font (widgets::interfaceFont()); the boxes are in the font of
+    // `settings`, which outlive the dialog.
+    Register(const config::Settings &settings, const QString &serverAddress,
+             QWidget *parent = nullptr, const QFont &font = QFont());
 
     // "Kayıt Ol": checks the fields and asks the portal; the answer is taken in when it
     // comes. A press while a call is under way is let go.
@@ -39,6 +44,7 @@ private:
     void setUI(const QFont &font);
     void takeAnswer(const QJsonObject &answer);
 
+    const config::Settings &m_settings;
     QString m_serverAddress;
     bool m_busy = false;
 };

@@ -46,9 +46,10 @@ QString unreadable(const QFile &file)
 }
 
 // What the learner reads when the program cannot be saved before sending.
-void tellUnsaved(const QString &path, const QString &detail)
+void tellUnsaved(const config::Settings &settings, const QString &path, const QString &detail)
 {
     showFailure(
+        settings,
         QStringLiteral("Program '%1' dosyasına kaydedilemedi. Klasörün yazılabilir olduğundan ve "
                        "diskte yer bulunduğundan emin olup tekrar deneyin.")
             .arg(path),
@@ -56,7 +57,7 @@ void tellUnsaved(const QString &path, const QString &detail)
 }
 
 // The program written whole or not at all: a failed write leaves the file as it was.
-bool writeWhole(const QString &path, const QByteArray &bytes)
+bool writeWhole(const config::Settings &settings, const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     // Unbuffered: a buffered save can commit an empty or cut file when its last flush
@@ -64,7 +65,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
         && file.commit())
         return true;
-    tellUnsaved(path, file.errorString());
+    tellUnsaved(settings, path, file.errorString());
     return false;
 }
 
@@ -106,10 +107,12 @@ bool missing(const QJsonValue &value)
 
 } // namespace
 
-fileUploadWindow::fileUploadWindow(editor::CodeEditor *textpad, const QString &token,
-                                   const std::optional<QString> &log, bool cloud,
-                                   const QString &serverAddress, QWidget *parent, const QFont &font)
+fileUploadWindow::fileUploadWindow(const config::Settings &settings, editor::CodeEditor *textpad,
+                                   const QString &token, const std::optional<QString> &log,
+                                   bool cloud, const QString &serverAddress, QWidget *parent,
+                                   const QFont &font)
     : QDialog(parent),
+      m_settings(settings),
       m_textpad(textpad),
       m_token(token),
       m_log(log),
@@ -155,7 +158,7 @@ void fileUploadWindow::failure(const QString &text, bool quietWhenHidden)
         hiddenFailure = text;
         return;
     }
-    showPlain(text, QStringLiteral("critical"));
+    showPlain(m_settings, text, QStringLiteral("critical"));
 }
 
 void fileUploadWindow::endRoad()
@@ -178,32 +181,32 @@ std::optional<QString> fileUploadWindow::saveProgram(const QString &inPlace, con
     const QByteArray text = m_textpad->text().toUtf8();
     if (const auto path = m_textpad->filename()) {
         // A failed save is told, and the file's content on disk is sent all the same.
-        writeWhole(*path, text);
+        writeWhole(m_settings, *path, text);
         return inPlace;
     }
 
     const QString typed = inputName->text();
     if (typed.isEmpty()) {
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("Lütfen bir dosya adı giriniz."),
+        widgets::CustomizeMessageBox_Ok(m_settings, QStringLiteral("Lütfen bir dosya adı giriniz."),
                                         QStringLiteral("critical"));
         return std::nullopt;
     }
     const QString name = storedName(typed);
-    const QString folder = files::kelvaKutuFolder();
+    const QString folder = files::kelvaKutuFolder(m_settings);
     // The box folder could not be made: the learner has been told, nothing is saved.
     if (folder.isEmpty())
         return std::nullopt;
     directoryPath = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     const QString target = directoryPath + name;
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        widgets::CustomizeMessageBox_Ok(clashText(name.toHtmlEscaped()), clashIcon);
+        widgets::CustomizeMessageBox_Ok(m_settings, clashText(name.toHtmlEscaped()), clashIcon);
         return std::nullopt;
     }
     QByteArray bytes = text;
 #ifdef Q_OS_WIN
     bytes.replace("\n", "\r\n");
 #endif
-    if (!writeWhole(target, bytes))
+    if (!writeWhole(m_settings, target, bytes))
         return std::nullopt;
     m_textpad->setFilename(target);
     returnValue = 1;
@@ -260,6 +263,7 @@ void fileUploadWindow::settle(const std::optional<QJsonObject> &answer, const QS
         return failure(failure::incomplete(), quietWhenHidden);
     if (answerOk(*answer)) {
         widgets::CustomizeMessageBox_Ok(
+            m_settings,
             QStringLiteral("<b>Başarılı!<br></b>")
                 + QString(templ).replace(QStringLiteral("{}"), baseName().toHtmlEscaped()),
             QStringLiteral("information"));
@@ -271,7 +275,7 @@ void fileUploadWindow::settle(const std::optional<QJsonObject> &answer, const QS
     const QJsonValue description = answer->value(QStringLiteral("description"));
     if (description.isUndefined())
         return failure(failure::noReason(), quietWhenHidden);
-    showPlain(memberText(description), QStringLiteral("critical"));
+    showPlain(m_settings, memberText(description), QStringLiteral("critical"));
     // Only a file this dialog made is reported as refused.
     if (returnValue == 1)
         returnValue = 2;
@@ -301,6 +305,7 @@ void fileUploadWindow::sendTeacherClick()
     widgets::YesNoOptions options;
     options.clickAccept = [this] { sendTeacherButton(); };
     widgets::CustomizeMessageBox_Yes_No(
+        m_settings,
         QStringLiteral("<b>") + baseName().toHtmlEscaped()
             + QStringLiteral(
                 "</b> adlı dosya öğretmeninize gönderilecek. Devam etmek istiyor musunuz?"),
@@ -344,6 +349,7 @@ bool fileUploadWindow::sendToTeacher(const std::optional<QJsonObject> &instituti
                                                | QUrl::RemoveFragment | QUrl::StripTrailingSlash)
                                      .toHtmlEscaped();
             widgets::CustomizeMessageBox_Ok(
+                m_settings,
                 QStringLiteral(
                     "Öğretmene gönderebilmek için <a href='%1'>%1</a> adresinden öğrenci "
                     "olarak giriş yaparak okuduğunuz okulu ve öğretmeninizi seçmelisiniz.")
@@ -351,7 +357,7 @@ bool fileUploadWindow::sendToTeacher(const std::optional<QJsonObject> &instituti
                 QStringLiteral("warning"));
             return false;
         }
-        showPlain(memberText(description), QStringLiteral("critical"));
+        showPlain(m_settings, memberText(description), QStringLiteral("critical"));
         return false;
     }
     const QJsonValue result = institution->value(QStringLiteral("result"));
@@ -364,7 +370,7 @@ bool fileUploadWindow::sendToTeacher(const std::optional<QJsonObject> &instituti
     if (missing(ids.value(QStringLiteral("institution_id")))
         || missing(ids.value(QStringLiteral("teacher_id")))) {
         widgets::CustomizeMessageBox_Ok(
-            QStringLiteral("Lütfen portal üzerinden okul ve öğretmen adı seçiniz."),
+            m_settings, QStringLiteral("Lütfen portal üzerinden okul ve öğretmen adı seçiniz."),
             QStringLiteral("critical"));
         done(1);
         return false;

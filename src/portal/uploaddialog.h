@@ -10,6 +10,9 @@
 class QLineEdit;
 class QPushButton;
 
+namespace kelva::config {
+class Settings;
+}
 namespace kelva::editor {
 class CodeEditor;
 }
@@ -31,9 +34,11 @@ class fileUploadWindow : public QDialog
     Q_OBJECT
 
 public:
-    fileUploadWindow(editor::CodeEditor *textpad, const QString &token,
-                     const std::optional<QString> &log, bool cloud, const QString &serverAddress,
-                     QWidget *parent = nullptr, const QFont &font = QFont());
+    // The boxes are in the font of `settings`, which outlive the dialog.
+    fileUploadWindow(const config::Settings &settings, editor::CodeEditor *textpad,
+                     const QString &token, const std::optional<QString> &log, bool cloud,
+                     const QString &serverAddress, QWidget *parent = nullptr,
+                     const QFont &font = QFont());
 
     // The cloud road. When the dialog is not shown (the program had a file), a failure
     // is left in `hiddenFailure` for the command to report; shown, it is told in a box.
@@ -77,6 +82,7 @@ private:
     bool sendToTeacher(const std::optional<QJsonObject> &institution, const QString &error);
     QString baseName() const;
 
+    const config::Settings &m_settings;
     QPointer<editor::CodeEditor> m_textpad;
     QString m_token;
     std::optional<QString> m_log;

@@ -91,6 +91,7 @@ void SettingsDialog::_okButton()
         widgets::YesNoOptions options;
         options.clickAccept = [&restartNow] { restartNow = true; };
         widgets::CustomizeMessageBox_Yes_No(
+            m_settings,
             QStringLiteral("Bu ayarlarda yaptığınız değişiklikler Kelva Editörünü tekrar "
                            "başlattığınızda geçerli olacaktır. Şimdi yeniden başlatmak ister "
                            "misiniz?"),
@@ -102,6 +103,7 @@ void SettingsDialog::_okButton()
         try {
             // The failure's own words were printed above; the learner reads what to do.
             widgets::CustomizeMessageBox_Ok(
+                m_settings,
                 QStringLiteral("Ayarlar kaydedilemedi. Ayarlar dosyası bozulmuş ya da "
                                "yazılamıyor olabilir: Kelva'yı yeniden başlatıp tekrar deneyin."),
                 QStringLiteral("critical"));

@@ -65,7 +65,7 @@ void SettingsDialog::pickFont(bool editor)
         }
         const QFont start(
             m_settings.text(editor ? config::keys::editorFont : config::keys::codeFont), startSize);
-        widgets::CustomizeMessageBox_Ok(mess, QStringLiteral("information"));
+        widgets::CustomizeMessageBox_Ok(m_settings, mess, QStringLiteral("information"));
         QFont font;
         if (!chooseFont(start,
                         editor ? QFontDialog::ProportionalFonts : QFontDialog::MonospacedFonts,
@@ -124,6 +124,7 @@ void SettingsDialog::deleteAllLogFolder()
 {
     try {
         widgets::CustomizeMessageBox_Yes_No(
+            m_settings,
             QStringLiteral("Tüm Kullanım ve Hata Verileriniz Silinecek<br>&nbsp;&nbsp;&nbsp;&nbsp;"
                            "&quot;Onaylıyor musunuz ?&quot;"),
             [this] { yesButton(); });
@@ -160,7 +161,7 @@ void SettingsDialog::yesButton()
             throw std::runtime_error("cannot delete " + entry.fileName().toStdString() + ": "
                                      + entry.errorString().toStdString());
     }
-    widgets::CustomizeMessageBox_Ok(QStringLiteral("Tüm Kullanım Verileri Silindi"),
+    widgets::CustomizeMessageBox_Ok(m_settings, QStringLiteral("Tüm Kullanım Verileri Silindi"),
                                     QStringLiteral("information"));
 }
 

@@ -133,7 +133,7 @@ void StartPage::openCommandLineFile(const QStringList &arguments, const QString 
         return;
     const QString path = resolvePath(arguments.at(1), launchDir);
     if (path.isEmpty()) {
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("Dosya bulunamadı"),
+        widgets::CustomizeMessageBox_Ok(mainWindow->settings(), QStringLiteral("Dosya bulunamadı"),
                                         QStringLiteral("warning"));
         return;
     }

@@ -38,7 +38,7 @@ int boxFontSize(const config::Settings &settings)
 
 // The check's failure box: the fixed heading and why, so that the learner knows what to
 // mend in the settings.
-void showCheckFailure(const QString &python)
+void showCheckFailure(const config::Settings &settings, const QString &python)
 {
     const QString why =
         python.trimmed().isEmpty()
@@ -50,7 +50,8 @@ void showCheckFailure(const QString &python)
                   "yorumlayıcının doğru seçildiğini kontrol edin.")
                   .arg(python.toHtmlEscaped());
     try {
-        widgets::CustomizeMessageBox_Ok(QStringLiteral("Bir Hata ile karşılaşıldı<br>") + why,
+        widgets::CustomizeMessageBox_Ok(settings,
+                                        QStringLiteral("Bir Hata ile karşılaşıldı<br>") + why,
                                         QStringLiteral("critical"));
     } catch (const std::exception &) {
         // No box can be shown either; the page is built all the same.
@@ -72,7 +73,7 @@ void StartPage::checkAppJar()
         m_check.reset();
     }
     if (!m_check) {
-        showCheckFailure(python);
+        showCheckFailure(mainWindow->settings(), python);
         buildPage();
         return;
     }
@@ -95,7 +96,7 @@ void StartPage::appJarChecked(const packages::ImportOutcome &outcome)
         return;
     }
     if (outcome.result == packages::ImportOutcome::Failed)
-        showCheckFailure(m_check ? m_check->python() : QString());
+        showCheckFailure(mainWindow->settings(), m_check ? m_check->python() : QString());
     buildPage();
 }
 
@@ -105,12 +106,14 @@ void StartPage::offerAppJar()
         widgets::YesNoOptions options;
         options.clickAccept = [this] { yesAppjarInstall(); };
         options.icon = QStringLiteral("warning");
-        widgets::CustomizeMessageBox_Yes_No(QString::fromUtf8(AppJarOffer), options);
+        widgets::CustomizeMessageBox_Yes_No(mainWindow->settings(), QString::fromUtf8(AppJarOffer),
+                                            options);
     } catch (const std::exception &e) {
         core::reportFailure(lcStartPage,
                             QStringLiteral("error appJar: ") + QString::fromUtf8(e.what()));
         try {
-            widgets::CustomizeMessageBox_Ok(QStringLiteral("Bir Hata ile karşılaşıldı"),
+            widgets::CustomizeMessageBox_Ok(mainWindow->settings(),
+                                            QStringLiteral("Bir Hata ile karşılaşıldı"),
                                             QStringLiteral("critical"));
         } catch (const std::exception &) {
             // No box can be shown either; the page is built all the same.
@@ -123,7 +126,7 @@ void StartPage::yesAppjarInstall()
 {
     config::Settings &settings = mainWindow->settings();
     // "Hayır" leaves everything as it was; the offer comes again at the next start.
-    if (m_managed && !packages::askForOwnEnvironment())
+    if (m_managed && !packages::askForOwnEnvironment(settings))
         return;
 
     packages::LoadingMessageBox box;
@@ -176,17 +179,17 @@ void StartPage::yesAppjarInstall()
     });
 
     if (own && !own->outcome().ready) {
-        packages::tellOwnEnvironmentFailed(own->outcome().reason);
+        packages::tellOwnEnvironmentFailed(mainWindow->settings(), own->outcome().reason);
         return;
     }
     if (!notSelected.isEmpty() || !installer) {
-        packages::tellOwnEnvironmentFailed(notSelected);
+        packages::tellOwnEnvironmentFailed(mainWindow->settings(), notSelected);
         return;
     }
     const packages::InstallOutcome outcome = installer->outcome();
-    widgets::CustomizeMessageBox_Ok(outcome.message, outcome.installed
-                                                         ? QStringLiteral("information")
-                                                         : QStringLiteral("critical"));
+    widgets::CustomizeMessageBox_Ok(mainWindow->settings(), outcome.message,
+                                    outcome.installed ? QStringLiteral("information")
+                                                      : QStringLiteral("critical"));
 }
 
 } // namespace kelva::startpage

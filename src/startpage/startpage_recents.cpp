@@ -141,6 +141,7 @@ void StartPage::onClickRecentItem(QListWidgetItem *item)
             return;
         }
         widgets::CustomizeMessageBox_Yes_No(
+            mainWindow->settings(),
             QStringLiteral("<b>Dosya bulunamadı </br><b>Son kullanılan dosyalar listesinden "
                            "çıkarmak ister misiniz ?"),
             [this] { removeItemClick(); });
@@ -151,7 +152,7 @@ void StartPage::onClickRecentItem(QListWidgetItem *item)
 
 void StartPage::removeItemClick()
 {
-    if (rm->removeItem(removeItemPath))
+    if (rm->removeItem(mainWindow->settings(), removeItemPath))
         loadRecents();
 }
 

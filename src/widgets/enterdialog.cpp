@@ -29,9 +29,9 @@ QString systemError(int error, const QString &path)
 }
 
 // Shows a failure: the dialog's own text followed by the (escaped) system error text.
-void showFailure(const QString &what, const QString &error)
+void showFailure(const config::Settings &settings, const QString &what, const QString &error)
 {
-    CustomizeMessageBox_Ok(what + error, QStringLiteral("critical"));
+    CustomizeMessageBox_Ok(settings, what + error, QStringLiteral("critical"));
 }
 
 // Renames with the system call itself: an existing file of the new name is replaced and
@@ -46,10 +46,11 @@ bool renamePath(const QString &from, const QString &to, QString *error)
 
 } // namespace
 
-EnterDialog::EnterDialog(QWidget *parent, const QString &fileName, const QString &filePath,
-                         bool fileDir, const QVariant &fileInfo, bool rename,
-                         const QString &folderPath)
+EnterDialog::EnterDialog(const config::Settings &settings, QWidget *parent, const QString &fileName,
+                         const QString &filePath, bool fileDir, const QVariant &fileInfo,
+                         bool rename, const QString &folderPath)
     : QDialog(parent),
+      m_settings(settings),
       m_fileName(fileName),
       m_filePath(filePath),
       m_fileDir(fileDir),
@@ -118,7 +119,7 @@ void EnterDialog::renameDirectory()
         return;
     QString error;
     if (!renamePath(m_filePath, newPath, &error))
-        showFailure(QStringLiteral("Yol yeniden adlandırılamadı\n\n"), error);
+        showFailure(m_settings, QStringLiteral("Yol yeniden adlandırılamadı\n\n"), error);
     close();
 }
 
@@ -132,7 +133,7 @@ void EnterDialog::renameFile()
     // A folder that cannot be listed (removed meanwhile) is reported as a failed rename.
     const QDir dir(dirPath.isEmpty() ? QStringLiteral(".") : dirPath);
     if (!dir.exists()) {
-        showFailure(failed, systemError(ENOENT, dirPath));
+        showFailure(m_settings, failed, systemError(ENOENT, dirPath));
         close();
         return;
     }
@@ -143,12 +144,13 @@ void EnterDialog::renameFile()
         YesNoOptions question;
         question.clickCancel = [this]() { clickCancel(); };
         CustomizeMessageBox_Yes_No(
-            QStringLiteral("Dosya zaten mevcut <br>Devam etmek istemisiniz?"), question);
+            m_settings, QStringLiteral("Dosya zaten mevcut <br>Devam etmek istemisiniz?"),
+            question);
     }
     if (!m_overwriteRefused) {
         QString error;
         if (!renamePath(m_filePath, newPath, &error))
-            showFailure(failed, error);
+            showFailure(m_settings, failed, error);
     }
     close();
 }
@@ -175,7 +177,8 @@ void EnterDialog::makeFolder()
     }
     const QString path = m_folderPath + name;
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
-        showFailure(QStringLiteral("Dizin oluşturulamadı<br>"), systemError(errno, path));
+        showFailure(m_settings, QStringLiteral("Dizin oluşturulamadı<br>"),
+                    systemError(errno, path));
     close();
 }
 

@@ -8,19 +8,25 @@ class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 
+namespace kelva::config {
+class Settings;
+}
+
 namespace kelva::widgets {
 
 // A small modal dialog that asks for one name and then renames a file, renames a
 // directory or creates a directory inside folderPath (rename false). It does the work on
 // disk itself, reports failures through the styled message boxes and closes itself; it
 // never ends through the standard accept, so the caller sees the outcome only on disk.
-// GUI thread only; the file-system calls are synchronous.
+// The boxes are in the font of `settings`, which outlive the dialog. GUI thread only; the
+// file-system calls are synchronous.
 class EnterDialog : public QDialog
 {
     Q_OBJECT
 public:
-    EnterDialog(QWidget *parent, const QString &fileName, const QString &filePath, bool fileDir,
-                const QVariant &fileInfo = {}, bool rename = true, const QString &folderPath = {});
+    EnterDialog(const config::Settings &settings, QWidget *parent, const QString &fileName,
+                const QString &filePath, bool fileDir, const QVariant &fileInfo = {},
+                bool rename = true, const QString &folderPath = {});
 
     static QString checkPath(const QString &path);
 
@@ -42,6 +48,7 @@ private:
     void renameFile();
     void makeFolder();
 
+    const config::Settings &m_settings;
     QString m_fileName;
     QString m_filePath;
     bool m_fileDir;

@@ -1,7 +1,6 @@
 #include "widgets/messagebox.h"
 
 #include "config/configuration.h"
-#include "config/settings.h"
 #include "widgets/interfacefont.h"
 
 #include <QAbstractButton>
@@ -36,21 +35,10 @@ QString readMessageBoxStyleSheet(const QString &homeDir)
     return in.readAll();
 }
 
-const config::Settings *g_settings = nullptr;
-
-const config::Settings &boxSettings()
-{
-    if (g_settings)
-        return *g_settings;
-    static const config::Settings own;
-    return own;
-}
-
 // Builds a box up to its buttons; the callers only decide how it is run.
-std::unique_ptr<QMessageBox> buildBox(const QString &message, const QString &icon,
-                                      const QList<ButtonTitle> &buttons)
+std::unique_ptr<QMessageBox> buildBox(const config::Settings &settings, const QString &message,
+                                      const QString &icon, const QList<ButtonTitle> &buttons)
 {
-    const config::Settings &settings = boxSettings();
     auto box = std::make_unique<QMessageBox>();
     box->setText(messageBoxText(message, icon));
     box->setWindowFlags(box->windowFlags() | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
@@ -78,17 +66,6 @@ std::unique_ptr<QMessageBox> buildBox(const QString &message, const QString &ico
 
 } // namespace
 
-MessageBoxSettings::MessageBoxSettings(const config::Settings &settings)
-    : m_before(g_settings)
-{
-    g_settings = &settings;
-}
-
-MessageBoxSettings::~MessageBoxSettings()
-{
-    g_settings = m_before;
-}
-
 QString stateForKind(const QString &icon)
 {
     if (icon == QLatin1String("critical"))
@@ -105,19 +82,21 @@ QString messageBoxText(const QString &message, const QString &icon)
            + QStringLiteral("</td></tr></table>");
 }
 
-std::unique_ptr<QMessageBox> CustomizeMessageBox_Ok(const QString &message, const QString &icon,
+std::unique_ptr<QMessageBox> CustomizeMessageBox_Ok(const config::Settings &settings,
+                                                    const QString &message, const QString &icon,
                                                     bool control)
 {
-    auto box = buildBox(message, icon, {{QMessageBox::Ok, QStringLiteral("Tamam")}});
+    auto box = buildBox(settings, message, icon, {{QMessageBox::Ok, QStringLiteral("Tamam")}});
     if (control)
         return box;
     box->exec();
     return nullptr;
 }
 
-void CustomizeMessageBox_Yes_No(const QString &message, const YesNoOptions &options)
+void CustomizeMessageBox_Yes_No(const config::Settings &settings, const QString &message,
+                                const YesNoOptions &options)
 {
-    auto box = buildBox(message, options.icon,
+    auto box = buildBox(settings, message, options.icon,
                         {{QMessageBox::Ok, options.yes}, {QMessageBox::Cancel, options.no}});
     // The callbacks run inside Qt's signal delivery, which an exception must not cross:
     // a failure is held and passed on to the caller once the box has closed.
@@ -140,19 +119,21 @@ void CustomizeMessageBox_Yes_No(const QString &message, const YesNoOptions &opti
         std::rethrow_exception(failure);
 }
 
-void CustomizeMessageBox_Yes_No(const QString &message, std::function<void()> clickAccept,
+void CustomizeMessageBox_Yes_No(const config::Settings &settings, const QString &message,
+                                std::function<void()> clickAccept,
                                 std::function<void()> clickCancel)
 {
     YesNoOptions options;
     options.clickAccept = std::move(clickAccept);
     options.clickCancel = std::move(clickCancel);
-    CustomizeMessageBox_Yes_No(message, options);
+    CustomizeMessageBox_Yes_No(settings, message, options);
 }
 
-std::unique_ptr<QMessageBox> CustomizeMessageBox_Yes_No_Cancel(const QString &message,
+std::unique_ptr<QMessageBox> CustomizeMessageBox_Yes_No_Cancel(const config::Settings &settings,
+                                                               const QString &message,
                                                                const QString &icon)
 {
-    return buildBox(message, icon,
+    return buildBox(settings, message, icon,
                     {{QMessageBox::Yes, QStringLiteral("Evet")},
                      {QMessageBox::No, QStringLiteral("Hayır")},
                      {QMessageBox::Cancel, QStringLiteral("Vazgeç")}});

@@ -20,24 +20,9 @@ namespace kelva::widgets {
 // The message is HTML so that callers can use <b> and <br>; callers escape every outside
 // text they put in it (file names, system error texts, server answers) with toHtmlEscaped.
 //
-// A missing or odd font setting takes the key's default. Nothing is caught: a missing
-// style sheet throws before anything is shown. GUI thread only; the boxes that run themselves start a nested event loop.
-
-// The settings the boxes take their font from, handed to the kit for as long as this
-// object lives; the program's start-up hands its one service here. Boxes built without
-// one (a tool or a test that skips the start-up) read the settings through a service of
-// the kit's own, made on first use.
-class MessageBoxSettings
-{
-public:
-    explicit MessageBoxSettings(const config::Settings &settings);
-    ~MessageBoxSettings();
-    MessageBoxSettings(const MessageBoxSettings &) = delete;
-    MessageBoxSettings &operator=(const MessageBoxSettings &) = delete;
-
-private:
-    const config::Settings *m_before;
-};
+// The font comes from `settings` as they stand at the call: a missing or odd font setting
+// takes the key's default. Nothing is caught: a missing style sheet throws before anything
+// is shown. GUI thread only; the boxes that run themselves start a nested event loop.
 
 // Kind words used by the callers: "critical", "information", "warning", "question".
 QString stateForKind(const QString &icon);
@@ -46,8 +31,8 @@ QString messageBoxText(const QString &message, const QString &icon);
 // A one-button notice ("Tamam"). With control false it runs modally and returns nothing;
 // with control true nothing is shown and the finished box is handed to the caller.
 std::unique_ptr<QMessageBox>
-CustomizeMessageBox_Ok(const QString &message, const QString &icon = QStringLiteral("question"),
-                       bool control = false);
+CustomizeMessageBox_Ok(const config::Settings &settings, const QString &message,
+                       const QString &icon = QStringLiteral("question"), bool control = false);
 
 // The later arguments of the two-button question, each settable on its own.
 struct YesNoOptions
@@ -62,14 +47,16 @@ struct YesNoOptions
 // A two-button question, run modally; the answer reaches the caller only through the
 // callbacks, which have run to their end when this returns. A callback's exception is
 // passed on to the caller after the box has closed.
-void CustomizeMessageBox_Yes_No(const QString &message, const YesNoOptions &options = {});
-void CustomizeMessageBox_Yes_No(const QString &message, std::function<void()> clickAccept,
+void CustomizeMessageBox_Yes_No(const config::Settings &settings, const QString &message,
+                                const YesNoOptions &options = {});
+void CustomizeMessageBox_Yes_No(const config::Settings &settings, const QString &message,
+                                std::function<void()> clickAccept,
                                 std::function<void()> clickCancel = {});
 
 // The three-button save prompt ("Evet", "Hayır", "Vazgeç"), returned unshown; the caller
 // runs exec() and compares the result with QMessageBox::Yes, No and Cancel.
 std::unique_ptr<QMessageBox>
-CustomizeMessageBox_Yes_No_Cancel(const QString &message,
+CustomizeMessageBox_Yes_No_Cancel(const config::Settings &settings, const QString &message,
                                   const QString &icon = QStringLiteral("question"));
 
 } // namespace kelva::widgets

@@ -397,7 +397,7 @@ void TestExamWindow::malformedRecordCannotStart()
 {
     QFETCH(QByteArray, record);
     std::unique_ptr<ExamWindow> w =
-        record.isEmpty() ? std::make_unique<ExamWindow>(QStringLiteral("Fizik"))
+        record.isEmpty() ? std::make_unique<ExamWindow>(m_host, QStringLiteral("Fizik"))
                          : std::make_unique<ExamWindow>(&m_host, QStringLiteral("t"),
                                                         QJsonDocument::fromJson(record).object());
     w->show();

@@ -76,7 +76,8 @@ void TestBoxFolder::dialogFolder()
     if (expected.isEmpty())
         test::answerBox("Tamam", &told);
 
-    const QString found = files::kelvaKutuFolder();
+    const test::FixtureSettings settings;
+    const QString found = files::kelvaKutuFolder(settings);
     const QString located = files::boxFolderPath();
     qputenv("PATH", path);
     if (expected.isEmpty()) {

@@ -2,6 +2,7 @@
 #include "editor/codeeditor.h"
 #include "files/findreplacedialog.h"
 #include "filestest.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QCheckBox>
@@ -47,8 +48,16 @@ class TestFindReplace : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_folder = std::make_unique<test::ProgramFolder>(); }
-    void cleanup() { m_folder.reset(); }
+    void init()
+    {
+        m_folder = std::make_unique<test::ProgramFolder>();
+        m_settings = std::make_unique<test::FixtureSettings>();
+    }
+    void cleanup()
+    {
+        m_settings.reset();
+        m_folder.reset();
+    }
     void searching_data();
     void searching();
     void replaceAll_data();
@@ -65,6 +74,7 @@ private:
     void run(files::FindReplaceDialog &dialog, const QStringList &steps);
 
     std::unique_ptr<test::ProgramFolder> m_folder;
+    std::unique_ptr<test::FixtureSettings> m_settings;
     QsciScintilla *m_pad = nullptr;
 };
 
@@ -189,7 +199,7 @@ void TestFindReplace::searching()
     pad.setText(document);
     pad.setCursorPosition(1, 3);
     settle();
-    files::FindReplaceDialog dialog(nullptr, &pad);
+    files::FindReplaceDialog dialog(*m_settings, nullptr, &pad);
     run(dialog, steps);
 
     QCOMPARE(pad.text(), after);
@@ -297,7 +307,7 @@ void TestFindReplace::replaceAll()
 
     editor::CodeEditor pad(&host);
     pad.setText(document);
-    files::FindReplaceDialog dialog(nullptr, &pad);
+    files::FindReplaceDialog dialog(*m_settings, nullptr, &pad);
     dialog.tabWidget->setCurrentIndex(1);
     dialog.replace_findText->setText(search);
     dialog.replace_replaceText->setText(replacement);
@@ -324,7 +334,7 @@ void TestFindReplace::replaceAllChecksTheResult()
     host.newPythonFile = true; // no tab to mark: the check runs at once
     editor::CodeEditor pad(&host);
     pad.setText(QStringLiteral("f(a)\nf(a)"));
-    files::FindReplaceDialog dialog(nullptr, &pad);
+    files::FindReplaceDialog dialog(*m_settings, nullptr, &pad);
     dialog.replace_findText->setText(QStringLiteral("(a)"));
     dialog.replace_replaceText->setText(QStringLiteral("(a"));
     pad.setCursorPosition(0, 0);
@@ -349,7 +359,7 @@ void TestFindReplace::opensWithTheSelection()
     editor::CodeEditor pad(&host);
     pad.setText("x = abc\nabc");
     pad.setSelection(1, 0, 1, 3);
-    files::FindReplaceDialog dialog(nullptr, &pad);
+    files::FindReplaceDialog dialog(*m_settings, nullptr, &pad);
     QCOMPARE(dialog.find_findText->text(), "abc");
     QVERIFY(dialog.replace_findText->text().isEmpty());
     QVERIFY(dialog.replace_replaceText->text().isEmpty());
@@ -368,7 +378,7 @@ void TestFindReplace::pagesStayInStep()
     test::FakeHost host;
     editor::CodeEditor pad(&host);
     pad.setText("abc abc");
-    files::FindReplaceDialog dialog(nullptr, &pad);
+    files::FindReplaceDialog dialog(*m_settings, nullptr, &pad);
 
     QTest::mouseClick(dialog.replace_upButton, Qt::LeftButton);
     QVERIFY(dialog.find_upButton->isChecked());
@@ -393,7 +403,7 @@ void TestFindReplace::escapeDoesNotClose()
 {
     test::FakeHost host;
     editor::CodeEditor pad(&host);
-    files::FindReplaceDialog dialog(nullptr, &pad);
+    files::FindReplaceDialog dialog(*m_settings, nullptr, &pad);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QTest::keyClick(dialog.find_findText, Qt::Key_Escape);
     QVERIFY(dialog.isVisible());
@@ -409,7 +419,7 @@ void TestFindReplace::closesWhenItsEditorLeaves()
     auto *second = new editor::CodeEditor(&host);
     tabs.addTab(first, "a");
     tabs.addTab(second, "b");
-    files::FindReplaceDialog dialog(nullptr, first, &tabs);
+    files::FindReplaceDialog dialog(*m_settings, nullptr, first, &tabs);
     tabs.setCurrentIndex(1);
     QVERIFY(dialog.isVisible()); // another tab is shown, the editor is still there
     tabs.setCurrentIndex(0);
@@ -420,13 +430,13 @@ void TestFindReplace::closesWhenItsEditorLeaves()
     auto *fourth = new editor::CodeEditor(&host);
     tabs.addTab(fourth, "d");
     tabs.setCurrentIndex(0);
-    files::FindReplaceDialog onHidden(nullptr, fourth, &tabs);
+    files::FindReplaceDialog onHidden(*m_settings, nullptr, fourth, &tabs);
     tabs.removeTab(1);
     QVERIFY(!onHidden.isVisible());
     delete fourth;
 
     auto *third = new editor::CodeEditor(&host);
-    files::FindReplaceDialog other(nullptr, third);
+    files::FindReplaceDialog other(*m_settings, nullptr, third);
     delete third;
     QVERIFY(!other.isVisible());
     QTest::mouseClick(other.replaceAllButton, Qt::LeftButton); // nothing to act on, no crash

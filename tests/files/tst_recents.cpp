@@ -240,7 +240,8 @@ void TestRecents::removeItem()
     if (!result)
         test::answerBox("Tamam", &boxText);
 
-    QCOMPARE(rm.removeItem(path), result);
+    const test::FixtureSettings settings;
+    QCOMPARE(rm.removeItem(settings, path), result);
     const QByteArray written = folder.read("Data/recents.json");
     if (!result) {
         QVERIFY(boxText.contains("Listeden çıkarma işlemi gerçekleştirilemedi!"));

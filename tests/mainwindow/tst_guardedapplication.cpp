@@ -1,5 +1,6 @@
 #include "mainwindow/guardedapplication.h"
 #include "support/capturedstdout.h"
+#include "support/fixturesettings.h"
 #include "support/modalanswer.h"
 #include "support/testenv.h"
 
@@ -28,7 +29,6 @@ class TestGuardedApplication : public QObject
 private slots:
     void failureIsReportedAndToldOnce()
     {
-        const kelva::test::ProgramFolder folder;
         Failing failing;
         QStringList shown;
         kelva::widgets::testing::onNextModal([&](QWidget *w) {
@@ -60,7 +60,10 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    GuardedApplication app(argc, argv);
+    // The notice box reads its font and style from the program folder of the whole run.
+    const kelva::test::ProgramFolder folder;
+    const kelva::test::FixtureSettings settings;
+    GuardedApplication app(argc, argv, settings);
     TestGuardedApplication test;
     return QTest::qExec(&test, argc, argv);
 }

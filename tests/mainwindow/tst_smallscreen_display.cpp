@@ -333,7 +333,7 @@ void TestSmallScreen::signIn()
         login.show();
         CHECK_WINDOW(&login, reset ? QStringLiteral("password-reset") : QStringLiteral("sign-in"));
     }
-    portal::Register form(QStringLiteral("http://127.0.0.1:9"), nullptr, QFont());
+    portal::Register form(host.settings(), QStringLiteral("http://127.0.0.1:9"), nullptr, QFont());
     form.show();
     CHECK_WINDOW(&form, QStringLiteral("sign-up"));
     // The pop-up under the header's user picture that leads to them.
@@ -352,12 +352,13 @@ void TestSmallScreen::otherDialogs()
     auto &w = m_fx->window();
     const QFont font(w.settings().text(config::keys::editorFont),
                      w.settings().number(config::keys::editorFontSize));
-    files::FindReplaceDialog find(&w, w.currentEditor(), w.tabs(), font);
+    files::FindReplaceDialog find(w.settings(), &w, w.currentEditor(), w.tabs(), font);
     find.show();
     CHECK_WINDOW(&find, QStringLiteral("find-replace"));
     find.close();
-    portal::fileUploadWindow upload(w.currentEditor(), QStringLiteral("t"), std::nullopt, true,
-                                    QStringLiteral("http://127.0.0.1:9"), nullptr, font);
+    portal::fileUploadWindow upload(w.settings(), w.currentEditor(), QStringLiteral("t"),
+                                    std::nullopt, true, QStringLiteral("http://127.0.0.1:9"),
+                                    nullptr, font);
     upload.show();
     CHECK_WINDOW(&upload, QStringLiteral("upload"));
     upload.close();

@@ -261,14 +261,15 @@ void TestAnswers::downloadIsWholeOrNothing()
         {{"users", QJsonObject{{Mail, QJsonObject{{"password", "p"}, {"fullname", "Ali Veli"}}}}},
          {"tokens", QJsonObject{{Signed, Mail}}},
          {"files", QJsonObject{{Mail, QJsonObject{{"odev.py", big}}}}}});
-    const QString box = files::kelvaKutuFolder() + "/";
+    const QString box = files::ensureBoxFolder() + "/";
     if (oldFile) {
         QFile own(box + "odev.py");
         QVERIFY(own.open(QIODevice::WriteOnly));
         own.write("eski\n");
     }
     test::ModalHand hand; // "Evet" replaces the old file
-    portal::FilesWindow window({}, QStringLiteral("Dosyalar"), {"odev.py"}, Signed,
+    const test::FixtureSettings settings;
+    portal::FilesWindow window(settings, {}, QStringLiteral("Dosyalar"), {"odev.py"}, Signed,
                                service.address());
     window.timeoutMs = 5000;
     {
@@ -353,7 +354,7 @@ void TestAnswers::namesArePlainText()
     QCOMPARE(popup.lbl_user_account->text(), QStringLiteral("Hoşgeldin <b>Ali</b>Veli"));
 
     test::ModalHand hand;
-    portal::FilesWindow window({}, QStringLiteral("Dosyalar"),
+    portal::FilesWindow window(host.settings(), {}, QStringLiteral("Dosyalar"),
                                {"od\nev\t.py", QString::fromUtf8("resim\u202Eyp.gpj")}, Signed,
                                service.address());
     QCOMPARE(window.list->item(0)->text(), QStringLiteral("odev.py"));
@@ -363,8 +364,8 @@ void TestAnswers::namesArePlainText()
     QVERIFY(test::portalSettled());
     // The portal is asked for its own name; the box file has a one-line one.
     QCOMPARE(service.requestsTo("/api/v1/user/file/download/od%0Aev%09.py").size(), 1);
-    QCOMPARE(QDir(files::kelvaKutuFolder()).entryList(QDir::Files), QStringList{"odev.py"});
-    QCOMPARE(readAll(files::kelvaKutuFolder() + "/odev.py"), QByteArray("x = 1\n"));
+    QCOMPARE(QDir(files::ensureBoxFolder()).entryList(QDir::Files), QStringList{"odev.py"});
+    QCOMPARE(readAll(files::ensureBoxFolder() + "/odev.py"), QByteArray("x = 1\n"));
 }
 
 QTEST_MAIN(TestAnswers)

@@ -40,9 +40,10 @@ void TestBoxUnwritable::downloadWritesNothing()
     QVERIFY(in.open(QIODevice::WriteOnly));
     in.close();
 
-    portal::FilesWindow window([](const QString &) {}, QStringLiteral("Dosyalar"),
-                               {QStringLiteral("odev.py")}, QStringLiteral("t0k"),
-                               service.address());
+    const test::FixtureSettings settings;
+    portal::FilesWindow window(
+        settings, [](const QString &) {}, QStringLiteral("Dosyalar"), {QStringLiteral("odev.py")},
+        QStringLiteral("t0k"), service.address());
     window.timeoutMs = 2000;
     QSignalSpy closed(&window, &QDialog::accepted);
     window.open();

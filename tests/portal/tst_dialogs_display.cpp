@@ -99,7 +99,8 @@ void TestDialogsDisplay::resetDialog()
 void TestDialogsDisplay::registrationDialog()
 {
     test::ProgramFolder folder;
-    portal::Register dialog(QStringLiteral("http://127.0.0.1:9"));
+    const test::FixtureSettings settings;
+    portal::Register dialog(settings, QStringLiteral("http://127.0.0.1:9"));
     showAndShoot(&dialog, "register");
     QCOMPARE(dialog.height(), 290);
     QVERIFY(dialog.width() >= 330);
@@ -122,8 +123,8 @@ void TestDialogsDisplay::uploadDialog()
     test::ProgramFolder folder;
     test::FakeHost host;
     editor::CodeEditor editor(&host);
-    portal::fileUploadWindow dialog(&editor, QStringLiteral("t"), std::nullopt, false,
-                                    QStringLiteral("http://127.0.0.1:9"));
+    portal::fileUploadWindow dialog(host.settings(), &editor, QStringLiteral("t"), std::nullopt,
+                                    false, QStringLiteral("http://127.0.0.1:9"));
     showAndShoot(&dialog, "upload");
     QCOMPARE(dialog.size(), QSize(360, 160));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Bulut Yöneticisi"));

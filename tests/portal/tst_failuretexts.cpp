@@ -40,7 +40,7 @@ void sendNew(const QString &address, bool cloud)
     test::FakeHost host;
     editor::CodeEditor editor(&host);
     editor.setText("print(1)\n");
-    portal::fileUploadWindow dialog(&editor, Signed, std::nullopt, cloud, address);
+    portal::fileUploadWindow dialog(host.settings(), &editor, Signed, std::nullopt, cloud, address);
     dialog.timeoutMs = 400;
     dialog.show();
     dialog.inputName->setText("odev");
@@ -73,8 +73,8 @@ Road road(const QString &name)
           }}},
         {"registration",
          {"/api/v1/user/signup",
-          [](const QString &address, test::Host &) {
-              portal::Register dialog(address);
+          [](const QString &address, test::Host &host) {
+              portal::Register dialog(host.settings(), address);
               dialog.timeoutMs = 400;
               for (QLineEdit *field : {dialog.input_ad, dialog.input_soyad, dialog.input_email})
                   field->setText("yeni@okul.tr");
@@ -105,16 +105,18 @@ Road road(const QString &name)
           }}},
         {"download",
          {"/api/v1/user/file/download/odev.py",
-          [](const QString &address, test::Host &) {
-              portal::FilesWindow window({}, "Dosyalar", {"odev.py"}, Signed, address);
+          [](const QString &address, test::Host &host) {
+              portal::FilesWindow window(host.settings(), {}, "Dosyalar", {"odev.py"}, Signed,
+                                         address);
               window.timeoutMs = 400;
               window.open();
               QVERIFY(test::portalSettled());
           }}},
         {"removal",
          {"/api/v1/user/file/remove/odev.py",
-          [](const QString &address, test::Host &) {
-              portal::FilesWindow window({}, "Dosyalar", {"odev.py"}, Signed, address);
+          [](const QString &address, test::Host &host) {
+              portal::FilesWindow window(host.settings(), {}, "Dosyalar", {"odev.py"}, Signed,
+                                         address);
               window.timeoutMs = 400;
               window.deleteFile();
               QVERIFY(test::portalSettled());

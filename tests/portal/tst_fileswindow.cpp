@@ -42,10 +42,10 @@ struct Fixture
                                                                 {"fullname", "Ali Veli"}}}}},
                        {"tokens", QJsonObject{{Signed, Mail}}},
                        {"files", QJsonObject{{Mail, stored}}}});
-        box = files::kelvaKutuFolder() + "/";
+        box = files::ensureBoxFolder() + "/";
         window = std::make_unique<portal::FilesWindow>(
-            [this](const QString &path) { opened << path; }, QStringLiteral("Dosyalar"), rows,
-            Signed, service.address());
+            *settings, [this](const QString &path) { opened << path; }, QStringLiteral("Dosyalar"),
+            rows, Signed, service.address());
         window->onWritten = [this](const QString &path) { written << path; };
         window->timeoutMs = 800;
         closed = std::make_unique<QSignalSpy>(window.get(), &QDialog::accepted);
@@ -59,6 +59,7 @@ struct Fixture
     }
 
     test::ProgramFolder folder;
+    test::FixtureSettings settings;
     test::PortalService service;
     test::ModalHand hand;
     QString box;

@@ -386,7 +386,8 @@ void TestSignIn::registration()
     test::ProgramFolder folder;
     test::PortalService service;
     service.setup(learner());
-    portal::Register dialog(service.address());
+    const test::FixtureSettings settings;
+    portal::Register dialog(settings, service.address());
     dialog.input_ad->setText(fields[0]);
     dialog.input_soyad->setText(fields[1]);
     dialog.input_email->setText(fields[2]);

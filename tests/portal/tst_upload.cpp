@@ -47,7 +47,7 @@ struct Fixture
         recent.createRecentJson();
     }
     // Where the shared box-folder rule puts it for this HOME.
-    QString box() const { return files::kelvaKutuFolder() + "/"; }
+    QString box() const { return files::ensureBoxFolder() + "/"; }
     // Types `name` into the upload dialog when it opens, presses "Tamam" and, when it is
     // still open afterwards, closes it.
     void typeName(const QString &name, int presses = 1)

@@ -1,3 +1,4 @@
+#include "support/fixturesettings.h"
 #include "support/modalanswer.h"
 #include "widgets/enterdialog.h"
 #include "widgettestutil.h"
@@ -48,26 +49,28 @@ private slots:
     {
         m_folder = std::make_unique<ProgramFolder>();
         kelva::test::writeBoxSettings(*m_folder);
+        m_settings = std::make_unique<kelva::test::FixtureSettings>();
         m_dir = std::make_unique<QTemporaryDir>();
         m_root = m_dir->path() + "/";
     }
     void cleanup()
     {
         m_dir.reset();
+        m_settings.reset();
         m_folder.reset();
     }
 
     void modesGiveTitleAndLabel()
     {
-        EnterDialog file(nullptr, "a\\b.py", "C:\\Users\\u\\a.py", false);
+        EnterDialog file(*m_settings, nullptr, "a\\b.py", "C:\\Users\\u\\a.py", false);
         QCOMPARE(file.windowTitle(), QString("Rename File"));
         QCOMPARE(file.label()->text(), QString("a\\b.py")); // as the caller passed it
         QCOMPARE(file.filePath(), QString("C:/Users/u/a.py"));
         QCOMPARE(file.text()->placeholderText(), QString("Enter name"));
         QVERIFY(file.isModal());
-        EnterDialog dir(nullptr, "data", "/u/data", true);
+        EnterDialog dir(*m_settings, nullptr, "data", "/u/data", true);
         QCOMPARE(dir.windowTitle(), QString("Rename Directory"));
-        EnterDialog create(nullptr, "", "", false, {}, false, "/home/u/");
+        EnterDialog create(*m_settings, nullptr, "", "", false, {}, false, "/home/u/");
         QCOMPARE(create.windowTitle(), QString("Create Directory"));
         QCOMPARE(create.label()->text(), QString("in: /home/u/"));
     }
@@ -77,7 +80,7 @@ private slots:
         // The name also occurs earlier in the path.
         const QString old = m_root + "old.py/old.py";
         touch(old);
-        EnterDialog dialog(nullptr, "old.py", old, false);
+        EnterDialog dialog(*m_settings, nullptr, "old.py", old, false);
         enter(dialog, "new.py");
         QVERIFY(!dialog.isVisible());
         QVERIFY(QFile::exists(m_root + "old.py/new.py"));
@@ -87,7 +90,7 @@ private slots:
     void renamesADirectory()
     {
         QVERIFY(QDir().mkpath(m_root + "data/inner"));
-        EnterDialog dialog(nullptr, "data", m_root + "data", true);
+        EnterDialog dialog(*m_settings, nullptr, "data", m_root + "data", true);
         enter(dialog, "archive");
         QVERIFY(!dialog.isVisible());
         QVERIFY(QFileInfo(m_root + "archive/inner").isDir());
@@ -97,12 +100,12 @@ private slots:
     void directoryBranchIgnoresParentEntryAndEmptyName()
     {
         QVERIFY(QDir().mkpath(m_root + "data"));
-        EnterDialog parentEntry(nullptr, "..", m_root + "data", true);
+        EnterDialog parentEntry(*m_settings, nullptr, "..", m_root + "data", true);
         enter(parentEntry, "archive");
         QVERIFY(!parentEntry.isVisible());
         QVERIFY(QFileInfo(m_root + "data").isDir());
 
-        EnterDialog empty(nullptr, "data", m_root + "data", true);
+        EnterDialog empty(*m_settings, nullptr, "data", m_root + "data", true);
         enter(empty, "");
         QVERIFY(empty.isVisible()); // stays open for a name
         QVERIFY(QFileInfo(m_root + "data").isDir());
@@ -121,7 +124,7 @@ private slots:
         QFETCH(bool, replaced);
         touch(m_root + "a.py", "old");
         touch(m_root + "b.py", "other");
-        EnterDialog dialog(nullptr, "a.py", m_root + "a.py", false);
+        EnterDialog dialog(*m_settings, nullptr, "a.py", m_root + "a.py", false);
         kelva::widgets::testing::answerNextModal(answer);
         enter(dialog, "b.py");
         QVERIFY(!dialog.isVisible());
@@ -144,7 +147,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, made);
-        EnterDialog dialog(nullptr, "", "", false, {}, false, m_root);
+        EnterDialog dialog(*m_settings, nullptr, "", "", false, {}, false, m_root);
         enter(dialog, name);
         QVERIFY(!dialog.isVisible());
         QVERIFY(QFileInfo(m_root + made).isDir());
@@ -175,7 +178,8 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, name);
         QFETCH(QString, message);
-        EnterDialog dialog(nullptr, entry, m_root + entry, mode == 1, {}, mode != 2, m_root);
+        EnterDialog dialog(*m_settings, nullptr, entry, m_root + entry, mode == 1, {}, mode != 2,
+                           m_root);
         QString shown;
         kelva::test::captureNextBox(&shown);
         enter(dialog, name);
@@ -188,7 +192,7 @@ private slots:
     void systemErrorTextIsEscaped()
     {
         const QString entry = "<i>gone.py";
-        EnterDialog dialog(nullptr, entry, m_root + entry, false);
+        EnterDialog dialog(*m_settings, nullptr, entry, m_root + entry, false);
         QString shown;
         kelva::test::captureNextBox(&shown);
         enter(dialog, "new.py");
@@ -200,7 +204,7 @@ private slots:
     void cancelCloses()
     {
         touch(m_root + "a.py");
-        EnterDialog dialog(nullptr, "a.py", m_root + "a.py", false);
+        EnterDialog dialog(*m_settings, nullptr, "a.py", m_root + "a.py", false);
         dialog.show();
         dialog.text()->setText("b.py");
         dialog.buttonBox()->button(QDialogButtonBox::Cancel)->click();
@@ -210,6 +214,7 @@ private slots:
 
 private:
     std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<kelva::test::FixtureSettings> m_settings;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_root;
 };

@@ -1,3 +1,4 @@
+#include "support/fixturesettings.h"
 #include "support/modalanswer.h"
 #include "widgets/messagebox.h"
 #include "widgettestutil.h"
@@ -18,8 +19,13 @@ private slots:
     {
         m_folder = std::make_unique<ProgramFolder>();
         kelva::test::writeBoxSettings(*m_folder);
+        m_settings = std::make_unique<kelva::test::FixtureSettings>();
     }
-    void cleanup() { m_folder.reset(); }
+    void cleanup()
+    {
+        m_settings.reset();
+        m_folder.reset();
+    }
 
     void kindWordGivesStateAndPicture_data()
     {
@@ -42,7 +48,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, state);
         QFETCH(bool, hasPicture);
-        auto box = CustomizeMessageBox_Ok("<b>Kaydedildi</b>", kind, true);
+        auto box = CustomizeMessageBox_Ok(boxSettings(), "<b>Kaydedildi</b>", kind, true);
         QCOMPARE(box->property("state").toString(), state);
         QVERIFY(box->text().contains("<img src=':icon/images/" + kind + ".png'/>"));
         const QPixmap picture(":icon/images/" + kind + ".png");
@@ -61,7 +67,7 @@ private slots:
 
     void controlBoxIsFinishedAndUnshown()
     {
-        auto box = CustomizeMessageBox_Ok("Not", "information", true);
+        auto box = CustomizeMessageBox_Ok(boxSettings(), "Not", "information", true);
         QVERIFY(!box->isVisible());
         QVERIFY(box->windowTitle().isEmpty());
         QVERIFY(box->windowFlags() & Qt::FramelessWindowHint);
@@ -79,7 +85,7 @@ private slots:
     {
         kelva::test::writeBoxSettings(*m_folder, "DejaVu Serif", "17");
         m_folder->write("qssfiles/qmessagebox.qss", "QMessageBox { background: #123456; }");
-        auto box = CustomizeMessageBox_Yes_No_Cancel("Kaydedilsin mi?");
+        auto box = CustomizeMessageBox_Yes_No_Cancel(boxSettings(), "Kaydedilsin mi?");
         QCOMPARE(box->font().family(), QString("DejaVu Serif"));
         QCOMPARE(box->font().pointSize(), 17);
         QCOMPARE(box->styleSheet(), QString("QMessageBox { background: #123456; }"));
@@ -102,7 +108,7 @@ private slots:
         QFETCH(QString, family);
         QFETCH(int, size);
         m_folder->write("Config/kelva.ini", settings);
-        auto box = CustomizeMessageBox_Ok("Not", "critical", true);
+        auto box = CustomizeMessageBox_Ok(boxSettings(), "Not", "critical", true);
         QCOMPARE(box->font().family(), QFont(family).family());
         QCOMPARE(box->font().pointSize(), size);
     }
@@ -114,8 +120,10 @@ private slots:
         YesNoOptions options;
         options.clickAccept = [&ran]() { ran = true; };
         options.clickCancel = [&ran]() { ran = true; };
-        QVERIFY_EXCEPTION_THROWN(CustomizeMessageBox_Yes_No("Sil?", options), std::exception);
-        QVERIFY_EXCEPTION_THROWN(CustomizeMessageBox_Ok("Not", "critical", true), std::exception);
+        QVERIFY_EXCEPTION_THROWN(CustomizeMessageBox_Yes_No(boxSettings(), "Sil?", options),
+                                 std::exception);
+        QVERIFY_EXCEPTION_THROWN(CustomizeMessageBox_Ok(boxSettings(), "Not", "critical", true),
+                                 std::exception);
         QVERIFY(!ran);
         QVERIFY(!QApplication::activeModalWidget());
     }
@@ -123,9 +131,9 @@ private slots:
     void okRunsModallyAndReturnsNothing()
     {
         testing::answerNextModal("Tamam");
-        QVERIFY(!CustomizeMessageBox_Ok("Bitti", "information"));
+        QVERIFY(!CustomizeMessageBox_Ok(boxSettings(), "Bitti", "information"));
         testing::escapeNextModal(); // Escape dismisses it like "Tamam"
-        QVERIFY(!CustomizeMessageBox_Ok("Bitti", "information"));
+        QVERIFY(!CustomizeMessageBox_Ok(boxSettings(), "Bitti", "information"));
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -172,7 +180,7 @@ private slots:
             testing::escapeNextModal();
         else
             testing::answerNextModal(press);
-        CustomizeMessageBox_Yes_No("Devam?", options);
+        CustomizeMessageBox_Yes_No(boxSettings(), "Devam?", options);
         QCOMPARE(ran, QStringList{expected});
     }
 
@@ -181,7 +189,7 @@ private slots:
         YesNoOptions options;
         options.clickAccept = []() { throw std::runtime_error("kaydedilemedi"); };
         testing::answerNextModal("Evet");
-        QVERIFY_EXCEPTION_THROWN(CustomizeMessageBox_Yes_No("Kaydet?", options),
+        QVERIFY_EXCEPTION_THROWN(CustomizeMessageBox_Yes_No(boxSettings(), "Kaydet?", options),
                                  std::runtime_error);
         QVERIFY(!QApplication::activeModalWidget());
     }
@@ -189,9 +197,9 @@ private slots:
     void yesNoWithoutCallbacksJustCloses()
     {
         testing::answerNextModal("Hayır");
-        CustomizeMessageBox_Yes_No("Devam?");
+        CustomizeMessageBox_Yes_No(boxSettings(), "Devam?");
         testing::answerNextModal("Evet");
-        CustomizeMessageBox_Yes_No("Devam?");
+        CustomizeMessageBox_Yes_No(boxSettings(), "Devam?");
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -208,7 +216,8 @@ private slots:
     {
         QFETCH(QString, press);
         QFETCH(int, result);
-        auto box = CustomizeMessageBox_Yes_No_Cancel("Değişiklikler kaydedilsin mi?");
+        auto box =
+            CustomizeMessageBox_Yes_No_Cancel(boxSettings(), "Değişiklikler kaydedilsin mi?");
         QVERIFY(!box->isVisible());
         QCOMPARE(box->button(QMessageBox::Yes)->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(box->button(QMessageBox::No)->cursor().shape(), Qt::ArrowCursor);
@@ -220,7 +229,11 @@ private slots:
     }
 
 private:
+    // The service the boxes are handed, reading the folder's settings file as it stands.
+    const kelva::config::Settings &boxSettings() const { return **m_settings; }
+
     std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<kelva::test::FixtureSettings> m_settings;
 };
 
 QTEST_MAIN(TestMessageBox)

@@ -1,3 +1,4 @@
+#include "support/fixturesettings.h"
 #include "support/painted.h"
 #include "widgets/messagebox.h"
 #include "widgets/splashscreen.h"
@@ -51,8 +52,10 @@ private slots:
     void boxKindsShow()
     {
         QFETCH(QString, kind);
+        const kelva::test::FixtureSettings settings;
         auto box = CustomizeMessageBox_Ok(
-            "Dosya <b>deneme.py</b> kaydedilemedi.<br>Lütfen tekrar deneyin.", kind, true);
+            settings, "Dosya <b>deneme.py</b> kaydedilemedi.<br>Lütfen tekrar deneyin.", kind,
+            true);
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
         QVERIFY(box->width() > 100 && box->height() > 99);
