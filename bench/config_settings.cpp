@@ -23,7 +23,7 @@ void BM_BuildFromShippedFile(benchmark::State &state)
     QThread::sleep(2);
     for (auto _ : state) {
         kelva::config::Configuration c = kelva::config::Configuration::fromDisk();
-        benchmark::DoNotOptimize(c.getAutoCloseOnK());
+        benchmark::DoNotOptimize(c.config.get("OnK", "autoclose"));
     }
 }
 BENCHMARK(BM_BuildFromShippedFile);
@@ -49,10 +49,11 @@ void BM_UsageLogOwnStore(benchmark::State &state)
     QThread::sleep(2);
     for (auto _ : state) {
         const kelva::config::Configuration c = kelva::config::Configuration::fromDisk();
-        const bool off = c.getLogEnabled() == QLatin1String("False")
-                         && c.getExamLogEnabled() == QLatin1String("False");
-        const bool usage = c.getLogEnabled() == QLatin1String("True");
-        const bool exam = c.getExamLogEnabled() == QLatin1String("True");
+        const QString logging = c.config.get("Logging", "logging");
+        const QString examLogging = c.config.get("ExamLogging", "examLogging");
+        const bool off = logging == QLatin1String("False") && examLogging == QLatin1String("False");
+        const bool usage = logging == QLatin1String("True");
+        const bool exam = examLogging == QLatin1String("True");
         benchmark::DoNotOptimize(off || usage || exam);
     }
 }

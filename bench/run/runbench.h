@@ -8,6 +8,7 @@
 #include "config/configuration.h"
 #include "core/tempdir.h"
 #include "runtestkit.h"
+#include "support/fixturesettings.h"
 #include "support/testenv.h"
 
 #include <QCoreApplication>
@@ -197,7 +198,7 @@ inline QString layOutProgramFolder(kelva::test::ProgramFolder &folder, const QSt
         c.updateConfig("System", "selected_python_exe", "/usr/bin/python3");
         c.updateConfig("ChatbotStatus", "chatbotStatus", "False");
     }
-    return kelva::config::Configuration::fromDisk().getRun(QStringLiteral("xterm"));
+    return kelva::test::storedSetting(QStringLiteral("Run"), QStringLiteral("xterm"));
 }
 
 inline void writeFile(const QString &path, const QByteArray &text)

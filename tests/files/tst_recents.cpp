@@ -298,8 +298,7 @@ void TestRecents::firstStartReset()
         QCOMPARE(pathsIn(folder.read("Data/recents.json")).size(), entriesAfter);
     else
         QVERIFY(out.text().startsWith("error: "));
-    QCOMPARE(config::Configuration::fromDisk().getParam("PreferenceRecent", "prefrecent"),
-             flagAfter);
+    QCOMPARE(test::storedSetting("PreferenceRecent", "prefrecent"), flagAfter);
 }
 
 void TestRecents::defaultStoreUsesSettingsPath()

@@ -1,5 +1,4 @@
 #include "chatpanel/ucchatbotview.h"
-#include "config/configuration.h"
 #include "editor/codeeditor.h"
 #include "files/filedialogs.h"
 #include "mainwindow/hoverbutton.h"
@@ -208,12 +207,11 @@ void TestCommands::fontReset()
     w.command("fontReset")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
 
-    const config::Configuration after = config::Configuration::fromDisk();
     if (resets) {
-        QCOMPARE(after.getCodeFont(), QStringLiteral("Consolas"));
-        QCOMPARE(after.getFontSize(), QStringLiteral("16"));
-        QCOMPARE(after.getEditorFont(), QStringLiteral("Tahoma"));
-        QCOMPARE(after.getEditorFontSize(), 10);
+        QCOMPARE(test::storedSetting("Font", "code_font"), QStringLiteral("Consolas"));
+        QCOMPARE(test::storedSetting("Size", "size"), QStringLiteral("16"));
+        QCOMPARE(test::storedSetting("Font", "editor_font"), QStringLiteral("Tahoma"));
+        QCOMPARE(test::storedSetting("Size", "editorsize"), QStringLiteral("10"));
         QCOMPARE(restarted, QCoreApplication::applicationFilePath());
         QCOMPARE(w.tabs()->count(), 0);
     } else {

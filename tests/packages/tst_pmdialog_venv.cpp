@@ -233,10 +233,10 @@ void TestPMDialogVenv::systemInterpreterGetsKelvasOwnEnvironment()
                  qPrintable(boxes.texts.at(0)));
         QCOMPARE(boxes.texts.at(1), QString("Kurulum Başarı ile Tamamlandı."));
     }
-    const kelva::config::Configuration c = kelva::config::Configuration::fromDisk();
-    QCOMPARE(c.getSelectedPythonExe(), own);
-    QCOMPARE(c.getAutoSelectState(), QString("False"));
-    QVERIFY(c.getInstalledPythonsExes().split(';').contains(own));
+    QCOMPARE(kelva::test::storedSetting("System", "selected_python_exe"), own);
+    QCOMPARE(kelva::test::storedSetting("System", "automatic_selection"), QString("False"));
+    QVERIFY(
+        kelva::test::storedSetting("System", "installed_pythons_exes").split(';').contains(own));
     QCOMPARE(installedVersion(own), QString("1.0"));
     QVERIFY(installedVersion(SystemPython).isEmpty());
     // The system's own packages stay usable from the environment.

@@ -11,7 +11,6 @@
 #include <csignal>
 #include <memory>
 
-using kelva::config::Configuration;
 using namespace kelva::run;
 using kelva::runtest::FakeRunHost;
 using kelva::runtest::queryRows;
@@ -108,7 +107,7 @@ private slots:
     void init()
     {
         m_road.setUp();
-        QVERIFY(Configuration::fromDisk().getRun("xterm").contains("hata.bitti"));
+        QVERIFY(kelva::test::storedSetting("Run", "xterm").contains("hata.bitti"));
     }
     void cleanup()
     {

@@ -1,4 +1,3 @@
-#include "config/configuration.h"
 #include "core/process.h"
 #include "core/strformat.h"
 #include "core/tempdir.h"
@@ -13,8 +12,6 @@
 
 #include <csignal>
 #include <memory>
-
-using kelva::config::Configuration;
 
 // Turkish letters in the terminal: every shipped xterm template asks xterm for a Unicode
 // font through Xft and for UTF-8, the font is one the machine has (from a package the
@@ -41,10 +38,7 @@ private slots:
     void templatesAskForAUnicodeFont()
     {
         QFETCH(QString, section);
-        const Configuration c = Configuration::fromDisk();
-        const QString templ = section == "Run"        ? c.getRun("xterm")
-                              : section == "Terminal" ? c.getTerminal("xterm")
-                                                      : c.getInterpreter("xterm");
+        const QString templ = kelva::test::storedSetting(section, "xterm");
         QVERIFY2(templ.contains(" -u8 "), qPrintable(templ));
         const QRegularExpressionMatch font = QRegularExpression("-fa '([^']+)'").match(templ);
         QVERIFY2(font.hasMatch(), qPrintable(templ));
@@ -84,7 +78,7 @@ private slots:
                 "open(r'"
                 + mark.toUtf8() + "', 'w').write(str(p))\n");
         f.close();
-        const QString line = kelva::core::shellFill(Configuration::fromDisk().getRun("xterm"),
+        const QString line = kelva::core::shellFill(kelva::test::storedSetting("Run", "xterm"),
                                                     {program, QStringLiteral("/usr/bin/python3")});
         QVERIFY(kelva::run::RunThread(line).start());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(mark).size() > 0, 20000);

@@ -137,9 +137,11 @@ inline QString failureLog()
 // found interpreters.
 inline QStringList interpreterSettings()
 {
-    const config::Configuration c = config::Configuration::fromDisk();
-    return {c.getSelectedPythonExe(), c.getSelectedPythonVersion(), c.getAutoSelectState(),
-            c.getInstalledPythonsExes(), c.getInstalledPythonsVersions()};
+    QStringList values;
+    for (const char *key : {"selected_python_exe", "selected_python_version", "automatic_selection",
+                            "installed_pythons_exes", "installed_pythons_versions"})
+        values << storedSetting(QStringLiteral("System"), QLatin1String(key));
+    return values;
 }
 
 using StdoutCapture = CapturedStdout;

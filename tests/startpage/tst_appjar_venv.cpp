@@ -172,9 +172,8 @@ void TestAppJarVenv::systemInterpreterGetsKelvasOwnEnvironment()
     }
 
     if (answer == "Evet" && ensurepip) {
-        const kelva::config::Configuration c = kelva::config::Configuration::fromDisk();
-        QCOMPARE(c.getSelectedPythonExe(), own);
-        QCOMPARE(c.getAutoSelectState(), QString("False"));
+        QCOMPARE(kelva::test::storedSetting("System", "selected_python_exe"), own);
+        QCOMPARE(kelva::test::storedSetting("System", "automatic_selection"), QString("False"));
         QCOMPARE(askPython(own, "import appJar, sys; print(sys.prefix)"),
                  kelva::config::detectos::ownEnvironmentDir());
         // The next start: the check passes in the environment, nothing is offered.

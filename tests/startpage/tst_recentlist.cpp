@@ -147,9 +147,8 @@ void TestRecentList::loadsTheStore()
     if (content.isEmpty() || flag == "first")
         QCOMPARE(folder->read("Data/recents.json"), QByteArray("{\"files\": []}"));
     if (flag == "first")
-        QCOMPARE(
-            kelva::config::Configuration::fromDisk().getParam("PreferenceRecent", "prefrecent"),
-            QStringLiteral("second"));
+        QCOMPARE(kelva::test::storedSetting("PreferenceRecent", "prefrecent"),
+                 QStringLiteral("second"));
 }
 
 void TestRecentList::missingFlagDoesNotStopStartUp()
