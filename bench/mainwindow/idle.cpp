@@ -11,6 +11,7 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/tabwidget.h"
 #include "support/fixturesettings.h"
+#include "support/namedchild.h"
 #include "support/testenv.h"
 
 #include "../learnerprogram.h"
@@ -120,7 +121,10 @@ int main(int argc, char **argv)
     kelva::mainwindow::MainWindow window(settings);
     window.show();
     window.command("newAction")->trigger();
-    window.tabs()->textPad->setText(text);
+    kelva::editor::CodeEditor *tabEditor =
+        kelva::test::namedChild<kelva::mainwindow::TabWidget>(window, "tabWidgetMainWindow")
+            ->textPad;
+    tabEditor->setText(text);
     idleSpell(1000); // the start-up's own work settles
 
     std::vector<double> bareFigures, windowFigures;
@@ -131,7 +135,7 @@ int main(int argc, char **argv)
         bareFigures.push_back(idleSpell(ms));
         bare.hide();
         window.show();
-        window.tabs()->textPad->setFocus();
+        tabEditor->setFocus();
         counter.on = true;
         windowFigures.push_back(idleSpell(ms));
         counter.on = false;

@@ -19,6 +19,7 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/tabwidget.h"
 #include "support/fixturesettings.h"
+#include "support/namedchild.h"
 #include "support/testenv.h"
 
 #include "../learnerprogram.h"
@@ -103,7 +104,9 @@ int main(int argc, char **argv)
         bare.show();
 
         window.command("newAction")->trigger();
-        QsciScintilla *tabEditor = window.tabs()->textPad;
+        QsciScintilla *tabEditor =
+            kelva::test::namedChild<kelva::mainwindow::TabWidget>(window, "tabWidgetMainWindow")
+                ->textPad;
         tabEditor->setText(text);
 
         auto outlined = std::make_unique<kelva::editor::CodeEditor>(&window.editorHost());

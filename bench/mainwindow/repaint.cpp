@@ -14,6 +14,7 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/tabwidget.h"
 #include "support/fixturesettings.h"
+#include "support/namedchild.h"
 #include "support/testenv.h"
 
 #include "../learnerprogram.h"
@@ -116,7 +117,9 @@ int main(int argc, char **argv)
     for (int bytes : sizes) {
         const QString text = kelva::bench::learnerProgram(bytes);
         window.command("newAction")->trigger();
-        QsciScintilla *tabEditor = window.tabs()->textPad;
+        QsciScintilla *tabEditor =
+            kelva::test::namedChild<kelva::mainwindow::TabWidget>(window, "tabWidgetMainWindow")
+                ->textPad;
         tabEditor->setText(text);
 
         // The bare editor: the window editor's font and size, in a window of its own.

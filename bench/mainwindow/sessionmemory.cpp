@@ -23,6 +23,7 @@
 #include "mainwindow/mainwindow.h"
 #include "runbench.h"
 #include "support/fixturesettings.h"
+#include "support/namedchild.h"
 #include "support/testenv.h"
 #include "webview/webview.h"
 
@@ -135,7 +136,7 @@ bool runOnce(kelva::mainwindow::MainWindow &window, const QString &mark)
     if (QApplication::activeWindow() == &window)
         QTest::keyClick(&window, Qt::Key_F12);
     else
-        window.runButton()->click();
+        kelva::test::namedChild<kelva::mainwindow::HoverButton>(window, "btnRun")->click();
     settle([&] { return kelva::runbench::readAll(mark + ".pid").trimmed().toInt() > 1; }, 20000);
     const int pid = kelva::runbench::readAll(mark + ".pid").trimmed().toInt();
     kelva::runbench::closeTerminal(mark);

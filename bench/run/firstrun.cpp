@@ -26,6 +26,7 @@
 #include "run/runcommands.h"
 #include "runbench.h"
 #include "support/fixturesettings.h"
+#include "support/namedchild.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -147,14 +148,15 @@ private:
     // One Run: F12, then the death to the painted explanation. False when nothing came.
     bool runOnce(kelva::mainwindow::MainWindow &window, Figure &figure, int waitMs = 30000)
     {
-        QTableWidget *table = window.errorConsole()->tableWidget;
+        QTableWidget *table =
+            kelva::test::namedChild<kelva::run::ErrorConsole>(window, "errorConsole")->tableWidget;
         auto *commands = window.findChild<kelva::run::RunCommands *>();
         PaintWatch watch(table);
         const qint64 f12 = nowNs();
         if (QApplication::activeWindow() == &window)
             QTest::keyClick(&window, Qt::Key_F12);
         else
-            window.runButton()->click();
+            kelva::test::namedChild<kelva::mainwindow::HoverButton>(window, "btnRun")->click();
         if (!commands)
             commands = window.findChild<kelva::run::RunCommands *>();
         qint64 checked = 0;

@@ -24,6 +24,7 @@
 #include "run/runcommands.h"
 #include "runbench.h"
 #include "support/fixturesettings.h"
+#include "support/namedchild.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,14 +99,15 @@ int main(int argc, char **argv)
     QTest::qWaitForWindowActive(&window, 3000);
     // A learner reads the window before the first Run: what starts in the background may.
     spinUntil([] { return false; }, 4000);
-    QTableWidget *table = window.errorConsole()->tableWidget;
+    QTableWidget *table =
+        kelva::test::namedChild<kelva::run::ErrorConsole>(window, "errorConsole")->tableWidget;
     StallMeter meter;
 
     auto pressF12 = [&] {
         if (QApplication::activeWindow() == &window)
             QTest::keyClick(&window, Qt::Key_F12);
         else
-            window.runButton()->click();
+            kelva::test::namedChild<kelva::mainwindow::HoverButton>(window, "btnRun")->click();
     };
 
     window.openFile(okFile);

@@ -12,6 +12,7 @@
 #include "run/errorconsole.h"
 #include "runtestkit.h"
 #include "support/fixturesettings.h"
+#include "support/namedchild.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -69,11 +70,12 @@ int main(int argc, char **argv)
         auto window = std::make_unique<kelva::mainwindow::MainWindow>(settings);
         window->show();
         window->openFile(dying);
-        QTableWidget *table = window->errorConsole()->tableWidget;
+        QTableWidget *table =
+            kelva::test::namedChild<kelva::run::ErrorConsole>(*window, "errorConsole")->tableWidget;
         for (int i = 0; i < runs; ++i) {
             QElapsedTimer clock;
             clock.start();
-            window->runButton()->click();
+            kelva::test::namedChild<kelva::mainwindow::HoverButton>(*window, "btnRun")->click();
             if (QTest::qWaitFor([&] { return table->rowCount() == 1; }, 20000)) {
                 ++shown;
                 ms.push_back(clock.nsecsElapsed() / 1e6);

@@ -104,11 +104,6 @@ MainWindow::~MainWindow()
     delete codeView;
 }
 
-editor::CodeEditor *MainWindow::currentEditor() const
-{
-    return textPad.data();
-}
-
 startpage::StartPageHost &MainWindow::startPageHost() const
 {
     return *m_startPageHost;
@@ -203,7 +198,9 @@ void MainWindow::buildPanels()
 {
     splitter->setStyleSheet(
         QStringLiteral("QSplitter::handle{width: 0px; height: 0px; border:none}"));
+    splitter->setObjectName(QStringLiteral("splitter"));
     splitterV = new QSplitter(Qt::Vertical);
+    splitterV->setObjectName(QStringLiteral("splitterV"));
 
     m_notebook = new TabWidget(*m_panelHost, m_settings);
     codeView = new CodeView(m_panelHost.get(), m_notebook);
@@ -220,6 +217,7 @@ void MainWindow::buildPanels()
     textPad = m_notebook->textPad;
 
     m_errorConsole = new run::ErrorConsole(widgets::interfaceFont(m_settings));
+    m_errorConsole->setObjectName(QStringLiteral("errorConsole"));
     m_errorConsole->setTonePlayer(m_tones);
     splitterV->addWidget(m_notebook);
     splitterV->addWidget(m_errorConsole);

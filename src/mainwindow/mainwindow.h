@@ -97,26 +97,10 @@ public:
     // "help", ...); the ribbon, the keys and the tests trigger these. None for a name
     // the window has no command of.
     QAction *command(const QString &name) const;
-    TabWidget *tabs() const { return m_notebook; }
-    QStatusBar *mainStatusBar() const { return m_statusBar; }
-    // The editor of the current tab; none while no tab is open.
-    editor::CodeEditor *currentEditor() const;
     // This start's usage log, written by every action of the window and its editors.
     UsageLog &usageLog() const { return *m_usageLog; }
     portal::PortalSession &portalSession() const { return *m_session; }
     ExamList &examList() const { return *m_examList; }
-    TabMenu *ribbon() const { return tab_widget; }
-    ToolBar *ribbonActions() const { return toolbar; }
-    HoverButton *runButton() const { return btnRun; }
-    CodeView *outline() const { return codeView; }
-    run::ErrorConsole *errorConsole() const { return m_errorConsole; }
-    chatpanel::UcChatBotView *chatPanel() const { return chatbotview; }
-    QLabel *robotLabel() const { return label_robot; }
-    LoggingMenus *snippetMenu() const { return menus; }
-    // The panels side by side (snippet menu, editor and console, robot, chat) and, in
-    // their middle, the editor tabs over the error console.
-    QSplitter *panels() const { return splitter; }
-    QSplitter *consoleSplitter() const { return splitterV; }
     // The window as the start page, an editor and the portal see it.
     startpage::StartPageHost &startPageHost() const;
     editor::EditorHost &editorHost() const;

@@ -60,7 +60,7 @@ public:
     void save() override { w.save(); }
     void showStatus(const QString &text, bool warning) override
     {
-        QStatusBar *bar = w.mainStatusBar();
+        QStatusBar *bar = w.m_statusBar;
         if (warning) {
             bar->setStyleSheet(QLatin1String(kRedStatus));
             QTimer::singleShot(3000, bar, [bar] { bar->setStyleSheet(QString()); });

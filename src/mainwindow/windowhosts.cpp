@@ -102,7 +102,7 @@ void WindowPanelHost::startInterpreter()
 }
 void WindowPanelHost::refreshUndoRedo()
 {
-    editor::CodeEditor *current = w.currentEditor();
+    editor::CodeEditor *current = w.textPad;
     w.command(QStringLiteral("redoAction"))->setEnabled(current && current->isRedoAvailable());
     w.command(QStringLiteral("undoAction"))->setEnabled(current && current->isUndoAvailable());
 }

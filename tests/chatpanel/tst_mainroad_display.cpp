@@ -8,9 +8,11 @@
 #include "editor/codeeditor.h"
 #include "mainwindow/hoverbutton.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/tabwidget.h"
 #include "run/errorconsole.h"
 #include "startpage/startpagehost.h"
 #include "support/fixturesettings.h"
+#include "support/namedchild.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -143,18 +145,22 @@ void TestMainRoad::runExplainFixAndRunAgain()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.startPageHost().openPath(program));
-    QVERIFY(window.currentEditor());
+    auto *notebook =
+        kelva::test::namedChild<kelva::mainwindow::TabWidget>(window, "tabWidgetMainWindow");
+    auto *runButton = kelva::test::namedChild<kelva::mainwindow::HoverButton>(window, "btnRun");
+    auto *console = kelva::test::namedChild<kelva::run::ErrorConsole>(window, "errorConsole");
+    QVERIFY(notebook->textPad);
     shot(window, QStringLiteral("01-opened"));
 
     // Run: the xterm runs the program, its traceback comes back as a Turkish row.
-    window.runButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window.errorConsole()->tableWidget->rowCount() > 0, 30000);
-    const QString row = consoleText(*window.errorConsole());
+    runButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(console->tableWidget->rowCount() > 0, 30000);
+    const QString row = consoleText(*console);
     QVERIFY2(row.contains(rowHolds), qPrintable(row));
     shot(window, QStringLiteral("02-error-row"));
 
     // The assistant opens the panel and offers to explain.
-    UcChatBotView &panel = *window.chatPanel();
+    UcChatBotView &panel = *kelva::test::namedChild<UcChatBotView>(window, "Form");
     QTRY_VERIFY_WITH_TIMEOUT(panel.isVisible(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(optionButton(panel, QStringLiteral("Evet")), 5000);
     QVERIFY(panel.textEdit_message->toPlainText().contains(
@@ -170,13 +176,13 @@ void TestMainRoad::runExplainFixAndRunAgain()
     QVERIFY(panel.textEdit_message->toPlainText().contains(suggestion));
 
     optionButton(panel, QStringLiteral("Düzelt"))->click();
-    QCOMPARE(window.currentEditor()->text(), QString::fromUtf8(fixed));
+    QCOMPARE(notebook->textPad->text(), QString::fromUtf8(fixed));
     QVERIFY(
         panel.textEdit_message->toPlainText().contains(QStringLiteral("Hatalı satır düzeltildi")));
     shot(window, QStringLiteral("05-fixed"));
 
     // Run again: the fixed program runs without an error.
-    window.runButton()->click();
+    runButton->click();
     QFile saved(program);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), fixed);
@@ -186,7 +192,7 @@ void TestMainRoad::runExplainFixAndRunAgain()
         !panel.textEdit_message->toPlainText().contains(QStringLiteral("Yazdığınız kodlarda hata")),
         30000);
     QTest::qWait(4000); // a pause: the clean run brings no error row and no offer
-    QCOMPARE(window.errorConsole()->tableWidget->rowCount(), 0);
+    QCOMPARE(console->tableWidget->rowCount(), 0);
     QVERIFY(!panel.textEdit_message->toPlainText().contains(
         QStringLiteral("Yazdığınız kodlarda hata")));
     QVERIFY(!optionButton(panel, QStringLiteral("Evet")));

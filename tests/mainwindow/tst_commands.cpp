@@ -73,14 +73,15 @@ void TestCommands::frameAfterStart()
     test::WindowFixture fx;
     auto &w = fx.window();
     QVERIFY(!w.isVisible());
-    QCOMPARE(w.tabs()->count(), 0);
-    QVERIFY(!w.currentEditor());
-    QVERIFY(!w.runButton()->isEnabled());
+    QCOMPARE(test::notebook(w)->count(), 0);
+    QVERIFY(!test::currentEditor(w));
+    QVERIFY(!test::namedChild<mainwindow::HoverButton>(w, "btnRun")->isEnabled());
     QCOMPARE(w.windowTitle(), QStringLiteral("Kelva Kod Editörü"));
     QCOMPARE(w.minimumSize(), QSize(1250, 800));
-    QVERIFY(!w.chatPanel()->isVisibleTo(&w));
-    QVERIFY(w.robotLabel()->isVisibleTo(&w));
-    QCOMPARE(w.chatPanel()->width(), 335);
+    const auto *chat = test::namedChild<chatpanel::UcChatBotView>(w, "Form");
+    QVERIFY(!chat->isVisibleTo(&w));
+    QVERIFY(test::namedChild<QLabel>(w, "LabelFold")->isVisibleTo(&w));
+    QCOMPARE(chat->width(), 335);
     QCOMPARE(QDir::currentPath(), QDir::homePath());
 }
 
@@ -88,17 +89,18 @@ void TestCommands::ribbonPages()
 {
     test::WindowFixture fx;
     auto &w = fx.window();
-    const QTabWidget *tabs = w.ribbon()->KelvaTabs;
+    const QTabWidget *tabs = test::namedChild<QTabWidget>(w, "KelvaTabs");
     QCOMPARE(tabs->count(), 4);
     QCOMPARE(tabs->tabText(0), QStringLiteral("Dosya"));
     QCOMPARE(tabs->tabText(3), QStringLiteral("Yardım"));
-    QCOMPARE(w.ribbonActions()->toolbarFile->actions().size(), 14);
-    QCOMPARE(w.ribbonActions()->toolbarSettings->actions().size(), 2);
-    QCOMPARE(w.ribbonActions()->toolbarCloud->actions().size(), 4);
-    QCOMPARE(w.ribbonActions()->toolbarHelp->actions().size(), 2);
+    const auto *ribbon = test::namedChild<mainwindow::ToolBar>(w, "ribbonActions");
+    QCOMPARE(ribbon->toolbarFile->actions().size(), 14);
+    QCOMPARE(ribbon->toolbarSettings->actions().size(), 2);
+    QCOMPARE(ribbon->toolbarCloud->actions().size(), 4);
+    QCOMPARE(ribbon->toolbarHelp->actions().size(), 2);
     // Ctrl+W has no button: it hangs on the always shown ToolBar widget, and so do the
     // actions of the other pages whose function keys act from every page.
-    QCOMPARE(actionTexts(w.ribbonActions()->actions()),
+    QCOMPARE(actionTexts(ribbon->actions()),
              (QStringList{"Kapat", "Ayarlar", "Paket Yöneticisi", "Kelva Hakkında"}));
     QCOMPARE(w.command("closeAction")->shortcut(), QKeySequence("Ctrl+W"));
     QCOMPARE(w.command("settingsAction")->shortcut(), QKeySequence("F9"));
@@ -115,11 +117,12 @@ void TestCommands::documentActionsFollowTabs()
 {
     test::WindowFixture fx;
     auto &w = fx.window();
+    const auto *ribbon = test::namedChild<mainwindow::ToolBar>(w, "ribbonActions");
     QStringList disabled;
     const auto collect = [&] {
         disabled.clear();
-        for (QToolBar *bar : {w.ribbonActions()->toolbarFile, w.ribbonActions()->toolbarSettings,
-                              w.ribbonActions()->toolbarCloud, w.ribbonActions()->toolbarHelp})
+        for (QToolBar *bar : {ribbon->toolbarFile, ribbon->toolbarSettings, ribbon->toolbarCloud,
+                              ribbon->toolbarHelp})
             for (const QAction *a : bar->actions())
                 if (!a->isEnabled())
                     disabled << a->text();
@@ -132,7 +135,7 @@ void TestCommands::documentActionsFollowTabs()
     w.command("newAction")->trigger();
     collect();
     QCOMPARE(disabled, (QStringList{"Geri Al", "İleri Al"}));
-    QVERIFY(w.runButton()->isEnabled());
+    QVERIFY(test::namedChild<mainwindow::HoverButton>(w, "btnRun")->isEnabled());
 }
 
 void TestCommands::ribbonRecords()
@@ -140,13 +143,13 @@ void TestCommands::ribbonRecords()
     test::WindowFixture fx;
     auto &w = fx.window();
     w.command("newAction")->trigger();
-    w.currentEditor()->setText(QStringLiteral("abc"));
+    test::currentEditor(w)->setText(QStringLiteral("abc"));
     w.command("newAction")->trigger();
     // Written before the new tab existed: it counts the earlier tab's text.
     QJsonObject last = records(w.usageLog().path()).last().toObject();
     QCOMPARE(last.value("action").toString(), QStringLiteral("Eylem: Yeni"));
     QCOMPARE(last.value("totalchars").toInt(), 3);
-    QCOMPARE(w.tabs()->count(), 2);
+    QCOMPARE(test::notebook(w)->count(), 2);
 
     const int before = records(w.usageLog().path()).size();
     files::testing::setFileDialogAnswer([] { return QStringList(); });
@@ -213,11 +216,11 @@ void TestCommands::fontReset()
         QCOMPARE(test::storedSetting("Font", "editor_font"), QStringLiteral("Tahoma"));
         QCOMPARE(test::storedSetting("Size", "editorsize"), QStringLiteral("10"));
         QCOMPARE(restarted, QCoreApplication::applicationFilePath());
-        QCOMPARE(w.tabs()->count(), 0);
+        QCOMPARE(test::notebook(w)->count(), 0);
     } else {
         QCOMPARE(fx.folder.read("Config/kelva.ini"), before);
         QVERIFY(restarted.isEmpty());
-        QCOMPARE(w.tabs()->count(), 1);
+        QCOMPARE(test::notebook(w)->count(), 1);
     }
 }
 
@@ -295,10 +298,10 @@ void TestCommands::downloadReachesItsOpenTab()
     fx.folder.write("odev.py", "eski = 1\n");
     QVERIFY(w.openFile(path));
     if (changed) {
-        w.currentEditor()->setCursorPosition(0, 0);
-        w.currentEditor()->insert(QStringLiteral("yerel = 3\n"));
+        test::currentEditor(w)->setCursorPosition(0, 0);
+        test::currentEditor(w)->insert(QStringLiteral("yerel = 3\n"));
     }
-    QCOMPARE(w.tabs()->tabText(0).endsWith('*'), changed);
+    QCOMPARE(test::notebook(w)->tabText(0).endsWith('*'), changed);
     fx.folder.write("odev.py", "bulut = 2\n"); // what the download wrote
     // The question, answered as the row says (a poll of its own: it must see this box).
     auto asked = std::make_shared<int>(0);
@@ -318,10 +321,10 @@ void TestCommands::downloadReachesItsOpenTab()
     w.portalHost().programDownloaded(path);
     poll.stop();
     QCOMPARE(*asked > 0, !answer.isEmpty());
-    QCOMPARE(w.currentEditor()->text(), text);
-    QCOMPARE(w.tabs()->tabText(0), title);
+    QCOMPARE(test::currentEditor(w)->text(), text);
+    QCOMPARE(test::notebook(w)->tabText(0), title);
     QCOMPARE(fx.folder.read("odev.py"), QByteArray("bulut = 2\n")); // nothing written back
-    QCOMPARE(w.tabs()->count(), 1);
+    QCOMPARE(test::notebook(w)->count(), 1);
 }
 
 void TestCommands::robotTogglesChatPanel()
@@ -329,12 +332,14 @@ void TestCommands::robotTogglesChatPanel()
     test::WindowFixture fx;
     auto &w = fx.window();
     w.show();
-    QTest::mousePress(w.robotLabel(), Qt::RightButton);
-    QVERIFY(w.chatPanel()->isVisible());
-    QVERIFY(!w.robotLabel()->isVisible());
+    auto *robot = test::namedChild<QLabel>(w, "LabelFold");
+    const auto *chat = test::namedChild<chatpanel::UcChatBotView>(w, "Form");
+    QTest::mousePress(robot, Qt::RightButton);
+    QVERIFY(chat->isVisible());
+    QVERIFY(!robot->isVisible());
     w.command("chatPanel")->trigger();
-    QVERIFY(!w.chatPanel()->isVisible());
-    QVERIFY(w.robotLabel()->isVisible());
+    QVERIFY(!chat->isVisible());
+    QVERIFY(robot->isVisible());
 }
 
 void TestCommands::runButtonIsRound()
@@ -342,7 +347,7 @@ void TestCommands::runButtonIsRound()
     test::WindowFixture fx;
     auto &w = fx.window();
     w.show();
-    const QRegion mask = w.runButton()->mask();
+    const QRegion mask = test::namedChild<mainwindow::HoverButton>(w, "btnRun")->mask();
     QVERIFY(mask.contains(QPoint(27, 27)));
     QVERIFY(!mask.contains(QPoint(2, 2)));
     QVERIFY(!mask.contains(QPoint(52, 52)));

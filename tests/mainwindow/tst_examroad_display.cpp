@@ -163,7 +163,7 @@ void TestExamRoad::listOpenAnswerSubmit()
     QTRY_VERIFY_WITH_TIMEOUT(window->questionHtml().contains("<b>Topla</b> iki sayıyı"), 10000);
 
     // Answer in the editor; the errors met on the way reach the exam log too.
-    w.currentEditor()->setText(QStringLiteral("print(1 + 2)\n"));
+    test::currentEditor(w)->setText(QStringLiteral("print(1 + 2)\n"));
     w.usageLog().logfunc(
         QStringLiteral("Hata"), QString(),
         nlohmann::ordered_json{{"hata_1", {{"mesaj", "x"}, {"dosya", "a.py"}, {"satir", 1}}}},
@@ -171,13 +171,13 @@ void TestExamRoad::listOpenAnswerSubmit()
 
     // The answer's one tab cannot be closed while the exam runs, neither by itself nor
     // with the window: the learner is told, and the answer stays where the send finds it.
-    w.tabs()->closeTab(w.tabs()->currentIndex());
+    test::notebook(w)->closeTab(test::notebook(w)->currentIndex());
     QTRY_VERIFY(hand.texts.size() >= 1);
     QVERIFY2(hand.texts.last().contains("kod editörü kapatılamaz"), qPrintable(hand.texts.last()));
-    QCOMPARE(w.tabs()->count(), 1);
+    QCOMPARE(test::notebook(w)->count(), 1);
     QVERIFY(!w.close());
-    QCOMPARE(w.tabs()->count(), 1);
-    QCOMPARE(w.currentEditor()->text(), QStringLiteral("print(1 + 2)\n"));
+    QCOMPARE(test::notebook(w)->count(), 1);
+    QCOMPARE(test::currentEditor(w)->text(), QStringLiteral("print(1 + 2)\n"));
 
     // Submit.
     const int boxesBefore = hand.texts.size();
@@ -208,7 +208,7 @@ void TestExamRoad::listOpenAnswerSubmit()
         QStringLiteral("a.py"));
 
     // The answer lies in the box folder, made with its parents.
-    const QString answer = w.currentEditor()->filename().value_or(QString());
+    const QString answer = test::currentEditor(w)->filename().value_or(QString());
     QCOMPARE(QFileInfo(answer).absolutePath(), files::boxFolderPath());
     QVERIFY(answer.startsWith(fx.folder.home() + "/"));
     QVERIFY(QFileInfo(answer).isFile());

@@ -71,7 +71,7 @@ void TestKeys::init()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.command("newAction")->trigger();
-    w.currentEditor()->setFocus();
+    test::currentEditor(w)->setFocus();
 }
 
 void TestKeys::cleanup()
@@ -130,10 +130,10 @@ void TestKeys::keyRecords()
 
     auto &w = fx->window();
     QApplication::clipboard()->setText(QStringLiteral("pano"));
-    w.ribbon()->KelvaTabs->setCurrentIndex(pageBefore);
+    test::namedChild<QTabWidget>(w, "KelvaTabs")->setCurrentIndex(pageBefore);
     const int before = test::logActions(w.usageLog().path()).size();
 
-    pressKey(w.currentEditor(), key, modifiers, text);
+    pressKey(test::currentEditor(w), key, modifiers, text);
 
     const QStringList after = test::logActions(w.usageLog().path());
     if (record == QLatin1String("<none>")) {
@@ -142,7 +142,7 @@ void TestKeys::keyRecords()
         QCOMPARE(after.size(), before + 1);
         QCOMPARE(after.last(), record);
     }
-    QCOMPARE(w.ribbon()->KelvaTabs->currentIndex(), pageAfter);
+    QCOMPARE(test::namedChild<QTabWidget>(w, "KelvaTabs")->currentIndex(), pageAfter);
     if (interpreter)
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_ran), 5000);
     else
@@ -154,15 +154,15 @@ void TestKeys::ctrlSOnAnotherPageReachesTheEditor()
     auto &w = fx->window();
     const QString target = m_dir.filePath("kayit.py");
     files::testing::setFileDialogAnswer([target] { return QStringList{target}; });
-    QTest::keyClicks(w.currentEditor(), QStringLiteral("x"));
-    w.ribbon()->KelvaTabs->setCurrentIndex(1);
+    QTest::keyClicks(test::currentEditor(w), QStringLiteral("x"));
+    test::namedChild<QTabWidget>(w, "KelvaTabs")->setCurrentIndex(1);
 
-    pressKey(w.currentEditor(), Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
+    pressKey(test::currentEditor(w), Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
     QCOMPARE(test::logActions(w.usageLog().path()).last(), QStringLiteral("Basılan Tuş: Ctrl+S"));
-    QCOMPARE(w.ribbon()->KelvaTabs->currentIndex(), 0);
+    QCOMPARE(test::namedChild<QTabWidget>(w, "KelvaTabs")->currentIndex(), 0);
     QVERIFY(!QFile::exists(target));
 
-    pressKey(w.currentEditor(), Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
+    pressKey(test::currentEditor(w), Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
     QCOMPARE(test::logActions(w.usageLog().path()).last(), QStringLiteral("Eylem: Kaydet"));
     QVERIFY(QFile::exists(target));
 }
@@ -171,9 +171,9 @@ void TestKeys::releaseRefreshesUndo()
 {
     auto &w = fx->window();
     QVERIFY(!w.command("undoAction")->isEnabled());
-    QTest::keyPress(w.currentEditor(), Qt::Key_B);
+    QTest::keyPress(test::currentEditor(w), Qt::Key_B);
     QVERIFY(!w.command("undoAction")->isEnabled());
-    QTest::keyRelease(w.currentEditor(), Qt::Key_B);
+    QTest::keyRelease(test::currentEditor(w), Qt::Key_B);
     QVERIFY(w.command("undoAction")->isEnabled());
     QVERIFY(!w.command("redoAction")->isEnabled());
 }
@@ -191,13 +191,13 @@ void TestKeys::f9OpensTheSettingsFromEveryPage()
 {
     QFETCH(int, page);
     auto &w = fx->window();
-    w.ribbon()->KelvaTabs->setCurrentIndex(page);
+    test::namedChild<QTabWidget>(w, "KelvaTabs")->setCurrentIndex(page);
     QString opened;
     widgets::testing::onNextModal([&opened](QWidget *dialog) {
         opened = QString::fromLatin1(dialog->metaObject()->className());
         dialog->close();
     });
-    pressKey(w.currentEditor(), Qt::Key_F9, Qt::NoModifier, QString());
+    pressKey(test::currentEditor(w), Qt::Key_F9, Qt::NoModifier, QString());
     QCOMPARE(opened, QStringLiteral("kelva::settings::SettingsDialog"));
 }
 
@@ -214,11 +214,12 @@ void TestKeys::keyTableIsWhatTheWindowBinds()
         listed.insert(key);
         bool bound = false;
         if (row.command == QLatin1String("editor")) {
-            bound = w.currentEditor()->standardCommands()->boundTo(key[0]) != nullptr;
+            bound = test::currentEditor(w)->standardCommands()->boundTo(key[0]) != nullptr;
         } else if (row.command == QLatin1String("comment")) {
-            w.currentEditor()->setText(QStringLiteral("x = 1"));
-            pressKey(w.currentEditor(), Qt::Key_K, Qt::ControlModifier, QStringLiteral("\x0b"));
-            bound = w.currentEditor()->text().startsWith(QLatin1Char('#'));
+            test::currentEditor(w)->setText(QStringLiteral("x = 1"));
+            pressKey(test::currentEditor(w), Qt::Key_K, Qt::ControlModifier,
+                     QStringLiteral("\x0b"));
+            bound = test::currentEditor(w)->text().startsWith(QLatin1Char('#'));
         } else if (auto *action = w.findChild<QAction *>(row.command)) {
             bound = action->shortcut() == key;
         } else {

@@ -98,13 +98,13 @@ void TestOutline::deadCodeCheckNeedsAName()
     auto &window = fx.window();
     window.command("newAction")->trigger();
     kelva::files::testing::setFileDialogAnswer([] { return QStringList(); });
-    window.outline()->onCode();
+    kelva::test::notebook(window)->codeView->onCode();
     kelva::files::testing::setFileDialogAnswer({});
 
-    QCOMPARE(window.mainStatusBar()->currentMessage(),
+    QCOMPARE(kelva::test::namedChild<QStatusBar>(window, "mainStatusBar")->currentMessage(),
              QStringLiteral("Dosya adı olmadan kullanılmayan kod bulunamıyor!"));
-    QVERIFY(!window.tabs()->textPad->debugging());
-    QVERIFY(!window.tabs()->textPad->filename());
+    QVERIFY(!kelva::test::notebook(window)->textPad->debugging());
+    QVERIFY(!kelva::test::notebook(window)->textPad->filename());
 }
 
 // The check windows leave the main window usable: the check returns with its list shown,
@@ -122,16 +122,16 @@ void TestOutline::checkedEditorLeavesCheckMode()
         f.close();
         QVERIFY(window.openFile(f.fileName()));
     }
-    kelva::mainwindow::TabWidget *tabs = window.tabs();
+    kelva::mainwindow::TabWidget *tabs = kelva::test::notebook(window);
     tabs->setCurrentIndex(0);
     kelva::editor::CodeEditor *checked = tabs->textPad;
     QVERIFY(checked);
     for (const bool style : {false, true}) {
         tabs->setCurrentIndex(0);
         if (style)
-            window.outline()->onCodeCheck();
+            kelva::test::notebook(window)->codeView->onCodeCheck();
         else
-            window.outline()->onCode();
+            kelva::test::notebook(window)->codeView->onCode();
         QPointer<QDialog> dialog;
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<QDialog *>(top); d && d->isVisible())
@@ -159,7 +159,7 @@ void TestOutline::styleCheckFromTheEditorMenu()
     f.write("x=1\n");
     f.close();
     QVERIFY(window.openFile(f.fileName()));
-    kelva::editor::CodeEditor *editor = window.tabs()->textPad;
+    kelva::editor::CodeEditor *editor = kelva::test::notebook(window)->textPad;
     QAction *entry = nullptr;
     for (QAction *a : editor->actions())
         if (a->text() == QStringLiteral("Kod Stil Kontrolü Yap"))

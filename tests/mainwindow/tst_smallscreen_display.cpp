@@ -220,16 +220,18 @@ void TestSmallScreen::mainWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.command("newAction")->trigger();
     // The longest message the status bar shows often: a saved file's whole path.
-    w.mainStatusBar()->showMessage(
-        m_fx->folder.home() + QStringLiteral("/Belgeler/KelvaKutu/döngüler_ödevi.py kaydedildi"));
+    auto *status = test::namedChild<QStatusBar>(w, "mainStatusBar");
+    status->showMessage(m_fx->folder.home()
+                        + QStringLiteral("/Belgeler/KelvaKutu/döngüler_ödevi.py kaydedildi"));
     QVERIFY(test::painted(&w));
-    const QRect bar(w.mainStatusBar()->mapToGlobal(QPoint(0, 0)), w.mainStatusBar()->size());
+    const QRect bar(status->mapToGlobal(QPoint(0, 0)), status->size());
     QVERIFY2(w.screen()->availableGeometry().contains(bar), "the status bar is below the screen");
-    for (int page = 0; page < w.ribbon()->KelvaTabs->count(); ++page) {
-        w.ribbon()->KelvaTabs->setCurrentIndex(page);
+    auto *pages = test::namedChild<QTabWidget>(w, "KelvaTabs");
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
         CHECK_WINDOW(&w, QStringLiteral("main-%1").arg(page));
     }
-    w.ribbon()->KelvaTabs->setCurrentIndex(0);
+    pages->setCurrentIndex(0);
 }
 
 void TestSmallScreen::checkWindows()
@@ -244,10 +246,10 @@ void TestSmallScreen::checkWindows()
     program.close();
     QVERIFY(w.openFile(path));
     checks::CheckedEditor target;
-    target.editor = w.currentEditor();
+    target.editor = test::currentEditor(w);
     target.fileName = [path] { return path; };
     target.save = [] {};
-    target.outlinePosition = w.outline()->pos();
+    target.outlinePosition = test::notebook(w)->codeView->pos();
 
     const auto style = checks::PyCodeCheckerDialog::open(target);
     QVERIFY(style.ok());
@@ -352,11 +354,12 @@ void TestSmallScreen::otherDialogs()
     auto &w = m_fx->window();
     const QFont font(w.settings().text(config::keys::editorFont),
                      w.settings().number(config::keys::editorFontSize));
-    files::FindReplaceDialog find(w.settings(), &w, w.currentEditor(), w.tabs(), font);
+    files::FindReplaceDialog find(w.settings(), &w, test::currentEditor(w), test::notebook(w),
+                                  font);
     find.show();
     CHECK_WINDOW(&find, QStringLiteral("find-replace"));
     find.close();
-    portal::fileUploadWindow upload(w.settings(), w.currentEditor(), QStringLiteral("t"),
+    portal::fileUploadWindow upload(w.settings(), test::currentEditor(w), QStringLiteral("t"),
                                     std::nullopt, true, QStringLiteral("http://127.0.0.1:9"),
                                     nullptr, font);
     upload.show();

@@ -98,7 +98,7 @@ void TestTabs::closeTab()
     test::WindowFixture fx;
     auto &window = fx.window();
     addTabs(window, tabs);
-    auto *notebook = window.tabs();
+    auto *notebook = test::notebook(window);
     notebook->setCurrentIndex(current);
     const QString target = m_files.filePath(saveAs);
     files::testing::setFileDialogAnswer(
@@ -137,18 +137,18 @@ void TestTabs::lastTabLeavesEmptyState()
     test::WindowFixture fx;
     auto &window = fx.window();
     addTabs(window, {"plain"});
-    QVERIFY(window.runButton()->isEnabled());
+    QVERIFY(test::namedChild<mainwindow::HoverButton>(window, "btnRun")->isEnabled());
     QVERIFY(window.command("saveAction")->isEnabled());
-    editor::CodeEditor *editor = window.tabs()->textPad;
+    editor::CodeEditor *editor = test::notebook(window)->textPad;
 
     window.command("closeAction")->trigger();
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Kelva Kod Editörü"));
-    QVERIFY(!window.runButton()->isEnabled());
+    QVERIFY(!test::namedChild<mainwindow::HoverButton>(window, "btnRun")->isEnabled());
     QVERIFY(!window.command("saveAction")->isEnabled());
-    QVERIFY(!window.tabs()->getCurrentTextPad());
-    QCOMPARE(window.tabs()->textPad.data(), editor);
-    QCOMPARE(window.outline()->count(), 0);
+    QVERIFY(!test::notebook(window)->getCurrentTextPad());
+    QCOMPARE(test::notebook(window)->textPad.data(), editor);
+    QCOMPARE(test::notebook(window)->codeView->count(), 0);
 }
 
 void TestTabs::closingTheWindow_data()
@@ -179,8 +179,8 @@ void TestTabs::closingTheWindow()
     if (!answer.isEmpty())
         widgets::testing::answerNextModal(answer);
     QCOMPARE(window.close(), closes);
-    QCOMPARE(window.tabs()->count(), tabsLeft);
-    QVERIFY(!window.tabs()->cancelButton);
+    QCOMPARE(test::notebook(window)->count(), tabsLeft);
+    QVERIFY(!test::notebook(window)->cancelButton);
 }
 
 void TestTabs::middleClickClosesTabUnderPointer()
@@ -189,16 +189,17 @@ void TestTabs::middleClickClosesTabUnderPointer()
     auto &window = fx.window();
     window.show();
     addTabs(window, {"plain", "plain"});
-    QTabBar *bar = window.tabs()->tabBar();
-    window.tabs()->setCurrentIndex(0);
+    QTabBar *bar = test::notebook(window)->tabBar();
+    test::notebook(window)->setCurrentIndex(0);
 
     QTest::mousePress(bar, Qt::MiddleButton, {}, bar->tabRect(1).center());
-    QCOMPARE(window.tabs()->count(), 1);
-    QCOMPARE(window.tabs()->tabText(0), QStringLiteral("a.py"));
+    QCOMPARE(test::notebook(window)->count(), 1);
+    QCOMPARE(test::notebook(window)->tabText(0), QStringLiteral("a.py"));
 
     // Beside the tabs, on the notebook's own free strip: nothing closes.
-    QTest::mousePress(window.tabs(), Qt::MiddleButton, {}, QPoint(window.tabs()->width() - 5, 5));
-    QCOMPARE(window.tabs()->count(), 1);
+    QTest::mousePress(test::notebook(window), Qt::MiddleButton, {},
+                      QPoint(test::notebook(window)->width() - 5, 5));
+    QCOMPARE(test::notebook(window)->count(), 1);
 }
 
 QTEST_MAIN(TestTabs)

@@ -90,7 +90,7 @@ private:
     void key(Qt::Key key, const QString &text = QString());
     void character(QChar c);
     void waitForWords();
-    editor::CodeEditor *editor() { return fx->window().currentEditor(); }
+    editor::CodeEditor *editor() { return test::currentEditor(fx->window()); }
 
     std::unique_ptr<test::WindowFixture> fx;
     int m_returnsWithTheListOpen = 0;

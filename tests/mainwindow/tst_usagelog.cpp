@@ -187,8 +187,8 @@ void TestUsageLog::unwritableLogFailsQuietly()
     fx.set("Logging", "log_folder", dir.filePath("file"));
     auto &window = fx.window();
     window.command("newAction")->trigger();
-    QTest::keyClick(window.currentEditor(), Qt::Key_A);
-    QCOMPARE(window.currentEditor()->text(), QStringLiteral("a"));
+    QTest::keyClick(test::currentEditor(window), Qt::Key_A);
+    QCOMPARE(test::currentEditor(window)->text(), QStringLiteral("a"));
     QVERIFY(!QFile::exists(window.usageLog().path()));
 }
 
@@ -251,7 +251,7 @@ void TestUsageLog::switches()
     writeAll(examLog, "[\n");
     // A log of its own, with this exam log as the open exam's once the exam is started.
     const kelva::test::FixtureSettings settings;
-    mainwindow::UsageLog log(settings, {[&] { return window.currentEditor(); },
+    mainwindow::UsageLog log(settings, {[&] { return test::currentEditor(window); },
                                         [&]() -> std::optional<QString> {
                                             return examStarted ? std::optional<QString>(examLog)
                                                                : std::nullopt;
@@ -287,7 +287,7 @@ void TestUsageLog::recordOfTheCurrentEditor()
     test::WindowFixture fx;
     auto &window = fx.window();
     window.command("newAction")->trigger();
-    window.currentEditor()->setText(QStringLiteral("ş😀\nx"));
+    test::currentEditor(window)->setText(QStringLiteral("ş😀\nx"));
     window.usageLog().logfunc(QStringLiteral("bir"));
     window.usageLog().logfunc(QStringLiteral("iki"), std::nullopt);
     const QJsonArray all = records(window.usageLog().path());
@@ -318,12 +318,12 @@ void TestUsageLog::eachWindowLogsItsOwnEditor()
     test::WindowFixture fx;
     auto &window = fx.window();
     window.command("newAction")->trigger();
-    window.currentEditor()->setText(QStringLiteral("abc"));
+    test::currentEditor(window)->setText(QStringLiteral("abc"));
     {
         kelva::test::FixtureSettings settings;
         mainwindow::MainWindow other(settings);
         other.command("newAction")->trigger();
-        other.currentEditor()->setText(QStringLiteral("x"));
+        test::currentEditor(other)->setText(QStringLiteral("x"));
     }
     window.usageLog().logfunc(QStringLiteral("bir"));
     const QJsonArray all = records(window.usageLog().path());

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "editor/codeeditor.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/tabwidget.h"
 #include "mainwindow/usagelog.h"
 #include "support/fixturesettings.h"
+#include "support/namedchild.h"
 #include "support/testenv.h"
 
 #include <QFile>
@@ -45,6 +48,17 @@ private:
     std::unique_ptr<FixtureSettings> m_settings;
     std::unique_ptr<mainwindow::MainWindow> m_window;
 };
+
+// The window's notebook of editors, and the editor of its current tab as the notebook
+// follows it.
+inline mainwindow::TabWidget *notebook(const mainwindow::MainWindow &window)
+{
+    return namedChild<mainwindow::TabWidget>(window, QStringLiteral("tabWidgetMainWindow"));
+}
+inline editor::CodeEditor *currentEditor(const mainwindow::MainWindow &window)
+{
+    return notebook(window)->textPad;
+}
 
 // The "action" of every record of a usage log, in order; none when it cannot be read.
 inline QStringList logActions(const QString &path)

@@ -3,6 +3,7 @@
 #include "run/errorconsole.h"
 #include "runtestkit.h"
 #include "support/fixturesettings.h"
+#include "support/namedchild.h"
 #include "support/testenv.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ private slots:
         m_window->resize(1500, 800);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->consoleSplitter()->setSizes({500, 214});
+        kelva::test::namedChild<QSplitter>(*m_window, "splitterV")->setSizes({500, 214});
     }
     void cleanup()
     {
@@ -47,7 +48,7 @@ private slots:
     void rowsRefitWhenTheColumnsChange()
     {
         QFETCH(QString, change);
-        QTableWidget *table = m_window->errorConsole()->tableWidget;
+        QTableWidget *table = console()->tableWidget;
         Diagnostic record;
         record.file = "/home/ogrenci/liste.py";
         record.severity = Severity::RuntimeError;
@@ -57,7 +58,7 @@ private slots:
                     "eksiğidir. ")
                 .repeated(2);
         record.range = {{3, 0}, {3, 0}};
-        m_window->errorConsole()->add(makeDiagnosticList({record}), nullptr, false);
+        console()->add(makeDiagnosticList({record}), nullptr, false);
         QCOMPARE(table->rowCount(), 1);
         const int before = table->rowHeight(0);
         // A row shows its whole text when fitting it afresh at the current widths would
@@ -67,12 +68,12 @@ private slots:
             table->resizeRowToContents(0);
             return table->rowHeight(0) == height;
         };
-        const QList<int> sizes = m_window->panels()->sizes();
+        const QList<int> sizes = panels()->sizes();
 
         if (change == "chat") {
-            QVERIFY(!m_window->chatPanel()->isVisible());
+            QVERIFY(!chatPanel()->isVisible());
             m_window->command("chatPanel")->trigger();
-            QVERIFY(m_window->chatPanel()->isVisible());
+            QVERIFY(chatPanel()->isVisible());
         } else if (change == "window") {
             m_window->resize(1250, 800); // its narrowest
         } else {
@@ -80,7 +81,7 @@ private slots:
             QList<int> wider = sizes;
             wider[0] += 350;
             wider[1] -= 350;
-            m_window->panels()->setSizes(wider);
+            panels()->setSizes(wider);
         }
         // Narrower column, more lines: the row grows to show them all.
         QTRY_VERIFY(table->rowHeight(0) > before);
@@ -92,11 +93,22 @@ private slots:
         else if (change == "window")
             m_window->resize(1500, 800);
         else
-            m_window->panels()->setSizes(sizes);
+            panels()->setSizes(sizes);
         QTRY_COMPARE(table->rowHeight(0), before);
     }
 
 private:
+    ErrorConsole *console() const
+    {
+        return kelva::test::namedChild<ErrorConsole>(*m_window, "errorConsole");
+    }
+    // The panels side by side: snippet menu, editor and console, robot, chat.
+    QSplitter *panels() const { return kelva::test::namedChild<QSplitter>(*m_window, "splitter"); }
+    kelva::chatpanel::UcChatBotView *chatPanel() const
+    {
+        return kelva::test::namedChild<kelva::chatpanel::UcChatBotView>(*m_window, "Form");
+    }
+
     std::unique_ptr<kelva::test::ProgramFolder> m_folder;
     std::unique_ptr<kelva::test::FixtureSettings> m_settings;
     std::unique_ptr<kelva::mainwindow::MainWindow> m_window;

@@ -6,6 +6,7 @@
 #include "run/errorconsole.h"
 #include "runtestkit.h"
 #include "support/fixturesettings.h"
+#include "support/namedchild.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -73,14 +74,14 @@ private slots:
     void runtimeErrorInTheConsole()
     {
         const QString file = program("bolme hatasi.py", "x = 1\nprint(x / 0)\n");
-        m_window->runButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->errorConsole()->tableWidget->rowCount(), 1, 30000);
-        QTableWidget *table = m_window->errorConsole()->tableWidget;
+        runButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(consoleTable()->rowCount(), 1, 30000);
+        QTableWidget *table = consoleTable();
         QVERIFY2(table->item(0, 1)->text().contains("sıfıra"),
                  qPrintable(table->item(0, 1)->text()));
         QCOMPARE(table->item(0, 2)->text(), QString("bolme hatasi.py"));
         QCOMPARE(table->item(0, 3)->text(), QString("2"));
-        QVERIFY(m_window->consoleSplitter()->sizes().at(1) > 0);
+        QVERIFY(kelva::test::namedChild<QSplitter>(*m_window, "splitterV")->sizes().at(1) > 0);
         // The run's error once, with its line and class.
         const auto rows = queryRows(m_folder->file("Config/errors.db"),
                                     "SELECT file, severity, startLine, rule FROM error");
@@ -91,8 +92,8 @@ private slots:
     void typeCheckerDiagnosticInTheConsole()
     {
         program("tanimsiz.py", "print(tanimsiz)\n");
-        m_window->runButton()->click();
-        QTableWidget *table = m_window->errorConsole()->tableWidget;
+        runButton()->click();
+        QTableWidget *table = consoleTable();
         // The program's NameError may be shown before the finding comes; the finding
         // then joins it on the same line, which keeps the words it was shown with.
         const auto checkerRows = [this] {
@@ -132,6 +133,16 @@ private:
         f.close();
         [&] { QVERIFY(m_window->openFile(path)); }();
         return path;
+    }
+
+    QAbstractButton *runButton() const
+    {
+        return kelva::test::namedChild<kelva::mainwindow::HoverButton>(*m_window, "btnRun");
+    }
+    QTableWidget *consoleTable() const
+    {
+        return kelva::test::namedChild<kelva::run::ErrorConsole>(*m_window, "errorConsole")
+            ->tableWidget;
     }
 
     std::unique_ptr<kelva::test::ProgramFolder> m_folder;

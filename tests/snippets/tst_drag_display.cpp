@@ -114,8 +114,8 @@ void TestSnippetDrag::dragIntoEditor()
     QFETCH(QString, row);
     QFETCH(QString, editorText);
     auto &w = fx->window();
-    snippets::UcLMMenus *menus = w.snippetMenu();
-    editor::CodeEditor *pad = w.currentEditor();
+    snippets::UcLMMenus *menus = test::namedChild<mainwindow::LoggingMenus>(w, "Form");
+    editor::CodeEditor *pad = test::currentEditor(w);
     QVERIFY(menus && pad);
     pad->setText(editorText);
 
@@ -176,8 +176,8 @@ void TestSnippetDrag::dragIntoEditor()
 void TestSnippetDrag::wholeProgramRefusedOnAPageWithCode()
 {
     auto &w = fx->window();
-    snippets::UcLMMenus *menus = w.snippetMenu();
-    editor::CodeEditor *pad = w.currentEditor();
+    snippets::UcLMMenus *menus = test::namedChild<mainwindow::LoggingMenus>(w, "Form");
+    editor::CodeEditor *pad = test::currentEditor(w);
     QVERIFY(menus && pad);
     pad->setText(QStringLiteral("x = 1\n"));
     QToolButton *button = menus->toolButtons.value(categoryNumber(menus, "kaplumbaga.json"));
