@@ -65,16 +65,13 @@ RunErrorReading DiagnosticsState::readRunError(const QString &message, const QSt
 void DiagnosticsState::logRunError(const std::optional<QString> &file, const QString &message,
                                    const TracebackReport &report) const
 {
-    // A log that cannot be written must not keep the error from the learner.
-    try {
-        if (report.cmdLog)
-            dataBase.writeCmdError(file, report.cmdLog->message, report.cmdLog->startLine,
-                                   report.cmdLog->rule, report.cmdLog->indicatedText);
-        else
-            dataBase.writeNewLog(file, message);
-    } catch (const std::exception &e) {
-        core::reportFailure(lcRun, "error log", QString::fromUtf8(e.what()));
-    }
+    if (report.cmdLog)
+        errorLog.later([file, row = *report.cmdLog](const error_outputs_to_db &log) {
+            log.writeCmdError(file, row.message, row.startLine, row.rule, row.indicatedText);
+        });
+    else
+        errorLog.later(
+            [file, message](const error_outputs_to_db &log) { log.writeNewLog(file, message); });
 }
 
 } // namespace kelva::run

@@ -32,6 +32,8 @@ public:
     int cmdControl = NoResult;
 
     error_outputs_to_db dataBase;
+    // The error log's writes, off the GUI thread.
+    ErrorLogWriter errorLog{dataBase};
     QString pyright;   // the type checker's file name in Bin
     QString parentdir; // the program folder, without its trailing "/"
     RuntimeErrorTexts runtimeErrorList;
@@ -55,8 +57,9 @@ public:
     // A run's error output read with this controller's error texts (see readRunError).
     RunErrorReading readRunError(const QString &message, const QString &learnerFile,
                                  const QString &source, const DiagnosticList &checkerRows) const;
-    // Stores a run's error in the error log: the translated error, or the text itself when
-    // it was not translated. A log that cannot be written prints one line.
+    // Stores a run's error in the error log, in the background (see errorLog): the
+    // translated error, or the text itself when it was not translated. A log that cannot
+    // be written prints one line.
     void logRunError(const std::optional<QString> &file, const QString &message,
                      const TracebackReport &report) const;
 

@@ -1,6 +1,7 @@
 #include "run/erroroutputstodb.h"
 
 #include "core/machineid.h"
+#include "core/report.h"
 #include "run/programfolder.h"
 
 #include <QStringList>
@@ -108,6 +109,35 @@ private:
 };
 
 } // namespace
+
+ErrorLogWriter::ErrorLogWriter(error_outputs_to_db log)
+    : m_log(std::move(log))
+{
+    // One thread keeps the rows in the order they were given.
+    m_thread.setMaxThreadCount(1);
+    m_thread.setExpiryTimeout(-1);
+}
+
+ErrorLogWriter::~ErrorLogWriter()
+{
+    waitForWrites();
+}
+
+void ErrorLogWriter::later(std::function<void(const error_outputs_to_db &)> write) const
+{
+    m_thread.start([log = m_log, write = std::move(write)] {
+        try {
+            write(log);
+        } catch (const std::exception &e) {
+            core::reportFailure(lcRun, "error log", QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+void ErrorLogWriter::waitForWrites() const
+{
+    m_thread.waitForDone();
+}
 
 QString logDateTime(qint64 microsSinceEpoch)
 {

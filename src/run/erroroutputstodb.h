@@ -3,8 +3,10 @@
 #include "run/diagnostic.h"
 
 #include <QString>
+#include <QThreadPool>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -43,7 +45,7 @@ struct LogReport
 // Writer of the error log Config/errors.db: one row per error the learner met. It keeps no
 // connection; every write opens the file, makes sure the table exists, inserts with bound
 // values only, commits and closes. Failures throw ErrorLogError; rows committed before a
-// failure stay. Used on the GUI thread.
+// failure stay. The run's writes go through an ErrorLogWriter, off the GUI thread.
 class error_outputs_to_db
 {
 public:
@@ -76,6 +78,28 @@ public:
 
 private:
     QString m_parentdir;
+};
+
+// Writes to the error log one after another on a thread of its own, so the learner never
+// waits for the disk: a write lands in the log a moment after the error is on show. A
+// write that fails is reported on the program's log; the rows of the others stay. Ending
+// the writer waits for the writes given to it.
+class ErrorLogWriter
+{
+public:
+    explicit ErrorLogWriter(error_outputs_to_db log);
+    ~ErrorLogWriter();
+    ErrorLogWriter(const ErrorLogWriter &) = delete;
+    ErrorLogWriter &operator=(const ErrorLogWriter &) = delete;
+
+    // Runs `write` with the log after the writes given before it.
+    void later(std::function<void(const error_outputs_to_db &)> write) const;
+    // Returns once every write given so far is in the log (or has failed).
+    void waitForWrites() const;
+
+private:
+    error_outputs_to_db m_log;
+    mutable QThreadPool m_thread;
 };
 
 // The local time as the log stores it: "YYYY-MM-DD HH:MM:SS.ffffff", without the fraction

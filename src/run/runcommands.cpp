@@ -451,14 +451,11 @@ void RunCommands::consume(const QString &text, QsciScintilla *textpad,
             }
         }
     }
-    if (!stored) {
-        // A log that cannot be written must not keep the error from the learner.
-        try {
-            m_errorToDb.writeNewLog(file, text);
-        } catch (const std::exception &e) {
-            core::reportFailure(lcRun, "error log", QString::fromUtf8(e.what()));
-        }
-    }
+    // Stored in the log this Run was given, after the rows written before it.
+    if (!stored)
+        m_logAndInd.errorLog.later([file, text, db = m_errorToDb](const error_outputs_to_db &) {
+            db.writeNewLog(file, text);
+        });
     stopPoll();
 }
 

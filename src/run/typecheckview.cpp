@@ -74,11 +74,8 @@ bool showTypeCheckReport(writeLog &log, QsciScintilla *textPad, TypeCheckHost &h
         log.showConsole();
     }
     log.cmdControl = writeLog::ErrorsShown;
-    try {
-        log.dataBase.writePyrightError(*list, textPad ? textPad->text() : QString());
-    } catch (const std::exception &e) {
-        core::reportFailure(lcRun, QStringLiteral("error log: ") + QString::fromUtf8(e.what()));
-    }
+    log.errorLog.later([rows = *list, text = textPad ? textPad->text() : QString()](
+                           const error_outputs_to_db &db) { db.writePyrightError(rows, text); });
     host.activateMainWindow();
     return true;
 }

@@ -82,11 +82,12 @@ private slots:
         QCOMPARE(table->item(0, 2)->text(), QString("bolme hatasi.py"));
         QCOMPARE(table->item(0, 3)->text(), QString("2"));
         QVERIFY(kelva::test::namedChild<QSplitter>(*m_window, "splitterV")->sizes().at(1) > 0);
-        // The run's error once, with its line and class.
-        const auto rows = queryRows(m_folder->file("Config/errors.db"),
-                                    "SELECT file, severity, startLine, rule FROM error");
+        // The run's error once, with its line and class; the log is written in the
+        // background.
         const std::vector<QVariantList> expected{{file, "runtime error", 2, "ZeroDivisionError"}};
-        QCOMPARE(rows, expected);
+        QTRY_COMPARE_WITH_TIMEOUT(queryRows(m_folder->file("Config/errors.db"),
+                                            "SELECT file, severity, startLine, rule FROM error"),
+                                  expected, 5000);
     }
 
     void typeCheckerDiagnosticInTheConsole()

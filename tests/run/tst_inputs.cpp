@@ -155,6 +155,7 @@ private slots:
                                      && !QFile::exists(m_road.runDir->filePath("hata.bitti")),
                                  15000);
         QTableWidget *table = m_console->tableWidget;
+        m_road.log->errorLog.waitForWrites();
         const auto rows = queryRows(m_road.folder->file("Config/errors.db"),
                                     "SELECT startLine, rule, message FROM error");
         if (p.errorLine == 0) {

@@ -94,6 +94,7 @@ private slots:
                  qPrintable(m_console->tableWidget->item(0, 1)->text()));
         QCOMPARE(m_console->tableWidget->item(0, 3)->text(), QString("2"));
         QVERIFY(!QFile::exists(m_commands->runErrorFile));
+        m_log->errorLog.waitForWrites();
         const auto rows = queryRows(m_folder->file("Config/errors.db"), "SELECT file FROM error");
         QVERIFY(!rows.empty());
         QCOMPARE(rows.front().at(0).toString(), file);
@@ -153,6 +154,7 @@ private slots:
             QString::fromStdString((*m_host.records[1].grid)["hata_1"]["mesaj"].get<std::string>()),
             QString("tip hatası"));
         // One row for the finding and one for the run's error, each once.
+        m_log->errorLog.waitForWrites();
         const auto rows =
             queryRows(m_folder->file("Config/errors.db"),
                       "SELECT file, severity, startLine, rule, IndicatedText, message "
@@ -518,6 +520,7 @@ private slots:
             QTest::qWait(100);
         }
         QCOMPARE(m_console->tableWidget->rowCount(), line.isEmpty() ? 0 : 1);
+        m_log->errorLog.waitForWrites();
         const auto rows = queryRows(m_folder->file("Config/errors.db"), "SELECT file FROM error");
         QCOMPARE(int(rows.size()), line.isEmpty() ? 0 : 1);
         if (line.isEmpty())

@@ -187,6 +187,7 @@ private slots:
         QCOMPARE(m_splitter->sizes().at(1) > 0, true);
         QCOMPARE(m_tone.count, 1);
         QCOMPARE(m_host.activations, 1);
+        m_log->errorLog.waitForWrites();
         QCOMPARE(int(kelva::runtest::queryRows(m_folder->file("Config/errors.db"),
                                                "SELECT message FROM error")
                          .size()),

@@ -7,6 +7,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QSplitter>
 #include <QTableWidget>
@@ -214,6 +216,7 @@ private slots:
         QCOMPARE((*stored)[0].range.start.line, 2);
         QCOMPARE(m_console->tableWidget->item(0, 3)->text(), QStringLiteral("3"));
         QCOMPARE(m_splitter->sizes(), (QList<int>{500, 214}));
+        m_log->errorLog.waitForWrites();
         const auto rows = queryRows(m_folder->file("Config/errors.db"),
                                     "SELECT severity, startLine, rule, IndicatedText FROM error");
         QCOMPARE(rows.size(), size_t(1));
@@ -225,6 +228,7 @@ private slots:
     {
         const QString unknown = "Traceback (most recent call last):\nWeirdError: x\n";
         QCOMPARE(m_log->showCmdMessage(unknown, m_a.get()), std::optional<QString>(unknown));
+        m_log->errorLog.waitForWrites();
         QCOMPARE(queryRows(m_folder->file("Config/errors.db"),
                            "SELECT message, startLine FROM error")[0],
                  (QVariantList{unknown, QVariant()}));
@@ -234,6 +238,7 @@ private slots:
         QCOMPARE(m_log->showCmdMessage(turtle, m_a.get()), std::nullopt);
         QCOMPARE(m_console->tableWidget->rowCount(), 0);
         QCOMPARE((*m_log->diagnosticsFor(m_a.get()))[0].message, turtle);
+        m_log->errorLog.waitForWrites();
         QCOMPARE(queryRows(m_folder->file("Config/errors.db"), "SELECT count(*) FROM error")[0][0]
                      .toLongLong(),
                  1);
@@ -245,6 +250,23 @@ private slots:
         const auto shown = m_log->showCmdMessage(kTraceback, m_a.get());
         QVERIFY(shown);
         QCOMPARE(m_console->tableWidget->rowCount(), 1);
+    }
+
+    void heldErrorLogHoldsNeitherTheErrorNorItsRow()
+    {
+        // Another program has the error log locked (a teacher's viewer, a backup): the error
+        // is on show at once, and its row is stored once the log is free again.
+        const QString path = m_folder->file("Config/errors.db");
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QVERIFY(m_log->showCmdMessage(kTraceback, m_a.get()));
+        QCOMPARE(m_console->tableWidget->rowCount(), 1);
+        QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        m_log->errorLog.waitForWrites();
+        QCOMPARE(queryRows(path, "SELECT rule FROM error"),
+                 std::vector<QVariantList>{{"ZeroDivisionError"}});
     }
 
     void missingErrorTextsShowErrorsUntranslated()
