@@ -315,61 +315,75 @@ void WarmChecker::handle(const QByteArray &body)
 {
     const json message = json::parse(body.toStdString());
     if (message.contains("method")) {
-        if (!message.contains("id"))
-            return; // a notification: logs, progress, pushed findings
-        const std::string method = message.at("method").get<std::string>();
-        json result = nullptr;
-        if (method == "workspace/configuration") {
-            // The server reads its settings file once it has this answer.
-            m_rootsRead = m_roots;
-            // The stubs the one-shot checker is given; everything else at its defaults.
-            const QString typeshed = QDir::toNativeSeparators(
-                config::Configuration::getHomeDir() + QStringLiteral("Bin/typeshed-fallback"));
-            result = json::array();
-            for (const json &item : message.at("params").at("items")) {
-                if (item.value("section", std::string()) == "python")
-                    result.push_back({{"analysis",
-                                       {{"typeshedPaths", {typeshed.toStdString()}},
-                                        {"diagnosticMode", "openFilesOnly"}}}});
-                else
-                    result.push_back(nullptr);
-            }
-        }
-        send(dump({{"jsonrpc", "2.0"}, {"id", message.at("id")}, {"result", result}}));
+        // A notification (logs, progress, pushed findings) needs no answer.
+        if (message.contains("id"))
+            answerServer(message);
         return;
     }
     if (!message.contains("id") || !message.at("id").is_number_integer())
         return;
     const int id = message.at("id").get<int>();
-    if (id == m_initId) {
-        notify("initialized", "{}");
-        // A first check of a scrap text loads the built-in stubs before the learner's Run.
-        const json doc = {{"uri", "untitled:kelva-warm"},
-                          {"languageId", "python"},
-                          {"version", 1},
-                          {"text", "print(len('x'))\n"}};
-        notify("textDocument/didOpen", dump({{"textDocument", doc}}));
-        m_warmId = request("textDocument/diagnostic",
-                           dump({{"textDocument", {{"uri", "untitled:kelva-warm"}}}}));
-        return;
-    }
-    if (id == m_warmId) {
-        notify("textDocument/didClose", dump({{"textDocument", {{"uri", "untitled:kelva-warm"}}}}));
-        m_ready = true;
-        // A folder told after the server read its settings: it reads them again.
-        if (m_rootsRead != m_roots)
-            notify("workspace/didChangeConfiguration", "{\"settings\":null}");
-        // The documents opened meanwhile, or before the server died.
-        for (auto doc = m_documents.begin(); doc != m_documents.end(); ++doc) {
-            tellDocument(doc.key(), *doc);
-            m_background.insert(
-                request("textDocument/diagnostic", diagnosticParams(uriOf(doc.key()))));
+    if (id == m_initId)
+        initialized();
+    else if (id == m_warmId)
+        warmedUp();
+    else if (!m_background.remove(id))
+        answered(id, message);
+}
+
+void WarmChecker::answerServer(const json &request)
+{
+    const std::string method = request.at("method").get<std::string>();
+    json result = nullptr;
+    if (method == "workspace/configuration") {
+        // The server reads its settings file once it has this answer.
+        m_rootsRead = m_roots;
+        // The stubs the one-shot checker is given; everything else at its defaults.
+        const QString typeshed = QDir::toNativeSeparators(
+            config::Configuration::getHomeDir() + QStringLiteral("Bin/typeshed-fallback"));
+        result = json::array();
+        for (const json &item : request.at("params").at("items")) {
+            if (item.value("section", std::string()) == "python")
+                result.push_back({{"analysis",
+                                   {{"typeshedPaths", {typeshed.toStdString()}},
+                                    {"diagnosticMode", "openFilesOnly"}}}});
+            else
+                result.push_back(nullptr);
         }
-        emit becameReady();
-        return;
     }
-    if (m_background.remove(id))
-        return;
+    send(dump({{"jsonrpc", "2.0"}, {"id", request.at("id")}, {"result", result}}));
+}
+
+void WarmChecker::initialized()
+{
+    notify("initialized", "{}");
+    // A first check of a scrap text loads the built-in stubs before the learner's Run.
+    const json doc = {{"uri", "untitled:kelva-warm"},
+                      {"languageId", "python"},
+                      {"version", 1},
+                      {"text", "print(len('x'))\n"}};
+    notify("textDocument/didOpen", dump({{"textDocument", doc}}));
+    m_warmId = request("textDocument/diagnostic",
+                       dump({{"textDocument", {{"uri", "untitled:kelva-warm"}}}}));
+}
+
+void WarmChecker::warmedUp()
+{
+    notify("textDocument/didClose", dump({{"textDocument", {{"uri", "untitled:kelva-warm"}}}}));
+    m_ready = true;
+    // A folder told after the server read its settings: it reads them again.
+    if (m_rootsRead != m_roots)
+        notify("workspace/didChangeConfiguration", "{\"settings\":null}");
+    // The documents opened meanwhile, or before the server died.
+    for (auto doc = m_documents.begin(); doc != m_documents.end(); ++doc) {
+        tellDocument(doc.key(), *doc);
+        m_background.insert(request("textDocument/diagnostic", diagnosticParams(uriOf(doc.key()))));
+    }
+    emit becameReady();
+}
+
+void WarmChecker::answered(int id, const json &message)
+{
     const auto it = m_pending.find(id);
     if (it == m_pending.end()) {
         // Answered too late: its check went to the one-shot checker.

@@ -11,6 +11,8 @@
 
 #include <QThreadPool>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <deque>
 #include <functional>
 #include <map>
@@ -92,7 +94,15 @@ private:
     void notify(const char *method, const QByteArray &params);
     void send(const QByteArray &body);
     void readMessages();
+    // One message of the server: a request of its own, or the answer to one of ours.
     void handle(const QByteArray &body);
+    void answerServer(const nlohmann::json &request);
+    // The server has started: the stubs are loaded with a scrap text.
+    void initialized();
+    // The stubs are in: the documents held are told, and the checks may come.
+    void warmedUp();
+    // The findings of a Run's check, handed to whoever asked.
+    void answered(int id, const nlohmann::json &message);
     void died();
     void answerAll(std::optional<QByteArray> report);
     void tellChangedFiles(const QString &folder);
