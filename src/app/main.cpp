@@ -84,10 +84,11 @@ int start(int &argc, char **argv)
     // relative path given on the command line is found where it was typed.
     const QString launchDir = QDir::currentPath();
 
-    bool settingsRepaired = false;
-    const QString problem = kelva::config::prepareAtStartup(&settingsRepaired);
-    if (!problem.isEmpty())
-        return failStart(argc, argv, problem);
+    const kelva::config::StartupOutcome prepared = kelva::config::prepareAtStartup();
+    for (const QString &failure : prepared.failures)
+        kelva::core::reportFailure(lcKelva, failure);
+    if (!prepared.problem.isEmpty())
+        return failStart(argc, argv, prepared.problem);
     suppress_qt_warnings();
     // The chat assistant's tables, read once; a knowledge base that cannot be read is
     // reported and leaves the assistant without answers, and start-up goes on.
@@ -128,7 +129,7 @@ int start(int &argc, char **argv)
     QTimer::singleShot(2000, &splashscreen, &kelva::widgets::UcSplashScreen::closeScreen);
 
     kelva::mainwindow::MainWindow main(settings);
-    if (settingsRepaired)
+    if (prepared.repaired)
         main.statusBar()->showMessage(
             QStringLiteral("Ayar dosyası bozuk ya da eksikti; onarıldı. Okunabilen ayarlarınız "
                            "korundu."));

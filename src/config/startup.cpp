@@ -2,7 +2,6 @@
 
 #include "config/configuration.h"
 #include "config/detectos.h"
-#include "core/report.h"
 #include "core/tempdir.h"
 
 #include <QFile>
@@ -98,12 +97,13 @@ IniDocument mergeSettings(const IniDocument &base, const IniDocument &learner)
     return out;
 }
 
-SettingsState mendSettingsFile()
+SettingsMend mendSettingsFile()
 {
     const QString path = Configuration::getDir();
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return SettingsState::Sound; // the first start writes the defaults with the findings
+        return {SettingsState::Sound,
+                QString()}; // the first start writes the defaults with the findings
     if (info.isDir())
         throw ConfigError(ConfigError::Kind::Read,
                           QStringLiteral("%1 is a folder, not a settings file").arg(path));
@@ -146,13 +146,12 @@ SettingsState mendSettingsFile()
         if (holdsAll(learner, base)) {
             if (hadBom) // written back as read, only without the mark
                 Configuration::writeFile(learner);
-            return SettingsState::Sound;
+            return {SettingsState::Sound, QString()};
         }
         Configuration::writeFile(mergeSettings(base, learner));
-        core::reportFailure(lcKelva, QStringLiteral("settings file %1 lacked sections or keys; "
-                                                    "completed from the shipped settings")
-                                         .arg(path));
-        return SettingsState::Mended;
+        return {SettingsState::Mended, QStringLiteral("settings file %1 lacked sections or keys; "
+                                                      "completed from the shipped settings")
+                                           .arg(path)};
     }
 
     // The damaged file stays beside the new one for whoever wants to look at it.
@@ -163,49 +162,48 @@ SettingsState mendSettingsFile()
     // Only what the program knows is kept: sections it never reads are junk, and so are
     // keys of its own sections that a file of that size holds beside the shipped ones.
     Configuration::writeFile(salvageSettings(base, learner, !tooLong));
-    core::reportFailure(lcKelva,
-                        QStringLiteral("settings file %1 could not be read (%2); kept as %3, "
-                                       "rebuilt from the shipped settings with %4 readable "
-                                       "sections")
-                            .arg(path, fault, bad)
-                            .arg(learner.sectionNames().size()));
-    return SettingsState::Rebuilt;
+    return {SettingsState::Rebuilt,
+            QStringLiteral("settings file %1 could not be read (%2); kept as %3, rebuilt from the "
+                           "shipped settings with %4 readable sections")
+                .arg(path, fault, bad)
+                .arg(learner.sectionNames().size())};
 }
 
-QString prepareAtStartup(bool *repaired)
+StartupOutcome prepareAtStartup()
 {
-    if (repaired)
-        *repaired = false;
+    StartupOutcome outcome;
     const QString runDir = core::userRunDir();
     if (runDir.isEmpty())
-        core::reportFailure(
-            lcKelva,
-            QStringLiteral("no private folder for run output under %1").arg(core::tempDir()));
+        outcome.failures
+            << QStringLiteral("no private folder for run output under %1").arg(core::tempDir());
     else
         ::setenv(core::kRunDirVariable, QFile::encodeName(runDir).constData(), 1);
 
+    const QString failedFile =
+        QStringLiteral("settings file ") + Configuration::getDir() + QStringLiteral(": ");
     try {
-        const SettingsState state = mendSettingsFile();
-        if (repaired)
-            *repaired = state != SettingsState::Sound;
+        const SettingsMend mend = mendSettingsFile();
+        outcome.repaired = mend.state != SettingsState::Sound;
+        if (!mend.report.isEmpty())
+            outcome.failures << mend.report;
         detectos().writeIni();
-        return QString();
     } catch (const ConfigError &e) {
-        core::reportFailure(lcKelva, QStringLiteral("settings file ") + Configuration::getDir(),
-                            e.message());
+        outcome.failures << failedFile + e.message();
         const QString what = e.kind() == ConfigError::Kind::Read
                                  ? QStringLiteral("Ayar dosyası okunamadı")
                                  : QStringLiteral("Ayar dosyası yazılamadı");
-        return QStringLiteral("%1:\n%2\n\nBu dosyayı ya da Config klasörünü düzeltin (yazma izni "
-                              "verin, yerindeki klasörü kaldırın) ve Kelva'yı yeniden başlatın.")
-            .arg(what, Configuration::getDir());
+        outcome.problem =
+            QStringLiteral("%1:\n%2\n\nBu dosyayı ya da Config klasörünü düzeltin (yazma izni "
+                           "verin, yerindeki klasörü kaldırın) ve Kelva'yı yeniden başlatın.")
+                .arg(what, Configuration::getDir());
     } catch (const std::exception &e) {
-        core::reportFailure(lcKelva, QStringLiteral("settings file ") + Configuration::getDir(),
-                            QString::fromLocal8Bit(e.what()));
-        return QStringLiteral("Ayar dosyası yazılamadı:\n%1\n\nConfig klasörüne yazma izni verin "
-                              "ve Kelva'yı yeniden başlatın.")
-            .arg(Configuration::getDir());
+        outcome.failures << failedFile + QString::fromLocal8Bit(e.what());
+        outcome.problem =
+            QStringLiteral("Ayar dosyası yazılamadı:\n%1\n\nConfig klasörüne yazma izni verin "
+                           "ve Kelva'yı yeniden başlatın.")
+                .arg(Configuration::getDir());
     }
+    return outcome;
 }
 
 } // namespace kelva::config

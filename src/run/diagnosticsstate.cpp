@@ -14,13 +14,14 @@ DiagnosticsState::DiagnosticsState(const QString &programDir, const QString &des
       runErrorPath(core::runErrorFile())
 {
     pyright = pyrightNameFor(desktop);
-    initalizeRuntimeErrorList();
+    if (const std::optional<QString> failure = initalizeRuntimeErrorList())
+        m_startFailures << *failure;
     // A check cut short last time (a crash, a power cut) may have left a learner's own
     // type-checker settings aside.
     try {
         CheckerConfigSwap::restorePending();
     } catch (const std::exception &e) {
-        core::reportFailure(lcRun, "type checker settings", QString::fromUtf8(e.what()));
+        m_startFailures << QStringLiteral("type checker settings: ") + QString::fromUtf8(e.what());
     }
 }
 
@@ -43,13 +44,14 @@ QString DiagnosticsState::errorTextsPath() const
     return parentdir + QStringLiteral("/Config/error_texts.db");
 }
 
-void DiagnosticsState::initalizeRuntimeErrorList()
+std::optional<QString> DiagnosticsState::initalizeRuntimeErrorList()
 {
     QString error;
-    if (auto rows = loadRuntimeErrorTexts(errorTextsPath(), &error))
-        runtimeErrorList.insert(runtimeErrorList.end(), rows->begin(), rows->end());
-    else
-        core::reportFailure(lcRun, "error texts", error);
+    auto rows = loadRuntimeErrorTexts(errorTextsPath(), &error);
+    if (!rows)
+        return QStringLiteral("error texts: ") + error;
+    runtimeErrorList.insert(runtimeErrorList.end(), rows->begin(), rows->end());
+    return std::nullopt;
 }
 
 RunErrorReading DiagnosticsState::readRunError(const QString &message, const QString &learnerFile,

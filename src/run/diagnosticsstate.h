@@ -8,6 +8,7 @@
 #include "run/typecheckjob.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,8 +22,9 @@ class DiagnosticsState
 {
 public:
     // `programDir` empty: the program's own folder. Reads the settings' system and the
-    // error texts, and puts back a learner's checker settings a cut-short check left aside.
-    // `desktop`: the settings' desktop label, which names the type checker.
+    // error texts, and puts back a learner's checker settings a cut-short check left aside;
+    // what of that failed is in startFailures(). `desktop`: the settings' desktop label,
+    // which names the type checker.
     explicit DiagnosticsState(const QString &programDir = QString(),
                               const QString &desktop = QString());
     DiagnosticsState(const DiagnosticsState &) = delete;
@@ -41,9 +43,12 @@ public:
     // The run error file whose traceback explains the type checker's findings.
     QString runErrorPath;
 
-    // Reads the run-time error texts. A missing or broken database prints one line and
-    // leaves the list empty, so every error is then shown untranslated.
-    void initalizeRuntimeErrorList();
+    // Reads the run-time error texts. A missing or broken database leaves the list empty,
+    // so every error is then shown untranslated, and gives the line for the failure log.
+    std::optional<QString> initalizeRuntimeErrorList();
+    // What failed while this was built, one line each for the failure log; nothing is
+    // printed here: the widget side reports them under the run area.
+    const QStringList &startFailures() const { return m_startFailures; }
     QString errorTextsPath() const;
 
     // Where the type checker lies, for the checks of this controller.
@@ -67,6 +72,9 @@ protected:
     ~DiagnosticsState() = default;
 
     DiagnosticsStore m_store;
+
+private:
+    QStringList m_startFailures;
 };
 
 } // namespace kelva::run

@@ -1,6 +1,7 @@
 #include "run/writelog.h"
 
 #include "config/settings.h"
+#include "core/report.h"
 #include "run/errorconsole.h"
 #include "run/explanation.h"
 #include "run/linetracking.h"
@@ -24,6 +25,8 @@ writeLog::writeLog(DiagnosticsHost *parent, ErrorConsole *errorConsole, QSplitte
       closeButton(errorConsole ? errorConsole->closeButton : nullptr),
       m_console(errorConsole)
 {
+    for (const QString &failure : startFailures())
+        core::reportFailure(lcRun, failure);
     if (errorConsole)
         errorConsole->setListRewriter([this](ErrorConsole &console, DiagnosticList &list) {
             explainFirstFill(console.message(), list, console.textPad());

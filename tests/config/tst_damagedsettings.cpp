@@ -80,7 +80,7 @@ private slots:
         else
             folder.write(kDist, dist);
         folder.write(kIni, "[Tab\n");
-        QCOMPARE(kelva::config::mendSettingsFile(), SettingsState::Rebuilt);
+        QCOMPARE(kelva::config::mendSettingsFile().state, SettingsState::Rebuilt);
         const Configuration c = Configuration::fromDisk();
         QCOMPARE(c.getServerAddress(),
                  Configuration::setStandard().get("ServerAddress", "server_address"));
@@ -120,7 +120,7 @@ private slots:
         QFETCH(bool, ownKeyKept);
         ProgramFolder folder;
         folder.write(kIni, file);
-        QCOMPARE(kelva::config::mendSettingsFile(), SettingsState::Rebuilt);
+        QCOMPARE(kelva::config::mendSettingsFile().state, SettingsState::Rebuilt);
         QCOMPARE(folder.read(kIni + QByteArray(".bad")), file);
         const QByteArray rebuilt = folder.read(kIni);
         QVERIFY(rebuilt.size() < 64 * 1024);
@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(c.getTab(), QStringLiteral("4"));
         QCOMPARE(c.config.section("Font")->contains("learner_key"), ownKeyKept);
         QCOMPARE(c.config.section("Tab")->keys(), standard.section("Tab")->keys());
-        QCOMPARE(kelva::config::mendSettingsFile(), SettingsState::Sound);
+        QCOMPARE(kelva::config::mendSettingsFile().state, SettingsState::Sound);
     }
 
     // The settings service never takes in a file past the limit, even one that reads.
@@ -144,20 +144,20 @@ private slots:
         QVERIFY_CONFIG_ERROR(Configuration::fromDisk(), Parse);
     }
 
-    // Whatever the settings path leads to, the failure log gets its path and what is
-    // wrong with it, never a line of what it holds.
+    // Whatever the settings path leads to, the line for the failure log gives its path and
+    // what is wrong with it, never a line of what it holds; the mend itself writes no log.
     void failureLogQuotesNoContent()
     {
         ProgramFolder folder;
         folder.write("elsewhere/passwd", "root:x:0:0:gizli-satir:/root:/bin/bash\n");
         QVERIFY(QFile::remove(folder.file(kIni)));
         QVERIFY(QFile::link(folder.file("elsewhere/passwd"), folder.file(kIni)));
-        QCOMPARE(kelva::config::mendSettingsFile(), SettingsState::Rebuilt);
-        QFile log(kelva::core::failureLogPath());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QByteArray text = log.readAll();
-        QVERIFY2(text.contains(QFile::encodeName(folder.file(kIni))), text.constData());
-        QVERIFY2(!text.contains("gizli-satir") && !text.contains("root:x"), text.constData());
+        const kelva::config::SettingsMend mend = kelva::config::mendSettingsFile();
+        QCOMPARE(mend.state, SettingsState::Rebuilt);
+        const QString &text = mend.report;
+        QVERIFY2(text.contains(folder.file(kIni)), qPrintable(text));
+        QVERIFY2(!text.contains("gizli-satir") && !text.contains("root:x"), qPrintable(text));
+        QVERIFY(!QFile::exists(kelva::core::failureLogPath()));
         // The file the link led to is left alone.
         QCOMPARE(folder.read("elsewhere/passwd"),
                  QByteArray("root:x:0:0:gizli-satir:/root:/bin/bash\n"));

@@ -4,6 +4,7 @@
 #include "configtestutil.h"
 #include "core/tempdir.h"
 #include "fakebin.h"
+#include "support/capturedstdout.h"
 #include "support/testenv.h"
 
 #include <QElapsedTimer>
@@ -428,7 +429,7 @@ private slots:
         const QByteArray damaged = prefix + shipped.config.toUtf8() + body;
         folder.write(kIni, damaged);
 
-        QCOMPARE(kelva::config::prepareAtStartup(), QString());
+        QCOMPARE(kelva::config::prepareAtStartup().problem, QString());
         Configuration c = Configuration::fromDisk();
         // Whatever could still be read is the learner's, even from a damaged file.
         QCOMPARE(c.getCodeFont(), QString("Learner Mono"));
@@ -463,9 +464,15 @@ private slots:
         bin.add("python3", kGoodPython);
         folder.write(kIni, contents);
 
-        bool repaired = false;
-        QCOMPARE(kelva::config::prepareAtStartup(&repaired), QString());
-        QVERIFY(repaired);
+        kelva::test::CapturedStdout out;
+        const kelva::config::StartupOutcome first = kelva::config::prepareAtStartup();
+        QCOMPARE(first.problem, QString());
+        QVERIFY(first.repaired);
+        // What was mended is handed to the caller, which reports it; nothing is printed here.
+        QCOMPARE(first.failures.size(), 1);
+        QVERIFY2(first.failures[0].startsWith("settings file " + folder.file(kIni) + " "),
+                 qPrintable(first.failures[0]));
+        QCOMPARE(out.text(), QString());
         Configuration c = Configuration::fromDisk();
         const IniDocument dist = IniDocument::parseUtf8(folder.read("Config/kelva.dist.ini"));
         QCOMPARE(c.getRun("xterm"), dist.get("Run", "xterm"));
@@ -478,8 +485,10 @@ private slots:
         QCOMPARE(c.config.sectionNames().mid(0, dist.sectionNames().size()), dist.sectionNames());
 
         // Mended once: the next start finds nothing to do.
-        QCOMPARE(kelva::config::prepareAtStartup(&repaired), QString());
-        QVERIFY(!repaired);
+        const kelva::config::StartupOutcome second = kelva::config::prepareAtStartup();
+        QCOMPARE(second.problem, QString());
+        QVERIFY(!second.repaired);
+        QCOMPARE(second.failures, QStringList());
     }
 
     void folderInPlaceOfSettingsIsToldByPath()
@@ -489,9 +498,16 @@ private slots:
         bin.add("python3", kGoodPython);
         QVERIFY(QFile::remove(folder.file(kIni)));
         QVERIFY(QDir().mkpath(folder.file(kIni)));
-        const QString message = kelva::config::prepareAtStartup();
+        kelva::test::CapturedStdout out;
+        const kelva::config::StartupOutcome outcome = kelva::config::prepareAtStartup();
+        const QString &message = outcome.problem;
         QVERIFY2(message.contains(folder.file(kIni)), qPrintable(message));
         QVERIFY2(message.startsWith("Ayar dosyası okunamadı"), qPrintable(message));
+        // The failure's line goes to the caller, with the path and the reason.
+        QCOMPARE(outcome.failures.size(), 1);
+        QVERIFY2(outcome.failures[0].startsWith("settings file " + folder.file(kIni) + ": "),
+                 qPrintable(outcome.failures[0]));
+        QCOMPARE(out.text(), QString());
         QVERIFY(QFileInfo(folder.file(kIni)).isDir()); // nothing of the learner's is removed
     }
 
@@ -500,7 +516,7 @@ private slots:
         ProgramFolder folder;
         FakeBin bin;
         bin.add("python3", kGoodPython);
-        QCOMPARE(kelva::config::prepareAtStartup(), QString());
+        QCOMPARE(kelva::config::prepareAtStartup().problem, QString());
         const QByteArray dir = qgetenv(kelva::core::kRunDirVariable);
         QVERIFY(!dir.isEmpty());
         struct stat st;
@@ -516,7 +532,7 @@ private slots:
         bin.add("python3", kGoodPython);
         QDir(folder.file("Config")).removeRecursively();
         folder.write("Config", "not a folder");
-        const QString message = kelva::config::prepareAtStartup();
+        const QString message = kelva::config::prepareAtStartup().problem;
         QVERIFY(!message.isEmpty());
         QVERIFY2(message.contains(folder.file(kIni)), qPrintable(message));
     }

@@ -2,6 +2,7 @@
 #include "run/toneplayer.h"
 #include "run/writelog.h"
 #include "runtestkit.h"
+#include "support/capturedstdout.h"
 #include "support/fixturesettings.h"
 #include "support/testenv.h"
 
@@ -37,6 +38,12 @@ struct FakeHost : DiagnosticsHost
     }
     kelva::config::Settings &settings() override { return *programSettings; }
     kelva::test::FixtureSettings programSettings;
+};
+
+// The controller's state alone, without its widget side.
+struct BareState : DiagnosticsState
+{
+    using DiagnosticsState::DiagnosticsState;
 };
 
 Diagnostic finding(int line)
@@ -269,10 +276,23 @@ private slots:
                  std::vector<QVariantList>{{"ZeroDivisionError"}});
     }
 
+    // The state hands the failure to the widget side, which reports it once.
     void missingErrorTextsShowErrorsUntranslated()
     {
         QFile::remove(m_folder->file("Config/error_texts.db"));
+        QStringList lines;
+        {
+            kelva::test::CapturedStdout out;
+            const BareState state;
+            lines = state.startFailures();
+            QCOMPARE(out.text(), QString());
+        }
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith("error texts: "), qPrintable(lines[0]));
+        kelva::test::CapturedStdout out;
         writeLog controller(&m_host, m_console, m_splitter.get());
+        QCOMPARE(out.text(), lines[0] + "\n");
+        QCOMPARE(controller.startFailures(), lines);
         QVERIFY(controller.runtimeErrorList.empty());
         QVERIFY(!QFile::exists(m_folder->file("Config/error_texts.db")));
         QCOMPARE(controller.showCmdMessage(kTraceback, m_a.get()),
