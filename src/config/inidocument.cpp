@@ -250,142 +250,196 @@ private:
 
 } // namespace
 
-IniDocument IniDocument::parse(const QString &input, Mode mode, const IniDocument *shape)
+// The reading of one text, line by line. A line is, in this order of tests: blank or a
+// comment, a continuation of the value of the key taken last, a section's heading, or a
+// key with its value. The steps are built into the loop of read(): as calls they cost a
+// file of 100,000 keys some tenth more.
+class IniDocument::Reader
 {
-    const bool salvage = mode == Mode::Salvage;
-    if (!salvage)
-        shape = nullptr;
-    // Universal newlines, as a text-mode read gives them.
-    QString text = input;
-    if (text.contains('\r'))
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
-    const QChar *const chars = text.constData();
-    const int size = text.size();
+public:
+    Reader(const QString &input, Mode mode, const IniDocument *shape);
+    IniDocument read();
+
+private:
     // White space is read by UTF-16 unit: all of it lies in the Basic Multilingual Plane,
     // so an indent counted in units is the one counted in characters.
-    const auto isSpace = [chars](int i) { return pystr::isSpace(chars[i].unicode()); };
+    static bool isSpace(const QChar *chars, int i) { return pystr::isSpace(chars[i].unicode()); }
+    // The line without the white space around it is [from, to), indented by `indent`.
+    void takeLine(int from, int to, int indent);
+    // A "[name]" heading opens its section, or goes back to it; false for any other line.
+    bool takeSection(int from, int to);
+    // A key with its value, or a line that is neither (a fault, unless salvaging).
+    void takeKey(int from, int to);
+    void enter(const QString &name);
+    // Stores the key taken last with its whole value, when it is kept.
+    void flush();
 
-    IniDocument doc;
-    IniSection *current = nullptr;
-    int currentIndex = -1;                    // its place in doc
-    const IniSection *currentShape = nullptr; // its counterpart in shape
-    PassedKeys passed;
-    bool inKey = false;   // a key was taken: the lines indented below it continue its value
-    bool keeping = false; // ... and the key is kept
-    QString currentKey;
-    std::vector<QString> parts; // the pieces of the current key's value, each stripped
-    int keyIndent = 0;
+    const bool m_salvage;
+    const IniDocument *const m_shape;
+    QString m_text;
+    const QChar *m_chars = nullptr;
+    int m_size = 0;
+    int m_lineNo = 0;
 
-    auto flush = [&]() {
-        if (inKey && keeping) {
-            QString value = parts.front();
-            for (size_t i = 1; i < parts.size(); ++i)
-                value += '\n' + parts[i];
-            current->appendLower(currentKey, pystr::rstrip(value));
-        }
-        inKey = keeping = false;
-        currentKey.clear();
-        parts.clear();
-    };
-    auto enter = [&](const QString &name) {
-        currentIndex = doc.m_index.value(name, -1);
-        if (currentIndex < 0) {
-            doc.append(name);
-            currentIndex = static_cast<int>(doc.m_sections.size()) - 1;
-        }
-        current = &doc.m_sections[static_cast<size_t>(currentIndex)];
-        currentShape = shape ? shape->section(name) : nullptr;
-    };
+    IniDocument m_doc;
+    IniSection *m_current = nullptr;
+    int m_currentIndex = -1;                    // its place in m_doc
+    const IniSection *m_currentShape = nullptr; // its counterpart in m_shape
+    PassedKeys m_passed;
+    bool m_inKey = false;   // a key was taken: the lines indented below it continue its value
+    bool m_keeping = false; // ... and the key is kept
+    QString m_currentKey;
+    std::vector<QString> m_parts; // the pieces of the current key's value, each stripped
+    int m_keyIndent = 0;
+};
 
-    int lineNo = 0;
+IniDocument::Reader::Reader(const QString &input, Mode mode, const IniDocument *shape)
+    : m_salvage(mode == Mode::Salvage),
+      m_shape(m_salvage ? shape : nullptr),
+      m_text(input)
+{
+    // Universal newlines, as a text-mode read gives them.
+    if (m_text.contains('\r'))
+        m_text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+    m_chars = m_text.constData();
+    m_size = m_text.size();
+}
+
+IniDocument IniDocument::Reader::read()
+{
+    // Held here, where the loop can keep them at hand.
+    const QChar *const chars = m_chars;
+    const int size = m_size;
     for (int next = 0; next < size;) {
         const int begin = next;
         int end = begin;
         while (end < size && chars[end] != '\n')
             ++end;
         next = end + 1;
-        ++lineNo;
-        // The line without the white space around it is [from, to).
+        ++m_lineNo;
         int from = begin;
         int to = end;
-        while (from < to && isSpace(from))
+        while (from < to && isSpace(chars, from))
             ++from;
-        while (to > from && isSpace(to - 1))
+        while (to > from && isSpace(chars, to - 1))
             --to;
         if (from == to || chars[from] == '#' || chars[from] == ';')
             continue;
-        const int indent = from - begin;
-        if (inKey && indent > keyIndent) {
-            if (keeping)
-                parts.push_back(text.mid(from, to - from));
-            continue;
-        }
-        flush();
-        keyIndent = indent;
-
-        if (chars[from] == '[') {
-            int close = to - 1;
-            while (chars[close] != ']' && close > from)
-                --close;
-            if (close - from >= 2) {
-                const QString name = text.mid(from + 1, close - from - 1);
-                if (!salvage && doc.hasSection(name))
-                    throw parseError(lineNo, QStringLiteral("section occurs twice"));
-                enter(name); // a repeated section is merged: the first spelling of each key wins
-                continue;
-            }
-        }
-        if (!current) {
-            if (salvage)
-                continue;
-            throw parseError(lineNo, QStringLiteral("text before the first section"));
-        }
-
-        int delim = from;
-        while (delim < to && chars[delim] != '=' && chars[delim] != ':')
-            ++delim;
-        // The key in lower case and the value, as views: of the text, or of `lowered`
-        // when the text spells the key otherwise.
-        QString lowered;
-        QStringView key;
-        QStringView keyValue;
-        bool viewOfText = true;
-        if (delim < to) {
-            int keyEnd = delim;
-            while (keyEnd > from && isSpace(keyEnd - 1))
-                --keyEnd;
-            int valueFrom = delim + 1;
-            while (valueFrom < to && isSpace(valueFrom))
-                ++valueFrom;
-            viewOfText = std::none_of(chars + from, chars + keyEnd, [](QChar c) {
-                return c.unicode() >= 0x80 || (c >= 'A' && c <= 'Z');
-            });
-            if (!viewOfText)
-                lowered = text.mid(from, keyEnd - from).toLower();
-            key = viewOfText ? QStringView(chars + from, keyEnd - from) : QStringView(lowered);
-            keyValue = QStringView(chars + valueFrom, to - valueFrom);
-        }
-        const uint hash = qHash(key);
-        const bool kept = !shape || (currentShape && currentShape->indexOf(key, hash) >= 0);
-        const bool known =
-            kept ? current->indexOf(key, hash) >= 0 : passed.contains(currentIndex, key, hash);
-        if (salvage && (key.isEmpty() || known || !isValidValue(keyValue)))
-            continue;
-        if (key.isEmpty())
-            throw parseError(lineNo, QStringLiteral("neither a section nor a key"));
-        if (known)
-            throw parseError(lineNo, QStringLiteral("a key occurs twice in a section"));
-        inKey = true;
-        keeping = kept;
-        if (kept) {
-            currentKey = viewOfText ? key.toString() : lowered;
-            parts.push_back(keyValue.toString());
-        } else {
-            passed.insert(currentIndex, key, hash, viewOfText);
-        }
+        takeLine(from, to, from - begin);
     }
     flush();
-    return doc;
+    return std::move(m_doc);
+}
+
+Q_ALWAYS_INLINE void IniDocument::Reader::takeLine(int from, int to, int indent)
+{
+    if (m_inKey && indent > m_keyIndent) {
+        if (m_keeping)
+            m_parts.push_back(m_text.mid(from, to - from));
+        return;
+    }
+    flush();
+    m_keyIndent = indent;
+    if (takeSection(from, to))
+        return;
+    if (!m_current) {
+        if (m_salvage)
+            return;
+        throw parseError(m_lineNo, QStringLiteral("text before the first section"));
+    }
+    takeKey(from, to);
+}
+
+Q_ALWAYS_INLINE bool IniDocument::Reader::takeSection(int from, int to)
+{
+    if (m_chars[from] != '[')
+        return false;
+    int close = to - 1;
+    while (m_chars[close] != ']' && close > from)
+        --close;
+    if (close - from < 2)
+        return false;
+    const QString name = m_text.mid(from + 1, close - from - 1);
+    if (!m_salvage && m_doc.hasSection(name))
+        throw parseError(m_lineNo, QStringLiteral("section occurs twice"));
+    enter(name); // a repeated section is merged: the first spelling of each key wins
+    return true;
+}
+
+Q_ALWAYS_INLINE void IniDocument::Reader::takeKey(int from, int to)
+{
+    const QChar *const chars = m_chars;
+    int delim = from;
+    while (delim < to && chars[delim] != '=' && chars[delim] != ':')
+        ++delim;
+    // The key in lower case and the value, as views: of the text, or of `lowered`
+    // when the text spells the key otherwise.
+    QString lowered;
+    QStringView key;
+    QStringView keyValue;
+    bool viewOfText = true;
+    if (delim < to) {
+        int keyEnd = delim;
+        while (keyEnd > from && isSpace(chars, keyEnd - 1))
+            --keyEnd;
+        int valueFrom = delim + 1;
+        while (valueFrom < to && isSpace(chars, valueFrom))
+            ++valueFrom;
+        viewOfText = std::none_of(chars + from, chars + keyEnd, [](QChar c) {
+            return c.unicode() >= 0x80 || (c >= 'A' && c <= 'Z');
+        });
+        if (!viewOfText)
+            lowered = m_text.mid(from, keyEnd - from).toLower();
+        key = viewOfText ? QStringView(chars + from, keyEnd - from) : QStringView(lowered);
+        keyValue = QStringView(chars + valueFrom, to - valueFrom);
+    }
+    const uint hash = qHash(key);
+    const bool kept = !m_shape || (m_currentShape && m_currentShape->indexOf(key, hash) >= 0);
+    const bool known =
+        kept ? m_current->indexOf(key, hash) >= 0 : m_passed.contains(m_currentIndex, key, hash);
+    if (m_salvage && (key.isEmpty() || known || !isValidValue(keyValue)))
+        return;
+    if (key.isEmpty())
+        throw parseError(m_lineNo, QStringLiteral("neither a section nor a key"));
+    if (known)
+        throw parseError(m_lineNo, QStringLiteral("a key occurs twice in a section"));
+    m_inKey = true;
+    m_keeping = kept;
+    if (kept) {
+        m_currentKey = viewOfText ? key.toString() : lowered;
+        m_parts.push_back(keyValue.toString());
+    } else {
+        m_passed.insert(m_currentIndex, key, hash, viewOfText);
+    }
+}
+
+Q_ALWAYS_INLINE void IniDocument::Reader::enter(const QString &name)
+{
+    m_currentIndex = m_doc.m_index.value(name, -1);
+    if (m_currentIndex < 0) {
+        m_doc.append(name);
+        m_currentIndex = static_cast<int>(m_doc.m_sections.size()) - 1;
+    }
+    m_current = &m_doc.m_sections[static_cast<size_t>(m_currentIndex)];
+    m_currentShape = m_shape ? m_shape->section(name) : nullptr;
+}
+
+Q_ALWAYS_INLINE void IniDocument::Reader::flush()
+{
+    if (m_inKey && m_keeping) {
+        QString value = m_parts.front();
+        for (size_t i = 1; i < m_parts.size(); ++i)
+            value += '\n' + m_parts[i];
+        m_current->appendLower(m_currentKey, pystr::rstrip(value));
+    }
+    m_inKey = m_keeping = false;
+    m_currentKey.clear();
+    m_parts.clear();
+}
+
+IniDocument IniDocument::parse(const QString &input, Mode mode, const IniDocument *shape)
+{
+    return Reader(input, mode, shape).read();
 }
 
 QByteArray IniDocument::toUtf8() const

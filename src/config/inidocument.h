@@ -94,6 +94,8 @@ public:
     static bool isValidValue(QStringView value);
 
 private:
+    class Reader; // parse(), step by step
+
     IniSection &append(const QString &name);
 
     std::vector<IniSection> m_sections;

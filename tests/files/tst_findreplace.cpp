@@ -220,78 +220,32 @@ void TestFindReplace::replaceAll_data()
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("report");
-
-    QTest::newRow("cursor at the start") << "a b a\nb a"
-                                         << "0,0"
-                                         << "a"
-                                         << "x"
-                                         << "x b x\nb x"
-                                         << "3 adet \"a\" ifadesi \"x\" ile değiştirildi.";
-    QTest::newRow("cursor after the last: from the top")
-        << "a b a\nb a"
-        << "1,3"
-        << "a"
-        << "x"
-        << "x b x\nb x"
-        << "3 adet \"a\" ifadesi \"x\" ile değiştirildi.";
-    QTest::newRow("cursor in the middle") << "a a a a"
-                                          << "0,3"
-                                          << "a"
-                                          << "x"
-                                          << "x x x x"
-                                          << "4 adet \"a\" ifadesi \"x\" ile değiştirildi.";
-    QTest::newRow("i to ii ends, cursor in the middle")
-        << "i i i"
-        << "0,2"
-        << "i"
-        << "ii"
-        << "ii ii ii"
-        << "3 adet \"i\" ifadesi \"ii\" ile değiştirildi.";
-    QTest::newRow("i to ii ends, cursor at the end")
-        << "i i i"
-        << "0,5"
-        << "i"
-        << "ii"
-        << "ii ii ii"
-        << "3 adet \"i\" ifadesi \"ii\" ile değiştirildi.";
-    QTest::newRow("i to ii ends, cursor at the start")
-        << "i\ni"
-        << "0,0"
-        << "i"
-        << "ii"
-        << "ii\nii"
-        << "2 adet \"i\" ifadesi \"ii\" ile değiştirildi.";
-    QTest::newRow("from a selection") << "ab ab ab"
-                                      << "0,3,0,5"
-                                      << "ab"
-                                      << "abab"
-                                      << "abab abab abab"
-                                      << "3 adet \"ab\" ifadesi \"abab\" ile değiştirildi.";
-    QTest::newRow("letters of two bytes") << "ğ x ğ"
-                                          << "0,2"
-                                          << "ğ"
-                                          << "ğğ"
-                                          << "ğğ x ğğ"
-                                          << "2 adet \"ğ\" ifadesi \"ğğ\" ile değiştirildi.";
-    QTest::newRow("shrinking") << "aaaa"
-                               << "0,2"
-                               << "aa"
-                               << "a"
-                               << "aa"
-                               << "2 adet \"aa\" ifadesi \"a\" ile değiştirildi.";
-    QTest::newRow("markup shown as text")
-        << "if a<b:"
-        << "0,0"
-        << "a<b"
-        << "b>a"
-        << "if b>a:"
-        << "1 adet \"a&lt;b\" ifadesi \"b&gt;a\" ile değiştirildi.";
-    QTest::newRow("nothing to replace") << "abc"
-                                        << "0,0"
-                                        << "x"
-                                        << "y"
-                                        << "abc"
-                                        << "Değiştirilecek kelime bulunamadı.";
+    const auto row = [](const char *name, const QString &document, const QString &start,
+                        const QString &search, const QString &replacement, const QString &after,
+                        const QString &report) {
+        QTest::newRow(name) << document << start << search << replacement << after << report;
+    };
+    row("cursor at the start", "a b a\nb a", "0,0", "a", "x", "x b x\nb x",
+        "3 adet \"a\" ifadesi \"x\" ile değiştirildi.");
+    row("cursor after the last: from the top", "a b a\nb a", "1,3", "a", "x", "x b x\nb x",
+        "3 adet \"a\" ifadesi \"x\" ile değiştirildi.");
+    row("cursor in the middle", "a a a a", "0,3", "a", "x", "x x x x",
+        "4 adet \"a\" ifadesi \"x\" ile değiştirildi.");
+    row("i to ii ends, cursor in the middle", "i i i", "0,2", "i", "ii", "ii ii ii",
+        "3 adet \"i\" ifadesi \"ii\" ile değiştirildi.");
+    row("i to ii ends, cursor at the end", "i i i", "0,5", "i", "ii", "ii ii ii",
+        "3 adet \"i\" ifadesi \"ii\" ile değiştirildi.");
+    row("i to ii ends, cursor at the start", "i\ni", "0,0", "i", "ii", "ii\nii",
+        "2 adet \"i\" ifadesi \"ii\" ile değiştirildi.");
+    row("from a selection", "ab ab ab", "0,3,0,5", "ab", "abab", "abab abab abab",
+        "3 adet \"ab\" ifadesi \"abab\" ile değiştirildi.");
+    row("letters of two bytes", "ğ x ğ", "0,2", "ğ", "ğğ", "ğğ x ğğ",
+        "2 adet \"ğ\" ifadesi \"ğğ\" ile değiştirildi.");
+    row("shrinking", "aaaa", "0,2", "aa", "a", "aa",
+        "2 adet \"aa\" ifadesi \"a\" ile değiştirildi.");
+    row("markup shown as text", "if a<b:", "0,0", "a<b", "b>a",
+        "if b>a:", "1 adet \"a&lt;b\" ifadesi \"b&gt;a\" ile değiştirildi.");
+    row("nothing to replace", "abc", "0,0", "x", "y", "abc", "Değiştirilecek kelime bulunamadı.");
 }
 
 void TestFindReplace::replaceAll()
