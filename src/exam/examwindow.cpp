@@ -206,6 +206,7 @@ void ExamWindow::setupUi()
     connect(maxBtn, &QPushButton::clicked, this, &ExamWindow::maxAndNormal);
 
     backend = new Backend(this);
+    backend->setObjectName(QStringLiteral("backend"));
     connect(backend, &Backend::valueChanged, this,
             [this](const QString &value) { safely("image", [&] { foo_function(value); }); });
 }
@@ -291,6 +292,7 @@ void ExamWindow::buildExamPage()
     setAttribute(Qt::WA_AlwaysShowToolTips);
     examPage->installEventFilter(this);
     timerLabel = new QLabel(examPage);
+    timerLabel->setObjectName(QStringLiteral("timerLabel"));
     timerLabel->setStyleSheet(QStringLiteral("font: 36pt \"MS Shell Dlg 2\";color: #ff1f3d;"));
     timerLabel->setAlignment(Qt::AlignCenter);
 
@@ -328,6 +330,7 @@ void ExamWindow::createQuestionView()
     if (textQuestionHtmlView)
         return;
     textQuestionHtmlView = new webview::WebView(examPage);
+    textQuestionHtmlView->setObjectName(QStringLiteral("textQuestionHtmlView"));
     textQuestionHtmlView->setNavigationFilter(questionNavigation);
     textQuestionHtmlView->setBackgroundColor(Qt::transparent);
     textQuestionHtmlView->setHtml(QString());

@@ -83,9 +83,6 @@ public:
     ExamWindow(ExamHost &host, const QString &lesson, QWidget *parent = nullptr);
     ~ExamWindow() override;
 
-    // Whether a record can give an exam: a name and a positive whole number of minutes.
-    static bool recordUsable(const QJsonObject &record);
-
     // --- what other parts read ---
     ExamHost *examHost() const { return host; }
     const QString &sessionToken() const { return token; }
@@ -123,7 +120,36 @@ public:
     QDateTime now() const { return m_clock(); }
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
-    // --- widgets ---
+    // --- operations ---
+    void startExamClick();
+    void startButton();
+    bool setExamLogFileName();
+    void loadQuestion();
+    void timerTimeout();
+    void update_gui();
+    void sendExamClick();
+    void examClose();
+    void maxAndNormal();
+    void foo_function(const QString &value);
+    // The portal's calls for the question; `done` runs when the answer is in.
+    void fetchExam(std::function<void(const std::optional<QJsonObject> &)> done);
+    void fetchImage(const QJsonValue &questionId, const QString &media,
+                    std::function<void(const std::optional<QByteArray> &)> done);
+    QString initHtmlExamPath() const;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    friend class DeletionHold;
+
+    // The window's widgets; the tests find them by their object names.
     QVBoxLayout *verticalLayout = nullptr;
     QWidget *titleBar = nullptr;
     QHBoxLayout *horizontalLayout = nullptr;
@@ -141,44 +167,6 @@ public:
     QLabel *ipInfo = nullptr;
     Backend *backend = nullptr;
 
-    // --- operations ---
-    void startExamClick();
-    // Why the exam cannot start now (the record, the editor tabs, the log folder), or
-    // nothing when it can.
-    std::optional<QString> startRefusal();
-    void startButton();
-    bool setExamLogFileName();
-    void loadQuestion();
-    void timerTimeout();
-    void update_gui();
-    void sendExamClick();
-    void examClose();
-    void maxAndNormal();
-    void foo_function(const QString &value);
-    // The portal's calls for the question; `done` runs when the answer is in.
-    void fetchExam(std::function<void(const std::optional<QJsonObject> &)> done);
-    void fetchImage(const QJsonValue &questionId, const QString &media,
-                    std::function<void(const std::optional<QByteArray> &)> done);
-    // The question's images from the `next` one on, then the page.
-    void loadImages(const QJsonObject &question, int next);
-    void showQuestion(const QJsonObject &question);
-    QString initHtmlExamPath() const;
-
-    // The submission controller calls these around its message boxes, so that a close
-    // from inside them does not destroy the window under their feet.
-    void holdDeletion();
-    void releaseDeletion();
-
-protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
     ExamHost *host = nullptr;
     QString token;
     QJsonObject questionInfo;
@@ -198,6 +186,21 @@ private:
     QPointer<Frame> box;
     int timeoutMs = 15000;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+
+    // Whether a record can give an exam: a name and a positive whole number of minutes.
+    static bool recordUsable(const QJsonObject &record);
+    // Why the exam cannot start now (the record, the editor tabs, the log folder), or
+    // nothing when it can.
+    std::optional<QString> startRefusal();
+    // The question's images from the `next` one on, then the page.
+    void loadImages(const QJsonObject &question, int next);
+    void showQuestion(const QJsonObject &question);
+    // A DeletionHold takes these around the message boxes of the window and of its
+    // submission, so that a close from inside them does not destroy the window under
+    // their feet.
+    void holdDeletion();
+    void releaseDeletion();
+
     void setupUi();
     void buildTitleBar();
     void buildExamPage();

@@ -8,6 +8,7 @@
 #include "exam/imageviewer.h"
 #include "fakehost.h"
 #include "support/modalanswer.h"
+#include "support/namedchild.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -60,8 +61,9 @@ void TestExamPage::noticeReadsOnTheDarkPage()
     auto *notice = w.findChild<QLabel *>(QStringLiteral("missingEngineNotice"));
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
+    QWidget *examPage = test::namedChild<QWidget>(w, "examPage");
     QImage page =
-        w.examPage->grab(QRect(notice->mapTo(w.examPage, QPoint(0, 0)), notice->size())).toImage();
+        examPage->grab(QRect(notice->mapTo(examPage, QPoint(0, 0)), notice->size())).toImage();
     QVERIFY2(lightPixels(page) > 200, qPrintable(QString::number(lightPixels(page))));
     w.countdown()->stop();
     w.hide();

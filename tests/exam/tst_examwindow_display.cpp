@@ -10,6 +10,7 @@
 #include "portal/portaltest.h"
 #include "support/filesizelimit.h"
 #include "support/modalanswer.h"
+#include "support/namedchild.h"
 #include "support/painted.h"
 #include "support/testenv.h"
 #include "webview/webview.h"
@@ -99,6 +100,20 @@ QVariant pageValue(kelva::webview::WebView *view, const QString &script)
     return result;
 }
 const QString logName = QStringLiteral("Döngüler Sınavı-2024_03_05-14_07_09.123.json");
+
+// The window's parts that the tests press and read, found by their object names.
+QPushButton *button(const ExamWindow &w, const char *name)
+{
+    return test::namedChild<QPushButton>(w, name);
+}
+QLabel *label(const ExamWindow &w, const char *name)
+{
+    return test::namedChild<QLabel>(w, name);
+}
+webview::WebView *questionView(const ExamWindow &w)
+{
+    return test::namedChild<webview::WebView>(w, "textQuestionHtmlView");
+}
 } // namespace
 
 class TestExamWindow : public QObject
@@ -243,25 +258,27 @@ void TestExamWindow::cleanup()
 void TestExamWindow::openingShowsWholeTimeAndPlacesWidgets()
 {
     ExamWindow &w = open(40);
-    QCOMPARE(w.timerLabel->text(), QStringLiteral("00:40:00"));
-    QVERIFY(w.timerLabel->styleSheet().contains("#ff1f3d"));
-    QCOMPARE(w.title_label->text(), QStringLiteral("Döngüler Sınavı"));
+    QCOMPARE(label(w, "timerLabel")->text(), QStringLiteral("00:40:00"));
+    QVERIFY(label(w, "timerLabel")->styleSheet().contains("#ff1f3d"));
+    QCOMPARE(label(w, "title_label")->text(), QStringLiteral("Döngüler Sınavı"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Sınav Pencereniz"));
-    QVERIFY(w.startExamBtn->isEnabled());
-    QVERIFY(!w.sendExamBtn->isEnabled());
+    QVERIFY(button(w, "startExamBtn")->isEnabled());
+    QVERIFY(!button(w, "sendExamBtn")->isEnabled());
     // Both picture buttons say what they do when hovered, the disabled one included, also
     // while the window is not the active one.
     QVERIFY(w.testAttribute(Qt::WA_AlwaysShowToolTips));
-    const QList<QPair<QPushButton *, QString>> buttons{{w.startExamBtn, "Sınavı Başlat"},
-                                                       {w.sendExamBtn, "Sınavı Gönder"}};
+    const QList<QPair<QPushButton *, QString>> buttons{{button(w, "startExamBtn"), "Sınavı Başlat"},
+                                                       {button(w, "sendExamBtn"), "Sınavı Gönder"}};
     for (const auto &b : buttons) {
         QCOMPARE(b.first->accessibleName(), b.second);
         QToolTip::hideText();
         QTRY_VERIFY(!QToolTip::isVisible());
         const QPoint at = b.first->geometry().center();
-        QHelpEvent hover(QEvent::ToolTip, at, w.examPage->mapToGlobal(at));
+        QHelpEvent hover(QEvent::ToolTip, at,
+                         test::namedChild<QWidget>(w, "examPage")->mapToGlobal(at));
         // The hover of a disabled button reaches the page beneath it.
-        QApplication::sendEvent(b.first->isEnabled() ? static_cast<QWidget *>(b.first) : w.examPage,
+        QApplication::sendEvent(b.first->isEnabled() ? static_cast<QWidget *>(b.first)
+                                                     : test::namedChild<QWidget>(w, "examPage"),
                                 &hover);
         QTRY_COMPARE(QToolTip::text(), b.second);
     }
@@ -269,17 +286,17 @@ void TestExamWindow::openingShowsWholeTimeAndPlacesWidgets()
     QVERIFY(w.examLogPath().isEmpty());
     QVERIFY(!w.countdown()->isActive());
     QCOMPARE(w.size(), QSize(850, 850));
-    QCOMPARE(w.timerLabel->geometry(), QRect(550, 3, 260, 70));
+    QCOMPARE(label(w, "timerLabel")->geometry(), QRect(550, 3, 260, 70));
     QVERIFY(QDir(KELVA_SCREENSHOT_DIR).mkpath("."));
     w.grab().save(KELVA_SCREENSHOT_DIR "/exam-opened.png");
     QVERIFY(m_portal->requests().isEmpty());
 
     start(w);
-    QCOMPARE(w.textQuestionHtmlView->geometry(), QRect(27, 150, 770, 630));
-    QVERIFY(w.textQuestionHtmlView->isVisible());
+    QCOMPARE(questionView(w)->geometry(), QRect(27, 150, 770, 630));
+    QVERIFY(questionView(w)->isVisible());
     w.resize(1000, 900);
-    QTRY_COMPARE(w.timerLabel->geometry(), QRect(700, 3, 260, 70));
-    QCOMPARE(w.textQuestionHtmlView->geometry(), QRect(27, 150, 920, 680));
+    QTRY_COMPARE(label(w, "timerLabel")->geometry(), QRect(700, 3, 260, 70));
+    QCOMPARE(questionView(w)->geometry(), QRect(27, 150, 920, 680));
 }
 
 void TestExamWindow::dragOnlyFromTitleStrip()
@@ -353,8 +370,8 @@ void TestExamWindow::startRefused()
     QCOMPARE(m_host.tabs, tabs);
     QVERIFY(!w.logStarted());
     QVERIFY(!w.countdownsRunning());
-    QVERIFY(w.startExamBtn->isEnabled());
-    QVERIFY(!w.sendExamBtn->isEnabled());
+    QVERIFY(button(w, "startExamBtn")->isEnabled());
+    QVERIFY(!button(w, "sendExamBtn")->isEnabled());
     QVERIFY(!w.countdownWindow());
     QVERIFY(!w.countdown()->isActive());
     QVERIFY(m_portal->requests().isEmpty());
@@ -401,7 +418,7 @@ void TestExamWindow::malformedRecordCannotStart()
                          : std::make_unique<ExamWindow>(&m_host, QStringLiteral("t"),
                                                         QJsonDocument::fromJson(record).object());
     w->show();
-    QCOMPARE(w->timerLabel->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(label(*w, "timerLabel")->text(), QStringLiteral("00:00:00"));
     const auto texts = answering({QStringLiteral("Tamam")});
     w->startExamClick();
     QCOMPARE(texts->size(), 1);
@@ -422,23 +439,23 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
               QJsonObject{{"a.png", png}, {"b c.png", png}}, QStringLiteral("Portal Adı"));
     ExamWindow &w = open();
     start(w);
-    QSignalSpy loaded(w.textQuestionHtmlView, &kelva::webview::WebView::loadFinished);
+    QSignalSpy loaded(questionView(w), &kelva::webview::WebView::loadFinished);
 
     QCOMPARE(w.examLogPath(), QDir(m_folder->file("Log")).filePath(logName));
     QCOMPARE(m_folder->read("Log/" + logName), QByteArray("[\n"));
     QVERIFY(w.logStarted());
     QVERIFY(w.countdownsRunning());
-    QVERIFY(!w.startExamBtn->isEnabled());
-    QVERIFY(w.sendExamBtn->isEnabled());
+    QVERIFY(!button(w, "startExamBtn")->isEnabled());
+    QVERIFY(button(w, "sendExamBtn")->isEnabled());
     QVERIFY(w.countdown()->isActive());
     QCOMPARE(w.countdown()->interval(), 1000);
-    QVERIFY(w.timerLabel->styleSheet().contains("color: #202020"));
+    QVERIFY(label(w, "timerLabel")->styleSheet().contains("color: #202020"));
     QVERIFY(w.countdownWindow() && w.countdownWindow()->isVisible());
     // A main window that names no free place: the box lies over this window's own count,
     // away from its title bar's buttons.
-    QTRY_COMPARE(w.countdownWindow()->pos(), w.timerLabel->mapToGlobal(QPoint(0, 0)));
+    QTRY_COMPARE(w.countdownWindow()->pos(), label(w, "timerLabel")->mapToGlobal(QPoint(0, 0)));
     QVERIFY(!w.countdownWindow()->frameGeometry().intersects(
-        QRect(w.closeBtn->mapToGlobal(QPoint(0, 0)), w.closeBtn->size())));
+        QRect(button(w, "closeBtn")->mapToGlobal(QPoint(0, 0)), button(w, "closeBtn")->size())));
     QVERIFY(w.countdownWindow()->timerWidget->timer->isActive());
     QCOMPARE(w.countdownWindow()->timerWidget->timerLabel->text(), QStringLiteral("00:40:00"));
 
@@ -458,24 +475,25 @@ void TestExamWindow::startLoadsQuestionAndClickOpensViewer()
     QCOMPARE(w.questionImages(), (QList<QByteArray>{png.toLatin1(), png.toLatin1()}));
 
     QCOMPARE(w.lessonName(), QStringLiteral("Portal Adı"));
-    QCOMPARE(w.title_label->text(), QStringLiteral("Döngüler Sınavı"));
+    QCOMPARE(label(w, "title_label")->text(), QStringLiteral("Döngüler Sınavı"));
     QVERIFY(w.questionHtml().contains("id=\"img0\"") && w.questionHtml().contains("id=\"img1\"")
             && !w.questionHtml().contains("id=\"img2\""));
     QVERIFY(
         w.questionHtml().contains("<b>Topla</b> iki sayıyı")); // the teacher's formatting is kept
-    QVERIFY(w.examPage->styleSheet().contains("background-image: none"));
+    QVERIFY(
+        test::namedChild<QWidget>(w, "examPage")->styleSheet().contains("background-image: none"));
 
     w.timerTimeout();
-    QCOMPARE(w.timerLabel->text(), QStringLiteral("00:39:59"));
+    QCOMPARE(label(w, "timerLabel")->text(), QStringLiteral("00:39:59"));
     w.countdownWindow()->timerWidget->timerTimeout();
     QCOMPARE(w.countdownWindow()->timerWidget->timerLabel->text(), QStringLiteral("00:39:59"));
 
     // The shipped page hands a clicked picture to the window through the web channel.
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && loaded.last().first().toBool(), 15000);
     w.countdown()->stop();
-    QVERIFY(kelva::test::showsContent(w.textQuestionHtmlView));
+    QVERIFY(kelva::test::showsContent(questionView(w)));
     w.grab().save(KELVA_SCREENSHOT_DIR "/exam-question.png");
-    w.textQuestionHtmlView->runJavaScript(QStringLiteral("func_img1()"));
+    questionView(w)->runJavaScript(QStringLiteral("func_img1()"));
     QTRY_COMPARE_WITH_TIMEOUT(w.openImages(), QStringList{"1"}, 10000);
     QVERIFY(w.imageFrame() && w.imageFrame()->isVisible());
     QVERIFY(w.imageFrame()->findChild<QLabel *>("imageTitle")->text()
@@ -572,7 +590,7 @@ void TestExamWindow::cancelResumesTheCountdown()
         QVERIFY(test::portalSettled());
         QVERIFY(w.countdown()->isActive());
         QVERIFY(!w.submission());
-        QVERIFY(!w.startExamBtn->isEnabled());
+        QVERIFY(!button(w, "startExamBtn")->isEnabled());
         QCOMPARE(w.secondsLeft(), 2399);
     }
     // One tick of the resumed timer takes exactly one second off, however often the
@@ -622,14 +640,14 @@ void TestExamWindow::timeOutSubmitsWithoutAsking()
     m_host.text = QStringLiteral("print(1)\n");
     for (int i = 0; i < 59; ++i)
         w.timerTimeout();
-    QCOMPARE(w.timerLabel->text(), QStringLiteral("00:00:01"));
+    QCOMPARE(label(w, "timerLabel")->text(), QStringLiteral("00:00:01"));
     const auto texts = answering({QStringLiteral("Tamam")});
     w.timerTimeout();
     QVERIFY(test::portalSettled());
     QCOMPARE(texts->size(), 1); // no confirmation, only the outcome
     for (const QString &part : message)
         QVERIFY2(texts->first().contains(part, Qt::CaseInsensitive), qPrintable(texts->first()));
-    QCOMPARE(w.timerLabel->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(label(w, "timerLabel")->text(), QStringLiteral("00:00:00"));
     QCOMPARE(finishes().size(), 1);
     QCOMPARE(submissions().size(), taken);
     QCOMPARE(m_host.refreshed, refreshed);
@@ -690,7 +708,7 @@ void TestExamWindow::failedSubmitKeepsTheExamForARetry()
     QVERIFY(w.countdown()->isActive());
     QVERIFY(w.countdownWindow()->isVisible());
     QVERIFY(!w.submission());
-    QVERIFY(w.sendExamBtn->isEnabled());
+    QVERIFY(button(w, "sendExamBtn")->isEnabled());
     QCOMPARE(m_host.cleared, 0);
     QVERIFY(m_host.closed.isEmpty());
     QCOMPARE(w.secondsLeft(), before);
@@ -774,7 +792,7 @@ void TestExamWindow::picturesKeepTheirShape()
                           {"b.png", QString::fromLatin1(pngDataUrl(Qt::blue, QSize(100, 200)))}});
     ExamWindow &w = open();
     start(w);
-    kelva::webview::WebView *view = w.textQuestionHtmlView;
+    kelva::webview::WebView *view = questionView(w);
     QTRY_VERIFY_WITH_TIMEOUT(pageValue(view, "document.readyState").toString() == "complete"
                                  && pageValue(view, "document.getElementById('img1') !== null "
                                                     "&& document.getElementById('img1').complete")
@@ -864,7 +882,7 @@ void TestExamWindow::questionShownFormattedAndSafely()
               QJsonObject{{"a.png", QString::fromLatin1(pngDataUrl(Qt::blue, QSize(40, 40)))}});
     ExamWindow &w = open();
     start(w);
-    kelva::webview::WebView *view = w.textQuestionHtmlView;
+    kelva::webview::WebView *view = questionView(w);
     QTRY_VERIFY_WITH_TIMEOUT(
         pageValue(view, "document.readyState").toString() == "complete"
             && pageValue(view, "document.querySelectorAll('.soru b').length").toInt() == 2,
@@ -897,7 +915,7 @@ void TestExamWindow::questionShownFormattedAndSafely()
 void TestExamWindow::closeBeforeStartMakesNoCall()
 {
     ExamWindow &w = open();
-    w.closeBtn->click();
+    button(w, "closeBtn")->click();
     QVERIFY(!w.isVisible());
     QCOMPARE(m_host.cleared, 1);
     QCOMPARE(m_host.closed, QList<ExamWindow *>{&w});
@@ -936,7 +954,7 @@ void TestExamWindow::timeOutDuringOpenConfirmationSubmitsOnce()
             if (button->text().remove('&') == QStringLiteral("Evet"))
                 button->click();
     });
-    w.closeBtn->click();
+    button(w, "closeBtn")->click();
     QVERIFY(test::portalSettled());
     QCOMPARE(texts->size(), 1);
     QCOMPARE(finishes().size(), 1);
@@ -948,17 +966,19 @@ void TestExamWindow::timeOutDuringOpenConfirmationSubmitsOnce()
 void TestExamWindow::imageViewersOnePerKey()
 {
     ExamWindow &w = open();
-    QSignalSpy changed(w.backend, &exam::Backend::valueChanged);
+    // The page's script object, as a click on a picture of the question writes to it.
+    exam::Backend *backend = test::namedChild<exam::Backend>(w, "backend");
+    QSignalSpy changed(backend, &exam::Backend::valueChanged);
     const QString picture = QString::fromLatin1(pngDataUrl(Qt::red, QSize(100, 50)));
-    w.backend->setValue("0" + picture);
+    backend->setValue("0" + picture);
     QCOMPARE(w.openImages(), QStringList{"0"});
     QPointer<exam::Frame> first = w.imageFrame();
     QVERIFY(first && first->isVisible());
-    w.backend->setValue("0" + picture);
+    backend->setValue("0" + picture);
     QCOMPARE(changed.count(), 2);
     QCOMPARE(w.openImages(), QStringList{"0"});
     QCOMPARE(w.imageFrame(), first);
-    w.backend->setValue("2" + picture);
+    backend->setValue("2" + picture);
     QCOMPARE(w.openImages(), (QStringList{"0", "2"}));
 
     first->resize(500, 500);
@@ -984,7 +1004,7 @@ void TestExamWindow::imageViewersOnePerKey()
     first->m_titleBar->btnClose->click();
     QCOMPARE(w.openImages(), QStringList{"2"});
     QTRY_VERIFY(!first); // a closed viewer is destroyed
-    w.backend->setValue("0not base64 at all");
+    backend->setValue("0not base64 at all");
     QCOMPARE(w.openImages(), (QStringList{"2", "0"}));
     QVERIFY(w.imageFrame()
             && w.imageFrame()->isVisible()); // shown all the same, with nothing drawn
@@ -1062,7 +1082,7 @@ void TestExamWindow::largePicturesStillShowTheQuestion()
         QJsonObject{{"foto.png", QString::fromLatin1("data:image/png;base64," + png.toBase64())}});
     ExamWindow &w = open();
     start(w);
-    kelva::webview::WebView *view = w.textQuestionHtmlView;
+    kelva::webview::WebView *view = questionView(w);
     QTRY_VERIFY_WITH_TIMEOUT(pageValue(view, "document.readyState").toString() == "complete"
                                  && pageValue(view,
                                               "document.getElementById('img0') ? "
