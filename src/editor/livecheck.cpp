@@ -109,159 +109,218 @@ bool tripled(std::string_view text, std::size_t i, char q)
     return i + 2 < text.size() && text[i + 1] == q && text[i + 2] == q;
 }
 
-} // namespace
-
-BracketScan scanBrackets(std::string_view text, LexCarry &carry)
+// One pass of scanBrackets: the counts, where the lexer stands, and the state of the line
+// under way. Each step handles the stop byte at `i` and may move `i` on past the bytes it
+// takes with it.
+class BracketScanner
 {
-    BracketScan r;
-    auto opener = [](Unmatched &u, std::size_t i) { u.open.push_back(i); };
-    auto closer = [](Unmatched &u, std::size_t i) {
+public:
+    BracketScanner(std::string_view text, LexCarry &carry)
+        : m_text(text),
+          m_carry(carry)
+    {}
+
+    BracketScan run();
+
+private:
+    void open(Unmatched &u, std::size_t i) { u.open.push_back(i); }
+    void close(Unmatched &u, std::size_t i)
+    {
         if (u.open.empty())
             u.close.push_back(i);
         else
             u.open.pop_back();
-    };
-    auto quote = [&](std::size_t i) {
-        if (i > 0 && text[i - 1] == '\\')
-            return;
-        QuoteCount &q = text[i] == '\'' ? r.single : r.dbl;
-        ++q.count;
-        q.last = i;
-    };
-    auto &expressions = carry.expressions;
-    std::uint8_t &string = carry.string;
-    bool comment = false;                  // a one-hash comment: nothing in it counts
-    bool block = false;                    // a "##" comment: its brackets and quotes count
-    bool continued = false;                // a backslash ends the line inside a one-quote string
-    std::size_t escaped = std::size_t(-1); // the byte a backslash in a string takes
+    }
+    void quote(std::size_t i);
+    // The next two quotes of a triple quote at `i` count too and are passed over.
+    void tripleQuote(std::size_t &i)
+    {
+        quote(i + 1);
+        quote(i + 2);
+        i += 2;
+    }
+    // Whether the byte after `i` ends the line.
+    bool lineEndsAfter(std::size_t i) const
+    {
+        return i + 1 < m_text.size() && (m_text[i + 1] == '\n' || m_text[i + 1] == '\r');
+    }
+    void count(char ch, std::size_t i);
+    void lineEnd(std::size_t &i);
+    void inString(char ch, std::size_t &i);
+    // Whether the byte was taken as part of an f-string's expression.
+    bool inExpression(char ch, std::size_t &i);
+    void inCode(char ch, std::size_t &i);
 
-    const std::size_t n = text.size();
+    std::string_view m_text;
+    LexCarry &m_carry;
+    BracketScan m_scan;
+    bool m_comment = false;                  // a one-hash comment: nothing in it counts
+    bool m_block = false;                    // a "##" comment: its brackets and quotes count
+    bool m_continued = false;                // a backslash ends the line inside a one-quote string
+    std::size_t m_escaped = std::size_t(-1); // the byte a backslash in a string takes
+};
+
+void BracketScanner::quote(std::size_t i)
+{
+    if (i > 0 && m_text[i - 1] == '\\')
+        return;
+    QuoteCount &q = m_text[i] == '\'' ? m_scan.single : m_scan.dbl;
+    ++q.count;
+    q.last = i;
+}
+
+void BracketScanner::count(char ch, std::size_t i)
+{
+    switch (ch) {
+    case '(': open(m_scan.paren, i); break;
+    case ')': close(m_scan.paren, i); break;
+    case '[': open(m_scan.bracket, i); break;
+    case ']': close(m_scan.bracket, i); break;
+    case '{': open(m_scan.brace, i); break;
+    case '}': close(m_scan.brace, i); break;
+    case '\'':
+    case '"': quote(i); break;
+    default: break;
+    }
+}
+
+void BracketScanner::lineEnd(std::size_t &i)
+{
+    if (m_text[i] == '\r' && i + 1 < m_text.size() && m_text[i + 1] == '\n')
+        ++i;
+    m_comment = m_block = false;
+    std::uint8_t &string = m_carry.string;
+    if (string && !(string & LexCarry::Triple)) {
+        if (!m_continued)
+            string = 0; // an unclosed one-quote string ends with its line
+        m_continued = false;
+    }
+    if (!string) {
+        // So does a one-quote f-string whose expression is still open, with everything
+        // inside it.
+        auto &expressions = m_carry.expressions;
+        auto single =
+            std::find_if(expressions.begin(), expressions.end(), [](const LexCarry::Expression &e) {
+                return !(e.kind & LexCarry::Triple);
+            });
+        expressions.erase(single, expressions.end());
+    }
+}
+
+void BracketScanner::inString(char ch, std::size_t &i)
+{
+    std::uint8_t &string = m_carry.string;
+    const char q = string & LexCarry::Double ? '"' : '\'';
+    if (ch == '\\') {
+        if (!(string & LexCarry::Triple) && lineEndsAfter(i))
+            m_continued = true;
+        else
+            m_escaped = i + 1;
+    } else if (ch == q && !(string & LexCarry::Triple)) {
+        string = 0;
+    } else if (ch == q && tripled(m_text, i, q)) {
+        tripleQuote(i);
+        string = 0;
+    } else if (ch == '{' && (string & LexCarry::FString)) {
+        if (i + 1 < m_text.size() && m_text[i + 1] == '{') {
+            open(m_scan.brace, ++i);
+        } else {
+            m_carry.expressions.push_back({string, 0});
+            string = 0;
+        }
+    }
+}
+
+bool BracketScanner::inExpression(char ch, std::size_t &i)
+{
+    auto &expressions = m_carry.expressions;
+    if (ch == '\'' || ch == '"') {
+        // A quote that would close an f-string around the expression closes it, and every
+        // expression inside it.
+        std::size_t closes = expressions.size();
+        for (std::size_t k = 0; k < expressions.size() && closes == expressions.size(); ++k) {
+            const std::uint8_t kind = expressions[k].kind;
+            if (ch == (kind & LexCarry::Double ? '"' : '\'')
+                && (!(kind & LexCarry::Triple) || tripled(m_text, i, ch)))
+                closes = k;
+        }
+        if (closes < expressions.size()) {
+            if (expressions[closes].kind & LexCarry::Triple)
+                tripleQuote(i);
+            expressions.resize(closes);
+            return true;
+        }
+    }
+    LexCarry::Expression &inner = expressions.back();
+    if (ch == '(' || ch == '[' || ch == '{') {
+        ++inner.depth;
+        return true;
+    }
+    if (ch == ')' || ch == ']' || ch == '}' || ch == ':') {
+        if (inner.depth == 0 && (ch == '}' || ch == ':')) {
+            m_carry.string = inner.kind;
+            expressions.pop_back();
+        } else if (inner.depth > 0 && ch != ':') {
+            --inner.depth;
+        }
+        return true;
+    }
+    return false;
+}
+
+void BracketScanner::inCode(char ch, std::size_t &i)
+{
+    if (ch == '#') {
+        if (i + 1 < m_text.size() && m_text[i + 1] == '#')
+            m_block = true;
+        else
+            m_comment = true;
+    } else if (ch == '\'' || ch == '"') {
+        std::uint8_t &string = m_carry.string;
+        string = LexCarry::InString | (ch == '"' ? LexCarry::Double : 0)
+                 | (fPrefixed(m_text, i) ? LexCarry::FString : 0);
+        if (tripled(m_text, i, ch)) {
+            string |= LexCarry::Triple;
+            tripleQuote(i);
+        }
+    }
+}
+
+BracketScan BracketScanner::run()
+{
+    const std::size_t n = m_text.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const ScanBytes &stops = string                ? stringStops
-                                 : expressions.empty() ? codeStops
-                                                       : expressionStops;
+        const ScanBytes &stops = m_carry.string                ? stringStops
+                                 : m_carry.expressions.empty() ? codeStops
+                                                               : expressionStops;
         // Most bytes are none of these; pass over them in a tight loop.
-        while (i < n && !stops.stop[static_cast<unsigned char>(text[i])])
+        while (i < n && !stops.stop[static_cast<unsigned char>(m_text[i])])
             ++i;
         if (i == n)
             break;
-        const char ch = text[i];
+        const char ch = m_text[i];
         if (ch == '\n' || ch == '\r') {
-            if (ch == '\r' && i + 1 < n && text[i + 1] == '\n')
-                ++i;
-            comment = block = false;
-            if (string && !(string & LexCarry::Triple)) {
-                if (!continued)
-                    string = 0; // an unclosed one-quote string ends with its line
-                continued = false;
-            }
-            if (!string) {
-                // So does a one-quote f-string whose expression is still open, with
-                // everything inside it.
-                auto single = std::find_if(
-                    expressions.begin(), expressions.end(),
-                    [](const LexCarry::Expression &e) { return !(e.kind & LexCarry::Triple); });
-                expressions.erase(single, expressions.end());
-            }
+            lineEnd(i);
             continue;
         }
-        if (comment)
+        if (m_comment)
             continue;
-        switch (ch) {
-        case '(': opener(r.paren, i); break;
-        case ')': closer(r.paren, i); break;
-        case '[': opener(r.bracket, i); break;
-        case ']': closer(r.bracket, i); break;
-        case '{': opener(r.brace, i); break;
-        case '}': closer(r.brace, i); break;
-        case '\'':
-        case '"': quote(i); break;
-        default: break;
-        }
-        if (block || i == escaped)
+        count(ch, i);
+        if (m_block || i == m_escaped)
             continue;
-
-        if (string) {
-            const char q = string & LexCarry::Double ? '"' : '\'';
-            if (ch == '\\') {
-                if (!(string & LexCarry::Triple) && i + 1 < n
-                    && (text[i + 1] == '\n' || text[i + 1] == '\r'))
-                    continued = true;
-                else
-                    escaped = i + 1;
-            } else if (ch == q && !(string & LexCarry::Triple)) {
-                string = 0;
-            } else if (ch == q && tripled(text, i, q)) {
-                quote(i + 1);
-                quote(i + 2);
-                i += 2;
-                string = 0;
-            } else if (ch == '{' && (string & LexCarry::FString)) {
-                if (i + 1 < n && text[i + 1] == '{') {
-                    opener(r.brace, ++i);
-                } else {
-                    expressions.push_back({string, 0});
-                    string = 0;
-                }
-            }
-            continue;
-        }
-
-        // Code, perhaps inside an f-string's expression.
-        if (!expressions.empty()) {
-            if (ch == '\'' || ch == '"') {
-                // A quote that would close an f-string around the expression closes it, and
-                // every expression inside it.
-                std::size_t closes = expressions.size();
-                for (std::size_t k = 0; k < expressions.size() && closes == expressions.size();
-                     ++k) {
-                    const std::uint8_t kind = expressions[k].kind;
-                    if (ch == (kind & LexCarry::Double ? '"' : '\'')
-                        && (!(kind & LexCarry::Triple) || tripled(text, i, ch)))
-                        closes = k;
-                }
-                if (closes < expressions.size()) {
-                    if (expressions[closes].kind & LexCarry::Triple) {
-                        quote(i + 1);
-                        quote(i + 2);
-                        i += 2;
-                    }
-                    expressions.resize(closes);
-                    continue;
-                }
-            }
-            LexCarry::Expression &inner = expressions.back();
-            if (ch == '(' || ch == '[' || ch == '{') {
-                ++inner.depth;
-                continue;
-            }
-            if (ch == ')' || ch == ']' || ch == '}' || ch == ':') {
-                if (inner.depth == 0 && (ch == '}' || ch == ':')) {
-                    string = inner.kind;
-                    expressions.pop_back();
-                } else if (inner.depth > 0 && ch != ':') {
-                    --inner.depth;
-                }
-                continue;
-            }
-        }
-        if (ch == '#') {
-            if (i + 1 < n && text[i + 1] == '#')
-                block = true;
-            else
-                comment = true;
-        } else if (ch == '\'' || ch == '"') {
-            string = LexCarry::InString | (ch == '"' ? LexCarry::Double : 0)
-                     | (fPrefixed(text, i) ? LexCarry::FString : 0);
-            if (tripled(text, i, ch)) {
-                string |= LexCarry::Triple;
-                quote(i + 1);
-                quote(i + 2);
-                i += 2;
-            }
-        }
+        if (m_carry.string)
+            inString(ch, i);
+        else if (m_carry.expressions.empty() || !inExpression(ch, i))
+            inCode(ch, i);
     }
-    return r;
+    return std::move(m_scan);
+}
+
+} // namespace
+
+BracketScan scanBrackets(std::string_view text, LexCarry &carry)
+{
+    return BracketScanner(text, carry).run();
 }
 
 LineRun scanRun(std::string_view bytes, int lines, const HelpKeywords &keywords,
