@@ -25,13 +25,18 @@ std::string programDir()
         if (!g_override.empty())
             return g_override;
     }
-    char buf[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-    if (n <= 0)
-        return "./";
-    std::string exe(buf, static_cast<size_t>(n));
-    auto slash = exe.rfind('/');
-    return withSlash(slash == std::string::npos ? std::string(".") : exe.substr(0, slash));
+    // The executable does not move while it runs: it is looked up once. Every settings
+    // lookup asks for it.
+    static const std::string own = [] {
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+        if (n <= 0)
+            return std::string("./");
+        const std::string exe(buf, static_cast<size_t>(n));
+        const auto slash = exe.rfind('/');
+        return withSlash(slash == std::string::npos ? std::string(".") : exe.substr(0, slash));
+    }();
+    return own;
 }
 
 void setProgramDirForTests(const std::string &dir)

@@ -6,7 +6,7 @@ namespace kelva::core {
 
 // The program's own folder: where the executable lies (symlinks resolved), with a
 // trailing "/". It is the home of every data path, and it is known before any
-// QCoreApplication exists, so it is read from /proc/self/exe.
+// QCoreApplication exists, so it is read from /proc/self/exe (once).
 std::string programDir();
 
 // Points programDir() at another folder, for tests that lay out their own program folder.
