@@ -64,8 +64,8 @@ CodeEditor::CodeEditor(EditorHost *host, QWidget *parent)
     setStyleSheet(QStringLiteral("background-color:#D3EBFF"));
     connect(this, &QsciScintilla::indicatorReleased, this, &CodeEditor::onIndicatorReleased);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int length) {
-                noteChange(position, type, length);
+            [this](int position, int type, const char *text, int length) {
+                noteChange(position, type, text, length);
             });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length) {
@@ -193,37 +193,6 @@ void CodeEditor::setText(const QString &text)
         m_checksDue = true;
     else // setText is also a slot
         core::guarded(core::editorGuard, "text", [&] { indicatorFill(); });
-}
-
-int CodeEditor::codePointCount() const
-{
-    // The text is held in two parts around the gap where the last edit was made; asking
-    // for each part on its own leaves the gap where it is.
-    const long length = SendScintilla(SCI_GETLENGTH);
-    const long gap = std::clamp(SendScintilla(SCI_GETGAPPOSITION), 0L, length);
-    int count = 0;
-    for (const auto &[from, to] : {std::pair<long, long>{0, gap}, {gap, length}}) {
-        if (to <= from)
-            continue;
-        const auto *bytes = reinterpret_cast<const unsigned char *>(
-            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
-        if (!bytes)
-            continue;
-        // Every byte but a UTF-8 continuation byte (10xxxxxx) begins a character; eight
-        // bytes at a time.
-        const long n = to - from;
-        long i = 0;
-        long continuation = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            continuation += __builtin_popcountll(word & ~(word << 1) & 0x8080808080808080ULL);
-        }
-        for (; i < n; ++i)
-            continuation += (bytes[i] & 0xC0) == 0x80;
-        count += int(n - continuation);
-    }
-    return count;
 }
 
 QString CodeEditor::checkPath(QString path)

@@ -23,6 +23,7 @@
 
 class QsciLexer;
 class QsciPrinter;
+class QStatusBar;
 
 namespace kelva::editor {
 
@@ -79,9 +80,9 @@ public:
 
     void setText(const QString &text) override;
 
-    // The number of characters of the text as Python counts them (code points), read in
-    // place instead of from a copy of the text.
-    int codePointCount() const;
+    // The number of characters of the text as Python counts them (code points), kept up
+    // to date at every change instead of counted when asked for.
+    int codePointCount() const { return int(m_codePoints); }
 
     static QString checkPath(QString path);
 
@@ -193,10 +194,27 @@ private:
     static void releaseLexer(PythonLexer *lexer);
     void replaceAutocomplete(::QsciAPIs *apis);
     void set_commenting(int fromLine, int toLine);
+    // Holds the status bar's own painting while a key is handled. The bar paints a new
+    // message at once, before anything else the key changed is drawn, and a key may
+    // change it twice (the live check clears it, the caret's position fills it again):
+    // held, what changed of the bar is painted once, after the key's text has been drawn.
+    class StatusFrame
+    {
+    public:
+        explicit StatusFrame(QStatusBar *bar);
+        ~StatusFrame();
+        StatusFrame(const StatusFrame &) = delete;
+        StatusFrame &operator=(const StatusFrame &) = delete;
+
+    private:
+        QPointer<QStatusBar> m_bar;
+        QString m_message;
+        QString m_sheet;
+    };
     void showStatus(const QString &text, int timeout);
     void setStatusStyle(const QString &sheet);
     void showWarning(const QString &text); // red bar, 3000 ms
-    void noteChange(int position, int type, int length);
+    void noteChange(int position, int type, const char *text, int length);
     // What the live check scans again after the changes since it last ran: the runs
     // [first, last) of m_runs, which held what are now the lines [from, to] starting at
     // byteStart, and the lines whose keyword marks are redrawn. Everything when full;
@@ -249,6 +267,7 @@ private:
     std::vector<LineRun> m_runs;
     ChangedBytes m_checkChanges;
     TrackedMarks m_problemMarks;
+    long m_codePoints = 0; // of the text, see codePointCount
     OutlineTracker m_outline;
     TypedPartners m_partners;
     bool m_listChosen = false; // the learner moved in the open completion list

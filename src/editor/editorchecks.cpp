@@ -7,12 +7,16 @@
 #include "editor/editorhost.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace kelva::editor {
 
@@ -22,6 +26,85 @@ const QString RedStatus = QStringLiteral(
     "QStatusBar{padding-left:8px;background:rgba(255,0,0,255);color:white;font-weight:bold;}");
 
 } // namespace
+
+namespace {
+
+// Repaints part of a status bar once the frame waiting to be drawn has been drawn: its
+// event is posted at the low priority the window's repaint is posted at, and so comes
+// after it. One per bar, a child of it.
+class LateRepaint : public QObject
+{
+public:
+    static LateRepaint &of(QStatusBar *bar)
+    {
+        // Found by its name: the class has no meta-object of its own to be found by.
+        QObject *late = bar->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly);
+        return late ? *static_cast<LateRepaint *>(late) : *new LateRepaint(bar);
+    }
+    void add(const QRect &area)
+    {
+        if (m_area.isEmpty())
+            QCoreApplication::postEvent(this, new QEvent(type()), Qt::LowEventPriority);
+        m_area |= area;
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != type())
+            return QObject::event(event);
+        static_cast<QWidget *>(parent())->update(m_area);
+        m_area = QRect();
+        return true;
+    }
+
+private:
+    explicit LateRepaint(QStatusBar *bar)
+        : QObject(bar)
+    {
+        setObjectName(name());
+    }
+    static QString name() { return QStringLiteral("kelva-late-repaint"); }
+    static QEvent::Type type()
+    {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+    QRect m_area;
+};
+
+// Where a status bar shows its message: left of the widgets it holds.
+QRect messageArea(const QStatusBar &bar)
+{
+    int right = bar.width();
+    for (const QWidget *child : bar.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            right = std::min(right, child->x());
+    return QRect(0, 0, right, bar.height());
+}
+
+} // namespace
+
+CodeEditor::StatusFrame::StatusFrame(QStatusBar *bar)
+{
+    if (!bar || !bar->updatesEnabled())
+        return;
+    m_bar = bar;
+    m_message = bar->currentMessage();
+    m_sheet = bar->styleSheet();
+    bar->setAttribute(Qt::WA_UpdatesDisabled, true);
+}
+
+CodeEditor::StatusFrame::~StatusFrame()
+{
+    if (!m_bar)
+        return;
+    m_bar->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (m_bar->styleSheet() != m_sheet)
+        LateRepaint::of(m_bar).add(m_bar->rect());
+    else if (m_bar->currentMessage() != m_message)
+        LateRepaint::of(m_bar).add(messageArea(*m_bar));
+}
 
 void CodeEditor::showStatus(const QString &text, int timeout)
 {
@@ -120,8 +203,46 @@ Unmatched CodeEditor::findUnmatched(char openChar, char closeChar)
     }
 }
 
-void CodeEditor::noteChange(int position, int type, int length)
+namespace {
+
+// The characters of UTF-8 bytes: every byte but a continuation byte (10xxxxxx) begins
+// one. Eight bytes at a time.
+long codePointsOf(const char *text, long n)
 {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    long continuation = 0;
+    long i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        // A one at the bottom of each continuation byte, summed into the top byte.
+        const std::uint64_t marks = (word & ~(word << 1) & 0x8080808080808080ULL) >> 7;
+        continuation += long((marks * 0x0101010101010101ULL) >> 56);
+    }
+    for (; i < n; ++i)
+        continuation += (bytes[i] & 0xC0) == 0x80;
+    return n - continuation;
+}
+
+} // namespace
+
+void CodeEditor::noteChange(int position, int type, const char *text, int length)
+{
+    auto bytesAt = [this](int from, int count) {
+        return reinterpret_cast<const char *>(SendScintilla(
+            SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(count)));
+    };
+    // The characters: the inserted text is handed with the notice of the insertion, the
+    // deleted text is read before it goes.
+    if (type & SC_MOD_INSERTTEXT) {
+        if (const char *inserted = text ? text : bytesAt(position, length))
+            m_codePoints += codePointsOf(inserted, length);
+    } else if (type & SC_MOD_BEFOREDELETE) {
+        if (position == 0 && length == SendScintilla(SCI_GETLENGTH))
+            m_codePoints = 0;
+        else if (const char *deleted = bytesAt(position, length))
+            m_codePoints -= codePointsOf(deleted, length);
+    }
     // Taken from the notices Scintilla sends before each change: the notice of the change
     // itself reaches us only after textChanged, and so after the live check has run.
     if (type & SC_MOD_BEFOREINSERT) {
@@ -347,9 +468,17 @@ void CodeEditor::checkLines(long lineCount, long length)
     }
     std::vector<LineRun> fresh = scanLines(r, lineCount, length);
     markKeywordLines(r, fresh, lineCount, length);
-    m_runs.erase(m_runs.begin() + std::ptrdiff_t(r.first), m_runs.begin() + std::ptrdiff_t(r.last));
-    m_runs.insert(m_runs.begin() + std::ptrdiff_t(r.first), std::make_move_iterator(fresh.begin()),
-                  std::make_move_iterator(fresh.end()));
+    // The new runs take the old ones' places; only a change in their number moves the runs
+    // after them, which in a big program are thousands.
+    const std::size_t kept = std::min(fresh.size(), r.last - r.first);
+    const auto at = m_runs.begin() + std::ptrdiff_t(r.first);
+    std::move(fresh.begin(), fresh.begin() + std::ptrdiff_t(kept), at);
+    if (kept < fresh.size())
+        m_runs.insert(at + std::ptrdiff_t(kept),
+                      std::make_move_iterator(fresh.begin() + std::ptrdiff_t(kept)),
+                      std::make_move_iterator(fresh.end()));
+    else
+        m_runs.erase(at + std::ptrdiff_t(kept), m_runs.begin() + std::ptrdiff_t(r.last));
     m_wordDictDue = true;
 
     long lines = 0;

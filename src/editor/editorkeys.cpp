@@ -91,6 +91,7 @@ void CodeEditor::keepReturnForTheText(QKeyEvent *event)
 
 void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
+    const StatusFrame frame(m_host ? m_host->editorStatusBar() : nullptr);
     bool steppedOver = false;
     core::guarded(core::editorGuard, "key press", [&] {
         keepReturnForTheText(event);

@@ -1,5 +1,6 @@
 // The outline and the live-check marks kept up to date from the changed lines must be
-// what a fresh editor given the same text shows.
+// what a fresh editor given the same text shows, and the character count kept up to date
+// at every change what counting the text gives.
 
 #include "editortestkit.h"
 
@@ -205,6 +206,7 @@ void IncrementalTest::matchesFullRebuild()
                      == kelva::test::indicatorOffsets(fresh, CodeEditor::ProblemIndicator),
                  where);
         QVERIFY2(e.wordDict() == fresh.wordDict(), where);
+        QVERIFY2(e.codePointCount() == int(e.text().toUcs4().size()), where);
         // A key that leaves no problem shows the cursor's place instead.
         const QString message = host.bar.currentMessage();
         const QString expected = freshHost.bar.currentMessage();
