@@ -102,10 +102,12 @@ void LoggingEditor::keyPressEvent(QKeyEvent *event)
             if (key == Qt::Key_F10)
                 m_panels.startInterpreter();
         }
+        // Written once the window has drawn the key.
         if (name == QLatin1String("Ctrl+V"))
-            messenger(QStringLiteral("Yapıştır: ") + QApplication::clipboard()->text());
+            m_panels.usageLog().logKey(QStringLiteral("Yapıştır: ")
+                                       + QApplication::clipboard()->text());
         else if (!isModifierKey(key))
-            messenger(QStringLiteral("Basılan Tuş: ") + name);
+            m_panels.usageLog().logKey(QStringLiteral("Basılan Tuş: ") + name);
     } catch (const std::exception &e) {
         core::reportFailure(lcWindow, "error key press", QString::fromUtf8(e.what()));
     }

@@ -7,13 +7,10 @@ class QDialog;
 namespace kelva::editor {
 class CodeEditor;
 }
-namespace kelva::run {
-class UsageLog;
-}
-
 namespace kelva::mainwindow {
 
 class CodeView;
+class UsageLog;
 
 // The window as its own panels see it: the notebook of editors, the code outline and
 // the editor of each tab. The window's adapter forwards to its commands.
@@ -47,7 +44,7 @@ public:
     // Undo and redo follow what the current editor can do.
     virtual void refreshUndoRedo() = 0;
     virtual void showFirstRibbonPage() = 0;
-    virtual run::UsageLog &usageLog() = 0;
+    virtual UsageLog &usageLog() = 0;
 };
 
 } // namespace kelva::mainwindow

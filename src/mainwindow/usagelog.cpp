@@ -7,7 +7,9 @@
 #include "core/report.h"
 #include "editor/codeeditor.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 
@@ -128,22 +130,105 @@ bool appendRecord(const QString &path, const std::string &record, QString *error
 
 } // namespace detail
 
+namespace {
+
+// Writes a log's waiting key records when its event comes.
+class WaitingWriter : public QObject
+{
+public:
+    explicit WaitingWriter(UsageLog &log)
+        : m_log(log)
+    {}
+    static QEvent::Type type()
+    {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+    bool posted = false;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != type())
+            return QObject::event(event);
+        posted = false;
+        m_log.writeWaiting();
+        return true;
+    }
+
+private:
+    UsageLog &m_log;
+};
+
+} // namespace
+
+UsageLog::~UsageLog()
+{
+    writeWaiting();
+}
+
+std::optional<UsageLog::Moment> UsageLog::momentNow() const
+{
+    editor::CodeEditor *editor = m_sources.currentEditor ? m_sources.currentEditor() : nullptr;
+    if (!editor)
+        return std::nullopt;
+    return Moment{QDateTime::currentMSecsSinceEpoch(), editor->codePointCount(), editor->lines()};
+}
+
+void UsageLog::logKey(const QString &action)
+{
+    try {
+        const std::optional<Moment> moment = momentNow();
+        if (!moment)
+            return;
+        m_waiting.push_back({action, *moment});
+        if (!m_writer)
+            m_writer = std::make_unique<WaitingWriter>(*this);
+        auto &writer = static_cast<WaitingWriter &>(*m_writer);
+        if (!writer.posted) {
+            // Low priority, as the window's repaint is posted: it comes after that.
+            writer.posted = true;
+            QCoreApplication::postEvent(&writer, new QEvent(WaitingWriter::type()),
+                                        Qt::LowEventPriority);
+        }
+    } catch (const std::exception &e) {
+        core::reportFailure(lcWindow, "error usage log", QString::fromUtf8(e.what()));
+    }
+}
+
+void UsageLog::writeWaiting()
+{
+    while (!m_waiting.empty()) {
+        const Waiting next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        write(next.action, next.moment, QString(), std::nullopt, true);
+    }
+}
+
 void UsageLog::logfunc(const QString &input_message, const std::optional<QString> &filestr,
                        const std::optional<nlohmann::ordered_json> &error_grid_info, bool examCopy)
 {
+    writeWaiting();
     try {
-        editor::CodeEditor *editor = m_sources.currentEditor ? m_sources.currentEditor() : nullptr;
-        if (!editor)
-            return;
+        if (const std::optional<Moment> moment = momentNow())
+            write(input_message, *moment, filestr, error_grid_info, examCopy);
+    } catch (const std::exception &e) {
+        core::reportFailure(lcWindow, "error usage log", QString::fromUtf8(e.what()));
+    }
+}
+
+void UsageLog::write(const QString &input_message, const Moment &moment,
+                     const std::optional<QString> &filestr,
+                     const std::optional<nlohmann::ordered_json> &error_grid_info, bool examCopy)
+{
+    try {
         const bool usageOn = m_settings.flag(config::keys::logging);
         const bool examLogOn = m_settings.flag(config::keys::examLogging);
         if (!usageOn && !examLogOn)
             return;
-        const int totalchars = editor->codePointCount();
-        const int totallines = editor->lines();
         nlohmann::ordered_json record = detail::buildRecord(
-            generate_system_id(), detail::recordTime(QDateTime::currentDateTime()), input_message,
-            totalchars, totallines);
+            generate_system_id(), detail::recordTime(QDateTime::fromMSecsSinceEpoch(moment.msecs)),
+            input_message, moment.totalchars, moment.totallines);
 
         // With usage logging on, the record gets its file and error list; the exam log
         // then carries the same record, so the teacher sees the errors met in the exam.

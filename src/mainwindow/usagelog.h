@@ -7,9 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+class QObject;
 
 namespace kelva::config {
 class Settings;
@@ -41,6 +45,8 @@ public:
 
     // Names this start's log file (see initialize_log).
     UsageLog(const config::Settings &settings, Sources sources);
+    // Writes the records still waiting.
+    ~UsageLog() override;
 
     // This start's log file; it exists once the first record is written.
     QString path() const { return m_path; }
@@ -56,6 +62,15 @@ public:
                  const std::optional<nlohmann::ordered_json> &errorGridInfo = std::nullopt,
                  bool examCopy = false);
 
+    // The record of a key press in the window's editor, as logfunc writes it with
+    // `examCopy`: put together now (its time and the editor's counts) and written once the
+    // window has drawn what the key changed, so that the key's text reaches the screen
+    // first. Records keep their order: one logged meanwhile is written after it.
+    void logKey(const QString &action);
+
+    // Writes the key records still waiting now.
+    void writeWaiting();
+
     // As the diagnostics write their records.
     void logfunc(const QString &action, const QString &filestr,
                  const std::optional<nlohmann::ordered_json> &errorGridInfo,
@@ -69,9 +84,29 @@ private:
     // id and the start time. Creates the folder (failures ignored).
     QString initialize_log() const;
 
+    // What a record takes from the moment it is logged.
+    struct Moment
+    {
+        qint64 msecs; // since the epoch
+        int totalchars;
+        int totallines;
+    };
+    std::optional<Moment> momentNow() const;
+    void write(const QString &action, const Moment &moment, const std::optional<QString> &filestr,
+               const std::optional<nlohmann::ordered_json> &errorGridInfo, bool examCopy);
+
     const config::Settings &m_settings;
     Sources m_sources;
     QString m_path;
+    struct Waiting
+    {
+        QString action;
+        Moment moment;
+    };
+    std::deque<Waiting> m_waiting;
+    // Receives the event, posted behind the window's repaint, that writes the waiting
+    // records.
+    std::unique_ptr<QObject> m_writer;
 };
 
 namespace detail {

@@ -111,7 +111,7 @@ void WindowPanelHost::showFirstRibbonPage()
     if (w.tab_widget)
         w.tab_widget->KelvaTabs->setCurrentIndex(0);
 }
-run::UsageLog &WindowPanelHost::usageLog()
+UsageLog &WindowPanelHost::usageLog()
 {
     return *w.m_usageLog;
 }

@@ -55,7 +55,7 @@ public:
     void startInterpreter() override;
     void refreshUndoRedo() override;
     void showFirstRibbonPage() override;
-    run::UsageLog &usageLog() override;
+    UsageLog &usageLog() override;
 
 private:
     MainWindow &w;

@@ -31,6 +31,9 @@ void pressKey(QWidget *w, int key, int modifiers, const QString &text)
     const auto mods = Qt::KeyboardModifiers(modifiers);
     QTest::simulateEvent(w, true, key, mods, text, false);
     QTest::simulateEvent(w, false, key, mods, text, false);
+    // What the key left waiting, its repaint and then its usage record, as the window's
+    // event loop handles it.
+    QCoreApplication::processEvents();
 }
 
 } // namespace

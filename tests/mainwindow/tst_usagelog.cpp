@@ -64,6 +64,7 @@ private slots:
     void recordOfTheCurrentEditor();
     void noEditorNoFile();
     void eachWindowLogsItsOwnEditor();
+    void keyRecordsKeepTheirMomentAndOrder();
 };
 
 void TestUsageLog::goldenBytes()
@@ -329,6 +330,53 @@ void TestUsageLog::eachWindowLogsItsOwnEditor()
     const QJsonArray all = records(window.usageLog().path());
     QVERIFY(!all.isEmpty());
     QCOMPARE(all.last().toObject().value("totalchars").toInt(), 3);
+}
+
+// A key's record is written once the window has drawn the key, and still holds what the
+// editor held at the key, in the order the keys and the other records came; a window
+// that goes first writes what waits.
+void TestUsageLog::keyRecordsKeepTheirMomentAndOrder()
+{
+    auto counts = [](const QJsonValue &record) {
+        const QJsonObject r = record.toObject();
+        return QStringLiteral("%1 %2 %3")
+            .arg(r.value("action").toString())
+            .arg(r.value("totalchars").toInt())
+            .arg(r.value("totallines").toInt());
+    };
+    test::WindowFixture fx;
+    auto &window = fx.window();
+    window.command("newAction")->trigger();
+    editor::CodeEditor *editor = test::currentEditor(window);
+    const QString path = window.usageLog().path();
+    const int before = records(path).size();
+
+    // No event is handled between these: nothing draws, nothing waiting is written.
+    QTest::keyClick(editor, Qt::Key_A);
+    QTest::keyClick(editor, Qt::Key_B);
+    window.usageLog().logfunc(QStringLiteral("Eylem: Test"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    editor->setText(QStringLiteral("başka bir metin"));
+    QCOMPARE(records(path).size(), before + 3);
+    QCoreApplication::processEvents();
+
+    const QJsonArray all = records(path);
+    QStringList written;
+    for (int i = before; i < all.size(); ++i)
+        written << counts(all.at(i));
+    QCOMPARE(written, (QStringList{"Basılan Tuş: a 1 1", "Basılan Tuş: b 2 1", "Eylem: Test 2 1",
+                                   "Basılan Tuş: ENTER 3 2"}));
+
+    QString otherPath;
+    {
+        kelva::test::FixtureSettings settings;
+        mainwindow::MainWindow other(settings);
+        other.command("newAction")->trigger();
+        otherPath = other.usageLog().path();
+        QTest::keyClick(test::currentEditor(other), Qt::Key_X);
+    }
+    QVERIFY(!records(otherPath).isEmpty());
+    QCOMPARE(counts(records(otherPath).last()), QStringLiteral("Basılan Tuş: x 1 1"));
 }
 
 QTEST_MAIN(TestUsageLog)
