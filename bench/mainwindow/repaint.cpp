@@ -122,11 +122,14 @@ int main(int argc, char **argv)
                 ->textPad;
         tabEditor->setText(text);
 
-        // The bare editor: the window editor's font and size, in a window of its own.
+        // The bare editor: the window editor's code font and size, in a window of its own.
         QsciScintilla bare;
         bare.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
         QsciLexerPython lexer;
-        lexer.setFont(tabEditor->font());
+        const auto *codeEditor = static_cast<kelva::editor::CodeEditor *>(tabEditor);
+        QFont codeFont = codeEditor->editorFont();
+        codeFont.setPointSize(codeEditor->pointSize());
+        lexer.setFont(codeFont);
         bare.setLexer(&lexer);
         bare.setMarginLineNumbers(0, true);
         bare.setMarginWidth(0, tabEditor->marginWidth(0));

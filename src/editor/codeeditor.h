@@ -236,6 +236,8 @@ private:
     // new runs are marked a few at a time once the events waiting are handled.
     void markKeywordLines(const Rescan &r, std::vector<LineRun> &fresh, long lineCount,
                           long length);
+    // The keyword marks Scintilla holds on [from, to).
+    MarkRanges keywordMarks(long from, long to) const;
     // Clears and sets the keyword marks of the run of `bytes` at `start`.
     void markRun(LineRun &run, std::size_t start);
     // Marks a batch of the runs not yet marked; whether any are left.

@@ -379,27 +379,35 @@ void CodeEditor::markKeywordLines(const Rescan &r, std::vector<LineRun> &fresh, 
         run.marked = !waiting;
 
     if (!r.full && r.marksFrom <= r.marksTo) {
-        // Only the lines whose text changed can have other keyword marks.
+        // Only the lines whose text changed can have other keyword marks, and of those
+        // only the marks that differ are changed: Scintilla redraws every range whose
+        // marks change, and the lines on either side of a key keep theirs.
         auto lineStart = [&](long line) {
             return line >= lineCount
                        ? length
                        : SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         };
-        SendScintilla(SCI_SETINDICATORCURRENT, KeywordIndicator);
         const long markStart = lineStart(r.marksFrom);
         const long markEnd = lineStart(r.marksTo + 1);
-        SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(markStart),
-                      markEnd - markStart);
+        MarkRanges wanted;
         std::size_t base = r.byteStart;
         for (const LineRun &run : fresh) {
             for (const HelpKeywords::Hit &hit : run.hits) {
                 const std::size_t at = base + hit.offset;
                 if (long(at) >= markStart && long(at) < markEnd)
-                    SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(at),
-                                  long(m_valueList.byteLength(hit.keyword)));
+                    wanted.emplace_back(at, at + m_valueList.byteLength(hit.keyword));
             }
             base += run.bytes;
         }
+        wanted = joinRanges(std::move(wanted));
+        const MarkRanges held = keywordMarks(markStart, markEnd);
+        SendScintilla(SCI_SETINDICATORCURRENT, KeywordIndicator);
+        for (const auto &[from, to] : subtractRanges(held, wanted))
+            SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from),
+                          long(to - from));
+        for (const auto &[from, to] : subtractRanges(wanted, held))
+            SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from),
+                          long(to - from));
     }
     if (!waiting)
         return;
@@ -417,6 +425,20 @@ void CodeEditor::markKeywordLines(const Rescan &r, std::vector<LineRun> &fresh, 
         base += run.bytes;
     }
     m_marking.start(0, this);
+}
+
+MarkRanges CodeEditor::keywordMarks(long from, long to) const
+{
+    MarkRanges held;
+    for (long at = from; at < to;) {
+        const long end = std::min<long>(to, SendScintilla(SCI_INDICATOREND, KeywordIndicator, at));
+        if (end <= at)
+            break;
+        if (SendScintilla(SCI_INDICATORVALUEAT, KeywordIndicator, at) != 0)
+            held.emplace_back(std::size_t(at), std::size_t(end));
+        at = end;
+    }
+    return held;
 }
 
 bool CodeEditor::markWaitingRuns()

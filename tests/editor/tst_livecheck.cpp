@@ -48,6 +48,8 @@ private slots:
     void keywordMarks();
     void keywordFileRules();
     void marksFollowEdits();
+    void aKeyLeavesTheMarksOfOtherLines_data();
+    void aKeyLeavesTheMarksOfOtherLines();
     void brokenKeywordFileStillBuilds_data();
     void brokenKeywordFileStillBuilds();
     void helpClick_data();
@@ -368,6 +370,47 @@ void LiveCheckTest::marksFollowEdits()
     e.selectAll();
     e.replaceSelectedText(QStringLiteral("while True: print(1)\n"));
     expectMarksOfText("replaced");
+    host.tabs.clear();
+}
+
+void LiveCheckTest::aKeyLeavesTheMarksOfOtherLines_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a letter") << int(Qt::Key_Z) << QStringLiteral("z");
+    QTest::newRow("a letter that makes a keyword") << int(Qt::Key_A) << QStringLiteral("a");
+    QTest::newRow("a bracket") << int(Qt::Key_ParenLeft) << QStringLiteral("(");
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << QString();
+}
+
+// Scintilla redraws every range whose marks change: a key changes the marks of its own
+// line only, though the lines on either side are checked again with it.
+void LiveCheckTest::aKeyLeavesTheMarksOfOtherLines()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    kelva::test::EditorFolder folder;
+    folder.write(QStringLiteral("Data/HtmlHelpFiles/HelpKeyValueList.json"), Keywords);
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    host.tabs.addTab(&e, QStringLiteral("Program*"));
+    e.setText(QStringLiteral("if a: print(değer)\nx = a\nif b: print(aa)\n"));
+    e.setCursorPosition(1, 5);
+    QList<std::pair<int, int>> changed;
+    connect(&e, &QsciScintillaBase::SCN_MODIFIED, this,
+            [&](int position, int type, const char *, int length) {
+                if (type & QsciScintillaBase::SC_MOD_CHANGEINDICATOR)
+                    changed.append({position, position + length});
+            });
+    QTest::keyClick(&e, Qt::Key(key), Qt::NoModifier);
+    QVERIFY(!text.isEmpty() || e.text().contains(QStringLiteral("x = \n")));
+    const int lineFrom = int(e.positionFromLineIndex(1, 0));
+    const int lineTo = int(e.positionFromLineIndex(2, 0));
+    for (const auto &[from, to] : changed)
+        QVERIFY2(
+            from >= lineFrom && to <= lineTo,
+            qPrintable(
+                QStringLiteral("%1-%2 outside %3-%4").arg(from).arg(to).arg(lineFrom).arg(lineTo)));
     host.tabs.clear();
 }
 
