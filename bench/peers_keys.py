@@ -4,9 +4,13 @@
 Each editor shows the same program (20 KB, 200 KB and 2 MB of a learner's code) in a
 window of its own, under an X server of its own (Xvfb) and with a HOME of its own. A real
 X key press (XTest, as xdotool sends it) goes to the focused window, and the clock stops
-when the window's pixels on the screen change (bench_keyclock). A round types a short
-statement at the start of the program and takes it back with BackSpace; every editor
-gets one round in turn (interleaved), after one warming round that is not counted.
+when the pixels on the screen change (bench_keyclock): by default those of a piece of the
+screen of the same size for every editor, around the line the keys type on. Reading the
+screen takes time in proportion to what is read: a clock that reads a whole 1920x1080
+window sees the same editor's key about 1.5 ms later than one that reads a 1090x615 one
+(--watch window times the whole window, --watch screen the whole screen). A round types
+a short statement at the start of the program and takes it back with BackSpace; every
+editor gets one round in turn (interleaved), after one warming round that is not counted.
 
 Editors: Kelva (the program given; with --before also another build of it, to compare
 in one run), the bare window (bench_bare_editor: a
@@ -17,7 +21,7 @@ Printed per size: min/median/max over the rounds of each round's median key, the
 each median to the bare window's, and, for Kelva, to Thonny's.
 
     bench/peers_keys.py [--rounds N] [--sizes 20 200 2000] [--kelva build/kelva/kelva]
-                        [--bench-dir build/bench/mainwindow]
+                        [--bench-dir build/bench/mainwindow] [--watch line|window|screen]
 """
 
 import argparse
@@ -99,9 +103,9 @@ class Editor:
         xdotool(self.display.name, "key", "--clearmodifiers", "ctrl+Home")
         time.sleep(0.3)
 
-    def round(self, clock):
+    def round(self, clock, watch):
         env = dict(os.environ, DISPLAY=self.display.name)
-        out = subprocess.run([clock, "1"], env=env, capture_output=True, text=True, timeout=300).stdout
+        out = subprocess.run([clock, "1", watch], env=env, capture_output=True, text=True, timeout=300).stdout
         keys = [float(v) for line in out.splitlines() if line.startswith("round") for v in line.split(":")[1].split()]
         keys = [k for k in keys if k >= 0]
         return statistics.median(keys) if keys else None
@@ -122,6 +126,8 @@ def main():
     parser.add_argument("--kelva", default=os.path.join(HERE, "..", "build", "kelva", "kelva"))
     parser.add_argument("--before", default="", help="another Kelva program to time in the same run, as 'before'")
     parser.add_argument("--bench-dir", default=os.path.join(HERE, "..", "build", "bench", "mainwindow"))
+    parser.add_argument("--watch", default="line", choices=["line", "window", "screen"],
+                        help="what the clock reads: the typed line, the whole window, the whole screen")
     parser.add_argument("--editor-size", default="", help="WxH of the bare window (default: the size of Kelva's editor in its first window on a 1920x1080 screen)")
     options = parser.parse_args()
 
@@ -179,7 +185,7 @@ def main():
             for round_number in range(-1, options.rounds):
                 for e in editors:
                     e.focus()
-                    key = e.round(clock)
+                    key = e.round(clock, options.watch)
                     if round_number >= 0 and key is not None:
                         figures[e.label].append(key)
             print(f"{size} KB: key -> screen ms, min / median / max over {options.rounds} rounds of each round's median key")

@@ -1,8 +1,18 @@
 // The clock of the peers' key bench: a real X key press (the XTest event xdotool sends)
-// to the window that has the focus, timed until the window's pixels on the screen show
-// it. Between keys it waits until the window has been still for a while.
+// to the window that has the focus, timed until the pixels on the screen show it. Between
+// keys it waits until the whole window has been still for a while.
 //
-//   DISPLAY=:N ./bench_keyclock ROUNDS
+//   DISPLAY=:N ./bench_keyclock ROUNDS [line|window|screen]
+//
+// What the clock watches:
+//   line    (default) a piece of the screen of the same size for every editor, around the
+//           line the typed characters appear on: found before the rounds by typing a
+//           character and taking it back. Reading the screen takes time in proportion to
+//           what is read, and the X server serves the editor's drawing only between two
+//           readings, so a clock that reads more sees every change later: a window of
+//           1920x1080 is read in about three times as long as one of 1090x615.
+//   window  the whole window that has the focus;
+//   screen  the whole screen (to see what reading more costs the same editor).
 //
 // Each round types a short statement and takes it back with BackSpace; per round it
 // prints one line: "round R: ms ms ms ..." (one figure per key, -1 when nothing changed
@@ -19,10 +29,13 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -72,26 +85,47 @@ public:
         XShmGetImage(m_display, DefaultRootWindow(m_display), m_image, m_x, m_y, AllPlanes);
         return m_image->data;
     }
+    int width() const { return m_image->width; }
+    int height() const { return m_image->height; }
+    int x() const { return m_x; }
+    int y() const { return m_y; }
     // Whether `now` differs from `before` by more than a caret's width.
     bool changed(const char *before, const char *now) const
     {
         if (std::memcmp(before, now, size()) == 0)
             return false;
+        const Box box = topChange(before, now);
+        return box.right - box.left >= 4;
+    }
+    // Where `now` differs from `before` in the topmost band of changed rows.
+    struct Box
+    {
+        int left = 0, right = -1, top = -1, bottom = -1;
+    };
+    Box topChange(const char *before, const char *now) const
+    {
+        Box box;
+        box.left = m_image->width;
         const int stride = m_image->bytes_per_line;
-        int left = m_image->width, right = -1;
         for (int row = 0; row < m_image->height; ++row) {
             const auto *a = reinterpret_cast<const std::uint32_t *>(before + row * stride);
             const auto *b = reinterpret_cast<const std::uint32_t *>(now + row * stride);
-            if (std::memcmp(a, b, std::size_t(m_image->width) * 4) == 0)
+            if (std::memcmp(a, b, std::size_t(m_image->width) * 4) == 0) {
+                if (box.top >= 0 && box.right - box.left >= 4)
+                    break; // the band ends; whatever changed below it is another widget
                 continue;
+            }
             for (int col = 0; col < m_image->width; ++col) {
                 if (a[col] != b[col]) {
-                    left = std::min(left, col);
-                    right = std::max(right, col);
+                    box.left = std::min(box.left, col);
+                    box.right = std::max(box.right, col);
                 }
             }
+            if (box.top < 0)
+                box.top = row;
+            box.bottom = row;
         }
-        return right - left >= 4;
+        return box;
     }
 
 private:
@@ -129,6 +163,29 @@ void settle(Grabber &grabber, std::vector<char> &last, double quietMs)
             still = Clock::now();
         }
     }
+}
+
+// The piece of the screen the "line" clock watches: a line of text with room above and
+// below it, and room for the statement typed.
+constexpr int LineWidth = 640;
+constexpr int LineHeight = 96;
+
+// Where a character typed at the caret shows in the window: a character is typed and
+// taken back twice (the first time may also mark the file changed somewhere else) and
+// the topmost band of pixels the second one changed is taken.
+Grabber::Box typedLine(Display *display, Grabber &window, std::vector<char> &still)
+{
+    Grabber::Box box;
+    std::vector<char> typed(window.size());
+    for (int i = 0; i < 2; ++i) {
+        settle(window, still, 150);
+        press(display, XK_x);
+        settle(window, typed, 150);
+        box = window.topChange(still.data(), typed.data());
+        press(display, XK_BackSpace);
+    }
+    settle(window, still, 150);
+    return box;
 }
 
 } // namespace
@@ -169,8 +226,30 @@ int main(int argc, char **argv)
     const int screenH = DisplayHeight(display, DefaultScreen(display));
     const int width = std::min(attributes.width, screenW - std::max(x, 0));
     const int height = std::min(attributes.height, screenH - std::max(y, 0));
-    Grabber grabber(display, std::max(x, 0), std::max(y, 0), width, height);
-    std::vector<char> before(grabber.size());
+    Grabber window(display, std::max(x, 0), std::max(y, 0), width, height);
+    std::vector<char> still(window.size());
+
+    const std::string watch = argc > 2 ? argv[2] : "line";
+    std::unique_ptr<Grabber> watched;
+    if (watch == "screen") {
+        watched = std::make_unique<Grabber>(display, 0, 0, screenW, screenH);
+    } else if (watch == "line") {
+        const Grabber::Box box = typedLine(display, window, still);
+        if (box.top < 0) {
+            std::fprintf(stderr, "keyclock: a typed character did not show\n");
+            return 1;
+        }
+        const int w = std::min(LineWidth, width);
+        const int h = std::min(LineHeight, height);
+        const int left = std::clamp(box.left - 32, 0, width - w);
+        const int top = std::clamp(box.top - 24, 0, height - h);
+        watched = std::make_unique<Grabber>(display, window.x() + left, window.y() + top, w, h);
+    } else if (watch != "window") {
+        std::fprintf(stderr, "keyclock: watch line, window or screen, not %s\n", watch.c_str());
+        return 2;
+    }
+    Grabber &clock = watched ? *watched : window;
+    std::vector<char> before(clock.size());
 
     std::vector<KeySym> keys;
     for (const char *c = "toplam = sayi * 2"; *c; ++c)
@@ -184,12 +263,13 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         std::printf("round %d:", round + 1);
         for (KeySym key : keys) {
-            settle(grabber, before, 60);
+            settle(window, still, 60);
+            std::memcpy(before.data(), clock.grab(), before.size());
             const auto start = Clock::now();
             press(display, key);
             double ms = -1;
             while (msSince(start) < 2000) {
-                if (grabber.changed(before.data(), grabber.grab())) {
+                if (clock.changed(before.data(), clock.grab())) {
                     ms = msSince(start);
                     break;
                 }
