@@ -16,6 +16,9 @@
 //
 //   xvfb-run -a ./bench_mainwindow_sessionmemory [rounds]      (default 5)
 //
+// Each round is run twice, interleaved: with the pages shown by the page process, as the
+// program shows them, and by the window's process itself (KELVA_PAGE_PROCESS=none). The
+// time from the command to the loaded page is printed for the help book and the flowchart.
 // KELVA_WEBVIEW_MODULE, when set, names the page engine's module to measure instead of the
 // one built beside the program.
 
@@ -202,8 +205,10 @@ QByteArray growth(const std::map<QByteArray, long> &before, const std::map<QByte
 // Opens a window with a web view through `open`, waits for its page, measures, closes it
 // and measures again after `settleMs`.
 void pageWindow(kelva::mainwindow::MainWindow &window, const std::function<void()> &open,
-                std::vector<double> &figures, int settleMs)
+                std::vector<double> &figures, std::vector<double> &openMs, int settleMs)
 {
+    QElapsedTimer clock;
+    clock.start();
     open();
     QWidget *page = nullptr;
     settle([&] { return (page = otherWindow(&window)) != nullptr; }, 20000);
@@ -212,6 +217,7 @@ void pageWindow(kelva::mainwindow::MainWindow &window, const std::function<void(
         for (auto *view : page->findChildren<kelva::webview::WebView *>())
             QObject::connect(view, &kelva::webview::WebView::loadFinished, [&] { loaded = true; });
     settle([&] { return loaded; }, 10000);
+    openMs.push_back(loaded ? double(clock.elapsed()) : 0.0);
     settle([] { return false; }, 1500);
     figures.push_back(treeMiB(processTree()));
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -235,6 +241,7 @@ int oneRound()
     kelva::runbench::writeFile(file, kelva::runbench::firstLines(mark) + "print('Merhaba')\n");
 
     std::vector<double> figures;
+    std::vector<double> openMs;
     kelva::test::FixtureSettings settings;
     kelva::mainwindow::MainWindow window(settings);
     window.resize(1000, 700);
@@ -253,7 +260,7 @@ int oneRound()
     for (const char *command : {"help", "flowchartAction"})
         pageWindow(
             window, [&] { window.command(QString::fromLatin1(command))->trigger(); }, figures,
-            5000);
+            openMs, 5000);
     const QByteArray grew = growth(atFile, residentByMapping());
     for (int i = 0; i < 10; ++i)
         ran = runOnce(window, mark) && ran;
@@ -265,7 +272,8 @@ int oneRound()
     std::printf("round");
     for (const double f : figures)
         std::printf(" %.1f", f);
-    std::printf("\ntree %s\ngrew %s\n", describe(last).constData(), grew.constData());
+    std::printf("\nopened %.0f %.0f\ntree %s\ngrew %s\n", openMs.at(0), openMs.at(1),
+                describe(last).constData(), grew.constData());
     window.close();
     return 0;
 }
@@ -296,47 +304,68 @@ int main(int argc, char **argv)
         return 2;
     }
     const int stages = int(std::size(kStages));
-    std::vector<std::vector<double>> figures(stages);
-    QByteArray lastTree;
-    QByteArray lastGrowth;
+    // The pages shown by the page process (as the program does), and, interleaved, by the
+    // window's process itself (as before the page process).
+    const char *const placements[] = {"page process", "window's process"};
+    std::vector<std::vector<double>> figures[2] = {std::vector<std::vector<double>>(stages + 2),
+                                                   std::vector<std::vector<double>>(stages + 2)};
+    QByteArray lastTree[2];
+    QByteArray lastGrowth[2];
     for (int r = 0; r < rounds; ++r) {
-        QProcess round;
-        round.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        round.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one")});
-        round.waitForFinished(300000);
-        for (const QByteArray &line : round.readAllStandardOutput().split('\n')) {
-            if (line.startsWith("tree "))
-                lastTree = line.mid(5);
-            if (line.startsWith("grew "))
-                lastGrowth = line.mid(5);
-            if (line.startsWith("note: "))
-                std::printf("round %d: %s\n", r + 1, line.mid(6).constData());
-            if (!line.startsWith("round "))
-                continue;
-            const QList<QByteArray> values = line.mid(6).split(' ');
-            std::printf("round %d: %s MiB\n", r + 1, line.mid(6).constData());
-            for (int s = 0; s < stages && s < values.size(); ++s)
-                figures[s].push_back(values.at(s).toDouble());
+        for (int p = 0; p < 2; ++p) {
+            QProcess round;
+            round.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            if (p == 1)
+                environment.insert(QStringLiteral("KELVA_PAGE_PROCESS"), QStringLiteral("none"));
+            round.setProcessEnvironment(environment);
+            round.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one")});
+            round.waitForFinished(300000);
+            for (const QByteArray &line : round.readAllStandardOutput().split('\n')) {
+                if (line.startsWith("tree "))
+                    lastTree[p] = line.mid(5);
+                if (line.startsWith("grew "))
+                    lastGrowth[p] = line.mid(5);
+                if (line.startsWith("note: "))
+                    std::printf("round %d, %s: %s\n", r + 1, placements[p],
+                                line.mid(6).constData());
+                const bool opened = line.startsWith("opened ");
+                if (!line.startsWith("round ") && !opened)
+                    continue;
+                const QList<QByteArray> values = line.mid(line.indexOf(' ') + 1).split(' ');
+                std::printf("round %d, %s: %s %s\n", r + 1, placements[p],
+                            line.mid(line.indexOf(' ') + 1).constData(), opened ? "ms" : "MiB");
+                const int first = opened ? stages : 0;
+                for (int s = 0; s < values.size() && first + s < stages + 2; ++s)
+                    figures[p][first + s].push_back(values.at(s).toDouble());
+            }
+            std::fflush(stdout);
         }
-        std::fflush(stdout);
     }
-    std::printf(
-        "\nwhole tree, sum of VmRSS, %d rounds: min / median / max MiB, median / \"file\"\n",
-        rounds);
-    double base = 0;
-    for (int s = 0; s < stages; ++s) {
-        std::vector<double> v = figures[s];
-        if (v.empty())
-            continue;
-        std::sort(v.begin(), v.end());
-        const double median = v[v.size() / 2];
-        if (s == 0)
-            base = median;
-        std::printf("  %-17s %7.1f %7.1f %7.1f   %.2f\n", kStages[s], v.front(), median, v.back(),
-                    base > 0 ? median / base : 0.0);
+    for (int p = 0; p < 2; ++p) {
+        std::printf("\npages shown by the %s; whole tree, sum of VmRSS, %d rounds: min / median "
+                    "/ max MiB, median / \"file\"\n",
+                    placements[p], rounds);
+        double base = 0;
+        for (int s = 0; s < stages + 2; ++s) {
+            std::vector<double> v = figures[p][s];
+            if (v.empty())
+                continue;
+            std::sort(v.begin(), v.end());
+            const double median = v[v.size() / 2];
+            if (s == 0)
+                base = median;
+            if (s < stages)
+                std::printf("  %-17s %7.1f %7.1f %7.1f   %.2f\n", kStages[s], v.front(), median,
+                            v.back(), base > 0 ? median / base : 0.0);
+            else
+                std::printf("  %-17s %7.0f %7.0f %7.0f   ms from the command to the loaded page\n",
+                            s == stages ? "help opens" : "flowchart opens", v.front(), median,
+                            v.back());
+        }
+        std::printf("  last round's tree after the 10 runs (MiB): %s\n", lastTree[p].constData());
+        std::printf("  last round's window process, \"file\" to \"flowchart closed\" (MiB): %s\n",
+                    lastGrowth[p].constData());
     }
-    std::printf("last round's tree after the 10 runs (MiB): %s\n", lastTree.constData());
-    std::printf("last round's window process, \"file\" to \"flowchart closed\" (MiB): %s\n",
-                lastGrowth.constData());
     return 0;
 }

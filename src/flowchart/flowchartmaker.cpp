@@ -78,7 +78,7 @@ void setUpPageWindow(QWidget *w, const QString &title, QHBoxLayout *&layout,
     layout->setSpacing(0);
     layout->setObjectName(QStringLiteral("horlay2"));
     layout->setContentsMargins(0, 0, 0, 0);
-    view = new webview::WebView(w);
+    view = new webview::WebView(w, webview::WebView::Placement::PageProcess);
     if (settings)
         settings(view);
     layout->addWidget(view);
@@ -417,7 +417,7 @@ void FlowchartMaker::htmlOpener(const QString &situation)
         chartStatus->showMessage(kNotMade, kMessageMs);
     }
 
-    browser = new webview::WebView;
+    browser = new webview::WebView(nullptr, webview::WebView::Placement::PageProcess);
     m_pageHtml.clear();
     m_chart = chart;
     if (haveChart) {

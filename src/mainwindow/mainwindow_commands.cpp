@@ -185,7 +185,7 @@ QString MainWindow::helpFolder() const
 
 void MainWindow::detailInfoClick()
 {
-    auto *view = new webview::WebView;
+    auto *view = new webview::WebView(nullptr, webview::WebView::Placement::PageProcess);
     QUrl page =
         QUrl::fromLocalFile(helpFolder() + QStringLiteral("KelvaKilavuz/Yardim_Bolum2.html"));
     page.setFragment(QStringLiteral("klavye-kısayolları"));

@@ -161,7 +161,7 @@ void MainWindow::showLicense()
 void MainWindow::showHelp()
 {
     core::guarded(core::windowGuard, "help", [this] {
-        auto *view = new webview::WebView;
+        auto *view = new webview::WebView(nullptr, webview::WebView::Placement::PageProcess);
         view->load(QUrl::fromLocalFile(helpFolder() + QStringLiteral("KelvaKilavuz/index.html")));
         delete dialog;
         dialog = new settings::HelpDialog(this, view);

@@ -1,11 +1,11 @@
 #include "webview/webview.h"
 
 #include "core/report.h"
+#include "webview/enginemodule.h"
+#include "webview/pageprocess.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
-#include <QLibrary>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,22 +23,6 @@ void shareGlContexts()
 }
 Q_CONSTRUCTOR_FUNCTION(shareGlContexts)
 
-// Opened once per run, on the first view, and kept open to the end.
-EngineFactory engineFactory()
-{
-    static const EngineFactory factory = []() -> EngineFactory {
-        const QString path = modulePath();
-        static QLibrary module(path);
-        auto *made = reinterpret_cast<EngineFactory>(module.resolve("kelva_webview_create"));
-        if (!made)
-            core::reportFailure(lcWidgets,
-                                QStringLiteral("web view: the page engine cannot be loaded: ")
-                                    + module.errorString());
-        return made;
-    }();
-    return factory;
-}
-
 // Runs `f` after the current call has returned, unless `view` has gone by then.
 template <class F>
 void later(WebView *view, F &&f)
@@ -48,15 +32,6 @@ void later(WebView *view, F &&f)
 
 } // namespace
 
-QString modulePath()
-{
-    const QString fromEnvironment = qEnvironmentVariable("KELVA_WEBVIEW_MODULE");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral("kelva_webengine.so"));
-}
-
 QString WebView::missingEngineText()
 {
     return QStringLiteral(
@@ -65,28 +40,25 @@ QString WebView::missingEngineText()
         "deneyiniz.");
 }
 
-WebView::WebView(QWidget *parent)
+WebView::WebView(QWidget *parent, Placement placement)
     : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (const EngineFactory make = engineFactory()) {
-        EngineEvents events;
-        events.loadFinished = [this](bool ok) { emit loadFinished(ok); };
-        events.titleChanged = [this](const QString &title) { emit titleChanged(title); };
-        events.pdfPrintingFinished = [this](const QString &path, bool ok) {
-            emit pdfPrintingFinished(path, ok);
-        };
-        events.printRequested = [this] { emit printRequested(); };
-        events.acceptNavigation = [this](const QUrl &url, Navigation type) {
-            return !m_filter || m_filter(url, type);
-        };
-        m_engine.reset(make(kEngineAbi, this, std::move(events)));
-        if (!m_engine)
-            core::reportFailure(lcWidgets,
-                                QStringLiteral("web view: the page engine was built for another "
-                                               "version of Kelva"));
-    }
+    EngineEvents events;
+    events.loadFinished = [this](bool ok) { emit loadFinished(ok); };
+    events.titleChanged = [this](const QString &title) { emit titleChanged(title); };
+    events.pdfPrintingFinished = [this](const QString &path, bool ok) {
+        emit pdfPrintingFinished(path, ok);
+    };
+    events.printRequested = [this] { emit printRequested(); };
+    events.acceptNavigation = [this](const QUrl &url, Navigation type) {
+        return !m_filter || m_filter(url, type);
+    };
+    if (placement == Placement::PageProcess)
+        m_engine.reset(makePageProcessEngine(this, events));
+    if (!m_engine)
+        m_engine.reset(makeEngine(this, std::move(events)));
     if (m_engine) {
         layout->addWidget(m_engine->widget());
         setFocusProxy(m_engine->widget());

@@ -22,13 +22,20 @@ namespace kelva::webview {
 // loads then finish unsuccessfully, scripts answer an invalid value and PDFs fail, each
 // told through the usual signal or callback, after the call has returned.
 //
+// A view made for the page process shows its page from a process of its own (see
+// webview/pageprocess.h), where there is one to start and the screen can take its window;
+// elsewhere it shows the page itself. Such a page reaches no object of this process and
+// takes no navigation filter: what needs either is shown here.
+//
 // GUI thread only.
 class WebView : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit WebView(QWidget *parent = nullptr);
+    enum class Placement { ThisProcess, PageProcess };
+
+    explicit WebView(QWidget *parent = nullptr, Placement placement = Placement::ThisProcess);
     ~WebView() override;
 
     // Whether the page engine is there (false: the notice is shown).
@@ -70,9 +77,5 @@ private:
     QLabel *m_notice = nullptr;
     NavigationFilter m_filter;
 };
-
-// The module's file: KELVA_WEBVIEW_MODULE when set (the tests' build tree), else
-// kelva_webengine.so beside the executable. Read when the first view is made.
-QString modulePath();
 
 } // namespace kelva::webview

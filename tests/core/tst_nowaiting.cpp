@@ -30,6 +30,8 @@ const Allowed allowed[] = {
     {"packages/piprun.cpp", "waitForFinished",
      "the application's exit: an install under way ends before the program does, each run "
      "within its own time"},
+    {"webview/pageprocess.cpp", "waitForFinished",
+     "the application's exit: the page process is given a second to end before it is killed"},
     {"flowchart/flowchartmaker.cpp", "processEvents",
      "the loading box is drawn before the chart is made; user input is held back"},
     {"flowchart/flowchartmaker.cpp", "QEventLoop",

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -38,11 +39,20 @@ inline bool plainPicture(const QImage &picture)
     return true;
 }
 
+// What the screen shows where `widget` is: also what another process draws into it (a page
+// shown by the page process), which the widget's own picture (grab) leaves out.
+inline QImage onScreen(QWidget *widget)
+{
+    QScreen *screen = widget->screen();
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0)) - screen->geometry().topLeft();
+    return screen->grabWindow(0, at.x(), at.y(), widget->width(), widget->height()).toImage();
+}
+
 // Waits until a web view (or any widget painted by another process) shows more than its
-// background; false when it does not within `ms`.
+// background on the screen; false when it does not within `ms`.
 inline bool showsContent(QWidget *view, int ms = 10000)
 {
-    return QTest::qWaitFor([view] { return !plainPicture(view->grab().toImage()); }, ms);
+    return QTest::qWaitFor([view] { return !plainPicture(onScreen(view)); }, ms);
 }
 
 } // namespace kelva::test

@@ -1,11 +1,16 @@
 // The web engine's processes live only while a web view does: once the last view has gone
-// none of them is left below the program, and a view made after that shows its page again.
+// none of them is left below the program (neither the engine's own nor the page process),
+// and a view made after that shows its page again. A page shown by the page process does
+// what it does when this process shows it, and the engine never loads here.
 
 #include "webview/webview.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -18,7 +23,9 @@ using kelva::webview::WebView;
 
 namespace {
 
-// The processes below this one whose command is the web engine's.
+using Placement = WebView::Placement;
+
+// The processes below this one that are the web engine's or the page process.
 int engineProcesses()
 {
     std::multimap<int, int> children;
@@ -43,35 +50,49 @@ int engineProcesses()
         const int pid = todo.back();
         todo.pop_back();
         for (auto [it, end] = children.equal_range(pid); it != end; ++it) {
-            found += names[it->second].contains("QtWebEngineProcess") ? 1 : 0;
+            const QByteArray &name = names[it->second];
+            found += name.contains("QtWebEngineProcess") || name.contains("kelva_pages") ? 1 : 0;
             todo.push_back(it->second);
         }
     }
     return found;
 }
 
-std::unique_ptr<WebView> shownPage(const QString &text)
+bool engineLoadedHere()
 {
-    auto view = std::make_unique<WebView>();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt5WebEngineCore");
+}
+
+std::unique_ptr<WebView> shownPage(const QString &text, Placement placement,
+                                   const QString &more = QString())
+{
+    auto view = std::make_unique<WebView>(nullptr, placement);
     QSignalSpy loaded(view.get(), &WebView::loadFinished);
     view->resize(400, 300);
     view->show();
-    view->setHtml(QStringLiteral("<html><body><p id='t'>%1</p></body></html>").arg(text));
+    view->setHtml(QStringLiteral("<html><head><title>Başlık</title></head><body>"
+                                 "<p id='t'>%1</p>%2</body></html>")
+                      .arg(text, more));
     if (!loaded.wait(30000) || !loaded.first().first().toBool())
         return nullptr;
     return view;
 }
 
+QVariant js(WebView &view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view.runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    return QTest::qWaitFor([&] { return done; }, 10000) ? result : QVariant();
+}
+
 QString pageText(WebView &view)
 {
-    QString text;
-    bool done = false;
-    view.runJavaScript(QStringLiteral("document.getElementById('t').textContent"),
-                       [&](const QVariant &v) {
-                           text = v.toString();
-                           done = true;
-                       });
-    return QTest::qWaitFor([&] { return done; }, 10000) ? text : QString();
+    return js(view, QStringLiteral("document.getElementById('t').textContent")).toString();
 }
 
 } // namespace
@@ -81,11 +102,66 @@ class TestPageProcesses : public QObject
     Q_OBJECT
 
 private slots:
+    // First, while nothing of the engine is in this process.
+    void aPageInThePageProcess()
+    {
+        std::unique_ptr<WebView> view = shownPage(QStringLiteral("Merhaba"), Placement::PageProcess,
+                                                  QStringLiteral("<input id='i'>"));
+        QVERIFY(view);
+        QVERIFY(view->hasEngine());
+        QCOMPARE(pageText(*view), QStringLiteral("Merhaba"));
+        QTRY_COMPARE(view->title(), QStringLiteral("Başlık"));
+
+        // Keys pressed in the view reach the page.
+        view->activateWindow();
+        view->setFocus();
+        QTRY_COMPARE(js(*view, QStringLiteral("document.getElementById('i').focus(); "
+                                              "document.activeElement.id"))
+                         .toString(),
+                     QStringLiteral("i"));
+        QTest::keyClicks(view->focusProxy(), QStringLiteral("a"));
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, 0, Qt::NoModifier, QStringLiteral("ğ"));
+            QCoreApplication::sendEvent(view->focusProxy(), &key);
+        }
+        QTRY_COMPARE(js(*view, QStringLiteral("document.getElementById('i').value")).toString(),
+                     QStringLiteral("ağ"));
+
+        // The zoom reaches the page; a factor outside the engine's range is ignored.
+        view->setZoomFactor(1.5);
+        view->setZoomFactor(9.0);
+        QCOMPARE(view->zoomFactor(), 1.5);
+        QTRY_COMPARE(js(*view, QStringLiteral("window.devicePixelRatio")).toDouble(), 1.5);
+
+        QTemporaryDir dir;
+        QSignalSpy pdf(view.get(), &WebView::pdfPrintingFinished);
+        const QString path = dir.filePath(QStringLiteral("sayfa.pdf"));
+        view->printToPdf(path, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, {}));
+        QVERIFY(pdf.wait(20000));
+        QCOMPARE(pdf.first(), QVariantList({path, true}));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(4) == "%PDF");
+
+        view.reset();
+        QVERIFY(!engineLoadedHere());
+    }
+
+    void theEngineProcessesEndWithTheLastView_data()
+    {
+        QTest::addColumn<int>("placement");
+        QTest::newRow("page process") << int(Placement::PageProcess);
+        QTest::newRow("this process") << int(Placement::ThisProcess);
+    }
+
     void theEngineProcessesEndWithTheLastView()
     {
+        QFETCH(int, placement);
         for (const QString &round : {QStringLiteral("ilk"), QStringLiteral("ikinci")}) {
-            std::unique_ptr<WebView> help = shownPage(QStringLiteral("Yardım ") + round);
-            std::unique_ptr<WebView> chart = shownPage(QStringLiteral("Akış ") + round);
+            std::unique_ptr<WebView> help =
+                shownPage(QStringLiteral("Yardım ") + round, Placement(placement));
+            std::unique_ptr<WebView> chart =
+                shownPage(QStringLiteral("Akış ") + round, Placement(placement));
             QVERIFY(help && chart);
             QCOMPARE(pageText(*chart), QStringLiteral("Akış ") + round);
             QVERIFY(engineProcesses() > 0);
