@@ -18,6 +18,7 @@ each one that is not on PATH is left out. Needs Xvfb and xdotool.
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import signal
@@ -140,9 +141,11 @@ def kelva_interpreter(folder):
     os.chmod(path, 0o755)
 
 
-def measure(command, name, program):
-    """Starts one editor; returns (seconds to its window, tree RSS in KiB, web-engine KiB
-    mapped, resident) or None."""
+@contextlib.contextmanager
+def started(command, name, program):
+    """Starts one editor with `program` under an X server and a HOME of its own; yields
+    (its process, seconds to its window) once the window is on screen, or None when no
+    window came; the editor and its X server are ended afterwards."""
     display = Display()
     home = tempfile.mkdtemp(prefix="peer-home-")
     bin_dir = os.path.join(home, ".bench-bin")
@@ -156,17 +159,16 @@ def measure(command, name, program):
     start = time.monotonic()
     proc = subprocess.Popen(args, env=env, cwd=home, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, start_new_session=True)
-    result = None
     try:
+        shown = None
         while time.monotonic() - start < TIMEOUT_S:
             if proc.poll() is not None:
                 break
             if window_shown(display.name, tree_pids(proc.pid), name):
-                seconds = time.monotonic() - start
-                time.sleep(SETTLE_S)
-                result = (seconds, tree_rss_kib(proc.pid), *tree_web_engine_kib(proc.pid))
+                shown = (proc, time.monotonic() - start)
                 break
             time.sleep(0.01)
+        yield shown
     finally:
         try:
             os.killpg(proc.pid, signal.SIGKILL)
@@ -175,7 +177,17 @@ def measure(command, name, program):
         proc.wait()
         display.close()
         shutil.rmtree(home, ignore_errors=True)
-    return result
+
+
+def measure(command, name, program):
+    """Starts one editor; returns (seconds to its window, tree RSS in KiB, web-engine KiB
+    mapped, resident) or None."""
+    with started(command, name, program) as shown:
+        if shown is None:
+            return None
+        proc, seconds = shown
+        time.sleep(SETTLE_S)
+        return (seconds, tree_rss_kib(proc.pid), *tree_web_engine_kib(proc.pid))
 
 
 def main():
