@@ -12,6 +12,7 @@
 #include "mainwindow/mainwindow.h"
 #include "packages/importcheck.h"
 #include "startpage/startpage.h"
+#include "widgets/deleteoncedone.h"
 #include "widgets/qttranslations.h"
 #include "widgets/screenfit.h"
 #include "widgets/splashscreen.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -123,10 +125,12 @@ int start(int &argc, char **argv)
     kelva::packages::ImportCheck::beginEarly(settings.text(kelva::config::keys::selectedPythonExe));
     app.setStyleSheet(readStyleSheet());
 
-    kelva::widgets::UcSplashScreen splashscreen;
-    splashscreen.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    splashscreen.show();
-    QTimer::singleShot(2000, &splashscreen, &kelva::widgets::UcSplashScreen::closeScreen);
+    kelva::widgets::DeleteOnceDone deleteOnceDone;
+    const QPointer<kelva::widgets::UcSplashScreen> splashscreen = new kelva::widgets::UcSplashScreen;
+    splashscreen->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    deleteOnceDone.watch(splashscreen);
+    splashscreen->show();
+    QTimer::singleShot(2000, splashscreen, &kelva::widgets::UcSplashScreen::closeScreen);
 
     kelva::mainwindow::MainWindow main(settings);
     if (prepared.repaired)
@@ -134,8 +138,17 @@ int start(int &argc, char **argv)
             QStringLiteral("Ayar dosyası bozuk ya da eksikti; onarıldı. Okunabilen ayarlarınız "
                            "korundu."));
 
-    kelva::startpage::StartPage sp(&main.startPageHost(), QCoreApplication::arguments(), launchDir);
-    return app.exec();
+    const QPointer<kelva::startpage::StartPage> startPage = new kelva::startpage::StartPage(
+        &main.startPageHost(), QCoreApplication::arguments(), launchDir);
+    // A file named on the command line is handed over before the constructor returns.
+    if (startPage->isBuilt() && startPage->isHidden())
+        deleteOnceDone.drop(startPage);
+    else
+        deleteOnceDone.watch(startPage);
+    const int status = app.exec();
+    delete startPage;
+    delete splashscreen;
+    return status;
 }
 
 } // namespace
