@@ -101,6 +101,25 @@ QString privateWorkspace()
 
 } // namespace
 
+namespace {
+
+// The report of a diagnostic answer for `file`; nothing when it holds no full findings, or
+// findings of a form the report cannot hold (then the one-shot checker answers).
+std::optional<QByteArray> findingsReport(const QString &file, const json &message)
+{
+    try {
+        if (message.contains("result") && message.at("result").is_object()
+            && message.at("result").value("kind", std::string()) == "full")
+            return reportFromServerFindings(
+                file, dump(message.at("result").value("items", json::array())));
+    } catch (const std::exception &e) {
+        core::reportFailure(lcRun, "warm type check", QString::fromUtf8(e.what()));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 QByteArray reportFromServerFindings(const QString &file, const QByteArray &items)
 {
     static const char *const kSeverity[] = {"", "error", "warning", "information"};
@@ -327,8 +346,14 @@ void WarmChecker::handle(const QByteArray &body)
         initialized();
     else if (id == m_warmId)
         warmedUp();
-    else if (!m_background.remove(id))
+    else if (const auto asked = m_background.find(id); asked != m_background.end()) {
+        const Asked what = *asked;
+        m_background.erase(asked);
+        if (const std::optional<QByteArray> report = findingsReport(what.file, message))
+            keepFindings(what.file, what.version, what.changes, *report);
+    } else {
         answered(id, message);
+    }
 }
 
 void WarmChecker::answerServer(const json &request)
@@ -377,7 +402,7 @@ void WarmChecker::warmedUp()
     // The documents opened meanwhile, or before the server died.
     for (auto doc = m_documents.begin(); doc != m_documents.end(); ++doc) {
         tellDocument(doc.key(), *doc);
-        m_background.insert(request("textDocument/diagnostic", diagnosticParams(uriOf(doc.key()))));
+        checkInBackground(doc.key());
     }
     emit becameReady();
 }
@@ -394,23 +419,34 @@ void WarmChecker::answered(int id, const json &message)
     m_pending.erase(it);
     delete pending.deadline;
     m_deaths = 0;
+    const QString &file = pending.asked.file;
     // A document only opened for this check is closed again.
-    const auto doc = m_documents.find(pending.file);
+    const auto doc = m_documents.find(file);
     if (doc != m_documents.end() && !doc->held) {
-        notify("textDocument/didClose", diagnosticParams(uriOf(pending.file)));
+        notify("textDocument/didClose", diagnosticParams(uriOf(file)));
         m_documents.erase(doc);
     }
-    std::optional<QByteArray> report;
-    try {
-        if (message.contains("result") && message.at("result").is_object()
-            && message.at("result").value("kind", std::string()) == "full")
-            report = reportFromServerFindings(
-                pending.file, dump(message.at("result").value("items", json::array())));
-    } catch (const std::exception &e) {
-        // Findings of a form the report cannot hold: the one-shot checker answers.
-        core::reportFailure(lcRun, "warm type check", QString::fromUtf8(e.what()));
-    }
+    const std::optional<QByteArray> report = findingsReport(file, message);
+    if (report)
+        keepFindings(file, pending.asked.version, pending.asked.changes, *report);
     pending.answer(report);
+}
+
+void WarmChecker::checkInBackground(const QString &file)
+{
+    const int id = request("textDocument/diagnostic", diagnosticParams(uriOf(file)));
+    m_background.insert(id, Asked{file, m_documents.value(file).version, m_changes});
+}
+
+void WarmChecker::keepFindings(const QString &file, int version, quint64 changes,
+                               const QByteArray &report)
+{
+    const auto doc = m_documents.find(file);
+    if (doc == m_documents.end() || !doc->held || !doc->told || doc->version != version
+        || changes != m_changes)
+        return;
+    doc->findings = report;
+    doc->findingsAt = changes;
 }
 
 void WarmChecker::tellChangedFiles(const QString &folder)
@@ -423,8 +459,13 @@ void WarmChecker::tellChangedFiles(const QString &folder)
         const QString path = it.next();
         const qint64 stamp = it.fileInfo().lastModified().toMSecsSinceEpoch();
         const auto old = seen.constFind(path);
-        if (old != seen.constEnd() && *old != stamp)
+        if (old != seen.constEnd() && *old != stamp) {
             changes.push_back({{"uri", uriOf(path)}, {"type", 2}});
+            // The server reads a document it has been told from what it was told, not
+            // from the file.
+            if (!m_documents.value(path).told)
+                toldChange();
+        }
         seen.insert(path, stamp);
     }
     if (!changes.empty())
@@ -470,6 +511,7 @@ void WarmChecker::tellDocument(const QString &file, Document &doc)
         tellChangedFiles(folder);
     doc.told = true;
     const int version = ++doc.version;
+    toldChange();
     sendEncoded([uri = uriOf(file), version, text = doc.text, opening] {
         json params;
         if (opening)
@@ -510,7 +552,7 @@ void WarmChecker::openDocument(const QString &file, const QByteArray &text)
         return;
     }
     tellDocument(file, doc);
-    m_background.insert(request("textDocument/diagnostic", diagnosticParams(uriOf(file))));
+    checkInBackground(file);
 }
 
 void WarmChecker::closeDocument(const QString &file)
@@ -518,8 +560,10 @@ void WarmChecker::closeDocument(const QString &file)
     const auto doc = m_documents.find(file);
     if (doc == m_documents.end())
         return;
-    if (doc->told)
+    if (doc->told) {
         notify("textDocument/didClose", diagnosticParams(uriOf(file)));
+        toldChange();
+    }
     m_documents.erase(doc);
 }
 
@@ -533,14 +577,19 @@ void WarmChecker::check(const QString &file, const QByteArray &text, int timeout
         return;
     }
     tellChangedFiles(QFileInfo(file).absolutePath());
-    // An open document whose text is the saved one has been checked already.
+    // An open document whose text is the saved one has been checked already; when nothing
+    // it depends on has changed since, its findings are those the server would give.
     Document &doc = m_documents[file];
+    if (doc.told && doc.text == text && doc.findings && doc.findingsAt == m_changes) {
+        QTimer::singleShot(0, this, [answer, report = *doc.findings] { answer(report); });
+        return;
+    }
     if (!doc.told || doc.text != text) {
         doc.text = text;
         tellDocument(file, doc);
     }
     const int id = request("textDocument/diagnostic", diagnosticParams(uriOf(file)));
-    Pending pending{file, std::move(answer), new QTimer(this)};
+    Pending pending{{file, doc.version, m_changes}, std::move(answer), new QTimer(this)};
     pending.deadline->setSingleShot(true);
     connect(pending.deadline, &QTimer::timeout, this, [this, id] {
         const auto it = m_pending.find(id);
@@ -588,6 +637,7 @@ void WarmChecker::died()
     // The learner's documents are told to the next server; those of a check are gone.
     for (auto doc = m_documents.begin(); doc != m_documents.end();) {
         doc->told = false;
+        doc->findings.reset();
         doc = doc->held ? std::next(doc) : m_documents.erase(doc);
     }
     answerAll(std::nullopt);

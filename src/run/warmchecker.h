@@ -60,8 +60,10 @@ public:
     bool ready() const { return m_ready; }
 
     // The report for the saved file `file` with the text `text`, or nothing when the
-    // server cannot answer within `timeoutMs` (or is not asked: a text over kLargestTold). `answer` is called once, later, on the GUI
-    // thread (never from inside check()).
+    // server cannot answer within `timeoutMs` (or is not asked: a text over kLargestTold).
+    // A held document whose text is `text` and whose findings are in answers with them,
+    // without asking the server, while nothing they depend on has been told since.
+    // `answer` is called once, later, on the GUI thread (never from inside check()).
     using Answer = std::function<void(std::optional<QByteArray>)>;
     void check(const QString &file, const QByteArray &text, int timeoutMs, Answer answer);
 
@@ -114,9 +116,21 @@ private:
         int version = 0;
         bool told = false; // opened in the running server
         bool held = false; // opened by the learner, not only for one check
+        // The server's findings for the text as told, and the count of changes they were
+        // taken at (see m_changes).
+        std::optional<QByteArray> findings;
+        quint64 findingsAt = 0;
     };
     // Tells the server the document's text: opened, or changed since it was told.
     void tellDocument(const QString &file, Document &doc);
+    // Has the server check a held document in the background; its findings are kept.
+    void checkInBackground(const QString &file);
+    // Keeps the findings of a held document's text, when nothing changed since it was
+    // asked for.
+    void keepFindings(const QString &file, int version, quint64 changes, const QByteArray &report);
+    // Something a document's findings may depend on besides its own text has been told to
+    // the server: another document, a file of a folder, the settings.
+    void toldChange() { ++m_changes; }
     // Sends a message whose body is built on the encoder thread, in its turn.
     void sendEncoded(std::function<QByteArray()> body);
     void flush();
@@ -138,16 +152,26 @@ private:
     QSet<int> m_late;
     // Files of each checked folder, with the change time last told to the server.
     QHash<QString, QHash<QString, qint64>> m_seen;
-    struct Pending
+    // What a check asked for: the file, its version and the count of changes then.
+    struct Asked
     {
         QString file;
+        int version = 0;
+        quint64 changes = 0;
+    };
+    struct Pending
+    {
+        Asked asked;
         Answer answer;
         QTimer *deadline = nullptr;
     };
     std::map<int, Pending> m_pending;
     QHash<QString, Document> m_documents;
-    // Background checks of documents: their answers are not waited for.
-    QSet<int> m_background;
+    // Background checks of documents: their answers are kept, not waited for.
+    QHash<int, Asked> m_background;
+    // Changes told to the server so far. A document's findings hold while it is the same
+    // as when they were asked for: the server would find the same again.
+    quint64 m_changes = 0;
     // Messages in the order they were given; one whose body is still being encoded holds
     // back those after it.
     struct Outgoing

@@ -4,6 +4,7 @@
 #include "runtestkit.h"
 #include "support/testenv.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QStandardPaths>
 #include <QtTest>
@@ -108,7 +109,69 @@ private slots:
         QCOMPARE(starts(), 4);
     }
 
+    // The findings of a tab's text, once the server has given them, answer the Runs of
+    // that text at once while nothing they depend on has changed; otherwise the server is
+    // asked (here it answers nothing any more).
+    void findingsOfATextAreAskedOnce_data()
+    {
+        QTest::addColumn<QString>("since");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("the saved text differs") << "saved" << true;
+        QTest::newRow("another tab told") << "tab" << true;
+        QTest::newRow("another tab closed") << "closed" << true;
+        QTest::newRow("a module of the folder changed") << "module" << true;
+    }
+    void findingsOfATextAreAskedOnce()
+    {
+        QFETCH(QString, since);
+        QFETCH(bool, asked);
+        const QString module = m_work.filePath("modul.py");
+        const QString other = m_work.filePath("diger.py");
+        QFile moduleFile(module);
+        QVERIFY(moduleFile.open(QIODevice::WriteOnly));
+        moduleFile.write("y = 1\n");
+        moduleFile.close();
+        m_warm->openDocument(other, "z = 1\n");
+        m_warm->openDocument(m_file, "x = 1\n");
+        QCOMPARE(warmCheck("x = 1\n"), QByteArray("sunucu"));
+        setMode("silent");
+        QByteArray saved = "x = 1\n";
+        if (since == "saved")
+            saved = "x = 2\n";
+        else if (since == "tab")
+            m_warm->openDocument(other, "z = 2\n");
+        else if (since == "closed")
+            m_warm->closeDocument(other);
+        else if (since == "module")
+            QVERIFY(setModified(module, QDateTime::currentDateTime().addSecs(5)));
+        QCOMPARE(warmCheck(saved), asked ? QByteArray() : QByteArray("sunucu"));
+    }
+
 private:
+    // The warm checker's answer to a Run's check of the file with `text`: the message of its
+    // one finding, empty for no answer.
+    QByteArray warmCheck(const QByteArray &text)
+    {
+        std::optional<QByteArray> report;
+        bool done = false;
+        m_warm->check(m_file, text, 500, [&](std::optional<QByteArray> r) {
+            report = r;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            qWarning("the check did not answer");
+        if (!report)
+            return QByteArray();
+        const int at = report->indexOf("\"message\":\"");
+        return at < 0 ? QByteArray("?") : report->mid(at + 11).split('"').front();
+    }
+    static bool setModified(const QString &path, const QDateTime &time)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadWrite)
+               && f.setFileTime(time, QFileDevice::FileModificationTime);
+    }
     struct Check
     {
         bool failed = true;
