@@ -12,6 +12,10 @@
 //               F12 follows at once
 //   huge        a 100,000-line program that dies, its first Run in that window
 //
+// Then the window's own CPU while the learner does nothing, ms per second over 2 s: after
+// a Run whose program died (its poll has ended) as the baseline, and after a Run whose
+// program ended without an error, its terminal closed.
+//
 // Beside each: F12 to the type check's findings handled ("check"), and how many Runs
 // showed the run's error before the findings had come ("late"). Every round is measured
 // twice, interleaved: with the tabs' documents told to the checker ("told", as the window
@@ -39,6 +43,8 @@
 #include <map>
 #include <memory>
 #include <string>
+
+#include <sys/resource.h>
 
 using namespace kelva::runbench;
 
@@ -114,6 +120,7 @@ public:
                 startRound(round, told);
                 laterRuns(round, told);
                 huge(round, told);
+                idle(round, told);
             }
         print();
     }
@@ -184,7 +191,8 @@ private:
                 15000);
         closeTerminal(m_mark);
         if (!shown || !died) {
-            std::printf("  a run showed no explanation\n");
+            std::printf("  a run showed no explanation (%d rows in the error list)\n",
+                        table->rowCount());
             return false;
         }
         figure.death.ms.push_back((watch.paintedAt - died) / 1e6);
@@ -251,6 +259,51 @@ private:
         m_lines = saved;
     }
 
+    // The process's CPU in ms per second while the event loop runs for `ms`.
+    static double cpuWhileIdle(int ms)
+    {
+        const auto used = [] {
+            rusage r{};
+            getrusage(RUSAGE_SELF, &r);
+            return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3
+                   + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+        };
+        const double before = used();
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        return (used() - before) * 1000.0 / ms;
+    }
+
+    static void settle(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    void idle(int round, bool told)
+    {
+        kelva::mainwindow::MainWindow &window = *m_window[told];
+        settle(1000);
+        m_idle[told].first.ms.push_back(cpuWhileIdle(2000));
+        const QString file =
+            m_work.filePath(QStringLiteral("temiz_%1_%2.py").arg(round).arg(told ? "t" : "u"));
+        writeFile(file, firstLines(m_mark) + "print('bitti')\n");
+        window.openFile(file);
+        settle(500);
+        if (QApplication::activeWindow() == &window)
+            QTest::keyClick(&window, Qt::Key_F12);
+        else
+            kelva::test::namedChild<kelva::mainwindow::HoverButton>(window, "btnRun")->click();
+        awaitMark(m_mark);
+        // The program ends at once; its check is over well within this.
+        settle(3000);
+        closeTerminal(m_mark);
+        settle(500);
+        m_idle[told].second.ms.push_back(cpuWhileIdle(2000));
+    }
+
     Figure &figure(const std::string &name, bool told)
     {
         if (std::find(m_order.begin(), m_order.end(), name) == m_order.end())
@@ -278,6 +331,14 @@ private:
             untold.check.print(checkBase, "untold");
             told.check.print(checkBase, "untold");
         }
+        std::printf("idle (CPU ms per second; baseline: after a Run whose program died)\n");
+        for (const bool told : {false, true}) {
+            auto &[died, clean] = m_idle[told];
+            died.name = told ? "died-t" : "died-u";
+            clean.name = told ? "clean-t" : "clean-u";
+            died.print(died.median(), "died");
+            clean.print(died.median(), "died");
+        }
     }
 
     int m_rounds;
@@ -288,6 +349,7 @@ private:
     BoxCloser m_boxes;
     std::map<bool, std::unique_ptr<kelva::mainwindow::MainWindow>> m_window;
     std::map<std::pair<std::string, bool>, Figure> m_figures;
+    std::map<bool, std::pair<Series, Series>> m_idle;
     std::vector<std::string> m_order;
 };
 

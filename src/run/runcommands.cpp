@@ -305,10 +305,6 @@ void RunCommands::startPoll()
     m_lastStamp.reset();
     m_shapeSeen.reset();
     m_buttonsCleared = false;
-    m_timer = new QTimer(this);
-    m_timer->setInterval(kPollIntervalMs);
-    connect(m_timer, &QTimer::timeout, this, &RunCommands::pollTick);
-    m_timer->start();
     // The folder's changes (the end marker above all) are seen at once, between ticks.
     if (!m_watcher) {
         m_watcher = new QFileSystemWatcher(this);
@@ -320,6 +316,13 @@ void RunCommands::startPoll()
     const QString folder = QFileInfo(runErrorFile).absolutePath();
     if (!runErrorFile.isEmpty() && !m_watcher->directories().contains(folder))
         m_watcher->addPath(folder);
+    // A run whose end is marked in a watched folder is taken when the marker comes: the
+    // timer only stands in for a change the watcher might miss.
+    const bool watched = m_watcher->directories().contains(folder);
+    m_timer = new QTimer(this);
+    m_timer->setInterval(m_marksEnd && watched ? kWatchedPollIntervalMs : kPollIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &RunCommands::pollTick);
+    m_timer->start();
 }
 
 void RunCommands::pollTick()
@@ -416,6 +419,8 @@ void RunCommands::showMessage(QsciScintilla *textpad, const QString &directory)
             return;
     }
     const std::optional<QString> file = m_host.editorFileName(textpad);
+    // Seen before the file is taken, which removes the marker.
+    const bool ended = m_marksEnd && runEndMarked(directory);
     if (const std::optional<QString> error = takeErrorText(directory))
         consume(*error, textpad, file);
     if (!styntaxError)
@@ -430,6 +435,11 @@ void RunCommands::showMessage(QsciScintilla *textpad, const QString &directory)
         chatbotErrorButtonsClear();
         m_buttonsCleared = true;
     }
+    // A run marked as ended without an error has nothing more to give: nothing is polled
+    // while the learner does nothing, and the error of a later run (of another window) is
+    // left to that run. Findings still to come are handed on when the check ends.
+    if (ended && !checking())
+        stopPoll();
 }
 
 void RunCommands::consume(const QString &text, QsciScintilla *textpad,

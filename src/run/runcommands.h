@@ -94,6 +94,9 @@ public:
     // How often the poll looks, and how long a file without the end marker must stay
     // unchanged before it is taken (the program writes its traceback line by line).
     static constexpr int kPollIntervalMs = 25;
+    // The same for a template that marks the run's end, in a folder whose changes are
+    // watched: the marker is seen as it comes, and the poll only stands in for a miss.
+    static constexpr int kWatchedPollIntervalMs = 250;
     // How long a finished traceback waits for the type check's findings; after it, the
     // run's error is shown alone and the findings join it when they come. With the poll's
     // own delay and the paint, the learner reads it well within a tenth of a second.

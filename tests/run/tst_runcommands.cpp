@@ -562,6 +562,37 @@ private slots:
         QVERIFY(!marker.exists());
     }
 
+    // A run marked as ended without an error has nothing more to give: its poll ends, so
+    // nothing ticks while the learner does nothing, and an error file that comes later
+    // (another window's Run) is left to the Run it belongs to.
+    void aCleanEndEndsThePoll_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("no output") << "pass\n";
+        QTest::newRow("a warning only") << "import warnings\nwarnings.warn('dikkat')\n";
+        QTest::newRow("interrupted") << "raise KeyboardInterrupt\n";
+    }
+    void aCleanEndEndsThePoll()
+    {
+        QFETCH(QString, source);
+        setTemplate(kMarkedTemplate);
+        program("prog.py", source);
+        m_commands->run();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_commands->polling(), 10000);
+        QVERIFY(!m_commands->checking());
+        QFile later(m_commands->runErrorFile);
+        QVERIFY(later.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        later.write("Traceback (most recent call last):\n  File \"b.py\", line 1, in <module>\n"
+                    "ZeroDivisionError: division by zero\n");
+        later.close();
+        QFile marker(m_runDir->filePath("hata.bitti"));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        QTest::qWait(4 * RunCommands::kStableMs); // a pause: nothing is taken
+        QCOMPARE(m_console->tableWidget->rowCount(), 0);
+        QVERIFY(later.exists());
+    }
+
     // Of a flood of error output only the tail is read, so the memory stays small.
     void aFloodOfOutputKeepsTheTail()
     {
