@@ -48,7 +48,10 @@ void PushButton::showImage(const char *name)
 
 ErrorConsole::ErrorConsole(const QFont &font, QWidget *parent)
     : QWidget(parent),
-      m_programDir(programFolder())
+      m_programDir(programFolder()),
+      m_errorIcon(m_programDir + QStringLiteral("/images/error.png")),
+      m_warningIcon(m_programDir + QStringLiteral("/images/warning.png")),
+      m_otherIcon(m_programDir + QStringLiteral("/images/close-hover.png"))
 {
     createTable(font);
 }
@@ -158,9 +161,6 @@ void ErrorConsole::add(const DiagnosticListPtr &message, QsciScintilla *textPad,
     clear();
     tableWidget->setRowCount(static_cast<int>(list->size()));
 
-    const QIcon errorIcon(m_programDir + QStringLiteral("/images/error.png"));
-    const QIcon warningIcon(m_programDir + QStringLiteral("/images/warning.png"));
-    const QIcon otherIcon(m_programDir + QStringLiteral("/images/close-hover.png"));
     auto put = [this](int row, int column, QTableWidgetItem *item) {
         if (row < tableWidget->rowCount())
             tableWidget->setItem(row, column, item);
@@ -172,11 +172,11 @@ void ErrorConsole::add(const DiagnosticListPtr &message, QsciScintilla *textPad,
         Diagnostic &record = (*list)[i];
         auto *icon = new QTableWidgetItem;
         if (record.severity == Severity::Error || record.severity == Severity::RuntimeError)
-            icon->setIcon(errorIcon);
+            icon->setIcon(m_errorIcon);
         else if (record.severity == Severity::Warning)
-            icon->setIcon(warningIcon);
+            icon->setIcon(m_warningIcon);
         else
-            icon->setIcon(otherIcon);
+            icon->setIcon(m_otherIcon);
         put(i, 0, icon);
         put(i, 2, new QTableWidgetItem(fileCellText(record.file)));
         put(i, 3, new QTableWidgetItem(QString::number(record.range.start.line + 1)));

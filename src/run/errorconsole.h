@@ -5,6 +5,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QFont>
+#include <QIcon>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -97,6 +98,10 @@ private:
     ListRewriter m_listRewriter;
     TonePlayer *m_tone = nullptr;
     QString m_programDir;
+    // A row's icon by its severity, read once: reading them costs a few milliseconds.
+    QIcon m_errorIcon;
+    QIcon m_warningIcon;
+    QIcon m_otherIcon;
 };
 
 // Indicator 1 of the editor: the console's mark of a clicked diagnostic.
