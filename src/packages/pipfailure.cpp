@@ -34,6 +34,10 @@ PipFailure readPipFailure(const QString &output)
     else if (core::holdsAny(output, {"Permission denied", "PermissionError", "[Errno 13]",
                                      "Read-only file system", "[Errno 30]"}))
         failure.kind = PipFailure::NoPermission;
+    // pip fetches what a source package's build needs in a run of its own; what that run
+    // misses is not the package the learner asked for, which pip has found.
+    else if (output.contains(QLatin1String("to install build dependencies did not run successfully")))
+        failure.kind = PipFailure::NoBuildTools;
     else if (core::holdsAny(output,
                             {"(from versions: none)", "404 Client Error", "Not Found for url"}))
         failure.kind = PipFailure::NoSuchPackage;
@@ -64,6 +68,10 @@ QString PipFailure::sentence() const
         return QStringLiteral("Python'un paket klasörüne yazma izniniz yok. Ayarlar penceresinden "
                               "başka bir Python yorumlayıcısı seçin ya da sistem yöneticinize "
                               "başvurun.");
+    case NoBuildTools:
+        return QStringLiteral("Paket bulundu, ancak kurulması için gereken yardımcı paketler paket "
+                              "dizininden alınamadı. Paket dizinini yöneten kişiye ya da "
+                              "öğretmeninize başvurun.");
     case Other: break;
     }
     return QStringLiteral("pip işlemi bir hatayla sonlandı.");

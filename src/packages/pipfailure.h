@@ -14,6 +14,7 @@ struct PipFailure
         NoSuchVersion, // the package exists, the release asked for does not (or not for this Python)
         NoConnection,  // the index could not be reached
         NoPermission,  // pip may not write where the interpreter keeps its packages
+        NoBuildTools,  // the package was found, the tools its build needs were not
         Other,         // none of the above: pip's own last line tells
     };
     Kind kind = Other;

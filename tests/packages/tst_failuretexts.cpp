@@ -55,6 +55,19 @@ const char *const Unknown =
     "successfully.\n\nnote: This error originates from a subprocess, and is likely not a "
     "problem with pip.\n";
 
+// pip found the package but could not fetch the tools its build needs (an index that holds
+// the package's source but not setuptools): the missing "versions" are the build's, not the
+// package's.
+const char *const NoBuildTools =
+    "Collecting appJar==0.94.0\n  Downloading http://127.0.0.1:8/packages/appJar-0.94.0.tar.gz "
+    "(331 bytes)\n  Installing build dependencies: started\n  Installing build dependencies: "
+    "finished with status 'error'\n  error: subprocess-exited-with-error\n\n  × pip subprocess "
+    "to install build dependencies did not run successfully.\n  │ exit code: 1\n  ╰─> [4 lines "
+    "of output]\n      ERROR: Could not find a version that satisfies the requirement "
+    "setuptools>=40.8.0 (from versions: none)\n      ERROR: No matching distribution found for "
+    "setuptools>=40.8.0\n      [end of output]\n\n  note: This error originates from a "
+    "subprocess, and is likely not a problem with pip.\n";
+
 const QStringList Names{"pip",    "Python", "PyPI",    "Anaconda", "conda",
                         "appJar", "Debian", "tkinter", "python3",  "tk"};
 
@@ -164,6 +177,8 @@ void TestFailureTexts::reasonsReadFromPip_data()
     QTest::newRow("no permission")
         << NoPermission << int(PipFailure::NoPermission) << "permissions.";
     QTest::newRow("unknown") << Unknown << int(PipFailure::Other) << "problem with pip.";
+    QTest::newRow("build tools missing")
+        << NoBuildTools << int(PipFailure::NoBuildTools) << "problem with pip.";
     QTest::newRow("nothing written") << "\n  \n" << int(PipFailure::Other) << "";
 }
 
@@ -206,6 +221,9 @@ void TestFailureTexts::packageManagerRuns_data()
     QTest::newRow("install, unknown")
         << "install"
         << "3.1" << QByteArray(Unknown) << 1 << "pip işlemi bir hatayla sonlandı.";
+    QTest::newRow("install, build tools missing")
+        << "install"
+        << "3.1" << QByteArray(NoBuildTools) << 1 << "kurulması için gereken yardımcı paketler";
     QTest::newRow("install, silent code 2")
         << "install"
         << "3.1" << QByteArray() << 2 << "pip işlemi bir hatayla sonlandı.";
@@ -340,6 +358,8 @@ void TestFailureTexts::appJarInstaller_data()
     QTest::newRow("offline pip") << "good" << NoConnection << 1 << 0 << "bağlanılamadı";
     QTest::newRow("no permission") << "good" << NoPermission << 1 << 0 << "yazma izniniz yok";
     QTest::newRow("unknown") << "good" << Unknown << 1 << 0 << "bir hatayla sonlandı";
+    QTest::newRow("build tools missing")
+        << "good" << NoBuildTools << 1 << 0 << "yardımcı paketler";
     QTest::newRow("silent exit 2") << "good"
                                    << "" << 2 << 0 << "bir hatayla sonlandı";
     QTest::newRow("no interpreter") << "good"
