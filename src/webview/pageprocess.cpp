@@ -370,10 +370,12 @@ void Holder::resizeEvent(QResizeEvent *event)
 
 // Passed on, and left to the windows around the view as well: a key the page does not
 // use (Escape in a dialog) does there what it does beside a page shown in this process.
+// Tab is the page's alone: it moves within the page, not to the window's next widget.
 void Holder::pass(QKeyEvent *event)
 {
     m_engine->key(event);
-    event->ignore();
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    event->setAccepted(tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
 }
 
 Host *Host::current()

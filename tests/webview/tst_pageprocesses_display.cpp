@@ -3,21 +3,34 @@
 // and a view made after that shows its page again. A page shown by the page process does
 // what it does when this process shows it, and the engine never loads here.
 
+#include "support/painted.h"
 #include "webview/webview.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <map>
 #include <memory>
 #include <vector>
 
 #include <unistd.h>
+
+#ifdef KELVA_HAVE_XTEST
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+// Names Xlib takes as macros that are Qt's too.
+#undef KeyPress
+#undef KeyRelease
+#endif
 
 using kelva::webview::WebView;
 
@@ -64,13 +77,20 @@ bool engineLoadedHere()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt5WebEngineCore");
 }
 
+// The page in a view of its own window, or of `window`'s layout when one is given.
 std::unique_ptr<WebView> shownPage(const QString &text, Placement placement,
-                                   const QString &more = QString())
+                                   const QString &more = QString(), QWidget *window = nullptr)
 {
-    auto view = std::make_unique<WebView>(nullptr, placement);
+    auto view = std::make_unique<WebView>(window, placement);
     QSignalSpy loaded(view.get(), &WebView::loadFinished);
-    view->resize(400, 300);
-    view->show();
+    if (window) {
+        window->layout()->addWidget(view.get());
+        window->resize(400, 300);
+        window->show();
+    } else {
+        view->resize(400, 300);
+        view->show();
+    }
     view->setHtml(QStringLiteral("<html><head><title>Başlık</title></head><body>"
                                  "<p id='t'>%1</p>%2</body></html>")
                       .arg(text, more));
@@ -105,15 +125,20 @@ private slots:
     // First, while nothing of the engine is in this process.
     void aPageInThePageProcess()
     {
-        std::unique_ptr<WebView> view = shownPage(QStringLiteral("Merhaba"), Placement::PageProcess,
-                                                  QStringLiteral("<input id='i'>"));
+        QWidget window;
+        new QVBoxLayout(&window);
+        auto *line = new QLineEdit(&window);
+        window.layout()->addWidget(line);
+        std::unique_ptr<WebView> view =
+            shownPage(QStringLiteral("Merhaba"), Placement::PageProcess,
+                      QStringLiteral("<input id='i'><input id='j'>"), &window);
         QVERIFY(view);
         QVERIFY(view->hasEngine());
         QCOMPARE(pageText(*view), QStringLiteral("Merhaba"));
         QTRY_COMPARE(view->title(), QStringLiteral("Başlık"));
 
         // Keys pressed in the view reach the page.
-        view->activateWindow();
+        window.activateWindow();
         view->setFocus();
         QTRY_COMPARE(js(*view, QStringLiteral("document.getElementById('i').focus(); "
                                               "document.activeElement.id"))
@@ -126,6 +151,11 @@ private slots:
         }
         QTRY_COMPARE(js(*view, QStringLiteral("document.getElementById('i').value")).toString(),
                      QStringLiteral("ağ"));
+        // Tab moves within the page, and the window's next widget does not take the focus.
+        QTest::keyClick(view->focusProxy(), Qt::Key_Tab);
+        QTRY_COMPARE(js(*view, QStringLiteral("document.activeElement.id")).toString(),
+                     QStringLiteral("j"));
+        QVERIFY(!line->hasFocus());
 
         // The zoom reaches the page; a factor outside the engine's range is ignored.
         view->setZoomFactor(1.5);
@@ -145,6 +175,51 @@ private slots:
 
         view.reset();
         QVERIFY(!engineLoadedHere());
+    }
+
+    // The X server hands a key to the window under the pointer, which over a page is the
+    // page process's. The key still belongs to the window: its shortcuts take it, and the
+    // page gets it through the view.
+    void keysWithThePointerOverThePage()
+    {
+#ifdef KELVA_HAVE_XTEST
+        QWidget window;
+        new QVBoxLayout(&window);
+        int saved = 0;
+        QShortcut save(QKeySequence(QStringLiteral("Ctrl+S")), &window);
+        connect(&save, &QShortcut::activated, [&] { ++saved; });
+        std::unique_ptr<WebView> view = shownPage(QStringLiteral("Merhaba"), Placement::PageProcess,
+                                                  QStringLiteral("<input id='i'>"), &window);
+        QVERIFY(view);
+        window.activateWindow();
+        view->setFocus();
+        QTRY_VERIFY(window.isActiveWindow());
+        QTRY_COMPARE(js(*view, QStringLiteral("document.getElementById('i').focus(); "
+                                              "document.activeElement.id"))
+                         .toString(),
+                     QStringLiteral("i"));
+        QVERIFY(kelva::test::showsContent(view.get()));
+
+        Display *display = XOpenDisplay(nullptr);
+        QVERIFY(display);
+        const QPoint over = view->mapToGlobal(view->rect().center());
+        XTestFakeMotionEvent(display, -1, over.x(), over.y(), CurrentTime);
+        const auto press = [display](std::initializer_list<KeySym> keys) {
+            for (const KeySym key : keys)
+                XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
+            for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+                XTestFakeKeyEvent(display, XKeysymToKeycode(display, *key), False, CurrentTime);
+            XFlush(display);
+        };
+        press({XK_Control_L, XK_s});
+        press({XK_a});
+        QTRY_COMPARE(saved, 1);
+        QTRY_COMPARE(js(*view, QStringLiteral("document.getElementById('i').value")).toString(),
+                     QStringLiteral("a"));
+        XCloseDisplay(display);
+#else
+        QSKIP("built without the X test extension");
+#endif
     }
 
     void theEngineProcessesEndWithTheLastView_data()

@@ -5,6 +5,7 @@
 #include "webview/enginemodule.h"
 #include "webview/pagewire.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPrinter>
@@ -16,6 +17,8 @@
 
 #include <map>
 #include <memory>
+
+#include <xcb/xcb.h>
 
 #include <unistd.h>
 
@@ -35,21 +38,48 @@ struct Hosted
     QWindow *parent = nullptr; // the window's view, as a foreign window
 };
 
-class Pages : public QObject
+class Pages : public QObject, public QAbstractNativeEventFilter
 {
 public:
     explicit Pages(int out)
         : m_out(out),
-          m_input(0, QSocketNotifier::Read)
+          m_input(0, QSocketNotifier::Read),
+          m_x(xcb_connect(nullptr, nullptr))
     {
         connect(&m_input, &QSocketNotifier::activated, this, &Pages::read);
         qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
     }
 
     ~Pages() override
     {
         for (auto &[id, hosted] : m_views)
             drop(hosted);
+        xcb_disconnect(m_x);
+    }
+
+    // The X server hands a key to the page's window when the pointer is over it, whichever
+    // window has the keyboard. Keys belong to the window's process (its shortcuts, Escape in
+    // a dialog, the view that passes them on), so they are handed to the view's window there.
+    bool nativeEventFilter(const QByteArray &type, void *message, long *) override
+    {
+        if (type != "xcb_generic_event_t" || xcb_connection_has_error(m_x))
+            return false;
+        auto *event = static_cast<xcb_generic_event_t *>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
+            return false;
+        xcb_key_press_event_t key = *reinterpret_cast<xcb_key_press_event_t *>(event);
+        const auto parent = m_parents.find(key.event);
+        if (parent == m_parents.end())
+            return false;
+        key.response_type = kind;
+        key.event = parent->second;
+        key.child = XCB_NONE;
+        xcb_send_event(m_x, false, key.event, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<const char *>(&key));
+        xcb_flush(m_x);
+        return true;
     }
 
 protected:
@@ -148,6 +178,7 @@ private:
         hosted.view->move(0, 0);
         hosted.view->show();
         delete was;
+        m_parents[xcb_window_t(hosted.view->winId())] = xcb_window_t(parent);
         send(Message(Kind::Embedded, id) << quint64(hosted.view->winId()));
     }
 
@@ -185,6 +216,8 @@ private:
     QSocketNotifier m_input;
     QByteArray m_in;
     std::map<quint32, Hosted> m_views;
+    xcb_connection_t *m_x;
+    std::map<xcb_window_t, xcb_window_t> m_parents; // page's window → the view's
 };
 
 void Pages::handle(Reader &r)
@@ -243,6 +276,7 @@ void Pages::handle(Reader &r)
         break;
     case Kind::Key: key(view, r); break;
     case Kind::Delete:
+        m_parents.erase(xcb_window_t(view->internalWinId()));
         drop(hosted);
         m_views.erase(found);
         break;
