@@ -1,8 +1,10 @@
 // The warm type checker's memory and speed: the resident memory of its runtime once it
 // has checked a learner's file, and how long a check of that file takes once warm, with
 // the runtime's options (and then also the environment variables) the program gives it
-// beside the runtime's own defaults, started in turn in the same run. Needs node and the
-// pinned checker laid out in the build tree.
+// beside the runtime's own defaults, with all of them but --optimize-for-size, and with
+// all of them but the checker package as npm ships it in place of the one the build lays
+// out, started in turn in the same run. Needs node, the pinned checker laid out in the
+// build tree and node_modules.
 //
 //   ./bench_run_checkermemory [rounds] [lines]     (default: 5 rounds, 300 lines)
 //
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -102,13 +105,26 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the type checker is not laid out in the build tree\n");
         return 1;
     }
-    kelva::test::ProgramFolder folder(false);
-    for (const char *name : {"pyright-linux", "pyrightconfig.json"})
-        QFile::copy(bin + "/" + name, folder.file(QString("Bin/") + name));
-    QFile::link(bin + "/pyright", folder.file("Bin/pyright"));
-    QFile::link(bin + "/pyright/dist/typeshed-fallback", folder.file("Bin/typeshed-fallback"));
-    QString dir = folder.path();
-    dir.chop(1);
+    const QString shipped = QStringLiteral(KELVA_SOURCE_DIR "/node_modules/pyright");
+    if (!QFile::exists(shipped + "/package.json")) {
+        std::fprintf(stderr, "no node_modules/pyright (run scripts/bootstrap)\n");
+        return 1;
+    }
+    // A program folder with the given checker package in its Bin.
+    std::vector<std::unique_ptr<kelva::test::ProgramFolder>> folders;
+    const auto folderWith = [&](const QString &package) {
+        folders.push_back(std::make_unique<kelva::test::ProgramFolder>(false));
+        kelva::test::ProgramFolder &folder = *folders.back();
+        for (const char *name : {"pyright-linux", "pyrightconfig.json"})
+            QFile::copy(bin + "/" + name, folder.file(QString("Bin/") + name));
+        QFile::link(package, folder.file("Bin/pyright"));
+        QFile::link(package + "/dist/typeshed-fallback", folder.file("Bin/typeshed-fallback"));
+        QString dir = folder.path();
+        dir.chop(1);
+        return dir;
+    };
+    const QString laidOut = folderWith(bin + "/pyright");
+    const QString asShipped = folderWith(shipped);
     QTemporaryDir work;
     const QString file = work.filePath("program.py");
     const QByteArray text = program(lines);
@@ -116,25 +132,31 @@ int main(int argc, char **argv)
     f.open(QIODevice::WriteOnly);
     f.write(text);
     f.close();
-    const CheckerConfigSwap swap(work.path(), folder.file("Bin/pyrightconfig.json"));
+    const CheckerConfigSwap swap(work.path(), folders.front()->file("Bin/pyrightconfig.json"));
+
+    // What compiling the server's code for size costs a check that does real work.
+    QStringList withoutSizeOption = WarmChecker::defaultNodeOptions();
+    withoutSizeOption.removeAll(QStringLiteral("--optimize-for-size"));
 
     struct Variant
     {
         const char *name;
+        QString dir;
         QStringList options;
         QStringList variables;
         std::vector<double> mib, firstMs, warmMs;
-    } variants[] = {{"runtime defaults", {}, {}, {}, {}, {}},
-                    {"the program's options", WarmChecker::defaultNodeOptions(), {}, {}, {}, {}},
-                    {"options and variables",
-                     WarmChecker::defaultNodeOptions(),
-                     WarmChecker::defaultNodeVariables(),
-                     {},
-                     {},
-                     {}}};
+    } variants[] = {{"runtime defaults", laidOut, {}, {}, {}, {}, {}},
+                    {"the program's options", laidOut, WarmChecker::defaultNodeOptions(), {}, {},
+                     {}, {}},
+                    {"options and variables", laidOut, WarmChecker::defaultNodeOptions(),
+                     WarmChecker::defaultNodeVariables(), {}, {}, {}},
+                    {"all but optimize-for-size", laidOut, withoutSizeOption,
+                     WarmChecker::defaultNodeVariables(), {}, {}, {}},
+                    {"all, package as shipped", asShipped, WarmChecker::defaultNodeOptions(),
+                     WarmChecker::defaultNodeVariables(), {}, {}, {}}};
     for (int round = 0; round < rounds; ++round) {
         for (Variant &v : variants) {
-            WarmChecker warm(dir);
+            WarmChecker warm(v.dir);
             warm.nodeOptions = v.options;
             warm.nodeVariables = v.variables;
             warm.start();
