@@ -34,6 +34,8 @@ PipFailure readPipFailure(const QString &output)
     else if (core::holdsAny(output, {"Permission denied", "PermissionError", "[Errno 13]",
                                      "Read-only file system", "[Errno 30]"}))
         failure.kind = PipFailure::NoPermission;
+    else if (removalLeftPackage(output))
+        failure.kind = PipFailure::OutsideEnvironment;
     // pip fetches what a source package's build needs in a run of its own; what that run
     // misses is not the package the learner asked for, which pip has found.
     else if (output.contains(QLatin1String("to install build dependencies did not run successfully")))
@@ -45,6 +47,11 @@ PipFailure readPipFailure(const QString &output)
                                      "Could not find a version that satisfies"}))
         failure.kind = PipFailure::NoSuchVersion;
     return failure;
+}
+
+bool removalLeftPackage(const QString &output)
+{
+    return core::holdsAny(output, {"outside environment", "No files were found to uninstall"});
 }
 
 QString PipFailure::sentence() const
@@ -72,6 +79,9 @@ QString PipFailure::sentence() const
         return QStringLiteral("Paket bulundu, ancak kurulması için gereken yardımcı paketler paket "
                               "dizininden alınamadı. Paket dizinini yöneten kişiye ya da "
                               "öğretmeninize başvurun.");
+    case OutsideEnvironment:
+        return QStringLiteral("Bu paket seçili Python ortamına değil, işletim sisteminin kendi "
+                              "Python paketlerine kurulu; buradan kaldırılamaz.");
     case Other: break;
     }
     return QStringLiteral("pip işlemi bir hatayla sonlandı.");

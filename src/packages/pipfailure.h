@@ -15,6 +15,8 @@ struct PipFailure
         NoConnection,  // the index could not be reached
         NoPermission,  // pip may not write where the interpreter keeps its packages
         NoBuildTools,  // the package was found, the tools its build needs were not
+        OutsideEnvironment, // a removal left a package of the system's own Python in place;
+                            // pip ends such a run with code 0
         Other,         // none of the above: pip's own last line tells
     };
     Kind kind = Other;
@@ -26,6 +28,9 @@ struct PipFailure
 };
 
 PipFailure readPipFailure(const QString &pipOutput);
+
+// Whether pip, ending a removal with code 0, left the package installed.
+bool removalLeftPackage(const QString &pipOutput);
 
 // The last non-empty line of a text, trimmed.
 QString lastNonEmptyLine(const QString &text);

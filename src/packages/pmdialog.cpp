@@ -776,6 +776,10 @@ void PMDialog::runPip(RunKind kind, const QString &name, const QString &version,
     });
     connect(run, &PipRun::ended, this, [this, kind, name, run](int exitCode) {
         QString told;
+        // pip ends a removal that left the package in place with code 0 all the same.
+        if (kind == RunKind::Removal && exitCode == 0 && !run->notStarted() && !run->timedOut()
+            && removalLeftPackage(QString::fromUtf8(run->output())))
+            exitCode = 1;
         if (run->notStarted()) {
             told = NoInterpreter();
         } else if (run->timedOut()) {

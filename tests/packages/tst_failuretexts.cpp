@@ -68,6 +68,14 @@ const char *const NoBuildTools =
     "setuptools>=40.8.0\n      [end of output]\n\n  note: This error originates from a "
     "subprocess, and is likely not a problem with pip.\n";
 
+// A package of the system's own Python seen through Kelva's environment: pip leaves it
+// where it is and still ends with code 0.
+const char *const OutsideEnvironment =
+    "Found existing installation: demo 1.0\n"
+    "Not uninstalling demo at /usr/lib/python3/dist-packages, outside environment "
+    "/home/ogrenci/.local/share/kelva/python\n"
+    "Can't uninstall 'demo'. No files were found to uninstall.\n";
+
 const QStringList Names{"pip",    "Python", "PyPI",    "Anaconda", "conda",
                         "appJar", "Debian", "tkinter", "python3",  "tk"};
 
@@ -179,6 +187,8 @@ void TestFailureTexts::reasonsReadFromPip_data()
     QTest::newRow("unknown") << Unknown << int(PipFailure::Other) << "problem with pip.";
     QTest::newRow("build tools missing")
         << NoBuildTools << int(PipFailure::NoBuildTools) << "problem with pip.";
+    QTest::newRow("outside the environment")
+        << OutsideEnvironment << int(PipFailure::OutsideEnvironment) << "found to uninstall.";
     QTest::newRow("nothing written") << "\n  \n" << int(PipFailure::Other) << "";
 }
 
@@ -246,6 +256,9 @@ void TestFailureTexts::packageManagerRuns_data()
         << "" << QByteArray(NoPermission) << 1 << "yazma izniniz yok";
     QTest::newRow("removal, unknown") << "remove"
                                       << "" << QByteArray(Unknown) << 1 << "bir hatayla sonlandı";
+    QTest::newRow("removal, outside the environment, code 0")
+        << "remove"
+        << "" << QByteArray(OutsideEnvironment) << 0 << "buradan kaldırılamaz";
 }
 
 void TestFailureTexts::packageManagerRuns()
