@@ -13,8 +13,9 @@ caches and is not counted). Measured:
     The clock reads that part of the screen and looks for error-red pixels that were not
     red before the key (a Run first empties the list or the shell: what is red after that
     is new). Kinds: the first Run 0.5 s after the window showed the program, the second
-    Run of that file and the tenth ("warm"); between two Runs the window settles and
-    Kelva's terminal window, which stays open after the program, is closed.
+    Run of that file and the tenth ("warm"), the file unchanged; between two Runs the
+    window settles and Kelva's terminal window, which stays open after the program, is
+    closed.
   - the whole tree through a session: the resident memory of the editor's process and all
     its descendants (Kelva: the window and the type checker; Thonny: the window and its
     Python back end) 3 s after the window showed the program, 3 s after one Run and 3 s
@@ -293,8 +294,11 @@ def peers(kelva):
                         env=lambda home: {"THONNY_USER_DIR": os.path.join(home, "thonny-user")}))
     else:
         print("thonny: not installed, left out")
+    # Not driven: neither could be tried where this bench was written. IDLE's Run writes
+    # below the earlier Runs' tracebacks in its shell window, so the clock would need the
+    # rows the new one takes rather than a piece of the screen the Run empties.
     for label, binary in (("idle", "idle-python3.11"), ("mu", "mu-editor")):
-        print(f"{label}: left out ({binary} {'has no driver here' if shutil.which(binary) else 'not installed'})")
+        print(f"{label}: left out ({binary} {'not driven by this bench' if shutil.which(binary) else 'not installed'})")
     return out
 
 
