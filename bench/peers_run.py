@@ -12,7 +12,9 @@ caches and is not counted). Measured:
     red mark of the row that holds the Turkish text), Thonny's shell (the red traceback).
     The clock reads that part of the screen and looks for error-red pixels that were not
     red before the key (a Run first empties the list or the shell: what is red after that
-    is new). Kinds: the first Run 0.5 s after the window showed the program, the second
+    is new). Two clocks end there: one started at the key, one at the program's death
+    (the time the program writes to a file just before it dies, on the same monotonic
+    clock). Kinds: the first Run 0.5 s after the window showed the program, the second
     Run of that file and the tenth ("warm"), the file unchanged; between two Runs the
     window settles and Kelva's terminal window, which stays open after the program, is
     closed.
@@ -52,9 +54,12 @@ SETTLE_S = 3.0     # before a memory reading
 RUN_WAIT_S = 30.0  # the longest a Run may take to show its error
 
 # It dies of what only running it shows: an error the type check could see (a NameError)
-# would be explained from the findings before the program has even started.
-PROGRAM = ('sayi = 5\n'
+# would be explained from the findings before the program has even started. Just before
+# it dies it writes the time (the system's monotonic clock, the bench's own) to a file.
+PROGRAM = ('import time\n'
+           'sayi = 5\n'
            'print("Sonuç:", sayi * 2)\n'
+           'open({death!r}, "w").write(repr(time.monotonic()))\n'
            'print(sayi / (sayi - 5))\n')
 
 # A pixel of the error's red: much red, little green and blue (anti-aliased text included).
@@ -144,8 +149,9 @@ def red_mask(pixels):
 
 
 def time_run(screen, grab, key):
-    """Presses the Run key; ms until red shows that was not red before, None if none came.
-    What the Run empties stops counting as before."""
+    """Presses the Run key; (when, when the red showed) as monotonic seconds, the second
+    None if no red came that was not red before. What the Run empties stops counting as
+    before."""
     last = grab()
     before = red_mask(last)
     start = time.monotonic()
@@ -157,10 +163,10 @@ def time_run(screen, grab, key):
             last = now
             mask = red_mask(now)
             if (mask & ~before).bit_count() >= NEW_RED_PIXELS:
-                return (seen - start) * 1000
+                return start, seen
             before &= mask
         time.sleep(0.0002)
-    return None
+    return start, None
 
 
 def settle(grab, quiet_s=0.5, longest_s=5.0):
@@ -226,18 +232,28 @@ class Session:
         self.grab = self.screen.area(x + int(w * left), y + int(h * top),
                                      int(w * (right - left)), int(h * (bottom - top)))
 
-    def run(self):
-        """One Run through the editor's own key; ms to the error on screen, or None."""
+    def run(self, death):
+        """One Run through the editor's own key: (ms from the key, ms from the program's
+        death) to the error on screen, each None if it did not come."""
         xdotool(self.display.name, "windowraise", self.window)
         xdotool(self.display.name, "windowfocus", "--sync", self.window)
         # The pointer outside every window, so that nothing lights up under it.
         xdotool(self.display.name, "mousemove", "0", "1079")
         if self.grab is None:
             self.watch()
-        ms = time_run(self.screen, self.grab, self.peer.key)
+        if os.path.exists(death):
+            os.remove(death)
+        pressed, shown = time_run(self.screen, self.grab, self.peer.key)
         settle(self.grab)
         self.peer.after_run(self.display.name)
-        return ms
+        if shown is None:
+            return None, None
+        try:
+            with open(death) as f:
+                died = float(f.read())
+        except (OSError, ValueError):
+            died = None
+        return (shown - pressed) * 1000, None if died is None else (shown - died) * 1000
 
     def tree_mib(self):
         return tree_rss_kib(self.proc.pid) / 1024
@@ -306,8 +322,9 @@ RUN_KINDS = ("first", "second", "warm")
 MEMORY_STAGES = ("window", "1 Run", "10 Runs")
 
 
-def time_runs(peer, program):
-    """The first, second and tenth Run of the program in an editor just started."""
+def time_runs(peer, program, death):
+    """The first, second and tenth Run of the program in an editor just started: for each
+    (ms from the key, ms from the death)."""
     session = Session(peer, program)
     try:
         if not session.window:
@@ -315,16 +332,16 @@ def time_runs(peer, program):
         time.sleep(READ_S)
         got = {}
         for number in range(1, 11):
-            ms = session.run()
+            figures = session.run(death)
             kind = {1: "first", 2: "second", 10: "warm"}.get(number)
             if kind:
-                got[kind] = ms
+                got[kind] = figures
         return got
     finally:
         session.close()
 
 
-def session_memory(peer, program):
+def session_memory(peer, program, death):
     """The tree's MiB with the program open, after one Run and after ten."""
     session = Session(peer, program)
     try:
@@ -334,13 +351,17 @@ def session_memory(peer, program):
         time.sleep(SETTLE_S)
         got["window"] = session.tree_mib()
         for number in range(1, 11):
-            session.run()
+            session.run(death)
             if number in (1, 10):
                 time.sleep(SETTLE_S)
                 got[MEMORY_STAGES[1 if number == 1 else 2]] = session.tree_mib()
         return got
     finally:
         session.close()
+
+
+def ms(value):
+    return "-" if value is None else f"{value:.0f} ms"
 
 
 def spread(values):
@@ -389,28 +410,31 @@ def main():
     kelva = os.path.join(copy_dir, "kelva", os.path.basename(kelva))
     program_dir = tempfile.mkdtemp(prefix="peer-program-")
     program = os.path.join(program_dir, "deneme.py")
+    death = os.path.join(program_dir, "olum")
     with open(program, "w", encoding="utf-8") as f:
-        f.write(PROGRAM)
+        f.write(PROGRAM.format(death=death))
 
     editors = peers(kelva)
     labels = [p.label for p in editors]
-    runs = {label: {kind: [] for kind in RUN_KINDS} for label in labels}
+    from_key = {label: {kind: [] for kind in RUN_KINDS} for label in labels}
+    from_death = {label: {kind: [] for kind in RUN_KINDS} for label in labels}
     memory = {label: {stage: [] for stage in MEMORY_STAGES} for label in labels}
     try:
         for round_number in range(-1, options.rounds):
             counted = round_number >= 0
             for peer in editors:
                 if "run" in options.figures:
-                    got = time_runs(peer, program)
+                    got = time_runs(peer, program, death)
                     if got is None:
                         print(f"round {round_number + 1} {peer.label}: no window within {TIMEOUT_S:.0f} s")
                     elif counted:
                         for kind in RUN_KINDS:
-                            runs[peer.label][kind].append(got[kind])
+                            from_key[peer.label][kind].append(got[kind][0])
+                            from_death[peer.label][kind].append(got[kind][1])
                     print(f"round {round_number + 1} {peer.label}: " + ", ".join(
-                        f"{k} {'-' if v is None else f'{v:.0f} ms'}" for k, v in (got or {}).items()), flush=True)
+                        f"{k} {ms(v[0])} (death {ms(v[1])})" for k, v in (got or {}).items()), flush=True)
                 if "memory" in options.figures:
-                    got = session_memory(peer, program)
+                    got = session_memory(peer, program, death)
                     if got is None:
                         print(f"round {round_number + 1} {peer.label}: no window within {TIMEOUT_S:.0f} s")
                         continue
@@ -425,7 +449,8 @@ def main():
 
     print(f"\n{options.rounds} rounds (round 0 not counted)")
     if "run" in options.figures:
-        report("Run key -> the error on screen", "ms", RUN_KINDS, runs, labels)
+        report("Run key -> the error on screen", "ms", RUN_KINDS, from_key, labels)
+        report("program dies -> the error on screen", "ms", RUN_KINDS, from_death, labels)
     if "memory" in options.figures:
         report("whole tree: window -> 1 Run -> 10 Runs", "MiB", MEMORY_STAGES, memory, labels)
 
