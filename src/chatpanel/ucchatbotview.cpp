@@ -6,6 +6,7 @@
 #include "config/settings.h"
 #include "core/report.h"
 #include "run/toneplayer.h"
+#include "widgets/pictures.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -21,19 +22,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
 namespace kelva::chatpanel {
 
 namespace {
-
-QIcon resourceIcon(const QString &name)
-{
-    QIcon icon;
-    icon.addPixmap(QPixmap(QStringLiteral(":/icon/images/") + name), QIcon::Normal, QIcon::Off);
-    return icon;
-}
 
 QPushButton *iconButton(QWidget *parent, const char *objectName, const QString &image,
                         QSize iconSize)
@@ -42,7 +37,10 @@ QPushButton *iconButton(QWidget *parent, const char *objectName, const QString &
     button->setObjectName(QLatin1String(objectName));
     button->setCursor(Qt::PointingHandCursor);
     button->setText(QString());
-    button->setIcon(resourceIcon(image));
+    // Decoded no larger than twice the size it is drawn (the bin's picture is 512 pixels a
+    // side).
+    button->setIcon(widgets::pictureIcon(QStringLiteral(":/icon/images/") + image,
+                                         2 * std::max(iconSize.width(), iconSize.height())));
     button->setIconSize(iconSize);
     return button;
 }
