@@ -149,7 +149,7 @@ void MainWindow::showPackage()
 void MainWindow::showLicense()
 {
     core::guarded(core::windowGuard, "show license", [this] {
-        auto *view = new webview::WebView;
+        auto *view = new webview::WebView(nullptr, webview::WebView::Placement::PageProcess);
         view->load(QUrl::fromLocalFile(config::Configuration::getHomeDir()
                                        + m_settings.text(config::keys::licenseFolder)
                                        + QStringLiteral("license.html")));
@@ -173,7 +173,7 @@ void MainWindow::showHelp()
 void MainWindow::openHelpPage(const QUrl &page)
 {
     core::guarded(core::windowGuard, "help page", [&] {
-        auto *view = new webview::WebView;
+        auto *view = new webview::WebView(nullptr, webview::WebView::Placement::PageProcess);
         view->load(page);
         settings::GPLDialog box(this, view, m_settings);
         box.exec();
