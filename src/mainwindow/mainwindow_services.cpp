@@ -11,7 +11,9 @@
 #include "core/report.h"
 #include "core/strformat.h"
 #include "editor/codeeditor.h"
+#include "exam/examwindow.h"
 #include "mainwindow/codeview.h"
+#include "mainwindow/examlist.h"
 #include "mainwindow/runbridge.h"
 #include "mainwindow/tabwidget.h"
 #include "mainwindow/usagelog.h"
@@ -133,6 +135,11 @@ void MainWindow::showSettings()
 {
     core::guarded(core::windowGuard, "show settings", [this] {
         settings::SettingsDialog dialog(this, textPad.data(), m_settings);
+        // The running exam's log is sent with its answer: the wipe must leave it.
+        dialog.keptByWipe = [this] {
+            const exam::ExamWindow *exam = m_examList->examWindow();
+            return exam && exam->logStarted() ? QStringList{exam->examLogPath()} : QStringList{};
+        };
         dialog.setModal(false);
         dialog.exec();
         // What the dialog wrote counts at once everywhere.

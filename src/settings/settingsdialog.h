@@ -4,7 +4,9 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -68,6 +70,10 @@ class SettingsDialog : public widgets::Dialog
 public:
     // `settings`: the program's settings service; it must outlive the dialog.
     SettingsDialog(QWidget *parent, QObject *textPad, config::Settings &settings);
+
+    // Files of the data folder that "Tüm Verileri Sil" leaves in place: the log of an exam
+    // that is running, which its submission still sends. Unset: none.
+    std::function<QStringList()> keptByWipe;
 
     // The hint shown before each font chooser.
     const QString mess;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QProcess>
 #include <QRadioButton>
@@ -150,10 +151,15 @@ void SettingsDialog::yesButton()
     failureLog.close();
     QFile::remove(core::failureLogPath() + QStringLiteral(".1"));
     const QDir dir(folder);
+    QStringList kept;
+    if (keptByWipe)
+        for (const QString &path : keptByWipe())
+            kept << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QStringList entries = dir.entryList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : entries) {
-        if (!name.endsWith(QLatin1String(".json"), Qt::CaseSensitive))
+        if (!name.endsWith(QLatin1String(".json"), Qt::CaseSensitive)
+            || kept.contains(QDir::cleanPath(QFileInfo(dir.filePath(name)).absoluteFilePath())))
             continue;
         // A folder is no usage log: QFile refuses it and the wipe stops there.
         QFile entry(dir.filePath(name));

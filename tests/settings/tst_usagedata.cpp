@@ -97,6 +97,25 @@ private slots:
         QVERIFY(QFile::exists(m_folder->file("Kayitlar/baska.json")));
     }
 
+    // The log of an exam that is running lies in the same folder; its submission still
+    // sends it, so the wipe leaves it as it is.
+    void yesKeepsTheLogOfARunningExam()
+    {
+        fillDataFolder();
+        const QString examLog = log() + "/Döngüler Sınavı-2026_12_27-10_00_00.123.json";
+        m_folder->write("Log/Döngüler Sınavı-2026_12_27-10_00_00.123.json", "[\n{\"a\": 1}");
+        m_dialog->keptByWipe = [&] { return QStringList{examLog}; };
+        QString done;
+        answerBox("Evet");
+        kelva::widgets::testing::onNextModal([&](QWidget *) { answerBox("Tamam", &done); });
+        m_dialog->deleteAllLogFolder();
+        QVERIFY2(done.contains("Tüm Kullanım Verileri Silindi"), qPrintable(done));
+        QCOMPARE(m_folder->read("Log/Döngüler Sınavı-2026_12_27-10_00_00.123.json"),
+                 QByteArray("[\n{\"a\": 1}"));
+        QVERIFY(!QFile::exists(log() + "/1099511627775-2026_12_21-10_00_00.123.json"));
+        QVERIFY(!QFile::exists(log() + "/eski.json"));
+    }
+
     void yesOnEmptyFolderCreatesEmptyChatLog()
     {
         QString done;
