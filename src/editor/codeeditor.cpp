@@ -1,5 +1,6 @@
 #include "editor/codeeditor.h"
 
+#include "core/afterframe.h"
 #include "core/report.h"
 #include "editor/completionlist.h"
 #include "editor/editorhost.h"
@@ -74,6 +75,9 @@ CodeEditor::CodeEditor(EditorHost *host, QWidget *parent)
                 else if (type & SC_MOD_DELETETEXT)
                     m_partners.deleted(std::size_t(position), std::size_t(length));
             });
+    m_afterFrame = new core::AfterFrame([this] { afterFrame(); }, this);
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this,
+            [this](int added) { m_charAdded = added; });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & SC_UPDATE_SELECTION)
             m_partners.caretAt(std::size_t(SendScintilla(SCI_GETCURRENTPOS)));

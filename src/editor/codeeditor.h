@@ -16,6 +16,7 @@
 #include <QBasicTimer>
 #include <QFont>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 
 #include <memory>
@@ -24,6 +25,10 @@
 class QsciLexer;
 class QsciPrinter;
 class QStatusBar;
+
+namespace kelva::core {
+class AfterFrame;
+}
 
 namespace kelva::editor {
 
@@ -175,10 +180,11 @@ private:
     // Whether a screen is under the caret and a little to its right and below: where
     // QScintilla would open the completion list for a character typed now.
     bool caretOnAScreen();
-    // Hands `event` to QScintilla, without the completion list when it `typesText` and no
-    // screen is under the caret: QScintilla places the list on the screen under it and
-    // crashes when there is none (a window taller or wider than the screen, or moved
-    // partly off it).
+    // Hands `event` to QScintilla, without the completion list when it `typesText`: the
+    // list QScintilla would open for the typed character is opened after the key's frame,
+    // and only where a screen is under the caret (QScintilla places the list on the screen
+    // under it and crashes when there is none: a window taller or wider than the screen,
+    // or moved partly off it).
     template <class Event, class Handler>
     void typeWhereTheListCanOpen(Event *event, bool typesText, Handler handler);
     // Steps the caret over the partner put in for the opener it is in, when `event` types
@@ -201,16 +207,34 @@ private:
     class StatusFrame
     {
     public:
-        explicit StatusFrame(QStatusBar *bar);
+        // The bar's repaint is asked for after the frame, or left to the caller.
+        explicit StatusFrame(CodeEditor &editor, bool paintAfterFrame = true);
         ~StatusFrame();
         StatusFrame(const StatusFrame &) = delete;
         StatusFrame &operator=(const StatusFrame &) = delete;
 
     private:
+        CodeEditor &m_editor;
+        bool m_paintAfterFrame;
         QPointer<QStatusBar> m_bar;
         QString m_message;
         QString m_sheet;
     };
+    // What a key leaves for after its frame: the caret's position in the status bar, the
+    // bar's repaint, the completion list.
+    void afterFrame();
+    void showPositionLater();
+    // What opens the completion list QScintilla opens for the character just typed.
+    enum class ListOpener { None, StartCharacter, WordCharacter };
+    ListOpener listOpener(int added) const;
+    struct ListDue
+    {
+        long caret;
+        bool checkThreshold; // a word character: the word before the caret long enough
+    };
+    // Opens the completion list put off by the key that typed at the caret, when the caret
+    // is still there and nothing else has opened a list meanwhile.
+    void openDueList();
     void showStatus(const QString &text, int timeout);
     void setStatusStyle(const QString &sheet);
     void showWarning(const QString &text); // red bar, 3000 ms
@@ -272,9 +296,15 @@ private:
     long m_codePoints = 0; // of the text, see codePointCount
     OutlineTracker m_outline;
     TypedPartners m_partners;
-    bool m_listChosen = false; // the learner moved in the open completion list
-    QBasicTimer m_settle;      // runs from the last change until textSettled
-    QBasicTimer m_marking;     // runs while some runs wait for their keyword marks
+    bool m_listChosen = false;                // the learner moved in the open completion list
+    QBasicTimer m_settle;                     // runs from the last change until textSettled
+    QBasicTimer m_marking;                    // runs while some runs wait for their keyword marks
+    core::AfterFrame *m_afterFrame = nullptr; // runs afterFrame(); a child of the editor
+    QPointer<QStatusBar> m_statusBar;
+    QRect m_statusArea;               // of m_statusBar, to repaint after the frame
+    bool m_positionDue = false;       // the caret's position is to be shown after the frame
+    int m_charAdded = 0;              // the character QScintilla was told of during a key
+    std::optional<ListDue> m_listDue; // the completion list put off by the last key
 };
 
 // Prints the whole document in the print look and then puts the normal look back, also

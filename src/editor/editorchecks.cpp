@@ -3,12 +3,11 @@
 
 #include "editor/codeeditor.h"
 
+#include "core/afterframe.h"
 #include "core/report.h"
 #include "editor/editorhost.h"
 
 #include <QColor>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace kelva::editor {
 
@@ -28,50 +28,6 @@ const QString RedStatus = QStringLiteral(
 } // namespace
 
 namespace {
-
-// Repaints part of a status bar once the frame waiting to be drawn has been drawn: its
-// event is posted at the low priority the window's repaint is posted at, and so comes
-// after it. One per bar, a child of it.
-class LateRepaint : public QObject
-{
-public:
-    static LateRepaint &of(QStatusBar *bar)
-    {
-        // Found by its name: the class has no meta-object of its own to be found by.
-        QObject *late = bar->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly);
-        return late ? *static_cast<LateRepaint *>(late) : *new LateRepaint(bar);
-    }
-    void add(const QRect &area)
-    {
-        if (m_area.isEmpty())
-            QCoreApplication::postEvent(this, new QEvent(type()), Qt::LowEventPriority);
-        m_area |= area;
-    }
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() != type())
-            return QObject::event(event);
-        static_cast<QWidget *>(parent())->update(m_area);
-        m_area = QRect();
-        return true;
-    }
-
-private:
-    explicit LateRepaint(QStatusBar *bar)
-        : QObject(bar)
-    {
-        setObjectName(name());
-    }
-    static QString name() { return QStringLiteral("kelva-late-repaint"); }
-    static QEvent::Type type()
-    {
-        static const auto registered = QEvent::Type(QEvent::registerEventType());
-        return registered;
-    }
-    QRect m_area;
-};
 
 // Where a status bar shows its message: left of the widgets it holds.
 QRect messageArea(const QStatusBar &bar)
@@ -85,8 +41,11 @@ QRect messageArea(const QStatusBar &bar)
 
 } // namespace
 
-CodeEditor::StatusFrame::StatusFrame(QStatusBar *bar)
+CodeEditor::StatusFrame::StatusFrame(CodeEditor &editor, bool paintAfterFrame)
+    : m_editor(editor),
+      m_paintAfterFrame(paintAfterFrame)
 {
+    QStatusBar *bar = editor.m_host ? editor.m_host->editorStatusBar() : nullptr;
     if (!bar || !bar->updatesEnabled())
         return;
     m_bar = bar;
@@ -100,10 +59,29 @@ CodeEditor::StatusFrame::~StatusFrame()
     if (!m_bar)
         return;
     m_bar->setAttribute(Qt::WA_UpdatesDisabled, false);
+    QRect changed;
     if (m_bar->styleSheet() != m_sheet)
-        LateRepaint::of(m_bar).add(m_bar->rect());
+        changed = m_bar->rect();
     else if (m_bar->currentMessage() != m_message)
-        LateRepaint::of(m_bar).add(messageArea(*m_bar));
+        changed = messageArea(*m_bar);
+    if (changed.isEmpty())
+        return;
+    m_editor.m_statusBar = m_bar;
+    m_editor.m_statusArea |= changed;
+    if (m_paintAfterFrame)
+        m_editor.m_afterFrame->request();
+}
+
+void CodeEditor::afterFrame()
+{
+    if (std::exchange(m_positionDue, false) && KeySwitches::positionOn(programSettings())) {
+        const StatusFrame frame(*this, false);
+        showCursorPosition();
+    }
+    if (m_statusBar && !m_statusArea.isEmpty())
+        m_statusBar->update(m_statusArea);
+    m_statusArea = QRect();
+    openDueList();
 }
 
 void CodeEditor::showStatus(const QString &text, int timeout)

@@ -3,6 +3,7 @@
 
 #include "editor/codeeditor.h"
 
+#include "core/afterframe.h"
 #include "core/report.h"
 #include "editor/editorhost.h"
 
@@ -31,13 +32,68 @@ bool CodeEditor::caretOnAScreen()
 template <class Event, class Handler>
 void CodeEditor::typeWhereTheListCanOpen(Event *event, bool typesText, Handler handler)
 {
+    // The list QScintilla would open for a typed character is opened once the character
+    // has been drawn: making and showing it takes longer than drawing the key.
     const AutoCompletionSource source = autoCompletionSource();
-    const bool withoutList = typesText && source != AcsNone && !isListActive() && !caretOnAScreen();
-    if (withoutList)
+    const bool later = typesText && source != AcsNone && !isListActive();
+    if (later)
         setAutoCompletionSource(AcsNone);
+    m_charAdded = 0;
     handler(event);
-    if (withoutList)
-        setAutoCompletionSource(source);
+    if (!later)
+        return;
+    setAutoCompletionSource(source);
+    if (const ListOpener opener = listOpener(m_charAdded); opener != ListOpener::None) {
+        m_listDue = ListDue{SendScintilla(SCI_GETCURRENTPOS), opener == ListOpener::WordCharacter};
+        m_afterFrame->request();
+    }
+}
+
+CodeEditor::ListOpener CodeEditor::listOpener(int added) const
+{
+    // As QScintilla decides it, on the character it is told of, taken as one byte.
+    const char ch = char(added);
+    if (added == 0)
+        return ListOpener::None;
+    // A start character (one the lexer's word separators end in, as ".") opens a list of
+    // its own; a word character opens one once the word before the caret is long enough.
+    if (const QsciLexer *lex = lexer()) {
+        const QString typed(QChar::fromLatin1(ch));
+        for (const QString &separator : lex->autoCompletionWordSeparators())
+            if (separator.endsWith(typed))
+                return ListOpener::StartCharacter;
+    }
+    if (autoCompletionThreshold() >= 1 && isWordCharacter(ch))
+        return ListOpener::WordCharacter;
+    return ListOpener::None;
+}
+
+void CodeEditor::openDueList()
+{
+    if (!m_listDue)
+        return;
+    const ListDue due = *m_listDue;
+    m_listDue.reset();
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    if (caret != due.caret || caret == 0 || isListActive() || isCallTipActive() || hasSelectedText()
+        || !caretOnAScreen())
+        return;
+    if (due.checkThreshold) {
+        int word = 0;
+        for (long at = caret; at > 0 && word < autoCompletionThreshold(); --at, ++word) {
+            const long before = SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(at - 1));
+            if (!isWordCharacter(char(before)))
+                break;
+        }
+        if (word < autoCompletionThreshold())
+            return;
+    }
+    switch (autoCompletionSource()) {
+    case AcsAPIs: autoCompleteFromAPIs(); break;
+    case AcsDocument: autoCompleteFromDocument(); break;
+    case AcsAll: autoCompleteFromAll(); break;
+    default: break;
+    }
 }
 
 void CodeEditor::inputMethodEvent(QInputMethodEvent *event)
@@ -91,7 +147,7 @@ void CodeEditor::keepReturnForTheText(QKeyEvent *event)
 
 void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
-    const StatusFrame frame(m_host ? m_host->editorStatusBar() : nullptr);
+    const StatusFrame frame(*this);
     bool steppedOver = false;
     core::guarded(core::editorGuard, "key press", [&] {
         keepReturnForTheText(event);
@@ -107,8 +163,8 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
         m_partners.caretAt(std::size_t(SendScintilla(SCI_GETCURRENTPOS)));
         if (!steppedOver)
             on_k(event->text());
-        else if (!isReadOnly() && KeySwitches::current(programSettings()).statusBar)
-            showCursorPosition();
+        else if (!isReadOnly())
+            showPositionLater();
     });
 }
 
@@ -116,26 +172,29 @@ void CodeEditor::on_k(const QString &id)
 {
     if (isReadOnly())
         return;
-    const KeySwitches switches = KeySwitches::current(programSettings());
-    if (switches.autoClose && id.size() == 1) {
-        static const QString openers = QStringLiteral("('\"[{");
-        static const QString closers = QStringLiteral(")'\"]}");
-        const int which = openers.indexOf(id[0]);
+    static const QString openers = QStringLiteral("('\"[{");
+    static const QString closers = QStringLiteral(")'\"]}");
+    // The switch is read only for the keys it is about: a lookup asks the file system
+    // whether the settings changed.
+    const int which = id.size() == 1 ? openers.indexOf(id[0]) : -1;
+    if (which >= 0 && KeySwitches::autoCloseOn(programSettings())) {
         const long caret = SendScintilla(SCI_GETCURRENTPOS);
-        if (which >= 0) {
-            insert(QString(closers[which]));
-            // Only a partner that sits right after its opener is followed.
-            if (caret > 0
-                && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret - 1))
-                       == id[0].toLatin1()
-                && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret))
-                       == closers[which].toLatin1())
-                m_partners.added(std::size_t(caret - 1), std::size_t(caret),
-                                 closers[which].toLatin1());
-        }
+        insert(QString(closers[which]));
+        // Only a partner that sits right after its opener is followed.
+        if (caret > 0
+            && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret - 1))
+                   == id[0].toLatin1()
+            && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret))
+                   == closers[which].toLatin1())
+            m_partners.added(std::size_t(caret - 1), std::size_t(caret), closers[which].toLatin1());
     }
-    if (switches.statusBar)
-        showCursorPosition();
+    showPositionLater();
+}
+
+void CodeEditor::showPositionLater()
+{
+    m_positionDue = true;
+    m_afterFrame->request();
 }
 
 void CodeEditor::showCursorPosition()

@@ -47,9 +47,19 @@ EditorSettings EditorSettings::read(const Settings &settings)
 KeySwitches KeySwitches::current(const Settings &settings)
 {
     KeySwitches s;
-    s.autoClose = settings.flag(keys::autoClose);
-    s.statusBar = settings.flag(keys::statusBar);
+    s.autoClose = autoCloseOn(settings);
+    s.statusBar = positionOn(settings);
     return s;
+}
+
+bool KeySwitches::autoCloseOn(const Settings &settings)
+{
+    return settings.flag(keys::autoClose);
+}
+
+bool KeySwitches::positionOn(const Settings &settings)
+{
+    return settings.flag(keys::statusBar);
 }
 
 QString currentHelpFolder(const Settings &settings)

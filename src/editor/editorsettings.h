@@ -31,6 +31,9 @@ struct KeySwitches
     bool statusBar = true;
 
     static KeySwitches current(const config::Settings &settings);
+    // One switch each, for a key that needs only that one.
+    static bool autoCloseOn(const config::Settings &settings);
+    static bool positionOn(const config::Settings &settings);
 };
 
 // The help folder as the settings give it now (absolute, ending in "/").

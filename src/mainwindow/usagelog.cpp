@@ -2,14 +2,13 @@
 
 #include "config/configuration.h"
 #include "config/settings.h"
+#include "core/afterframe.h"
 #include "core/jsonwriter.h"
 #include "core/machineid.h"
 #include "core/report.h"
 #include "editor/codeeditor.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 
@@ -130,38 +129,6 @@ bool appendRecord(const QString &path, const std::string &record, QString *error
 
 } // namespace detail
 
-namespace {
-
-// Writes a log's waiting key records when its event comes.
-class WaitingWriter : public QObject
-{
-public:
-    explicit WaitingWriter(UsageLog &log)
-        : m_log(log)
-    {}
-    static QEvent::Type type()
-    {
-        static const auto registered = QEvent::Type(QEvent::registerEventType());
-        return registered;
-    }
-    bool posted = false;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() != type())
-            return QObject::event(event);
-        posted = false;
-        m_log.writeWaiting();
-        return true;
-    }
-
-private:
-    UsageLog &m_log;
-};
-
-} // namespace
-
 UsageLog::~UsageLog()
 {
     writeWaiting();
@@ -183,14 +150,8 @@ void UsageLog::logKey(const QString &action)
             return;
         m_waiting.push_back({action, *moment});
         if (!m_writer)
-            m_writer = std::make_unique<WaitingWriter>(*this);
-        auto &writer = static_cast<WaitingWriter &>(*m_writer);
-        if (!writer.posted) {
-            // Low priority, as the window's repaint is posted: it comes after that.
-            writer.posted = true;
-            QCoreApplication::postEvent(&writer, new QEvent(WaitingWriter::type()),
-                                        Qt::LowEventPriority);
-        }
+            m_writer = std::make_unique<core::AfterFrame>([this] { writeWaiting(); });
+        m_writer->request();
     } catch (const std::exception &e) {
         core::reportFailure(lcWindow, "error usage log", QString::fromUtf8(e.what()));
     }

@@ -13,7 +13,9 @@
 #include <optional>
 #include <string>
 
-class QObject;
+namespace kelva::core {
+class AfterFrame;
+}
 
 namespace kelva::config {
 class Settings;
@@ -104,9 +106,8 @@ private:
         Moment moment;
     };
     std::deque<Waiting> m_waiting;
-    // Receives the event, posted behind the window's repaint, that writes the waiting
-    // records.
-    std::unique_ptr<QObject> m_writer;
+    // Writes the waiting records once the window has drawn.
+    std::unique_ptr<core::AfterFrame> m_writer;
 };
 
 namespace detail {

@@ -28,6 +28,9 @@ void typeKeys(QWidget *w, const QString &keys)
         else // a letter of the Turkish keyboard: its key, as the window system names it
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c),
                                 Qt::NoModifier);
+        // A keyboard's keys come one pass of the event loop apart: what a key leaves for
+        // after its frame (the completion list) is there for the next.
+        QCoreApplication::processEvents();
     }
 }
 
@@ -67,6 +70,7 @@ private slots:
     void completionWhereTheCaretIs();
     void completionKeys_data();
     void completionKeys();
+    void aListForAnEarlierCaretStaysShut();
 };
 
 void EditorKeysTest::autoClose_data()
@@ -217,6 +221,8 @@ void EditorKeysTest::positionText()
     e.setText(text);
     e.setCursorPosition(e.lines() - 1, 0);
     QTest::keyClick(&e, Qt::Key(key));
+    // The position is shown once the key has been drawn.
+    QCoreApplication::processEvents();
     QCOMPARE(host.bar.currentMessage(), expected);
 }
 
@@ -264,7 +270,7 @@ void EditorKeysTest::completionWhereTheCaretIs()
     e.setText(QString(QStringLiteral("x = 1\n")).repeated(lines * 3));
     const int line = onScreen ? 1 : lines * 2;
     e.setCursorPosition(line, 0);
-    QTest::keyClicks(&e, QStringLiteral("pri"));
+    typeKeys(&e, QStringLiteral("pri"));
     QCOMPARE(e.text(e.lines() > line ? line : 0).left(3), QStringLiteral("pri"));
     QCOMPARE(e.isListActive(), onScreen);
 }
@@ -311,6 +317,30 @@ void EditorKeysTest::completionKeys()
     QCOMPARE(e.text(2), newLine ? line + QLatin1Char('\n') : line);
     QCOMPARE(e.lines(), newLine ? 4 : 3);
     QVERIFY(!e.isListActive());
+}
+
+// The list a typed letter opens comes once the letter has been drawn; keys that came in
+// the same pass of the event loop and moved the caret on leave it shut, rather than open
+// for a word the caret has left.
+void EditorKeysTest::aListForAnEarlierCaretStaysShut()
+{
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    e.resize(500, 400);
+    e.setText(QStringLiteral("sayilar = 1\n"));
+    e.updateAutoComplete();
+    QVERIFY(activeWithWords(e, QStringLiteral("say"), 1));
+    e.setCursorPosition(1, 0);
+    QTest::keyClicks(&e, QStringLiteral("say"));
+    QTest::keyClick(&e, Qt::Key_Left);
+    QCoreApplication::processEvents();
+    QVERIFY(!e.isListActive());
+    QCOMPARE(e.text(1), QStringLiteral("say"));
+    // The same letters typed again, a keyboard's pass apart.
+    QTest::keyClick(&e, Qt::Key_End);
+    typeKeys(&e, QStringLiteral("\u232B\u232B\u232Bsay"));
+    QVERIFY(e.isListActive());
 }
 
 #include "tst_editorkeys.moc"

@@ -123,12 +123,16 @@ void TestTyping::key(Qt::Key key, const QString &text)
     // The release goes where the focus is now, as the keyboard's does.
     QWidget *now = QApplication::focusWidget();
     QTest::sendKeyEvent(QTest::Release, now ? now : focused, key, text, Qt::NoModifier);
+    // A keyboard's keys come one pass of the event loop apart: what a key leaves for after
+    // its frame (the completion list) is there for the next.
+    QCoreApplication::processEvents();
 }
 
 void TestTyping::character(QChar c)
 {
     if (c.unicode() < 0x80) {
         QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QCoreApplication::processEvents();
         return;
     }
     // A letter of the Turkish keyboard: its key as the window system names it.
