@@ -33,10 +33,12 @@ struct FileStamp;
 // look at the file in the background and polls the run error file that the template fills
 // with the program's error output. The check's findings come first: a traceback that is
 // complete before the check has ended waits for it, at most kFindingsWaitMs; then it is
-// shown alone, and the findings join it when they come. A traceback is stored in the error
-// log and, after a clean type check or one that failed, explained in the error console and
-// recorded in the usage log; the console's errors go to the chat assistant when it is
-// switched on. A failed check ends in the box that tells how to install the checker.
+// shown alone, and the findings join it when they come. A traceback is explained in the
+// error console and recorded in the usage log, and stored in the error log in the
+// background; the console's errors go to the chat assistant when it is switched on. The
+// poll ends with the traceback taken, with the errors handed to the chat, or, for a
+// template that marks the run's end, once the program has ended without one. A failed
+// check ends in the box that tells how to install the checker.
 // GUI thread only; public commands catch what they call and print one line.
 class RunCommands : public QObject
 {
