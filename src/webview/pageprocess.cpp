@@ -4,12 +4,14 @@
 #include "webview/enginemodule.h"
 #include "webview/pagewire.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -425,12 +427,33 @@ Host::~Host()
     m_process.waitForFinished(1000);
 }
 
+// What a page copied becomes this process's own, so that it can still be pasted once the
+// page process has ended.
+void takeCopy(wire::Reader &r)
+{
+    const auto mode = QClipboard::Mode(r.take<qint32>());
+    if (mode != QClipboard::Clipboard && mode != QClipboard::Selection)
+        return;
+    const bool hasText = r.take<bool>();
+    const QString text = r.take<QString>();
+    const bool hasHtml = r.take<bool>();
+    const QString html = r.take<QString>();
+    auto *data = new QMimeData;
+    if (hasText)
+        data->setText(text);
+    if (hasHtml)
+        data->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(data, mode);
+}
+
 void Host::read()
 {
     m_in += m_process.readAllStandardOutput();
     wire::takeFrames(m_in, [this](const QByteArray &frame) {
         wire::Reader r(frame);
-        if (RemoteEngine *engine = m_views.value(r.view))
+        if (r.kind == Kind::Copied)
+            takeCopy(r);
+        else if (RemoteEngine *engine = m_views.value(r.view))
             engine->handle(r);
     });
 }

@@ -39,6 +39,7 @@ enum class Kind : quint8 {
     ScriptFinished, // call (quint32), result (QVariant)
     PrintFinished,  // call (quint32), ok
     Pressed,        // — (a mouse button went down on the page)
+    Copied,         // view 0; mode (qint32: QClipboard::Mode), has text, text, has html, html
 };
 
 // One message, written field by field: wire::Message(Kind::Load, view) << url.

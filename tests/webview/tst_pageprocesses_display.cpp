@@ -1,14 +1,18 @@
 // The web engine's processes live only while a web view does: once the last view has gone
 // none of them is left below the program (neither the engine's own nor the page process),
 // and a view made after that shows its page again. A page shown by the page process does
-// what it does when this process shows it, and the engine never loads here.
+// what it does when this process shows it, and the engine never loads here. What is copied
+// from such a page can still be pasted once the page process has ended.
 
 #include "support/painted.h"
 #include "webview/webview.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QShortcut>
@@ -220,6 +224,35 @@ private slots:
 #else
         QSKIP("built without the X test extension");
 #endif
+    }
+
+    // On X the clipboard and the selection are held by the process that copied, so what a
+    // page copied would be gone with the page process: it is handed to this process.
+    void whatIsCopiedOutlivesThePageProcess()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->clear(QClipboard::Clipboard);
+        clipboard->clear(QClipboard::Selection);
+        const QString text = QStringLiteral("print(\"Merhaba dünya\")");
+        std::unique_ptr<WebView> view = shownPage(text, Placement::PageProcess);
+        QVERIFY(view);
+        view->activateWindow();
+        view->setFocus();
+        QTRY_VERIFY(view->isActiveWindow());
+        QCOMPARE(js(*view, QStringLiteral("window.getSelection().selectAllChildren("
+                                          "document.getElementById('t')); "
+                                          "window.getSelection().toString()"))
+                     .toString(),
+                 text);
+        QTest::keyClick(view->focusProxy(), Qt::Key_C, Qt::ControlModifier);
+        QTRY_COMPARE(clipboard->text(QClipboard::Clipboard), text);
+
+        view.reset();
+        QVERIFY(QTest::qWaitFor([] { return engineProcesses() == 0; }, 15000));
+        QCOMPARE(clipboard->text(QClipboard::Clipboard), text);
+        QVERIFY(clipboard->ownsClipboard());
+        QVERIFY(clipboard->mimeData(QClipboard::Clipboard)->hasHtml());
+        QCOMPARE(clipboard->text(QClipboard::Selection), text);
     }
 
     void theEngineProcessesEndWithTheLastView_data()

@@ -7,6 +7,8 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QSocketNotifier>
@@ -49,6 +51,7 @@ public:
         connect(&m_input, &QSocketNotifier::activated, this, &Pages::read);
         qApp->installEventFilter(this);
         qApp->installNativeEventFilter(this);
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &Pages::copied);
     }
 
     ~Pages() override
@@ -110,6 +113,21 @@ protected:
     }
 
 private:
+    // On X what is copied is held by the process that copied it, and this one ends soon after
+    // its last page. So what a page copies is handed to the window, which takes it over; once
+    // it has, this process no longer holds it and nothing is sent back.
+    void copied(QClipboard::Mode mode)
+    {
+        const QClipboard *clipboard = QGuiApplication::clipboard();
+        const bool ours = (mode == QClipboard::Clipboard && clipboard->ownsClipboard())
+                          || (mode == QClipboard::Selection && clipboard->ownsSelection());
+        const QMimeData *data = ours ? clipboard->mimeData(mode) : nullptr;
+        if (!data)
+            return;
+        send(Message(Kind::Copied, 0) << qint32(mode) << data->hasText() << data->text()
+                                      << data->hasHtml() << data->html());
+    }
+
     void read()
     {
         char buffer[65536];
