@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QStatusBar>
 
 namespace kelva::editor {
@@ -197,10 +198,20 @@ void CodeEditor::showPositionLater()
     m_afterFrame->request();
 }
 
+// The place of the caret as the status bar shows it: "Satır: 3 Sütun: 10".
+static bool isPositionText(const QString &message)
+{
+    static const QRegularExpression position(QStringLiteral("^Satır: \\d+ Sütun: \\d+$"));
+    return position.match(message).hasMatch();
+}
+
 void CodeEditor::showCursorPosition()
 {
+    // A warning on the bar stays; a place shown by an earlier key is a place, not a
+    // message, and is brought up to date (a closer stepped over, an arrow key after typing
+    // change no text and would otherwise leave the old column standing).
     QStatusBar *bar = m_host ? m_host->editorStatusBar() : nullptr;
-    if (bar && bar->currentMessage().isEmpty()) {
+    if (bar && (bar->currentMessage().isEmpty() || isPositionText(bar->currentMessage()))) {
         int line = 0;
         int index = 0;
         getCursorPosition(&line, &index);

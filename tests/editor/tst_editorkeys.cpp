@@ -65,6 +65,8 @@ private slots:
     void ctrlK();
     void positionText_data();
     void positionText();
+    void positionFollowsKeysThatChangeNoText_data();
+    void positionFollowsKeysThatChangeNoText();
     void keyRelease();
     void completionWhereTheCaretIs_data();
     void completionWhereTheCaretIs();
@@ -222,6 +224,33 @@ void EditorKeysTest::positionText()
     e.setCursorPosition(e.lines() - 1, 0);
     QTest::keyClick(&e, Qt::Key(key));
     // The position is shown once the key has been drawn.
+    QCoreApplication::processEvents();
+    QCOMPARE(host.bar.currentMessage(), expected);
+}
+
+// The place shown after one key is replaced by the next key's, even when that key changes
+// no text (a warning is never replaced: positionText).
+void EditorKeysTest::positionFollowsKeysThatChangeNoText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("an arrow after typing") << "abcd\u2190"
+                                           << "Satır: 1 Sütun: 3";
+    QTest::newRow("a closer stepped over") << "print(1)"
+                                           << "Satır: 1 Sütun: 8";
+    QTest::newRow("a line up after Return") << "abc\u23CEde\u2191"
+                                            << "Satır: 1 Sütun: 2";
+}
+
+void EditorKeysTest::positionFollowsKeysThatChangeNoText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    typeKeys(&e, typed);
     QCoreApplication::processEvents();
     QCOMPARE(host.bar.currentMessage(), expected);
 }
