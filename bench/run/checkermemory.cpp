@@ -145,15 +145,30 @@ int main(int argc, char **argv)
         QStringList options;
         QStringList variables;
         std::vector<double> mib, firstMs, warmMs;
-    } variants[] = {{"runtime defaults", laidOut, {}, {}, {}, {}, {}},
-                    {"the program's options", laidOut, WarmChecker::defaultNodeOptions(), {}, {},
-                     {}, {}},
-                    {"options and variables", laidOut, WarmChecker::defaultNodeOptions(),
-                     WarmChecker::defaultNodeVariables(), {}, {}, {}},
-                    {"all but optimize-for-size", laidOut, withoutSizeOption,
-                     WarmChecker::defaultNodeVariables(), {}, {}, {}},
-                    {"all, package as shipped", asShipped, WarmChecker::defaultNodeOptions(),
-                     WarmChecker::defaultNodeVariables(), {}, {}, {}}};
+    } variants[] = {
+        {"runtime defaults", laidOut, {}, {}, {}, {}, {}},
+        {"the program's options", laidOut, WarmChecker::defaultNodeOptions(), {}, {}, {}, {}},
+        {"options and variables",
+         laidOut,
+         WarmChecker::defaultNodeOptions(),
+         WarmChecker::defaultNodeVariables(),
+         {},
+         {},
+         {}},
+        {"all but optimize-for-size",
+         laidOut,
+         withoutSizeOption,
+         WarmChecker::defaultNodeVariables(),
+         {},
+         {},
+         {}},
+        {"all, package as shipped",
+         asShipped,
+         WarmChecker::defaultNodeOptions(),
+         WarmChecker::defaultNodeVariables(),
+         {},
+         {},
+         {}}};
     for (int round = 0; round < rounds; ++round) {
         for (Variant &v : variants) {
             WarmChecker warm(v.dir);

@@ -126,7 +126,8 @@ int start(int &argc, char **argv)
     app.setStyleSheet(readStyleSheet());
 
     kelva::widgets::DeleteOnceDone deleteOnceDone;
-    const QPointer<kelva::widgets::UcSplashScreen> splashscreen = new kelva::widgets::UcSplashScreen;
+    const QPointer<kelva::widgets::UcSplashScreen> splashscreen =
+        new kelva::widgets::UcSplashScreen;
     splashscreen->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     deleteOnceDone.watch(splashscreen);
     splashscreen->show();

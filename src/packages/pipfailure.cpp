@@ -38,7 +38,8 @@ PipFailure readPipFailure(const QString &output)
         failure.kind = PipFailure::OutsideEnvironment;
     // pip fetches what a source package's build needs in a run of its own; what that run
     // misses is not the package the learner asked for, which pip has found.
-    else if (output.contains(QLatin1String("to install build dependencies did not run successfully")))
+    else if (output.contains(
+                 QLatin1String("to install build dependencies did not run successfully")))
         failure.kind = PipFailure::NoBuildTools;
     else if (core::holdsAny(output,
                             {"(from versions: none)", "404 Client Error", "Not Found for url"}))

@@ -17,7 +17,7 @@ struct PipFailure
         NoBuildTools,  // the package was found, the tools its build needs were not
         OutsideEnvironment, // a removal left a package of the system's own Python in place;
                             // pip ends such a run with code 0
-        Other,         // none of the above: pip's own last line tells
+        Other,              // none of the above: pip's own last line tells
     };
     Kind kind = Other;
     QString lastLine; // pip's last non-empty line, trimmed; may be empty

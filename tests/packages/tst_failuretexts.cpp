@@ -371,8 +371,7 @@ void TestFailureTexts::appJarInstaller_data()
     QTest::newRow("offline pip") << "good" << NoConnection << 1 << 0 << "bağlanılamadı";
     QTest::newRow("no permission") << "good" << NoPermission << 1 << 0 << "yazma izniniz yok";
     QTest::newRow("unknown") << "good" << Unknown << 1 << 0 << "bir hatayla sonlandı";
-    QTest::newRow("build tools missing")
-        << "good" << NoBuildTools << 1 << 0 << "yardımcı paketler";
+    QTest::newRow("build tools missing") << "good" << NoBuildTools << 1 << 0 << "yardımcı paketler";
     QTest::newRow("silent exit 2") << "good"
                                    << "" << 2 << 0 << "bir hatayla sonlandı";
     QTest::newRow("no interpreter") << "good"

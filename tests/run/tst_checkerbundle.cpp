@@ -61,7 +61,8 @@ class CheckerBundleTest : public QObject
 private slots:
     void init()
     {
-        if (!QFile::exists(kShipped + "/package.json") || !QFile::exists(kLaidOut + "/package.json"))
+        if (!QFile::exists(kShipped + "/package.json")
+            || !QFile::exists(kLaidOut + "/package.json"))
             QSKIP("the type checker is not laid out in the build tree");
         if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
             QSKIP("no node on PATH");
@@ -99,8 +100,8 @@ private slots:
             QFile f(it.next());
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QByteArray text = f.readAll();
-            const auto wide = std::find_if(text.begin(), text.end(),
-                                           [](char c) { return uchar(c) > 0x7f; });
+            const auto wide =
+                std::find_if(text.begin(), text.end(), [](char c) { return uchar(c) > 0x7f; });
             QVERIFY2(wide == text.end(), qPrintable(f.fileName()));
             ++scripts;
         }

@@ -38,8 +38,7 @@ private slots:
                    w->hide();
                })
             << true;
-        QTest::newRow("dropped") << Steps([](QDialog *w, DeleteOnceDone &d) { d.drop(w); })
-                                 << true;
+        QTest::newRow("dropped") << Steps([](QDialog *w, DeleteOnceDone &d) { d.drop(w); }) << true;
         // As a change of window flags may do before the window was ever shown.
         QTest::newRow("hidden before it is shown") << Steps([](QDialog *w, DeleteOnceDone &d) {
             d.watch(w);

@@ -124,8 +124,8 @@ private:
         const QMimeData *data = ours ? clipboard->mimeData(mode) : nullptr;
         if (!data)
             return;
-        send(Message(Kind::Copied, 0) << qint32(mode) << data->hasText() << data->text()
-                                      << data->hasHtml() << data->html());
+        send(Message(Kind::Copied, 0)
+             << qint32(mode) << data->hasText() << data->text() << data->hasHtml() << data->html());
     }
 
     void read()
