@@ -229,16 +229,17 @@ void EditorKeysTest::positionText()
 }
 
 // The place shown after one key is replaced by the next key's, even when that key changes
-// no text (a warning is never replaced: positionText).
+// no text (a warning is never replaced: positionText). No letters are typed, so that no
+// completion list opens to take the arrow keys.
 void EditorKeysTest::positionFollowsKeysThatChangeNoText_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("an arrow after typing") << "abcd\u2190"
+    QTest::newRow("an arrow after typing") << "1234\u2190"
                                            << "Satır: 1 Sütun: 3";
-    QTest::newRow("a closer stepped over") << "print(1)"
-                                           << "Satır: 1 Sütun: 8";
-    QTest::newRow("a line up after Return") << "abc\u23CEde\u2191"
+    QTest::newRow("a closer stepped over") << "(1)"
+                                           << "Satır: 1 Sütun: 3";
+    QTest::newRow("a line up after Return") << "123\u23CE  \u2191"
                                             << "Satır: 1 Sütun: 2";
 }
 
