@@ -45,7 +45,7 @@ import sys
 import tempfile
 import time
 
-from peers_startup import Display, kelva_interpreter, tree_pids, tree_rss_kib
+from peers_startup import Display, kelva_copy, kelva_interpreter, tree_pids, tree_rss_kib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TIMEOUT_S = 60.0
@@ -397,17 +397,7 @@ def main():
     # Stopped from outside, it still closes the editors and removes its folders.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
-    for tool in ("Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            sys.exit(f"{tool} is needed")
-    kelva = os.path.abspath(options.kelva)
-    if not os.access(kelva, os.X_OK):
-        sys.exit(f"no Kelva program at {kelva}")
-
-    # Kelva writes its settings beside itself: it runs from a copy of its program folder.
-    copy_dir = tempfile.mkdtemp(prefix="peer-kelva-")
-    shutil.copytree(os.path.dirname(kelva), os.path.join(copy_dir, "kelva"), symlinks=True)
-    kelva = os.path.join(copy_dir, "kelva", os.path.basename(kelva))
+    copy_dir, kelva = kelva_copy(options.kelva)
     program_dir = tempfile.mkdtemp(prefix="peer-program-")
     program = os.path.join(program_dir, "deneme.py")
     death = os.path.join(program_dir, "olum")

@@ -190,23 +190,28 @@ def measure(command, name, program):
         return (seconds, tree_rss_kib(proc.pid), *tree_web_engine_kib(proc.pid))
 
 
+def kelva_copy(kelva):
+    """Checks for the tools the benches need and for Kelva at `kelva`; returns the folder of
+    a copy of its program folder and the copy's executable. Kelva writes its settings
+    beside itself, so a bench runs it from such a copy."""
+    for tool in ("Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            sys.exit(f"{tool} is needed")
+    kelva = os.path.abspath(kelva)
+    if not os.access(kelva, os.X_OK):
+        sys.exit(f"no Kelva program at {kelva}")
+    copy_dir = tempfile.mkdtemp(prefix="peer-kelva-")
+    shutil.copytree(os.path.dirname(kelva), os.path.join(copy_dir, "kelva"), symlinks=True)
+    return copy_dir, os.path.join(copy_dir, "kelva", os.path.basename(kelva))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--kelva", default=os.path.join(HERE, "..", "build", "kelva", "kelva"))
     options = parser.parse_args()
 
-    for tool in ("Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            sys.exit(f"{tool} is needed")
-    kelva = os.path.abspath(options.kelva)
-    if not os.access(kelva, os.X_OK):
-        sys.exit(f"no Kelva program at {kelva}")
-
-    # Kelva writes its settings beside itself: it runs from a copy of its program folder.
-    copy_dir = tempfile.mkdtemp(prefix="peer-kelva-")
-    shutil.copytree(os.path.dirname(kelva), os.path.join(copy_dir, "kelva"), symlinks=True)
-    kelva = os.path.join(copy_dir, "kelva", os.path.basename(kelva))
+    copy_dir, kelva = kelva_copy(options.kelva)
 
     program_dir = tempfile.mkdtemp(prefix="peer-program-")
     program = os.path.join(program_dir, "merhaba.py")

@@ -75,7 +75,9 @@ CodeEditor::CodeEditor(EditorHost *host, QWidget *parent)
                 else if (type & SC_MOD_DELETETEXT)
                     m_partners.deleted(std::size_t(position), std::size_t(length));
             });
-    m_afterFrame = new core::AfterFrame([this] { afterFrame(); }, this);
+    m_afterFrame = new core::AfterFrame(
+        [this] { core::guarded(core::editorGuard, "after frame", [this] { afterFrame(); }); },
+        this);
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this,
             [this](int added) { m_charAdded = added; });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
