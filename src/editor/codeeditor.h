@@ -134,6 +134,9 @@ public:
     LineRanges get_selections();
 
     void resetBreakpoint();
+    // Puts this editor's caret place on the bar when the bar shows a place (another tab's,
+    // or this one's from before); a note or a warning stays.
+    void showPositionIfShown();
     // Hands the outline to the window.
     void updateCodeView();
     // The outline of the program, brought up to date from the lines changed since it was

@@ -219,6 +219,13 @@ void CodeEditor::showCursorPosition()
     }
 }
 
+void CodeEditor::showPositionIfShown()
+{
+    QStatusBar *bar = m_host ? m_host->editorStatusBar() : nullptr;
+    if (bar && isPositionText(bar->currentMessage()) && KeySwitches::positionOn(programSettings()))
+        showCursorPosition();
+}
+
 void CodeEditor::keyReleaseEvent(QKeyEvent *event)
 {
     core::guarded(core::editorGuard, "key release", [&] {

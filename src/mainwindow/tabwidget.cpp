@@ -126,6 +126,7 @@ void TabWidget::changeTab(int newIndex)
         if (textPad) {
             const QString text = textPad->text();
             refreshCodeView(&text);
+            textPad->showPositionIfShown();
         }
     }
     if (textPad)

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +29,8 @@ private slots:
     void closingTheWindow_data();
     void closingTheWindow();
     void middleClickClosesTabUnderPointer();
+    void caretPlaceFollowsTheCurrentTab_data();
+    void caretPlaceFollowsTheCurrentTab();
 
 private:
     // "plain" opens a saved file named after its place ("a.py", "b.py", ...);
@@ -200,6 +203,57 @@ void TestTabs::middleClickClosesTabUnderPointer()
     QTest::mousePress(test::notebook(window), Qt::MiddleButton, {},
                       QPoint(test::notebook(window)->width() - 5, 5));
     QCOMPARE(test::notebook(window)->count(), 1);
+}
+
+// The caret's place on the bar is the current tab's: a place shown by another tab's keys
+// does not stay standing over a tab whose caret is elsewhere. A note on the bar stays.
+void TestTabs::caretPlaceFollowsTheCurrentTab_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Yeni") << "new"
+                          << "Satır: 1 Sütun: 0";
+    // Its text clears the bar, as every change of the text does.
+    QTest::newRow("a file opened") << "open"
+                                   << "";
+    QTest::newRow("Yeni, a key there, back to the first tab") << "new, key, back"
+                                                              << "Satır: 2 Sütun: 3";
+    QTest::newRow("a note on the bar stays") << "note, new"
+                                             << "b.py kaydedildi";
+}
+
+void TestTabs::caretPlaceFollowsTheCurrentTab()
+{
+    QFETCH(QString, then);
+    QFETCH(QString, expected);
+
+    test::WindowFixture fx;
+    auto &window = fx.window();
+    window.show();
+    addTabs(window, {"new"});
+    auto *bar = test::namedChild<QStatusBar>(window, "mainStatusBar");
+    // Digits and Return only: no completion list opens.
+    editor::CodeEditor *typed = test::currentEditor(window);
+    QTest::keyClicks(typed, "12");
+    QTest::keyClick(typed, Qt::Key_Return);
+    QTest::keyClicks(typed, "345");
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Satır: 2 Sütun: 3"));
+
+    for (const QString &step : then.split(QStringLiteral(", "))) {
+        if (step == QLatin1String("new"))
+            window.command("newAction")->trigger();
+        else if (step == QLatin1String("open"))
+            addTabs(window, {"plain"}); // a.py, its caret at the start
+        else if (step == QLatin1String("key"))
+            QTest::keyClicks(test::currentEditor(window), "6");
+        else if (step == QLatin1String("back"))
+            test::notebook(window)->setCurrentWidget(typed);
+        else if (step == QLatin1String("note"))
+            bar->showMessage(QStringLiteral("b.py kaydedildi"), 3000);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(bar->currentMessage(), expected);
 }
 
 QTEST_MAIN(TestTabs)
