@@ -46,9 +46,12 @@ public:
 bool chooseFont(const QFont &start, QFontDialog::FontDialogOptions options, const QString &title,
                 QWidget *parent, QFont *chosen)
 {
-    QFontDialog dialog(start, parent);
+    // The options first: the chooser filters its family list when it is given the font,
+    // and a font given before them would leave every family listed.
+    QFontDialog dialog(parent);
     dialog.setWindowTitle(title);
     dialog.setOptions(options);
+    dialog.setCurrentFont(start);
     // Qt's own chooser lays out, in this order, the family, style and size lists, each
     // under a read-only line that repeats the choice (the size's can be typed in).
     const auto lists = dialog.findChildren<QListView *>(QString(), Qt::FindDirectChildrenOnly);

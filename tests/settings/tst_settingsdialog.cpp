@@ -7,7 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -346,6 +348,47 @@ private slots:
         QCOMPARE((editor ? dialog->editorSizeBox : dialog->codeSizeBox)->text(), QString("14"));
         // The other row is untouched.
         QCOMPARE(stored("Size", editor ? "size" : "editorsize"), QString(editor ? "16" : "10"));
+    }
+
+    // The shipped families are not on every machine. The chooser lists only fonts of its
+    // row's kind and opens on one of them, so that accepting it at once (only the size
+    // changed) keeps the row's kind: code never turns proportional.
+    void chooserOffersOnlyTheRowsKind_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("fixedPitch");
+        QTest::newRow("code, shipped family missing") << "codeSizeBox" << true;
+        QTest::newRow("interface, shipped family missing") << "editorSizeBox" << false;
+    }
+    void chooserOffersOnlyTheRowsKind()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, fixedPitch);
+        const bool editor = box == "editorSizeBox";
+        QVERIFY(!QFontDatabase().families().contains(editor ? "Segoe UI" : "Consolas"));
+        auto dialog = open();
+
+        QString hint;
+        QStringList otherKind;
+        QString startFamily;
+        answerHintThen(&hint, [&](QFontDialog *chooser) {
+            const QFontDatabase fonts;
+            const auto lists = chooser->findChildren<QListView *>();
+            QVERIFY(!lists.isEmpty());
+            QAbstractItemModel *families = lists.first()->model();
+            for (int row = 0; row < families->rowCount(); ++row) {
+                const QString family = families->index(row, 0).data().toString();
+                if (fonts.isFixedPitch(family) != fixedPitch)
+                    otherKind << family;
+            }
+            startFamily = chooser->currentFont().family();
+            chooser->accept();
+        });
+        QTest::mousePress(editor ? dialog->editorSizeBox : dialog->codeSizeBox, Qt::LeftButton);
+        QVERIFY2(otherKind.isEmpty(), qPrintable(otherKind.join(", ")));
+        QCOMPARE(QFontDatabase().isFixedPitch(startFamily), fixedPitch);
+        const QString kept = stored("Font", editor ? "editor_font" : "code_font");
+        QCOMPARE(QFontDatabase().isFixedPitch(kept), fixedPitch);
     }
 
     void chosenSizeRoundsHalvesToEven_data()
