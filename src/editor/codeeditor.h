@@ -137,6 +137,8 @@ public:
     // Puts this editor's caret place on the bar when the bar shows a place (another tab's,
     // or this one's from before); a note or a warning stays.
     void showPositionIfShown();
+    // Takes this editor's caret place off the bar: its tab is gone. A note stays.
+    void clearShownPosition();
     // Hands the outline to the window.
     void updateCodeView();
     // The outline of the program, brought up to date from the lines changed since it was

@@ -226,6 +226,13 @@ void CodeEditor::showPositionIfShown()
         showCursorPosition();
 }
 
+void CodeEditor::clearShownPosition()
+{
+    QStatusBar *bar = m_host ? m_host->editorStatusBar() : nullptr;
+    if (bar && isPositionText(bar->currentMessage()))
+        bar->clearMessage();
+}
+
 void CodeEditor::keyReleaseEvent(QKeyEvent *event)
 {
     core::guarded(core::editorGuard, "key release", [&] {

@@ -97,6 +97,8 @@ void TabWidget::closeTab(int closeIndex)
     if (currentIndex() == -1) {
         const QString empty;
         refreshCodeView(&empty);
+        if (textPad)
+            textPad->clearShownPosition();
         m_host.showNoProgram();
     }
 }

@@ -218,6 +218,8 @@ void TestTabs::caretPlaceFollowsTheCurrentTab_data()
                                    << "";
     QTest::newRow("Yeni, a key there, back to the first tab") << "new, key, back"
                                                               << "Satır: 2 Sütun: 3";
+    QTest::newRow("the last tab closed") << "close"
+                                         << "";
     QTest::newRow("a note on the bar stays") << "note, new"
                                              << "b.py kaydedildi";
 }
@@ -249,7 +251,10 @@ void TestTabs::caretPlaceFollowsTheCurrentTab()
             QTest::keyClicks(test::currentEditor(window), "6");
         else if (step == QLatin1String("back"))
             test::notebook(window)->setCurrentWidget(typed);
-        else if (step == QLatin1String("note"))
+        else if (step == QLatin1String("close")) {
+            widgets::testing::answerNextModal("Hayır");
+            window.command("closeAction")->trigger();
+        } else if (step == QLatin1String("note"))
             bar->showMessage(QStringLiteral("b.py kaydedildi"), 3000);
         QCoreApplication::processEvents();
     }
