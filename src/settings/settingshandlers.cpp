@@ -64,8 +64,11 @@ void SettingsDialog::pickFont(bool editor)
         } else {
             startSize = m_settings.number(config::keys::fontSize);
         }
-        const QFont start(
-            m_settings.text(editor ? config::keys::editorFont : config::keys::codeFont), startSize);
+        QFont start(m_settings.text(editor ? config::keys::editorFont : config::keys::codeFont),
+                    startSize);
+        // Asked for as the editor asks for its code font (monospaced): a stored family this
+        // machine lacks then leads the chooser to the font drawn in its place.
+        start.setFixedPitch(!editor);
         widgets::CustomizeMessageBox_Ok(m_settings, mess, QStringLiteral("information"));
         QFont font;
         if (!chooseFont(start,

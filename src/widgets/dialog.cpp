@@ -2,6 +2,7 @@
 
 #include "core/fontstyle.h"
 
+#include <QFontInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QListView>
@@ -41,6 +42,23 @@ public:
     }
 };
 
+// The chooser picks its style by name, and a family names its upright style in its own
+// way ("Book", "Regular", "Roman"): a font without a style name is given the family and
+// style it is drawn in (a missing family is drawn in another), else the chooser falls
+// back on the first family or style it lists.
+QFont withStyleName(const QFont &font)
+{
+    if (!font.styleName().isEmpty())
+        return font;
+    const QFontInfo drawn(font);
+    QFont named(font);
+    if (!drawn.styleName().isEmpty()) {
+        named.setFamily(drawn.family());
+        named.setStyleName(drawn.styleName());
+    }
+    return named;
+}
+
 } // namespace
 
 bool chooseFont(const QFont &start, QFontDialog::FontDialogOptions options, const QString &title,
@@ -51,7 +69,7 @@ bool chooseFont(const QFont &start, QFontDialog::FontDialogOptions options, cons
     QFontDialog dialog(parent);
     dialog.setWindowTitle(title);
     dialog.setOptions(options);
-    dialog.setCurrentFont(start);
+    dialog.setCurrentFont(withStyleName(start));
     // Qt's own chooser lays out, in this order, the family, style and size lists, each
     // under a read-only line that repeats the choice (the size's can be typed in).
     const auto lists = dialog.findChildren<QListView *>(QString(), Qt::FindDirectChildrenOnly);

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -351,8 +352,9 @@ private slots:
     }
 
     // The shipped families are not on every machine. The chooser lists only fonts of its
-    // row's kind and opens on one of them, so that accepting it at once (only the size
-    // changed) keeps the row's kind: code never turns proportional.
+    // row's kind and opens on the one drawn in place of the missing family, so that
+    // accepting it at once (only the size changed) keeps what the learner sees: code never
+    // turns proportional.
     void chooserOffersOnlyTheRowsKind_data()
     {
         QTest::addColumn<QString>("box");
@@ -371,6 +373,7 @@ private slots:
         QString hint;
         QStringList otherKind;
         QString startFamily;
+        bool startItalic = true;
         answerHintThen(&hint, [&](QFontDialog *chooser) {
             const QFontDatabase fonts;
             const auto lists = chooser->findChildren<QListView *>();
@@ -382,10 +385,16 @@ private slots:
                     otherKind << family;
             }
             startFamily = chooser->currentFont().family();
+            startItalic = chooser->currentFont().italic();
             chooser->accept();
         });
         QTest::mousePress(editor ? dialog->editorSizeBox : dialog->codeSizeBox, Qt::LeftButton);
         QVERIFY2(otherKind.isEmpty(), qPrintable(otherKind.join(", ")));
+        // It opens on the font the editor draws in place of the missing one, upright.
+        QFont drawn(editor ? "Segoe UI" : "Consolas");
+        drawn.setFixedPitch(fixedPitch);
+        QCOMPARE(startFamily, QFontInfo(drawn).family());
+        QVERIFY(!startItalic);
         QCOMPARE(QFontDatabase().isFixedPitch(startFamily), fixedPitch);
         const QString kept = stored("Font", editor ? "editor_font" : "code_font");
         QCOMPARE(QFontDatabase().isFixedPitch(kept), fixedPitch);
