@@ -1,15 +1,18 @@
 // The warm type checker's memory and speed: the resident memory of its runtime once it
-// has checked a learner's file, and how long a check of that file takes once warm, with
-// the runtime's options (and then also the environment variables) the program gives it
-// beside the runtime's own defaults, with all of them but --optimize-for-size, and with
-// all of them but the checker package as npm ships it in place of the one the build lays
-// out, started in turn in the same run. Needs node, the pinned checker laid out in the
+// has checked a learner's file and again once it has been idle for 15 s, and how long the
+// file's first check and a warm check take. Variants, started in turn in each round: the
+// runtime's own defaults; the runtime options the program gives it, then also its
+// environment variables; all of them but --optimize-for-size; all of them with the
+// checker package as npm ships it in place of the one the build lays out; and all of
+// them with one more runtime option each. Needs node, the pinned checker laid out in the
 // build tree and node_modules.
 //
 //   ./bench_run_checkermemory [rounds] [lines]     (default: 5 rounds, 300 lines)
+//   KELVA_BENCH_VARIANTS=1,3,7 ./bench_run_checkermemory ...   (only those, counted from 1)
 //
-// Prints min/median/max of the resident memory (MiB), of the file's first check and of a
-// warm check (ms).
+// Prints min/median/max of the time from the server's start to its first check of a scrap
+// text done (ms), of the resident memory (MiB), of the file's first check and of a warm
+// check (ms).
 
 #include "run/checkerconfig.h"
 #include "run/warmchecker.h"
@@ -18,13 +21,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -49,22 +55,29 @@ QByteArray program(int lines)
     return out + "print(bilinmeyen)\n";
 }
 
-// Resident memory of this process's children, in MiB.
-double childrenMiB()
+// The process ids of this process's children.
+QSet<QByteArray> children()
 {
-    double kib = 0;
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(getpid()));
-    if (!children.open(QIODevice::ReadOnly))
+    QFile list(QStringLiteral("/proc/%1/task/%1/children").arg(getpid()));
+    if (!list.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QByteArray> out;
+    for (const QByteArray &pid : list.readAll().split(' '))
+        if (!pid.trimmed().isEmpty())
+            out.insert(pid.trimmed());
+    return out;
+}
+
+// Resident memory of one process, in MiB.
+double residentMiB(const QByteArray &pid)
+{
+    QFile status("/proc/" + pid + "/status");
+    if (pid.isEmpty() || !status.open(QIODevice::ReadOnly))
         return 0;
-    for (const QByteArray &pid : children.readAll().split(' ')) {
-        QFile status("/proc/" + pid.trimmed() + "/status");
-        if (pid.trimmed().isEmpty() || !status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                kib += line.mid(6).trimmed().split(' ').first().toDouble();
-    }
-    return kib / 1024.0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
 }
 
 // One check; its time in ms, or nothing when the server did not answer.
@@ -92,6 +105,10 @@ void print(const char *name, const char *unit, std::vector<double> v)
     std::sort(v.begin(), v.end());
     std::printf("  %-22s %9.1f %9.1f %9.1f %s\n", name, v.front(), v[v.size() / 2], v.back(), unit);
 }
+
+// How long a server is left idle before its settled memory is read: the runtime gives
+// back what it no longer holds some 8 s after its last full collection.
+constexpr qint64 kSettledMs = 15000;
 
 } // namespace
 
@@ -137,63 +154,110 @@ int main(int argc, char **argv)
     // What compiling the server's code for size costs a check that does real work.
     QStringList withoutSizeOption = WarmChecker::defaultNodeOptions();
     withoutSizeOption.removeAll(QStringLiteral("--optimize-for-size"));
+    const auto programsWith = [](const QStringList &more) {
+        return WarmChecker::defaultNodeOptions() + more;
+    };
 
     struct Variant
     {
-        const char *name;
+        Variant(QString name, QString dir, QStringList options, QStringList variables)
+            : name(std::move(name)),
+              dir(std::move(dir)),
+              options(std::move(options)),
+              variables(std::move(variables))
+        {
+        }
+        QString name;
         QString dir;
         QStringList options;
         QStringList variables;
-        std::vector<double> mib, firstMs, warmMs;
-    } variants[] = {
-        {"runtime defaults", laidOut, {}, {}, {}, {}, {}},
-        {"the program's options", laidOut, WarmChecker::defaultNodeOptions(), {}, {}, {}, {}},
-        {"options and variables",
-         laidOut,
-         WarmChecker::defaultNodeOptions(),
-         WarmChecker::defaultNodeVariables(),
-         {},
-         {},
-         {}},
-        {"all but optimize-for-size",
-         laidOut,
-         withoutSizeOption,
-         WarmChecker::defaultNodeVariables(),
-         {},
-         {},
-         {}},
-        {"all, package as shipped",
-         asShipped,
-         WarmChecker::defaultNodeOptions(),
-         WarmChecker::defaultNodeVariables(),
-         {},
-         {},
-         {}}};
+        std::vector<double> readyMs, mib, settledMib, firstMs, warmMs;
+    };
+    const QStringList variables = WarmChecker::defaultNodeVariables();
+    std::vector<Variant> variants = {
+        {"runtime defaults", laidOut, {}, {}},
+        {"the program's options", laidOut, WarmChecker::defaultNodeOptions(), {}},
+        {"options and variables", laidOut, WarmChecker::defaultNodeOptions(), variables},
+        {"all but optimize-for-size", laidOut, withoutSizeOption, variables},
+        {"all, package as shipped", asShipped, WarmChecker::defaultNodeOptions(), variables},
+    };
+    // Runtime options not in the program's, each added to all of the program's: the
+    // interpreter and compilers traded for memory, how soon unused bytecode is dropped,
+    // the runtime's worker threads, the stack, and how far the heap grows between
+    // collections.
+    for (const char *more :
+         {"--lite-mode", "--jitless", "--max-lazy", "--max-opt=1", "--no-flush-bytecode",
+          "--bytecode-old-age=1", "--v8-pool-size=1", "--v8-pool-size=2", "--stack-size=500",
+          "--heap-growing-percent=20", "--max-lazy --bytecode-old-age=1 --v8-pool-size=1"})
+        variants.emplace_back(more, laidOut,
+                              programsWith(QString::fromLatin1(more).split(QLatin1Char(' '))),
+                              variables);
+    // The same without --optimize-for-size, whose checks are much faster: what the time it
+    // leaves could buy back in memory.
+    for (const char *more :
+         {"--heap-growing-percent=10", "--heap-growing-percent=30", "--initial-old-space-size=16",
+          "--max-opt=2", "--v8-pool-size=1", "--maglev --max-opt=2",
+          "--maglev --max-opt=2 --heap-growing-percent=10",
+          "--heap-growing-percent=10 --single-threaded-gc",
+          "--heap-growing-percent=10 --v8-pool-size=1", "--heap-growing-percent=10 --no-turbo-inlining",
+          "--heap-growing-percent=5", "--heap-growing-percent=10 --no-turbo-inlining --v8-pool-size=1",
+          "--heap-growing-percent=10 --no-turbo-inlining --v8-pool-size=1 --bytecode-old-age=1",
+          "--heap-growing-percent=10 --no-turbo-inlining --max-lazy",
+          "--heap-growing-percent=5 --no-turbo-inlining"})
+        variants.emplace_back(QStringLiteral("all but optimize-for-size, ") + more, laidOut,
+                              withoutSizeOption + QString::fromLatin1(more).split(QLatin1Char(' ')),
+                              variables);
+    if (const char *only = std::getenv("KELVA_BENCH_VARIANTS")) {
+        // A comma-separated list of variant numbers, counted from 1.
+        std::vector<Variant> chosen;
+        for (const QByteArray &n : QByteArray(only).split(','))
+            if (n.toInt() >= 1 && n.toInt() <= int(variants.size()))
+                chosen.push_back(variants[n.toInt() - 1]);
+        variants = chosen;
+    }
     for (int round = 0; round < rounds; ++round) {
+        // Each server is kept once its checks are done, and measured again once it has
+        // been idle long enough for the runtime to give back what it no longer holds.
+        std::vector<std::pair<std::unique_ptr<WarmChecker>, QByteArray>> idle;
+        QElapsedTimer sinceLast;
         for (Variant &v : variants) {
-            WarmChecker warm(v.dir);
-            warm.nodeOptions = v.options;
-            warm.nodeVariables = v.variables;
-            warm.start();
-            if (!QTest::qWaitFor([&] { return warm.ready(); }, 60000))
+            const QSet<QByteArray> before = children();
+            auto warm = std::make_unique<WarmChecker>(v.dir);
+            warm->nodeOptions = v.options;
+            warm->nodeVariables = v.variables;
+            QElapsedTimer clock;
+            clock.start();
+            warm->start();
+            const QSet<QByteArray> started = children() - before;
+            const QByteArray pid = started.isEmpty() ? QByteArray() : *started.begin();
+            if (!QTest::qWaitFor([&] { return warm->ready(); }, 60000))
                 continue;
-            if (const std::optional<double> ms = check(warm, file, text))
+            v.readyMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+            if (const std::optional<double> ms = check(*warm, file, text))
                 v.firstMs.push_back(*ms);
             std::vector<double> times;
             for (int i = 0; i < 5; ++i)
-                if (const std::optional<double> ms = check(warm, file, text))
+                if (const std::optional<double> ms = check(*warm, file, text))
                     times.push_back(*ms);
             QTest::qWait(500);
-            v.mib.push_back(childrenMiB());
+            v.mib.push_back(residentMiB(pid));
             std::sort(times.begin(), times.end());
             if (!times.empty())
                 v.warmMs.push_back(times[times.size() / 2]);
+            idle.emplace_back(std::move(warm), pid);
+            sinceLast.start();
         }
+        QTest::qWait(std::max<qint64>(0, kSettledMs - sinceLast.elapsed()));
+        for (std::size_t i = 0, k = 0; i < variants.size() && k < idle.size(); ++i)
+            if (int(variants[i].mib.size()) == round + 1)
+                variants[i].settledMib.push_back(residentMiB(idle[k++].second));
     }
     std::printf("%d lines, %d rounds: min/median/max\n", lines, rounds);
     for (const Variant &v : variants) {
-        std::printf("%s\n", v.name);
-        print("resident memory", "MiB", v.mib);
+        std::printf("%s\n", qPrintable(v.name));
+        print("started and warmed up", "ms", v.readyMs);
+        print("resident after checks", "MiB", v.mib);
+        print("resident, settled", "MiB", v.settledMib);
         print("first check", "ms", v.firstMs);
         print("warm check", "ms", v.warmMs);
     }
