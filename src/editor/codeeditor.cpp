@@ -81,8 +81,10 @@ CodeEditor::CodeEditor(EditorHost *host, QWidget *parent)
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this,
             [this](int added) { m_charAdded = added; });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if (updated & SC_UPDATE_SELECTION)
+        if (updated & SC_UPDATE_SELECTION) {
             m_partners.caretAt(std::size_t(SendScintilla(SCI_GETCURRENTPOS)));
+            core::guarded(core::editorGuard, "caret moved", [this] { caretMoved(); });
+        }
     });
     m_valueList =
         HelpKeywords::load(m_settings.helpFolder + QStringLiteral("HelpKeyValueList.json"));

@@ -199,6 +199,8 @@ private:
     // completion list with the arrow keys; then they take the chosen word.
     void keepReturnForTheText(QKeyEvent *event);
     void showCursorPosition();
+    // The caret moved by a click, a drag or a key: a place shown on the bar follows it.
+    void caretMoved();
     void initUi();
     void buildContextMenu();
     void installLexer(PythonLexer *lexer);

@@ -226,6 +226,18 @@ void CodeEditor::showPositionIfShown()
         showCursorPosition();
 }
 
+void CodeEditor::caretMoved()
+{
+    // Only the editor the learner works in writes the bar; a change made in another tab
+    // (a fix written back) leaves it alone. The place on show was written with the switch
+    // on, so it is not asked again: the bar follows every caret move.
+    if (!hasFocus())
+        return;
+    QStatusBar *bar = m_host ? m_host->editorStatusBar() : nullptr;
+    if (bar && isPositionText(bar->currentMessage()))
+        showCursorPosition();
+}
+
 void CodeEditor::clearShownPosition()
 {
     QStatusBar *bar = m_host ? m_host->editorStatusBar() : nullptr;

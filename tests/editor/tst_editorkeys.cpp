@@ -67,6 +67,8 @@ private slots:
     void positionText();
     void positionFollowsKeysThatChangeNoText_data();
     void positionFollowsKeysThatChangeNoText();
+    void positionFollowsAClick_data();
+    void positionFollowsAClick();
     void keyRelease();
     void completionWhereTheCaretIs_data();
     void completionWhereTheCaretIs();
@@ -253,6 +255,49 @@ void EditorKeysTest::positionFollowsKeysThatChangeNoText()
     CodeEditor e(&host);
     typeKeys(&e, typed);
     QCoreApplication::processEvents();
+    QCOMPARE(host.bar.currentMessage(), expected);
+}
+
+// A click that puts the caret elsewhere moves the place on the bar with it; a note or a
+// warning on the bar stays.
+void EditorKeysTest::positionFollowsAClick_data()
+{
+    QTest::addColumn<QString>("note"); // on the bar before the click; empty: none
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the place of the last key") << ""
+                                               << "Satır: 1 Sütun: 1";
+    QTest::newRow("a note stays") << "a.py kaydedildi"
+                                  << "a.py kaydedildi";
+}
+
+void EditorKeysTest::positionFollowsAClick()
+{
+    QFETCH(QString, note);
+    QFETCH(QString, expected);
+
+    kelva::test::EditorFolder folder;
+    kelva::test::FakeHost host;
+    CodeEditor e(&host);
+    e.show();
+    QApplication::setActiveWindow(&e);
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    e.setFocus();
+    typeKeys(&e, "12\u23CE345");
+    QCOMPARE(host.bar.currentMessage(), QStringLiteral("Satır: 2 Sütun: 3"));
+    if (!note.isEmpty())
+        host.bar.showMessage(note, 3000);
+
+    // Between the first line's two digits.
+    const long at = e.positionFromLineIndex(0, 1);
+    const QPoint point(int(e.SendScintilla(CodeEditor::SCI_POINTXFROMPOSITION, 0UL, at)),
+                       int(e.SendScintilla(CodeEditor::SCI_POINTYFROMPOSITION, 0UL, at)) + 2);
+    QTest::mouseClick(e.viewport(), Qt::LeftButton, {}, point);
+    QCoreApplication::processEvents();
+    int line = -1;
+    int index = -1;
+    e.getCursorPosition(&line, &index);
+    QCOMPARE(line, 0);
+    QCOMPARE(index, 1);
     QCOMPARE(host.bar.currentMessage(), expected);
 }
 
