@@ -2,10 +2,10 @@
 // has checked a learner's file and again once it has been idle for 15 s, and how long the
 // file's first check and a warm check take. Variants, started in turn in each round: the
 // runtime's own defaults; the runtime options the program gives it, then also its
-// environment variables; all of them but --optimize-for-size; all of them with the
-// checker package as npm ships it in place of the one the build lays out; and all of
-// them with one more runtime option each. Needs node, the pinned checker laid out in the
-// build tree and node_modules.
+// environment variables; the options it was given before (code compiled for size); all
+// of the program's with the checker package as npm ships it in place of the one the
+// build lays out; all of them but one; all of them with one more runtime option each.
+// Needs node, the pinned checker laid out in the build tree and node_modules.
 //
 //   ./bench_run_checkermemory [rounds] [lines]     (default: 5 rounds, 300 lines)
 //   KELVA_BENCH_VARIANTS=1,3,7 ./bench_run_checkermemory ...   (only those, counted from 1)
@@ -151,12 +151,15 @@ int main(int argc, char **argv)
     f.close();
     const CheckerConfigSwap swap(work.path(), folders.front()->file("Bin/pyrightconfig.json"));
 
-    // What compiling the server's code for size costs a check that does real work.
-    QStringList withoutSizeOption = WarmChecker::defaultNodeOptions();
-    withoutSizeOption.removeAll(QStringLiteral("--optimize-for-size"));
-    const auto programsWith = [](const QStringList &more) {
-        return WarmChecker::defaultNodeOptions() + more;
+    const QStringList options = WarmChecker::defaultNodeOptions();
+    const QStringList variables = WarmChecker::defaultNodeVariables();
+    const auto split = [](const char *more) {
+        return QString::fromLatin1(more).split(QLatin1Char(' '));
     };
+    // The runtime options the server was given before: code compiled for size, which
+    // keeps it about as small and makes a warm check take a third longer.
+    const QStringList forSize = split("--max-semi-space-size=1 --optimize-for-size "
+                                      "--max-old-space-size=1024");
 
     struct Variant
     {
@@ -173,40 +176,34 @@ int main(int argc, char **argv)
         QStringList variables;
         std::vector<double> readyMs, mib, settledMib, firstMs, warmMs;
     };
-    const QStringList variables = WarmChecker::defaultNodeVariables();
     std::vector<Variant> variants = {
         {"runtime defaults", laidOut, {}, {}},
-        {"the program's options", laidOut, WarmChecker::defaultNodeOptions(), {}},
-        {"options and variables", laidOut, WarmChecker::defaultNodeOptions(), variables},
-        {"all but optimize-for-size", laidOut, withoutSizeOption, variables},
-        {"all, package as shipped", asShipped, WarmChecker::defaultNodeOptions(), variables},
+        {"the program's options", laidOut, options, {}},
+        {"options and variables", laidOut, options, variables},
+        {"compiled for size, as before", laidOut, forSize, variables},
+        {"all, package as shipped", asShipped, options, variables},
     };
+    // What each of the program's options brings: all of them but that one.
+    for (const QString &option : options) {
+        QStringList others = options;
+        others.removeAll(option);
+        variants.emplace_back(QStringLiteral("all but ") + option, laidOut, others, variables);
+    }
     // Runtime options not in the program's, each added to all of the program's: the
     // interpreter and compilers traded for memory, how soon unused bytecode is dropped,
-    // the runtime's worker threads, the stack, and how far the heap grows between
-    // collections.
+    // the runtime's worker threads, the garbage collector's, the stack, how far the heap
+    // grows between collections.
     for (const char *more :
-         {"--lite-mode", "--jitless", "--max-lazy", "--max-opt=1", "--no-flush-bytecode",
-          "--bytecode-old-age=1", "--v8-pool-size=1", "--v8-pool-size=2", "--stack-size=500",
-          "--heap-growing-percent=20", "--max-lazy --bytecode-old-age=1 --v8-pool-size=1"})
-        variants.emplace_back(more, laidOut,
-                              programsWith(QString::fromLatin1(more).split(QLatin1Char(' '))),
-                              variables);
-    // The same without --optimize-for-size, whose checks are much faster: what the time it
-    // leaves could buy back in memory.
-    for (const char *more :
-         {"--heap-growing-percent=10", "--heap-growing-percent=30", "--initial-old-space-size=16",
-          "--max-opt=2", "--v8-pool-size=1", "--maglev --max-opt=2",
-          "--maglev --max-opt=2 --heap-growing-percent=10",
-          "--heap-growing-percent=10 --single-threaded-gc",
-          "--heap-growing-percent=10 --v8-pool-size=1", "--heap-growing-percent=10 --no-turbo-inlining",
-          "--heap-growing-percent=5", "--heap-growing-percent=10 --no-turbo-inlining --v8-pool-size=1",
-          "--heap-growing-percent=10 --no-turbo-inlining --v8-pool-size=1 --bytecode-old-age=1",
-          "--heap-growing-percent=10 --no-turbo-inlining --max-lazy",
-          "--heap-growing-percent=5 --no-turbo-inlining"})
-        variants.emplace_back(QStringLiteral("all but optimize-for-size, ") + more, laidOut,
-                              withoutSizeOption + QString::fromLatin1(more).split(QLatin1Char(' ')),
-                              variables);
+         {"--lite-mode", "--jitless", "--max-lazy", "--max-opt=1", "--max-opt=2",
+          "--maglev --max-opt=2", "--no-flush-bytecode", "--bytecode-old-age=1",
+          "--v8-pool-size=1", "--v8-pool-size=2", "--single-threaded-gc", "--stack-size=500",
+          "--heap-growing-percent=5", "--heap-growing-percent=20",
+          "--initial-old-space-size=16"})
+        variants.emplace_back(more, laidOut, options + split(more), variables);
+    // Compiled for size, with options that could save more there.
+    for (const char *more : {"--max-lazy", "--bytecode-old-age=1", "--v8-pool-size=1"})
+        variants.emplace_back(QStringLiteral("compiled for size, ") + more, laidOut,
+                              forSize + split(more), variables);
     if (const char *only = std::getenv("KELVA_BENCH_VARIANTS")) {
         // A comma-separated list of variant numbers, counted from 1.
         std::vector<Variant> chosen;

@@ -1,6 +1,9 @@
 // The type checker the build lays into Bin is the pinned package with only the Turkish and
-// English message tables and its scripts in ASCII: it must report exactly what the package
-// as shipped reports, in the same Turkish words.
+// English message tables and its scripts in ASCII: run with the runtime options the
+// program gives its server, it must report exactly what the package as shipped reports
+// under the runtime's defaults, in the same Turkish words.
+
+#include "run/warmchecker.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -35,7 +38,8 @@ const std::pair<const char *, const char *> kPrograms[] = {
 
 // The checker's findings for every program in `folder`, without what differs between two
 // runs (timing).
-QJsonObject findings(const QString &package, const QString &folder)
+QJsonObject findings(const QString &package, const QString &folder,
+                     const QStringList &nodeOptions = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -43,7 +47,7 @@ QJsonObject findings(const QString &package, const QString &folder)
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(folder);
     process.start(QStandardPaths::findExecutable(QStringLiteral("node")),
-                  {package + "/index.js", "--outputjson", folder});
+                  QStringList(nodeOptions) << package + "/index.js" << "--outputjson" << folder);
     if (!process.waitForFinished(120000))
         return {};
     QJsonObject report = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
@@ -77,7 +81,8 @@ private slots:
             f.write(text);
         }
         const QJsonObject shipped = findings(kShipped, work.path());
-        const QJsonObject laidOut = findings(kLaidOut, work.path());
+        const QJsonObject laidOut =
+            findings(kLaidOut, work.path(), kelva::run::WarmChecker::defaultNodeOptions());
         const QJsonArray all = shipped.value("generalDiagnostics").toArray();
         QVERIFY2(all.size() > 15, QJsonDocument(shipped).toJson().constData());
         // Every program has findings, and they are in Turkish.
