@@ -34,7 +34,7 @@ import sys
 import tempfile
 import time
 
-from peers_startup import Display, kelva_interpreter
+from peers_startup import Display, kelva_interpreter, wait_for_window, xdotool
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TIMEOUT_S = 90.0
@@ -57,11 +57,6 @@ def learner_program(size):
     return block * -(-size // len(block))
 
 
-def xdotool(display, *args):
-    env = dict(os.environ, DISPLAY=display)
-    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True).stdout.strip()
-
-
 class Editor:
     """One editor running on its own display with the program open."""
 
@@ -76,14 +71,7 @@ class Editor:
         env.pop("QT_QPA_PLATFORM", None)
         self.proc = subprocess.Popen(command, env=env, cwd=home, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL, start_new_session=True)
-        self.window = None
-        start = time.monotonic()
-        while time.monotonic() - start < TIMEOUT_S and self.proc.poll() is None:
-            found = xdotool(self.display.name, "search", "--onlyvisible", "--name", title).split()
-            if found:
-                self.window = found[-1]
-                break
-            time.sleep(0.1)
+        self.window = wait_for_window(self.display.name, title, self.proc, TIMEOUT_S, 0.1)
         if self.window:
             time.sleep(SETTLE_S)
 

@@ -45,7 +45,8 @@ import sys
 import tempfile
 import time
 
-from peers_startup import Display, kelva_copy, kelva_interpreter, tree_pids, tree_rss_kib
+from peers_startup import (Display, kelva_copy, kelva_interpreter, tree_pids, tree_rss_kib,
+                           wait_for_window, xdotool)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TIMEOUT_S = 60.0
@@ -179,11 +180,6 @@ def settle(grab, quiet_s=0.5, longest_s=5.0):
             last, still = now, time.monotonic()
 
 
-def xdotool(display, *args):
-    env = dict(os.environ, DISPLAY=display)
-    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True).stdout.strip()
-
-
 class Peer:
     """How one editor is started and where it explains a program's error."""
 
@@ -212,15 +208,9 @@ class Session:
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                      start_new_session=True)
         self.screen = XScreen(self.display.name)
-        self.window, self.grab = None, None
+        self.grab = None
         title = os.path.basename(program).replace(".", "\\.")
-        start = time.monotonic()
-        while time.monotonic() - start < TIMEOUT_S and self.proc.poll() is None:
-            found = xdotool(self.display.name, "search", "--onlyvisible", "--name", title).split()
-            if found:
-                self.window = found[-1]
-                break
-            time.sleep(0.01)
+        self.window = wait_for_window(self.display.name, title, self.proc, TIMEOUT_S, 0.01)
 
     def watch(self):
         """Starts reading the editor's error area (once the window has its size)."""

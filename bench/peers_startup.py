@@ -115,6 +115,24 @@ def tree_web_engine_kib(root):
     return mapped, resident
 
 
+def xdotool(display, *args):
+    """What xdotool prints, run on `display`."""
+    env = dict(os.environ, DISPLAY=display)
+    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True).stdout.strip()
+
+
+def wait_for_window(display, title, proc, timeout, interval):
+    """The last visible window titled `title` on `display` (a pattern), looked for every
+    `interval` seconds while `proc` runs, at most `timeout` seconds; None without one."""
+    start = time.monotonic()
+    while time.monotonic() - start < timeout and proc.poll() is None:
+        found = xdotool(display, "search", "--onlyvisible", "--name", title).split()
+        if found:
+            return found[-1]
+        time.sleep(interval)
+    return None
+
+
 def window_shown(display, pids, name):
     """A visible window of the editor: with a title pattern, one of its processes' windows
     of that title; without, any window on its own display that has a class (Tk windows
